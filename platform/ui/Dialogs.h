@@ -1,0 +1,152 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <variant>
+#include <vector>
+
+class QDialog;
+class QWidget;
+
+// Every message box, question, chooser, input box and modal window of the
+// program goes through one dialog service. The program installs the real
+// one; tests install ScriptedDialogs, which answers in order and records
+// what was asked, so no test ever waits on a window.
+namespace ui {
+
+enum class MsgKind { Warning = 0, Error = 1, Information = 2, Confirmation = 3, Custom = 4 };
+
+// Button set, one bit per button in display order.
+enum Btn : unsigned {
+    BtnYes = 1u << 0,
+    BtnNo = 1u << 1,
+    BtnOk = 1u << 2,
+    BtnCancel = 1u << 3,
+    BtnAbort = 1u << 4,
+    BtnRetry = 1u << 5,
+    BtnIgnore = 1u << 6,
+    BtnAll = 1u << 7,
+    BtnNoToAll = 1u << 8,
+    BtnYesToAll = 1u << 9,
+    BtnHelp = 1u << 10,
+};
+
+// Modal results, as the message boxes return them.
+enum ModalResult : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrAll = 8,
+    mrNoToAll = 9,
+    mrYesToAll = 10,
+};
+
+// The result a button of the set returns.
+int ResultOfButton(Btn button);
+
+// What was asked, as recorded by ScriptedDialogs.
+struct Asked {
+    QString what; // "message", "modal", "open", "save", "folder", "input", "show"
+    QString title;
+    QString text;
+    unsigned buttons = 0;
+    QString objectName; // of the modal window
+    int result = 0;
+};
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+
+    // A standard message box; returns the modal result of the pressed button.
+    virtual int message(MsgKind kind, const QString& title, const QString& text, unsigned buttons) = 0;
+    // Shows a made-up window modally; returns its result code.
+    virtual int execModal(QDialog& dialog) = 0;
+    // Shows a window that stays open beside the program (progress window).
+    virtual void showModeless(QWidget& window) = 0;
+    // Choosers return the empty text when cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) = 0;
+    virtual QString existingFolder(QWidget* parent, const QString& title, const QString& folder) = 0;
+    // An input box; nullopt when cancelled.
+    virtual std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& label, const QString& text) = 0;
+};
+
+// The installed service (the real one unless a test installed another).
+DialogService& dialogs();
+// Installs a service; nullptr goes back to the real one. Not owned.
+void SetDialogService(DialogService* service);
+
+// Title of the standard message kinds ("Warnung", "Fehler", ...); the
+// custom kind uses the application's title.
+QString MsgKindTitle(MsgKind kind);
+
+// Shortcut: a message box with the kind's title.
+int MessageDlg(const QString& text, MsgKind kind, unsigned buttons);
+
+class RealDialogs final : public DialogService {
+public:
+    int message(MsgKind kind, const QString& title, const QString& text, unsigned buttons) override;
+    int execModal(QDialog& dialog) override;
+    void showModeless(QWidget& window) override;
+    QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
+    QString existingFolder(QWidget* parent, const QString& title, const QString& folder) override;
+    std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& label, const QString& text) override;
+};
+
+// Answers in the order they were queued and records every question.
+// A modal window with a registered handler runs the handler instead of
+// showing; its result is the window's result afterwards. When the queue is
+// empty, the exhausted callback runs (tests make it a failure) and the
+// answer is Cancel / empty.
+class ScriptedDialogs : public DialogService {
+public:
+    using ModalHandler = std::function<void(QDialog&)>;
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    // Installs itself for its lifetime.
+    void install();
+
+    ScriptedDialogs& answer(int modalResult);
+    ScriptedDialogs& answerText(std::optional<QString> text); // input boxes and choosers
+    ScriptedDialogs& onModal(const QString& objectName, ModalHandler handler);
+    void setOnExhausted(std::function<void(const QString&)> callback) { m_onExhausted = std::move(callback); }
+
+    const std::vector<Asked>& asked() const { return m_asked; }
+    void clearAsked() { m_asked.clear(); }
+    bool allAnswersUsed() const { return m_answers.empty(); }
+
+    int message(MsgKind kind, const QString& title, const QString& text, unsigned buttons) override;
+    int execModal(QDialog& dialog) override;
+    void showModeless(QWidget& window) override;
+    QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
+    QString existingFolder(QWidget* parent, const QString& title, const QString& folder) override;
+    std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& label, const QString& text) override;
+
+private:
+    using Answer = std::variant<int, std::optional<QString>>;
+    std::optional<Answer> next(const QString& what);
+    QString nextText(const QString& what, const QString& title);
+
+    std::deque<Answer> m_answers;
+    std::map<QString, ModalHandler> m_modalHandlers;
+    std::vector<Asked> m_asked;
+    std::function<void(const QString&)> m_onExhausted;
+    bool m_installed = false;
+};
+
+} // namespace ui

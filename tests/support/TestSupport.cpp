@@ -1,0 +1,59 @@
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/win/Clock.h"
+
+void UseTestRoots(const QString& root)
+{
+    const struct { const char* var; const char* sub; } roots[] = {
+        {"MIRVELO_DOCUMENTS_DIR", "docs"},
+        {"MIRVELO_APPDATA_DIR", "appdata"},
+        {"MIRVELO_COMMON_APPDATA_DIR", "common"},
+        {"MIRVELO_WINDOWS_DIR", "windows"},
+        {"MIRVELO_TEMP_DIR", "temp"},
+        {"MIRVELO_RUNTIME_DIR", "run"},
+    };
+    for (const auto& r : roots) {
+        const QString dir = root + QLatin1Char('/') + QLatin1String(r.sub);
+        QDir().mkpath(dir);
+        qputenv(r.var, QFile::encodeName(dir));
+    }
+    QDir().mkpath(root + QStringLiteral("/data"));
+    qputenv("HOME", QFile::encodeName(root));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/appdata")));
+}
+
+TestRoots::TestRoots()
+{
+    if (m_dir.isValid())
+        UseTestRoots(m_dir.path());
+}
+
+TestRoots::~TestRoots()
+{
+    win::SetFakeNow(std::nullopt);
+}
+
+TestDialogs::TestDialogs()
+{
+    setOnExhausted([](const QString& what) { ADD_FAILURE() << "unscripted dialog: " << what.toStdString(); });
+    install();
+}
+
+void WriteTestFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray ReadTestFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
