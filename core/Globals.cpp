@@ -1,5 +1,6 @@
 #include "core/Globals.h"
 
+#include "core/DateCalc.h"
 #include "platform/win/Clock.h"
 
 QString ProgPath;
@@ -132,6 +133,7 @@ void ResetGlobals()
     reset(AdresseImportFelder);
     reset(UndoFelder);
     reset(Listen);
+    Listen.SternzeichenListe = DefaultSternzeichenListe();
     FelderListe.clear();
     DatumsFeldListe.clear();
     IndexFelder.clear();
