@@ -2,7 +2,7 @@
 
 #include "core/ExtrWork.h"
 #include "core/Globals.h"
-#include "core/ListenU.h"
+#include "core/ListenUDefaults.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void manualLines(QStringList& list, const TPostQuelle& record)
 
 void assemble(QStringList& list, int art, const TPostQuelle& record)
 {
-    ResetPostAnschrift(list, kZeilen - 1);
+    InitPostAnschrift(kZeilen - 1, list);
     const QString suffix = art == 2 ? QStringLiteral("2") : QString();
     int n = 0;
     auto put = [&](const QString& line) {
@@ -108,13 +108,6 @@ QString GetVornamenKR(const QString& vorname, const QString& vorname2)
     return vorname + vorname2;
 }
 
-void ResetPostAnschrift(QStringList& list, int count)
-{
-    list.clear();
-    for (int i = 0; i <= count; ++i)
-        list << QString();
-}
-
 void BuildPostAnschrift(QStringList& list, int art, const TPostQuelle& record, const TPostFehlercodes& codes)
 {
     guarded(art == 2 ? codes.adresse2 : codes.adresse1, kFehlerText, Report::LogAndBox,
@@ -125,7 +118,7 @@ void FillPostAnschrift(QStringList& list, int art, const TPostQuelle& record, co
 {
     bool manual = false;
     const bool read = guarded(codes.fill, kFehlerText, codes.fillReport, [&] {
-        ResetPostAnschrift(list, kZeilen - 1);
+        InitPostAnschrift(kZeilen - 1, list);
         manual = record.flag(QStringLiteral("PAdrArt"));
         if (manual)
             manualLines(list, record);

@@ -27,9 +27,6 @@ QString UpperIf(const QString& text, bool flag);
 // Vorname and Vorname2, with one blank between only when both are set.
 QString GetVornamenKR(const QString& vorname, const QString& vorname2);
 
-// Empties the list and adds count + 1 empty lines.
-void ResetPostAnschrift(QStringList& list, int count);
-
 // Where errors of the fill and of the two assemblies are reported: each
 // module has codes of its own ("Fehlercode <n>: Fehler beim Zuweisen der
 // Postanschrift."); the lines written before the error stay in the list.
