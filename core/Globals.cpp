@@ -1,5 +1,6 @@
 #include "core/Globals.h"
 
+#include "core/ModulGlobals.h"
 #include "platform/win/Clock.h"
 
 QString ProgPath;
@@ -82,6 +83,7 @@ bool ReminderPending = false;
 bool AdrPostByUser = false;
 bool RequeryOn = true;
 bool SearchExecuted = false;
+qint16 PrintInt = -1;
 
 QDateTime UebersichtDatum;
 
@@ -165,5 +167,7 @@ void ResetGlobals()
     AdrPostByUser = false;
     RequeryOn = true;
     SearchExecuted = false;
+    PrintInt = -1;
     UebersichtDatum = win::Now();
+    ResetModulGlobals();
 }
