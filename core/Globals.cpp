@@ -1,5 +1,6 @@
 #include "core/Globals.h"
 
+#include "core/DateCalc.h"
 #include "core/ModulGlobals.h"
 #include "platform/win/Clock.h"
 
@@ -134,6 +135,7 @@ void ResetGlobals()
     reset(AdresseImportFelder);
     reset(UndoFelder);
     reset(Listen);
+    Listen.SternzeichenListe = DefaultSternzeichenListe();
     FelderListe.clear();
     DatumsFeldListe.clear();
     IndexFelder.clear();
