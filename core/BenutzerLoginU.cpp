@@ -27,7 +27,7 @@ constexpr int kScrambleLaenge = 255;
 // The built-in master password as a digest only; the program never holds
 // the password itself.
 const QString kStandardMasterDigest = QStringLiteral(
-    "PBKDF2-SHA256$200000$EP6yq07KjtZx1X+EFfRKsA==$96c5ssBBp7fqPLq1iiSz1vh1WYptrBpKxl139ZSo77w=");
+    "PBKDF2-SHA256$200000$Eux7LfXUNgAvddPxc1Wqeg==$BWoLhD6JU2zP/kQzqolah5a0PWTN/xLluh+y+ubO1yM=");
 
 std::function<void()> g_terminate;
 

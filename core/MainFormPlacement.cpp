@@ -23,7 +23,7 @@ void SaveMainFormPlacement(const QWidget& window)
     TFensterPlatz platz;
     platz.Anzeige = window.isMinimized() ? TFensterPlatz::Minimiert
         : window.isMaximized()           ? TFensterPlatz::Maximiert
-                                         : TFensterPlatz::Normal;
+                                         : TFensterPlatz::Normalzustand;
     platz.Normal = window.isMinimized() || window.isMaximized() ? window.normalGeometry() : window.geometry();
     if (!platz.Normal.isValid())
         platz.Normal = window.geometry();

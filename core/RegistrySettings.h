@@ -38,9 +38,9 @@ QString ReadBVZRTPath();
 // 32-bit: length 44, flags, show state, minimised x/y, maximised x/y,
 // normal left/top/right/bottom) in the binary value MainForm.
 struct TFensterPlatz {
-    enum Zustand : quint32 { Normal = 1, Minimiert = 2, Maximiert = 3 };
+    enum Zustand : quint32 { Normalzustand = 1, Minimiert = 2, Maximiert = 3 };
     quint32 Flags = 0;
-    quint32 Anzeige = Normal;
+    quint32 Anzeige = Normalzustand;
     QPoint MinPos;
     QPoint MaxPos;
     QRect Normal; // the restored geometry
