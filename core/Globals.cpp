@@ -1,5 +1,7 @@
 #include "core/Globals.h"
 
+#include "core/DateCalc.h"
+#include "core/ModulGlobals.h"
 #include "platform/win/Clock.h"
 
 QString ProgPath;
@@ -82,6 +84,7 @@ bool ReminderPending = false;
 bool AdrPostByUser = false;
 bool RequeryOn = true;
 bool SearchExecuted = false;
+qint16 PrintInt = -1;
 
 QDateTime UebersichtDatum;
 
@@ -132,6 +135,7 @@ void ResetGlobals()
     reset(AdresseImportFelder);
     reset(UndoFelder);
     reset(Listen);
+    Listen.SternzeichenListe = DefaultSternzeichenListe();
     FelderListe.clear();
     DatumsFeldListe.clear();
     IndexFelder.clear();
@@ -165,5 +169,7 @@ void ResetGlobals()
     AdrPostByUser = false;
     RequeryOn = true;
     SearchExecuted = false;
+    PrintInt = -1;
     UebersichtDatum = win::Now();
+    ResetModulGlobals();
 }

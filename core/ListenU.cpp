@@ -9,7 +9,9 @@
 #include <QLocale>
 #include <QTimer>
 
+#include "core/DateCalc.h"
 #include "core/ExtrWork.h"
+#include "core/Fehlercode.h"
 #include "core/Globals.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Codec.h"
@@ -97,7 +99,7 @@ bool InitProtokoll()
 QString ProtokollZeile(int earlierEntries, const QDateTime& when, const QString& msg)
 {
     return QLatin1Char('[') + IntToZeroPadded(earlierEntries, 5) + QStringLiteral("]  -  ")
-        + when.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + QStringLiteral("  - ") + msg;
+        + DateTimeToStrDE(when) + QStringLiteral("  - ") + msg;
 }
 
 bool AddProtokollEntry(const QString& msg, bool save)
