@@ -451,13 +451,22 @@ void TKRDB::QMainBeforePost(db::DataSet& dataSet)
         if (antwort == ui::mrNo) {
             // Discard the changes; the post then writes the unchanged record,
             // so the list is refreshed as after any post.
-            struct RequeryAus {
-                RequeryAus() { RequeryOn = false; }
-                ~RequeryAus() { RequeryOn = true; }
-            } requeryAus;
-            dataSet.Cancel();
-            dataSet.Edit();
-            return;
+            {
+                struct RequeryAus {
+                    RequeryAus() { RequeryOn = false; }
+                    ~RequeryAus() { RequeryOn = true; }
+                } requeryAus;
+                dataSet.Cancel();
+                if (!dataSet.IsEmpty()) {
+                    dataSet.Edit();
+                    return;
+                }
+            }
+            // The discarded insert was the only record: editing "again" would
+            // start a new blank insert and store it. Refresh as after a
+            // cancel and stop the post instead.
+            afterChange(true, false);
+            db::Abort();
         }
         if (antwort != ui::mrYes)
             db::Abort();

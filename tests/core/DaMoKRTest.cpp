@@ -298,6 +298,20 @@ TEST_F(DaMoKRTest, SaveQuestionYesNoCancel)
     EXPECT_TRUE(dialogs.allAnswersUsed());
 }
 
+TEST_F(DaMoKRTest, NoToTheFirstAddressStoresNothing)
+{
+    TestDialogs dialogs;
+    q().Append();
+    q().FieldByName(QStringLiteral("Nachname")).SetAsString(QStringLiteral("Erster"));
+    dialogs.answer(ui::mrNo);
+    m_host.calls.clear();
+    EXPECT_THROW(q().Post(), db::SilentAbort);
+    EXPECT_EQ(anzahl(), 0);
+    EXPECT_EQ(q().State(), db::DataSetState::Browse);
+    EXPECT_TRUE(RequeryOn);
+    EXPECT_TRUE(m_host.calls.contains(QStringLiteral("RestoreMainSQL")));
+}
+
 TEST_F(DaMoKRTest, UniqueNumbers)
 {
     // Duplicates from before the option was switched on, held by a higher row.
