@@ -16,6 +16,7 @@ namespace db {
 class Database;
 struct Cursor;
 struct Observers;
+struct Value;
 
 enum class DataSetState {
     Inactive,
@@ -231,14 +232,16 @@ protected:
     virtual void AfterCursorClose(Database&) {}
     // For subclasses that run statements of their own (Query::ExecSQL).
     std::shared_ptr<Database> AcquireDatabase() const;
+    // Closes without events (destructors of subclasses).
+    void CloseSilently() { closeInternal(false); }
 
 private:
     friend class Field;
-    friend class Database;
+    friend struct DatabaseImpl;
 
     struct Buffer;
-    const QVariant* dummy = nullptr;
 
+    bool usesTable(const QString& tableKey) const;
     void closeInternal(bool events);
     void checkActive() const;
     void checkBrowseMode();
@@ -252,10 +255,15 @@ private:
     void setState(DataSetState state);
     void fieldChanged(Field& field);
     bool fieldEditable(const Field& field) const;
-    const struct Value& readSlot(const Field& field) const;
-    void writeSlot(Field& field, struct Value value);
+    const Value& readSlot(const Field& field) const;
+    void writeSlot(Field& field, Value value);
     int findRowOfKey(qint64 key) const;
-    bool matchLocate(int row, const std::vector<Field*>& fields, const QVariantList& values, LocateOptions options);
+    bool matchLocate(int row, const std::vector<Field*>& fields, const std::vector<Value>& values,
+                     LocateOptions options);
+    const std::vector<Value>& rowValues(int row);
+    Buffer& viewBuffer(int row);
+    void recomputeFilter();
+    void afterFilterChange();
 
     QString m_databaseName;
     std::shared_ptr<Database> m_database;
@@ -275,8 +283,9 @@ private:
     bool m_filtered = false;
     FilterOptions m_filterOptions;
     int m_disableCount = 0;
-    bool m_changedWhileDisabled = false;
     std::shared_ptr<Observers> m_observers;
+    std::unique_ptr<Buffer> m_view; // a row other than the current one, for views
+    int m_viewRow = -1;
 };
 
 } // namespace db

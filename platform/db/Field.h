@@ -82,7 +82,7 @@ public:
     // True for expression results, AutoInc, calculated fields and every
     // field of a dataset that cannot be modified.
     bool ReadOnly() const;
-    DataSet& DataSet() const { return *m_dataSet; }
+    class DataSet& GetDataSet() const { return *m_dataSet; }
     FieldSetup& Setup() const { return *m_setup; }
 
     bool IsNull() const;
