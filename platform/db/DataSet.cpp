@@ -612,6 +612,8 @@ void DataSet::checkBrowseMode()
 {
     checkActive();
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
+        if (OnUpdateRecord)
+            OnUpdateRecord(*this);
         if (m_modified)
             Post();
         else
@@ -969,6 +971,8 @@ void DataSet::Post()
     checkActive();
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
+    if (OnUpdateRecord)
+        OnUpdateRecord(*this);
     if (BeforePost)
         BeforePost(*this);
     // The handler may have cancelled and begun editing again: post what is there now.

@@ -218,6 +218,10 @@ public:
     // re-read, open, refresh) or a field change; and a state change.
     std::function<void(DataSet&, Field* field)> OnDataChange;
     std::function<void(DataSet&)> OnStateChange;
+    // Before a post, and before a move leaves a record being edited: bound
+    // entry controls write what the user typed into their fields, so the
+    // post (or the modified test of the move) sees it.
+    std::function<void(DataSet&)> OnUpdateRecord;
 
 protected:
     // The statement the dataset opens (joined local SQL).
