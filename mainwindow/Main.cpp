@@ -76,6 +76,9 @@ QAction* TKR1F::action(const char* name) const
 void TKR1F::BuildForm()
 {
     resize(1024, 740);
+    // Month and day names of the calendar and the like in German, whatever
+    // the machine is set to.
+    setLocale(QLocale(QLocale::German, QLocale::Germany));
     BuildMenus();
     BuildToolBar();
 
@@ -109,6 +112,10 @@ void TKR1F::BuildForm()
     TaskPanel = panel(m_taskSplitter, QStringLiteral("TaskPanel"));
     auto* taskLayout = new QVBoxLayout(TaskPanel);
     taskLayout->setContentsMargins(2, 2, 2, 2);
+    auto* taskTitel = new QLabel(QStringLiteral(" Aufgabenliste"), TaskPanel);
+    taskTitel->setObjectName(QStringLiteral("LabelTaskPanel"));
+    taskTitel->setFrameShape(QFrame::Panel);
+    taskLayout->addWidget(taskTitel);
     auto* taskListe = new QListWidget(TaskPanel);
     taskListe->setObjectName(QStringLiteral("ListBoxTasks"));
     taskLayout->addWidget(taskListe);
@@ -196,6 +203,9 @@ void TKR1F::BuildDatenSeite(QWidget* page)
     seitenLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(seiten);
     BuildAdressEditor(m_editor, kopf, seiten);
+    // The pages take what their fields need; the list gets the rest.
+    m_editor.PageControl2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    seiten->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     // Record bar: the navigator and the five record buttons.
     auto* leiste = new QHBoxLayout;

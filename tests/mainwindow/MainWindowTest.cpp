@@ -368,3 +368,26 @@ TEST_F(MainWindowTest, HelpWithoutPagesSaysSoInTheStatusBar)
     EXPECT_TRUE(w.HelpFile().endsWith(QStringLiteral("MVHelp.chm")));
 }
 
+
+// Writes the picture of the main window with a few addresses to the file
+// named by MIRVELO_SCREENSHOT (docs/mainwindow.png is made this way under
+// Xvfb); skipped otherwise.
+TEST_F(MainWindowTest, Screenshot)
+{
+    const QString ziel = qEnvironmentVariable("MIRVELO_SCREENSHOT");
+    if (ziel.isEmpty())
+        GTEST_SKIP() << "MIRVELO_SCREENSHOT not set";
+    const QString folder = datenordner({{"Adler", "Anna", "Berlin", "anna.adler@example.de"},
+                                        {"Berger", "Bernd", "Köln", "b.berger@example.de"},
+                                        {"Citron", "Clara", "Hamburg", ""},
+                                        {"Dörfler", "Dieter", "München", "doerfler@example.de"},
+                                        {"Engel", "Eva", "Leipzig", ""}});
+    WriteTestFile(folder + QStringLiteral("/Kategorie.dat"), win::ToCp1252(QStringLiteral("Kunde\r\nLieferant\r\nPrivat\r\n")));
+    TKR1F& w = starten();
+    w.ShowDataPage();
+    w.miFirstClick();
+    w.resize(1024, 740);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(w.grab().save(ziel, "PNG"));
+}
