@@ -68,6 +68,20 @@ char lookAlike(char16_t c)
     }
 }
 
+// Bytes from 0x80 on as far as the table reaches come from it, the others
+// stand for the character of the same number.
+template <size_t N>
+QString decode(const QByteArray& bytes, const std::array<char16_t, N>& high)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        d[i] = (b >= 0x80 && b < 0x80 + N) ? QChar(high[b - 0x80]) : QChar(b);
+    }
+    return out;
+}
+
 } // namespace
 
 QByteArray ToCp1252(const QString& text)
@@ -87,24 +101,12 @@ QByteArray ToCp1252(const QString& text)
 
 QString FromCp1252(const QByteArray& bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes.at(i));
-        d[i] = (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
-    }
-    return out;
+    return decode(bytes, kCp1252High);
 }
 
 QString FromCp850(const QByteArray& bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes.at(i));
-        d[i] = b < 0x80 ? QChar(b) : QChar(kCp850High[b - 0x80]);
-    }
-    return out;
+    return decode(bytes, kCp850High);
 }
 
 QByteArray Cp850ToCp1252(const QByteArray& bytes)
