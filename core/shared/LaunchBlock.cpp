@@ -6,40 +6,22 @@
 
 #include <limits>
 
+#include "core/shared/SharedStrings.h"
+
 namespace {
 
 const QString kOpen = QStringLiteral("<#");
 const QString kClose = QStringLiteral("#>");
 
-// A whole number and nothing else (an optional sign, then digits), within
-// [lo, hi]. Blanks, hex or trailing text fail.
+// A whole number and nothing else (an optional "-", then digits) that
+// fits the field; blanks, hex or trailing text fail.
 template <typename T>
 std::optional<T> strictNumber(const QString& text)
 {
-    if (text.isEmpty())
+    const std::optional<int> v = DecimalToInt(text);
+    if (!v || *v < std::numeric_limits<T>::min() || *v > std::numeric_limits<T>::max())
         return std::nullopt;
-    int i = 0;
-    bool negative = false;
-    if (text[0] == QLatin1Char('-') || text[0] == QLatin1Char('+')) {
-        negative = text[0] == QLatin1Char('-');
-        i = 1;
-    }
-    if (i == text.size())
-        return std::nullopt;
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - '0');
-        if (value > qint64(std::numeric_limits<T>::max()) + 1)
-            return std::nullopt;
-    }
-    if (negative)
-        value = -value;
-    if (value < qint64(std::numeric_limits<T>::min()) || value > qint64(std::numeric_limits<T>::max()))
-        return std::nullopt;
-    return T(value);
+    return T(*v);
 }
 
 // Only the three escapes the composer writes are undone, so a plain "%"
