@@ -5,38 +5,26 @@
 
 #include "platform/win/Clock.h"
 #include "core/ExtrWork.h"
+#include "core/Globals.h"
 
 namespace {
 
 constexpr qint64 kMsecsPerDay = 24 * 60 * 60 * 1000;
 
-DateCalcReference InitialReference()
-{
-    DateCalcReference reference;
-    reference.SternzeichenListe = DefaultSternzeichenListe();
-    return reference;
-}
-
-DateCalcReference& Reference()
-{
-    static DateCalcReference reference = InitialReference();
-    return reference;
-}
-
 QDateTime ReferenceMoment()
 {
-    const QDateTime& moment = Reference().UebersichtDatum;
+    const QDateTime& moment = UebersichtDatum;
     return moment.isValid() ? moment : win::Now();
 }
 
 int DetailYear()
 {
-    return Reference().DetailJahr != 0 ? Reference().DetailJahr : win::Today().year();
+    return DetailJahr != 0 ? DetailJahr : win::Today().year();
 }
 
 int YearOverviewYear()
 {
-    return Reference().JahrestagSucheJahr != 0 ? Reference().JahrestagSucheJahr : win::Today().year();
+    return JahrestagSucheJahr != 0 ? JahrestagSucheJahr : win::Today().year();
 }
 
 // Local wall-clock time as one number: "a day earlier" is the same clock
@@ -188,39 +176,32 @@ bool IsWorkingDay(int isoWeekday)
 
 // ---- Reference values ---------------------------------------------------
 
-const DateCalcReference& GetDateCalcReference()
-{
-    return Reference();
-}
-
-void SetDateCalcReference(const DateCalcReference& reference)
-{
-    Reference() = reference;
-}
-
 void SetUebersichtDatum(const QDateTime& moment)
 {
-    Reference().UebersichtDatum = moment;
+    UebersichtDatum = moment;
 }
 
 void SetDetailJahr(int year)
 {
-    Reference().DetailJahr = year;
+    DetailJahr = year;
 }
 
 void SetJahrestagSucheJahr(int year)
 {
-    Reference().JahrestagSucheJahr = year;
+    JahrestagSucheJahr = year;
 }
 
 void SetSternzeichenListe(const QStringList& lines)
 {
-    Reference().SternzeichenListe = lines;
+    Listen.SternzeichenListe = lines;
 }
 
 void ResetDateCalcReference()
 {
-    Reference() = InitialReference();
+    UebersichtDatum = QDateTime();
+    DetailJahr = 0;
+    JahrestagSucheJahr = 0;
+    Listen.SternzeichenListe = DefaultSternzeichenListe();
 }
 
 QStringList DefaultSternzeichenListe()
@@ -416,7 +397,7 @@ QString GetSternzeichen(const QString& text)
     QDate date;
     if (!TryStrToDateDE(text, date))
         return {};
-    const QString line = Reference().SternzeichenListe.value(date.month() - 1);
+    const QString line = Listen.SternzeichenListe.value(date.month() - 1);
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0)
         return {};
@@ -431,7 +412,7 @@ QString GetSternzeichen(const QString& text)
 
 int SternzeichenSortIndex(const QString& text)
 {
-    const QString first = Reference().SternzeichenListe.value(0);
+    const QString first = Listen.SternzeichenListe.value(0);
     const qsizetype eq = first.indexOf(u'=');
     const qsizetype dash = first.indexOf(u'-', eq + 1);
     QDate start;

@@ -26,17 +26,10 @@ public:
 
 // ---- Reference values ---------------------------------------------------
 // The anniversary routines measure against the overview's reference point
-// and years, and the star signs read their start days from the star-sign
-// list. The program sets these at start and whenever they change.
-struct DateCalcReference {
-    QDateTime UebersichtDatum;     // reference point; invalid means win::Now()
-    int DetailJahr = 0;            // year of the month overview; 0 means this year
-    int JahrestagSucheJahr = 0;    // year of the year overview; 0 means this year
-    QStringList SternzeichenListe; // lines "Name=dd.mm-dd.mm", line i begins in month i + 1
-};
-
-const DateCalcReference& GetDateCalcReference();
-void SetDateCalcReference(const DateCalcReference& reference);
+// and years (UebersichtDatum, DetailJahr, JahrestagSucheJahr of the
+// program-wide records), and the star signs read their start days from
+// Listen.SternzeichenListe. An invalid reference point means win::Now(),
+// a year of 0 the current year. The setters write those records.
 void SetUebersichtDatum(const QDateTime& moment);
 void SetDetailJahr(int year);
 void SetJahrestagSucheJahr(int year);
