@@ -7,7 +7,13 @@
 
 #include "mainwindow/Main.h"
 #include "mainwindow/SplashForm.h"
+#include "core/ListenU.h"
 #include "platform/ipc/WindowMessages.h"
+#include "platform/win/Shell.h"
+#include "platform/win/Sound.h"
+
+#include <QDesktopServices>
+#include <QUrl>
 
 bool AppMessage::eventFilter(QObject* watched, QEvent* event)
 {
@@ -49,6 +55,8 @@ int RunMirvelo(QApplication& app)
 
     AppMessage filter;
     app.installEventFilter(&filter);
+    win::SetUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    win::SetBeepHandler([] { QApplication::beep(); });
 
     QPointer<TSplashF> splash = new TSplashF;
     splash->show();
@@ -70,5 +78,6 @@ int RunMirvelo(QApplication& app)
         return 1;
     mainWindow->show();
     const int code = app.exec();
+    FlushProtokoll();
     return code;
 }

@@ -93,4 +93,14 @@ bool ExecNoteFontDialog(QWidget* parent, TRichFont& font)
     return true;
 }
 
+bool ChooseNoteFont(QWidget* parent)
+{
+    TRichFont font = PNMOptionen.NoteFont;
+    if (!ExecNoteFontDialog(parent, font))
+        return false;
+    PNMOptionen.NoteFont = font;
+    ActiveNoteFont = font;
+    return true;
+}
+
 } // namespace pnm

@@ -11,4 +11,8 @@ struct TRichFont;
 // the choice in font.
 bool ExecNoteFontDialog(QWidget* parent, TRichFont& font);
 
+// Opens the dialog with the stored note font; on OK the choice becomes the
+// stored font (NoteFont) and the font this note shows (ActiveNoteFont).
+bool ChooseNoteFont(QWidget* parent);
+
 } // namespace pnm

@@ -239,12 +239,8 @@ void TPNMOptionF::PlayClick()
 
 void TPNMOptionF::FontClick()
 {
-    TRichFont font = PNMOptionen.NoteFont;
-    if (!ExecNoteFontDialog(this, font))
-        return;
-    PNMOptionen.NoteFont = font;
-    ActiveNoteFont = font;
-    FontChanged = true;
+    if (ChooseNoteFont(this))
+        FontChanged = true;
 }
 
 void TPNMOptionF::FontStandardClick()

@@ -433,21 +433,10 @@ void TPinnorF::initialAlarm()
     AlarmZeitpunkt = QDateTime();
     AlarmMinuten = PNMOptionen.TimerTime;
     m_alarm->setText(Launch.PTimer.isEmpty() ? QString::number(PNMOptionen.TimerTime) : Launch.PTimer);
-    const AlarmEvaluation ev = EvaluateAlarmField(
-        m_alarm->text(), true, win::Now(), AlarmZeitpunkt, AlarmMinuten, [](const QString& question) {
-            return ui::MessageDlg(question, ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnCancel) == ui::mrYes;
-        });
-    switch (ev.result) {
-    case AlarmEntry::Done:
-        m_alarm->setText(ev.fieldText);
-        break;
-    case AlarmEntry::Cancelled:
+    // At start a cancelled question leaves no alarm at all.
+    if (evaluateField(true) == AlarmEntry::Cancelled) {
         AlarmZeitpunkt = QDateTime();
         AlarmMinuten = -1;
-        break;
-    case AlarmEntry::Failed:
-        ui::MessageDlg(ev.errorMessage, ui::MsgKind::Error, ui::BtnOk);
-        break;
     }
     if (Launch.PSetTimer == u"N") {
         AlarmZeitpunkt = QDateTime();
@@ -458,31 +447,26 @@ void TPinnorF::initialAlarm()
     }
 }
 
-bool TPinnorF::evaluateField(bool pastRule)
+AlarmEntry TPinnorF::evaluateField(bool pastRule)
 {
     const AlarmEvaluation ev = EvaluateAlarmField(
         m_alarm->text(), pastRule, win::Now(), AlarmZeitpunkt, AlarmMinuten, [](const QString& question) {
             return ui::MessageDlg(question, ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnCancel) == ui::mrYes;
         });
-    switch (ev.result) {
-    case AlarmEntry::Done:
+    if (ev.result == AlarmEntry::Done) {
         m_alarm->setText(ev.fieldText);
         SetPressed = false;
         m_alarm->end(false);
-        return true;
-    case AlarmEntry::Cancelled:
-        return false;
-    case AlarmEntry::Failed:
+    } else if (ev.result == AlarmEntry::Failed) {
         ui::MessageDlg(ev.errorMessage, ui::MsgKind::Error, ui::BtnOk);
-        return false;
     }
-    return false;
+    return ev.result;
 }
 
 void TPinnorF::SBSetClick()
 {
     SetPressed = true;
-    if (evaluateField(true))
+    if (evaluateField(true) == AlarmEntry::Done)
         SetAlarm();
 }
 
@@ -756,11 +740,8 @@ void TPinnorF::MailClick()
 
 void TPinnorF::FontClick()
 {
-    TRichFont font = PNMOptionen.NoteFont;
-    if (!ExecNoteFontDialog(this, font))
+    if (!ChooseNoteFont(this))
         return;
-    PNMOptionen.NoteFont = font;
-    ActiveNoteFont = font;
     ApplyNoteFont();
     // Nothing reads the INI file back; a read-only program folder is no
     // reason to bother the user.

@@ -97,8 +97,8 @@ private:
     void buildMenus();
     void readArgument(const QString& argument);
     void initialAlarm();
-    // Runs the field's evaluation; false when it did not run to its end.
-    bool evaluateField(bool pastRule);
+    // Reads the alarm field into the alarm state; shows the error box.
+    AlarmEntry evaluateField(bool pastRule);
     void loadOpenFile();
     [[nodiscard]] bool loadFile(const QString& path);
     void saveAs(bool rich);

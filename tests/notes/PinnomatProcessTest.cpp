@@ -15,10 +15,7 @@
 
 TEST(PinnomatProcess, ClosingAReminderNoteAnswersMirvelosWindow)
 {
-    // The programs are built into one folder, the tests' own included.
-    QString binDir = qEnvironmentVariable("MIRVELO_TEST_BINDIR");
-    if (binDir.isEmpty())
-        binDir = QCoreApplication::applicationDirPath();
+    const QString binDir = qEnvironmentVariable("MIRVELO_TEST_BINDIR");
     ASSERT_TRUE(QFileInfo(PinnomatProgram(binDir)).isExecutable()) << binDir.toStdString();
     TestRoots roots; // the note inherits these folders: registry, sockets
 
