@@ -113,20 +113,18 @@ struct UpgradeErgebnis {
 // logged and left out of the count, so the caller neither reports it as
 // done nor relies on the column.
 UpgradeErgebnis addMissingColumns(const QString& folder, TTabelle tabelle, const QStringList& upgrade,
-                                  const std::function<int(int index, int neededBefore)>& total,
+                                  const std::function<int(int index)>& total,
                                   int fehlercode, Fortschritt& fortschritt)
 {
     UpgradeErgebnis ergebnis;
     const QStringList vorhanden = spaltenNamen(folder, tabelle);
     db::Query query;
     query.SetDatabaseName(folder);
-    int needed = 0;
     for (int i = 0; i < upgrade.size(); ++i) {
         const QString& spalte = upgrade[i];
         if (ListContains(spalte, vorhanden))
             continue;
-        ergebnis.gesamt = total(i, needed);
-        ++needed;
+        ergebnis.gesamt = total(i);
         const QString sql = QStringLiteral("ALTER TABLE \"%1\" Add %2 %3")
                                 .arg(TabellenDatei(tabelle), spalte, typText(tabelle, spalte));
         QString error;
@@ -173,12 +171,13 @@ void initialisiereAdressen(const QString& folder, Fortschritt& fortschritt)
 {
     FieldEventsActive = false;
     DBOperationActive = true;
-    db::Transaction transaktion(folder);
     db::Query query;
     query.SetDatabaseName(folder);
     query.SetRequestLive(true);
     query.SQL().Add(QStringLiteral("SELECT * FROM KRDaten.db"));
     query.Open();
+    // One commit for the whole pass instead of one per record.
+    db::Transaction transaktion(folder);
     const int anzahl = query.RecordCount();
     int k = 0;
     try {
@@ -352,10 +351,14 @@ bool ConvertTable(const QString& folder, const SchemaProgress& progress)
     for (const char* s : kAdressUpgrade)
         upgrade << QLatin1String(s);
     try {
+        // Called for the missing columns only, in order.
+        bool ersterSchritt = false;
         const UpgradeErgebnis ergebnis = addMissingColumns(
             folder, TTabelle::Adressen, upgrade,
-            [](int index, int neededBefore) {
-                return index >= kAdressErsterSchritt && neededBefore == 0 ? kAdressZweiterSchritt : kAdressGesamt;
+            [&ersterSchritt](int index) {
+                if (index < kAdressErsterSchritt)
+                    ersterSchritt = true;
+                return ersterSchritt ? kAdressGesamt : kAdressZweiterSchritt;
             },
             kFehlerAdressUpgrade, fortschritt);
         AdrTabelleKonvertiert = ergebnis.hinzugefuegt > 0;
@@ -385,7 +388,7 @@ bool ConvertTerminTable(const QString& folder, const SchemaProgress& progress)
         upgrade << QLatin1String(s);
     try {
         const UpgradeErgebnis ergebnis = addMissingColumns(
-            folder, TTabelle::Termine, upgrade, [](int, int) { return kTerminGesamt; }, kFehlerTerminUpgrade,
+            folder, TTabelle::Termine, upgrade, [](int) { return kTerminGesamt; }, kFehlerTerminUpgrade,
             fortschritt);
         TerminTabelleKonvertiert = ergebnis.hinzugefuegt > 0;
         if (!ergebnis.fehlgeschlagen.isEmpty())

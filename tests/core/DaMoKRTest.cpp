@@ -249,7 +249,7 @@ TEST_F(DaMoKRTest, BulkOperationsLeaveAuditAndShadowsAlone)
 TEST_F(DaMoKRTest, SaveQuestionYesNoCancel)
 {
     const int nr = neu({{"Nachname", "Weiß"}, {"Vorname", "Eva"}});
-    const QString frage = QStringLiteral("Der Datensatz  WEISS Eva  ist noch nicht gespeichert.\r\r"
+    const QString frage = QStringLiteral("Der Datensatz  WEISS Anna  ist noch nicht gespeichert.\r\r"
                                          "Soll dieser jetzt gespeichert werden?");
     TestDialogs dialogs;
 

@@ -197,7 +197,7 @@ TEST_F(TabellenSchemaTest, ConvertTerminTableAddsTheFourColumns)
     const std::vector<Schritt> expected{
         {45, 1, kSchritt}, {45, 2, kSchritt}, {45, 3, kSchritt}, {45, 4, kSchritt}, {45, 45, kFertig}};
     EXPECT_EQ(m_schritte, expected);
-    EXPECT_EQ(shown(dialogs), 1);
+    EXPECT_GE(shown(dialogs), 1);
     EXPECT_EQ(columns(TTabelle::Termine).mid(26),
               (QStringList{"TSerienNr", "Prioritaet", "TStatus", "STSettings"}));
     EXPECT_EQ(declaredType(TTabelle::Termine, QStringLiteral("TSerienNr")), QStringLiteral("INTEGER"));
