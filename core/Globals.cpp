@@ -1,6 +1,7 @@
 #include "core/Globals.h"
 
 #include "core/DateCalc.h"
+#include "core/ModulGlobals.h"
 #include "platform/win/Clock.h"
 
 QString ProgPath;
@@ -85,6 +86,7 @@ bool ReminderPending = false;
 bool AdrPostByUser = false;
 bool RequeryOn = true;
 bool SearchExecuted = false;
+qint16 PrintInt = -1;
 
 QDateTime UebersichtDatum;
 
@@ -171,5 +173,7 @@ void ResetGlobals()
     AdrPostByUser = false;
     RequeryOn = true;
     SearchExecuted = false;
+    PrintInt = -1;
     UebersichtDatum = win::Now();
+    ResetModulGlobals();
 }

@@ -25,6 +25,8 @@ constexpr TColor clNavy = 0x800000;
 constexpr TColor clWindow = TColor(0xFF000005);     // system colours, as the form library encodes them
 constexpr TColor clWindowText = TColor(0xFF000008);
 constexpr TColor clBtnFace = TColor(0xFF00000F);
+constexpr TColor clHighlightText = TColor(0xFF00000E);
+constexpr TColor clMenuHighlight = TColor(0xFF00001D);
 
 // ---- Folders and identity
 
@@ -46,6 +48,7 @@ struct TUserAdmin {
     Word AL = 0;                // password query for listed users (1 = on)
     QString UP;                 // user-password digest
     bool UseMLIfNoUser = false; // master login for unlisted users
+    QString BMP;                // digest of the built-in master password; empty: the program's default
 };
 extern TUserAdmin UserAdmin;
 
@@ -265,7 +268,7 @@ struct TSortierung {
     bool UpSortier = true;
     bool SkipLocate = true;
     QStringList IndexFelder;
-    QStringList SortDefinitionen;
+    QStringList SortierungenListe; // saved sort definitions (Index.dat)
     QStringList SortNamen;
     bool SetIndexFirst = false;
     bool SetSortierungImSuchfilter = false;
@@ -347,7 +350,7 @@ struct TSearchField {
     QString Caption;
     QString Value;
     int Operator = 0;
-    int Spare = -1;
+    int Extra = -1; // not stored; -1 after loading
 };
 
 struct TSearchMask {
@@ -545,6 +548,10 @@ extern bool ReminderPending;
 extern bool AdrPostByUser;
 extern bool RequeryOn;
 extern bool SearchExecuted;
+
+// The print kind last chosen for lists (KR1Cfg.ini [DRUCKEN]); the main
+// window's print commands own its meaning.
+extern qint16 PrintInt;
 
 // Ready: no bulk operation runs and the field events are on; every command
 // that starts work tests it.
