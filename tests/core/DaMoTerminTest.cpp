@@ -1,5 +1,9 @@
 #include "core/DaMoTermin.h"
 
+#include <QDir>
+
+#include <functional>
+
 #include "platform/db/DbError.h"
 #include "tests/core/TerminTestSupport.h"
 
@@ -15,8 +19,12 @@ const QDate kTag(2008, 3, 10);
 
 TEST_F(TerminModulTest, NewAppointmentGetsTheDefaultsOfTheSettings)
 {
+    OpenFenster();
     db::Query& q = m_modul->QTermin;
     q.Append();
+    EXPECT_EQ(m_fenster.datum, kTag); // the window's controls follow
+    EXPECT_EQ(m_fenster.gezeigtAlarmInt, 60);
+    EXPECT_TRUE(TerminChangeEventsOn);
     EXPECT_EQ(q.FieldByName(u"TerminDat"_s).AsDateTime(), QDateTime(kTag, QTime(0, 0)));
     EXPECT_EQ(q.FieldByName(u"Startzeit"_s).AsTime(), QTime(0, 0));
     EXPECT_EQ(q.FieldByName(u"Endzeit"_s).AsTime(), QTime(0, 0));
@@ -257,6 +265,34 @@ TEST_F(TerminModulTest, TypedTextStartsEditingAndIsCapitalised)
     EXPECT_EQ(q.FieldByName(u"TSerie"_s).DisplayText(), u"Nein"_s);
     EXPECT_EQ(q.FieldByName(u"WTTermin"_s).AsString(), u"Montag"_s);
     q.Cancel();
+}
+
+TEST_F(TerminModulTest, MissingTablesAreReportedWithTheirCodes)
+{
+    DBPath = m_roots.path(u"leer"_s);
+    QDir().mkpath(DBPath);
+    const struct {
+        const char* fall;
+        std::function<void()> aktion;
+        QString text;
+    } faelle[] = {
+        {"open all", [&] { m_modul->OpenAllTables(); },
+         u"Fehlercode <7010>: Fehler beim Verbinden mit der Datenbank.\rDatenbank nicht vorhanden oder fehlerhaft."_s},
+        {"open appointments", [&] { m_modul->OpenTerminQuery(); },
+         u"Fehlercode <7020>: Fehler beim Öffnen der Termin-Datenbank."_s},
+        {"preview", [&] { m_modul->BuildTerminVorschau(); },
+         u"Fehlercode <7040>: Fehler beim Erstellen der Terminvorschau."_s},
+        {"task preview", [&] { m_modul->BuildTaskVorschau(); },
+         u"Fehlercode <7190>: Fehler beim Erstellen der Aufgabenvorschau."_s},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        m_dialogs->clearAsked();
+        m_dialogs->answer(ui::mrOk);
+        f.aktion();
+        ASSERT_EQ(m_dialogs->asked().size(), 1u);
+        EXPECT_EQ(m_dialogs->asked().front().text, f.text);
+    }
 }
 
 // ---- Appointment views ----------------------------------------------------------

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <QDir>
 #include <QDateTime>
 #include <QStringList>
 #include <QTime>
@@ -9,19 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "core/DaMoTermin.h"
-#include "core/ModulFenster.h"
-#include "tests/support/TestSupport.h"
 #include "core/Globals.h"
-#include "core/ModulGlobals.h"
-#include "core/TabellenSchema.h"
+#include "core/ModulFenster.h"
 #include "core/TerminListenU.h"
 #include "core/TerminReminderU.h"
 #include "platform/db/Query.h"
 #include "platform/win/Clock.h"
+#include "tests/support/TestSupport.h"
 
 // An appointment window that records what the data module asks of it.
 class FakeTerminFenster : public ITerminFenster {
