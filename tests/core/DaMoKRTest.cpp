@@ -118,6 +118,15 @@ protected:
         return out;
     }
 
+    // The table file as the engine named it.
+    QString dateiImOrdner() const
+    {
+        for (const QString& f : QDir(DBPath).entryList(QDir::Files))
+            if (f.compare(QLatin1String("krdaten.db"), Qt::CaseInsensitive) == 0)
+                return DBPath + QLatin1Char('/') + f;
+        return {};
+    }
+
     int anzahl()
     {
         db::Query r;
@@ -474,4 +483,21 @@ TEST_F(DaMoKRTest, OpenDBWithoutTableSaysSo)
     EXPECT_EQ(dialogs.asked()[0].text,
               QStringLiteral("Die Datenbank %1 existiert nicht.")
                   .arg(QDir::toNativeSeparators(DBPath + QStringLiteral("/krdaten.db"))));
+}
+
+TEST_F(DaMoKRTest, BrokenTableFileIsReportedAndKeptForRepair)
+{
+    m_krdb.reset();
+    const QString datei = dateiImOrdner();
+    WriteTestFile(datei, QByteArray("kein Tabellenformat").repeated(100));
+    TestDialogs dialogs;
+    dialogs.answer(ui::mrOk);
+    m_krdb = std::make_unique<TKRDB>(&m_host);
+    EXPECT_FALSE(m_host.adrDBOpen);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].text, QStringLiteral("Fehlercode <1510>: Fehler beim Verbinden mit der Datenbank.\r"
+                                                      "Datenbank nicht vorhanden oder fehlerhaft."));
+    FlushProtokoll();
+    EXPECT_TRUE(LogListe.join(QLatin1Char('\n')).contains(QStringLiteral("Fehlercode <1510>: DBPfad: ") + DBPath));
+    EXPECT_EQ(ReadTestFile(datei), QByteArray("kein Tabellenformat").repeated(100));
 }
