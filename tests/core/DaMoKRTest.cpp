@@ -501,3 +501,32 @@ TEST_F(DaMoKRTest, BrokenTableFileIsReportedAndKeptForRepair)
     EXPECT_TRUE(LogListe.join(QLatin1Char('\n')).contains(QStringLiteral("Fehlercode <1510>: DBPfad: ") + DBPath));
     EXPECT_EQ(ReadTestFile(datei), QByteArray("kein Tabellenformat").repeated(100));
 }
+
+TEST_F(DaMoKRTest, RecordChangesRefreshTheShownWindowOnly)
+{
+    neu({{"Nachname", "Eins"}, {"Bildpfad", "eins.jpg"}});
+    neu({{"Nachname", "Zwei"}});
+    m_host.controls[QStringLiteral("EDBEdit59")] = QStringLiteral("eins.jpg");
+    m_host.calls.clear();
+    q().First();
+    EXPECT_TRUE(m_host.calls.isEmpty()); // hidden window
+
+    m_host.shown = true;
+    q().Next();
+    EXPECT_EQ(m_host.calls.mid(0, 5), (QStringList{"SetStatusBar", "SetRecordControls", "SetUndoArray",
+                                                   "CheckDateFields", "ShowBild(eins.jpg)"}));
+    m_host.calls.clear();
+    q().Edit();
+    q().FieldByName(QStringLiteral("Vorname")).SetAsString(QStringLiteral("x"));
+    EXPECT_FALSE(m_host.calls.contains(QStringLiteral("SetStatusBar"))); // not while editing
+    q().Cancel();
+}
+
+TEST_F(DaMoKRTest, MakeFilesWritable)
+{
+    const QString datei = dateiImOrdner();
+    QFile f(datei);
+    ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    m_krdb->MakeFilesWritable();
+    EXPECT_TRUE(QFile(datei).permissions().testFlag(QFileDevice::WriteOwner));
+}
