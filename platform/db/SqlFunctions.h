@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
+
 struct sqlite3;
 
 namespace db {
@@ -18,6 +20,8 @@ void RegisterSqlFunctions(sqlite3* db);
 
 QString GermanUpper(const QString& text);
 QByteArray SortKey(const QByteArray& utf8);
+// Appends the sort key of a UTF-8 text (as SortKey) to out.
+void AppendSortKey(std::string& out, const char* utf8, int length);
 
 // LIKE on UTF-8 texts; escape 0 for none.
 bool LikeMatch(const char* pattern, int patternLength, const char* text, int textLength, unsigned escape);
