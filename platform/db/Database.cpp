@@ -383,7 +383,8 @@ void DatabaseImpl::attachNew(const QString& file)
         // A closed table file must be complete for copies: rollback
         // journal, never WAL; every commit synced.
         exec(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(schema), file);
-        exec(QStringLiteral("PRAGMA %1.synchronous = FULL").arg(schema), file);
+        if (!inTransaction()) // FULL is SQLite's default, and cannot change inside one
+            exec(QStringLiteral("PRAGMA %1.synchronous = FULL").arg(schema), file);
         exec(QStringLiteral("PRAGMA %1.cache_size = -16000").arg(schema), file);
         // Read through a mapping: no copy of every page into the cache.
         exec(QStringLiteral("PRAGMA %1.mmap_size = 2147483648").arg(schema), file);

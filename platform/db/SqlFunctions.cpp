@@ -188,16 +188,14 @@ void AppendSortKey(std::string& out, const char* utf8, int length)
         const QByteArray u = folded.toUtf8();
         out.append(u.constData(), static_cast<size_t>(u.size()));
     }
-    // A NUL ends the primary part, so "A" sorts before "AB"; the text itself
-    // then orders equal keys (Meier before meier) so that the order is total.
-    out.push_back('\0');
-    out.append(utf8, static_cast<size_t>(length));
+    // Texts that differ only in case or accents get the same key: the next
+    // ORDER BY term, else the table's order, decides between them.
 }
 
 QByteArray SortKey(const QByteArray& utf8)
 {
     std::string key;
-    key.reserve(static_cast<size_t>(2 * utf8.size() + 1));
+    key.reserve(static_cast<size_t>(utf8.size() + 4));
     AppendSortKey(key, utf8.constData(), static_cast<int>(utf8.size()));
     return QByteArray(key.data(), static_cast<qsizetype>(key.size()));
 }

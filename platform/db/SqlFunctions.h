@@ -14,8 +14,8 @@ namespace db {
 // upper(x), lower(x): German letters included (ß becomes SS).
 // like(pattern, text[, escape]): LIKE, case-sensitive, % and _ wildcards.
 // mvkey(x): sort key of a text in the German order with case ignored
-//           (ä as a, ß as ss, accents dropped, then the text itself as a
-//           tie-break); other values are returned unchanged.
+//           (ä as a, ß as ss, accents dropped); other values are returned
+//           unchanged.
 void RegisterSqlFunctions(sqlite3* db);
 
 QString GermanUpper(const QString& text);

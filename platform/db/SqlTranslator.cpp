@@ -1910,7 +1910,15 @@ private:
     {
         if (m_p.acceptKw("NOT"))
             return QStringLiteral("(NOT %1)").arg(notExpr());
-        return comparison();
+        if (m_p.isOp("(")) {
+            m_p.next();
+            QString inner = orExpr();
+            m_p.expectOp(")");
+            return inner;
+        }
+        // A record either passes a filter or not: a comparison with an
+        // empty field is false, never unknown (so NOT works as expected).
+        return QStringLiteral("coalesce(%1, 0)").arg(comparison());
     }
 
     struct Operand {
@@ -1975,11 +1983,6 @@ private:
 
     QString comparison()
     {
-        if (m_p.acceptOp("(")) {
-            QString inner = orExpr();
-            m_p.expectOp(")");
-            return inner;
-        }
         Operand l = operand();
         if (m_p.acceptKw("IS")) {
             const bool neg = m_p.acceptKw("NOT");
