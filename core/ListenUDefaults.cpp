@@ -6,6 +6,7 @@
 #include "core/DateCalc.h"
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
+#include "core/ListenUFelder.h"
 #include "platform/win/Clock.h"
 
 namespace {
@@ -141,19 +142,6 @@ void fillBox(QListWidget* box, const char16_t* const (&lines)[N])
     box->addItems(items);
 }
 
-// "key=value" lines: the key is the text before the first "=", empty
-// when there is none; the value the text after it (the whole line then).
-QString keyOf(const QString& line)
-{
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    return eq < 0 ? QString() : line.left(eq);
-}
-
-QString valueOf(const QString& line, qsizetype maxLen = -1)
-{
-    return line.mid(line.indexOf(QLatin1Char('=')) + 1, maxLen);
-}
-
 QString rightTrimmed(const QString& text)
 {
     qsizetype n = text.size();
@@ -281,8 +269,8 @@ QString LandCodeToName(const QString& code)
     guarded(7735, QStringLiteral("Fehler beim Ermitteln des Ländernamens."), Report::Box, [&] {
         const QString wanted = LocaleUpperCase(code);
         for (const QString& line : std::as_const(Listen.LaenderListe)) {
-            if (LocaleUpperCase(rightTrimmed(keyOf(line))) == wanted) {
-                result = valueOf(line, 100);
+            if (LocaleUpperCase(rightTrimmed(CaptionOf(line))) == wanted) {
+                result = FeldOf(line, 100);
                 return;
             }
         }
@@ -296,8 +284,8 @@ QString LandNameToCode(const QString& name)
     guarded(7740, QStringLiteral("Fehler beim Ermitteln des Länderkürzels."), Report::Box, [&] {
         const QString wanted = LocaleUpperCase(name);
         for (const QString& line : std::as_const(Listen.LaenderListe)) {
-            if (LocaleUpperCase(valueOf(line, 200)) == wanted) {
-                result = keyOf(line);
+            if (LocaleUpperCase(FeldOf(line, 200)) == wanted) {
+                result = CaptionOf(line);
                 return;
             }
         }
@@ -312,7 +300,7 @@ void FillLaenderCombo(QComboBox* combo)
     for (const QString& line : std::as_const(Listen.LaenderListe)) {
         if (!line.contains(QLatin1Char('=')))
             continue;
-        QString name = valueOf(line, 50);
+        QString name = FeldOf(line, 50);
         if (name.isEmpty())
             continue;
         if (!dataAware) {

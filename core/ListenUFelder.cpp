@@ -83,6 +83,16 @@ QString findCaption(const QStringList& list, const QString& feld, QString (*uppe
     return {};
 }
 
+// The line of DatumsFeldListe for a date field; empty when there is none.
+QString datumsZeile(const QString& feldName)
+{
+    const QString wanted = LocaleUpperCase(feldName);
+    for (const QString& line : std::as_const(DatumsFeldListe))
+        if (LocaleUpperCase(CaptionOf(line)) == wanted)
+            return line;
+    return {};
+}
+
 void fillCaptions(QComboBox* combo, const QStringList& list, const std::function<bool(const QString&)>& take)
 {
     QStringList items;
@@ -153,14 +163,8 @@ QString GetDatumStringfeld(const QString& feldName)
 {
     QString result;
     guarded(7720, QStringLiteral("Fehler beim Ermitteln des Stingfeldes."), Report::Box, [&] {
-        const QString wanted = LocaleUpperCase(feldName);
-        for (const QString& line : std::as_const(DatumsFeldListe)) {
-            if (LocaleUpperCase(CaptionOf(line)) == wanted) {
-                const QString rest = FeldOf(line);
-                result = rest.left(rest.indexOf(QLatin1Char(':')));
-                return;
-            }
-        }
+        const QString rest = FeldOf(datumsZeile(feldName));
+        result = rest.left(rest.indexOf(QLatin1Char(':')));
     });
     return result;
 }
@@ -169,14 +173,9 @@ QString GetDatumIntegerfeld(const QString& feldName)
 {
     QString result;
     guarded(7725, QStringLiteral("Fehler beim Ermitteln des Integerfeldes."), Report::Box, [&] {
-        const QString wanted = LocaleUpperCase(feldName);
-        for (const QString& line : std::as_const(DatumsFeldListe)) {
-            if (LocaleUpperCase(CaptionOf(line)) == wanted) {
-                const qsizetype colon = line.indexOf(QLatin1Char(':'));
-                result = colon < 0 ? QString() : line.mid(colon + 1, 50);
-                return;
-            }
-        }
+        const QString line = datumsZeile(feldName);
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        result = colon < 0 ? QString() : line.mid(colon + 1, 50);
     });
     return result;
 }

@@ -174,17 +174,20 @@ bool schreibe(const Modul& m, const QString& ordner, QString* fehler)
     return ini.updateFile(fehler);
 }
 
-// Now and the same day one month later (lowered to that month's length).
-std::pair<QDateTime, QDateTime> druckZeitraum()
+// What the three list prints share: export fields all chosen, the range
+// from now to a month later, preview, one copy, sort order 0.
+template <typename Druck>
+void resetDruck(Druck& d, TEintraege& exportFelder)
 {
-    const QDateTime jetzt = win::Now();
-    return {jetzt, QDateTime(AddMonthsKeepDay(jetzt.date().day(), 1, 1, jetzt.date()), QTime(0, 0))};
-}
-
-void alleAuswaehlen(TEintraege& felder)
-{
-    for (TEintrag& e : felder)
+    for (TEintrag& e : exportFelder)
         e.Auswahl = true;
+    d.Zeitraum = 0;
+    const QDateTime jetzt = win::Now();
+    d.VonDatum = jetzt;
+    d.BisDatum = QDateTime(AddMonthsKeepDay(jetzt.date().day(), 1, 1, jetzt.date()), QTime(0, 0));
+    d.DruckVorschau = true;
+    d.Kopien = 1;
+    d.Sortierfolge = 0;
 }
 
 QString idGenPfad(const QString& ordner)
@@ -264,37 +267,19 @@ void SetTerminSerieResetHook(std::function<void()> hook)
 
 void ResetTerminListPrint()
 {
-    alleAuswaehlen(TerminExportFelder);
-    TTerminDruck& d = TerminDruck;
-    d.Zeitraum = 0;
-    std::tie(d.VonDatum, d.BisDatum) = druckZeitraum();
-    d.DruckVorschau = true;
-    d.Kopien = 1;
-    d.Sortierfolge = 0;
+    resetDruck(TerminDruck, TerminExportFelder);
     if (g_serieReset)
         g_serieReset();
 }
 
 void ResetTaskListPrint()
 {
-    alleAuswaehlen(TaskExportFelder);
-    TTaskDruck& d = TaskDruck;
-    d.Zeitraum = 0;
-    std::tie(d.VonDatum, d.BisDatum) = druckZeitraum();
-    d.DruckVorschau = true;
-    d.OhneDatum = false;
-    d.Kopien = 1;
-    d.Sortierfolge = 0;
+    resetDruck(TaskDruck, TaskExportFelder);
+    TaskDruck.OhneDatum = false;
 }
 
 void ResetNoteListPrint()
 {
-    alleAuswaehlen(NoteExportFelder);
-    TNoteDruck& d = NoteDruck;
-    d.Zeitraum = 0;
-    std::tie(d.VonDatum, d.BisDatum) = druckZeitraum();
-    d.DruckVorschau = true;
-    d.EinzelVorschau = true;
-    d.Kopien = 1;
-    d.Sortierfolge = 0;
+    resetDruck(NoteDruck, NoteExportFelder);
+    NoteDruck.EinzelVorschau = true;
 }

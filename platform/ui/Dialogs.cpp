@@ -142,7 +142,8 @@ QString RealDialogs::openFileName(QWidget* parent, const QString& title, const Q
 
 QString RealDialogs::saveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, title, folder, filter);
+    // Callers ask about overwriting themselves, in their own words.
+    return QFileDialog::getSaveFileName(parent, title, folder, filter, nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 QString RealDialogs::existingFolder(QWidget* parent, const QString& title, const QString& folder)

@@ -47,7 +47,9 @@ QUrl LinkUrl(const QString& link)
         return {};
     const QString scheme = url.scheme(); // QUrl keeps schemes in lower case
     const bool web = (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
-    const bool mail = scheme == QLatin1String("mailto") && !url.path().isEmpty();
+    // A mail link may leave the recipient to the user ("mailto:?body=..."),
+    // but it must carry something.
+    const bool mail = scheme == QLatin1String("mailto") && (!url.path().isEmpty() || !url.query().isEmpty());
     return web || mail ? url : QUrl();
 }
 

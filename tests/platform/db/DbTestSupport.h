@@ -16,6 +16,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_roots.isValid()); }
 
     QString dir() const { return m_roots.dataDir(); }
+    QString root() const { return m_roots.root(); }
 
     // Runs one statement through a query, as the data modules do.
     void Exec(const QString& sql, const QVariantMap& params = {});
@@ -32,6 +33,9 @@ protected:
     void CreateAppointments();
     int AddAppointment(const QString& art, const QString& datum, const QString& start, const QString& ende,
                        const QString& status = QStringLiteral("Offen"));
+
+    // Fills both tables with the rows the statement tests expect (one transaction).
+    void Seed();
 
     // Opens a query with the given SQL lines on the test folder.
     void OpenQuery(db::Query& q, const QStringList& lines, bool live = true);

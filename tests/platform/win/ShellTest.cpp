@@ -35,6 +35,7 @@ TEST_F(ShellTest, OpensOnlyWebAndMailLinks)
         {"WWW.tovarek.de", "http://www.tovarek.de"},
         {"MailTo:hans@example.org", "mailto:hans@example.org"},
         {"mailto:hans@example.org?subject=Guten Tag", "mailto:hans@example.org?subject=Guten%20Tag"},
+        {"MailTo:?Subject=&Body=Hallo%20Welt", "mailto:?Subject=&Body=Hallo%20Welt"},
         {"http://example.org/a b", "http://example.org/a%20b"},
         {"tovarek.de", nullptr},          // no scheme, no "www.": left alone
         {"file:///etc/passwd", nullptr},
