@@ -27,6 +27,7 @@
 
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
+#include "core/ReminderForm.h"
 #include "mainwindow/ProgramStart.h"
 #include "platform/ipc/WindowMessages.h"
 #include "platform/ui/DataBinding.h"
@@ -646,6 +647,7 @@ TProgramm::~TProgramm()
 {
     // The window lets go of the modules before they go.
     MainForm.reset();
+    TerminModul.reset();
     AdressModul.reset();
 }
 
@@ -659,6 +661,10 @@ TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
         return programm;
     programm.AdressModul = std::make_unique<TKRDB>(programm.MainForm.get());
     programm.MainForm->AttachAdressModul(*programm.AdressModul);
+    if (between)
+        between();
+    programm.TerminModul = std::make_unique<TKRTermin>();
+    InstallTerminReminderPopups(*programm.TerminModul);
     if (between)
         between();
     return programm;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/DaMoKR.h"
+#include "core/DaMoTermin.h"
 #include "mainwindow/AdressEditor.h"
 
 class QAction;
@@ -275,6 +276,7 @@ extern QPointer<TKR1F> KR1F;
 struct TProgramm {
     std::unique_ptr<TKR1F> MainForm;
     std::unique_ptr<TKRDB> AdressModul;
+    std::unique_ptr<TKRTermin> TerminModul;
     TProgramm();
     TProgramm(TProgramm&&) noexcept;
     TProgramm& operator=(TProgramm&&) noexcept;

@@ -281,6 +281,8 @@ bool TKR1F::FormCloseQuery()
             }
         }
         SaveMainFormPlacement(*this);
+        if (KRTermin)
+            KRTermin->StartPinnovistaAtExit();
         CloseHelp();
     } catch (...) {
         fehler = true;
@@ -302,6 +304,8 @@ void TKR1F::FormClose()
     m_hideTimer->stop();
     m_closeTimer->stop();
     m_remindTimer->stop();
+    if (KRTermin && KRTermin->TTReminder)
+        KRTermin->TTReminder->stop();
     qApp->removeEventFilter(this);
     FlushProtokoll();
 }

@@ -54,6 +54,8 @@ void TKR1F::WMReminderClosed(qint64 lParam)
         ReminderPending = false;
         if (TrayHidden)
             ArmRemindTimer();
+    } else if (lParam >= 2010 && lParam <= 2050 && KRTermin) {
+        KRTermin->ReleaseMessageNr(int(lParam));
     }
 }
 
