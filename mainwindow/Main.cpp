@@ -316,6 +316,25 @@ void TKR1F::BuildDatenSeite(QWidget* page)
     DBGrid1->horizontalHeader()->setHighlightSections(false);
     DBGrid1->setMinimumHeight(60);
     layout->addWidget(DBGrid1, 1);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* gridMenu = new QMenu(this);
+    gridMenu->setObjectName(QStringLiteral("PMDBGrid1"));
+    QAction* bearbeiten = gridMenu->addAction(QStringLiteral("&Datensatz bearbeiten"), this, [this] { miEditClick(); });
+    bearbeiten->setObjectName(QStringLiteral("pmiDatensatzbearbeiten1"));
+    QAction* markieren = gridMenu->addAction(QStringLiteral("Datensatz &markieren"), this,
+                                             &TKR1F::pmiDatensatzmarkieren1Click);
+    markieren->setObjectName(QStringLiteral("pmiDatensatzmarkieren1"));
+    gridMenu->addAction(QStringLiteral("&Rückgängig"), this, &TKR1F::miUndo1Click)
+        ->setObjectName(QStringLiteral("pmiUndo1"));
+    connect(gridMenu, &QMenu::aboutToShow, this, [this, markieren, bearbeiten] {
+        db::Query* q = QMain();
+        const bool markiert = q && q->Active() && !q->IsEmpty() &&
+                              q->FieldByName(QStringLiteral("Mark")).AsBoolean();
+        markieren->setText(markiert ? QStringLiteral("Datensatz &demarkieren") : QStringLiteral("Datensatz &markieren"));
+        bearbeiten->setEnabled(SPEdit->isEnabled());
+    });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this, gridMenu](const QPoint& pos) { gridMenu->popup(DBGrid1->viewport()->mapToGlobal(pos)); });
 
     PMPostAdresse = new QMenu(this);
     PMPostAdresse->setObjectName(QStringLiteral("PMPostAdresse"));
@@ -445,7 +464,7 @@ void TKR1F::BuildMenus()
                       {"miNotizen1", "&Notizen..."},
                       {"miSuchassistent1", "Such&assistent..."},
                       {"miOptionen1", "&Optionen..."}});
-    add(extras, "miMerkzettel1", "Pinnovista...", [] {});
+    add(extras, "miMerkzettel1", "Pinnovista...", [this] { miMerkzettel1Click(); });
 
     QMenu* hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
     hilfe->setObjectName(QStringLiteral("miHilfe1"));
@@ -456,7 +475,6 @@ void TKR1F::BuildMenus()
     add(hilfe, "HilfezumReportdesigner1", "Hilfe zum Reportdesigner...", [this] { HilfezumReportdesigner1Click(); });
     hilfe->addSeparator();
     disabled(hilfe, {{"Info1", "&Info..."}});
-    action("miMerkzettel1")->setEnabled(false);
 }
 
 void TKR1F::BuildToolBar()

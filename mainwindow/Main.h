@@ -146,6 +146,7 @@ public:
     void CloseTimerTimer();
     void ArmCloseTimer();
     void ArmRemindTimer();
+    void miMerkzettel1Click();
 
     // ---- Help
     void SetHelpFile();

@@ -140,6 +140,10 @@ bool TKR1F::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
+    case QEvent::KeyRelease:
+        if (watched == DBGrid1 && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
+            miDeleteClick();
+        break;
     case QEvent::MouseButtonPress:
         if (auto* box = qobject_cast<QCheckBox*>(watched); box && m_editor.NrOf(box))
             EDBEdit43MouseDown();
@@ -477,7 +481,6 @@ void TKR1F::SPBildpfadClick()
         ReportFehlercode(870, QStringLiteral("Bild kann nicht geöffnet werden!"), Report::Box);
         return;
     }
-    m_bild = bild;
     SetBildpfad(datei);
     SetRecordControls();
 }
@@ -488,7 +491,10 @@ void TKR1F::SetBildpfad(const QString& pfad)
         miEditClick();
         if (db::Query* q = QMain(); q && Editing())
             q->FieldByName(QStringLiteral("Bildpfad")).SetAsString(pfad);
-        m_editor.BildPanelCaption->clear();
+        // Starting the edit showed the record's old picture again.
+        m_bild = ui::LoadPicture(pfad);
+        m_editor.BildPanelCaption->setText(m_bild.isNull() ? QStringLiteral("Bild kann nicht angezeigt werden!")
+                                                           : QString());
         ScaleBild();
     });
 }

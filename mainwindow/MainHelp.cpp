@@ -27,7 +27,13 @@ void TKR1F::SetHelpFile()
     m_useHtmlHelp = win::MajorVersion(WinVersion) > 4;
     m_helpFile = ProgPath + (m_useHtmlHelp ? QStringLiteral("MVHelp.chm") : QStringLiteral("MVHelp.hlp"));
     // Every window's help button reaches the topics through this dispatcher.
-    SetShowHelpContextHandler([this](int context) { ShowHelpContext(context); });
+    // A request without a topic opens the index.
+    SetShowHelpContextHandler([this](int context) {
+        if (context <= 0)
+            miHilfeindex1Click();
+        else
+            ShowHelpContext(context);
+    });
 }
 
 // A request that finds no help says so in the status bar, instead of

@@ -10,7 +10,12 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <QFileInfo>
+
 #include "core/Globals.h"
+#include "core/TerminReminderU.h"
+#include "core/shared/LaunchBlock.h"
+#include "platform/ui/Dialogs.h"
 #include "mainwindow/ProgramStart.h"
 
 void TKR1F::AddTrayIcon()
@@ -24,6 +29,8 @@ void TKR1F::AddTrayIcon()
         ->setObjectName(QStringLiteral("pmiAnzeigen"));
     m_trayMenu->addAction(QStringLiteral("Mirvelo  &beenden"), this, &QWidget::close)
         ->setObjectName(QStringLiteral("pmiBeenden"));
+    m_trayMenu->addAction(QStringLiteral("Pinnovista..."), this, &TKR1F::miMerkzettel1Click)
+        ->setObjectName(QStringLiteral("pmiMerkzettel"));
     m_trayIcon->setContextMenu(m_trayMenu);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
@@ -112,4 +119,16 @@ void TKR1F::HideTimerTimer()
     if ((KRStart.StartAnsicht == 1 && nichtsHeute && KRStart.AnzahlVorschau <= 0) ||
         (KRStart.StartAnsicht == 2 && nichtsHeute))
         miAusblenden1Click();
+}
+
+void TKR1F::miMerkzettel1Click()
+{
+    if (!QFileInfo(PinnomatProgram(ProgPath)).isFile()) {
+        ui::MessageDlg(QStringLiteral("Das Programm  Pinnomat.exe  ist im Programmverzeichnis nicht vorhanden."),
+                       ui::MsgKind::Error, ui::BtnOk);
+        return;
+    }
+    // A blank note; a program that does not start shows nothing more here,
+    // as the desktop's own start of it would.
+    (void)StartPinnomatNote(QString());
 }
