@@ -75,10 +75,18 @@ QString useOrCreate(const QString& base, const std::function<bool(const QString&
     return folder;
 }
 
-TStartSchritt keinDatenordner()
+// A new default folder keeps its INI files beside the data; without one
+// the start cannot go on.
+TStartSchritt neuerDatenordner(const QString& folder)
 {
-    ui::MessageDlg(msgKeinDatenordner(), ui::MsgKind::Information, ui::BtnOk);
-    return TStartSchritt::Beenden;
+    NetDir = 1;
+    LocalIni = 2;
+    if (folder.isEmpty()) {
+        ui::MessageDlg(msgKeinDatenordner(), ui::MsgKind::Information, ui::BtnOk);
+        return TStartSchritt::Beenden;
+    }
+    DBPath = folder;
+    return TStartSchritt::Weiter;
 }
 
 // Older systems keep the data below the program folder; a user who may not
@@ -118,12 +126,7 @@ TStartSchritt alteSysteme(const TStartKontext& k)
         case 2: folder = useOrCreate(GetCommonAppDataFolder(), ForceCommonAppDataSubFolder, k.WinVersion); break;
         default: folder = useOrCreate(GetAppDataFolder(), ForceAppDataSubFolder, k.WinVersion); break;
         }
-        NetDir = 1;
-        LocalIni = 2;
-        if (folder.isEmpty())
-            return keinDatenordner();
-        DBPath = folder;
-        return TStartSchritt::Weiter;
+        return neuerDatenordner(folder);
     }
     if (!ForceFolder(DBPath))
         ReportFehlercode(103, QStringLiteral("Fehler beim Erstellen des Datenbankordners im Programmunterverzeichnis."),
@@ -209,13 +212,7 @@ TStartSchritt SetzeStandardDatenordner(const TStartKontext& k)
         return alteSysteme(k);
     if (!DBPath.isEmpty())
         return TStartSchritt::Weiter;
-    const QString folder = useOrCreate(GetPersonalFolder(), ForcePersonalSubFolder, k.WinVersion);
-    NetDir = 1;
-    LocalIni = 2;
-    if (folder.isEmpty())
-        return keinDatenordner();
-    DBPath = folder;
-    return TStartSchritt::Weiter;
+    return neuerDatenordner(useOrCreate(GetPersonalFolder(), ForcePersonalSubFolder, k.WinVersion));
 }
 
 TStartSchritt ErstelleDatenordner()

@@ -200,6 +200,9 @@ private:
     bool Browsing() const;
     db::Query* QMain() const;
     void SwitchToInputOrder(int fehlercode);
+    void Bewegen(int button, int fehlercode, const QString& fehlertext);
+    void EMailDropDown(int nr, const QString& feld, int fehlercode, const QString& fehlertext);
+    void NeueNummer(int art, const QString& feld, int fehlercode);
     void FillAdressCombos();
     void FillCombosOfField(const QString& feld, const QStringList& liste);
     void KeyDownInEditor(QWidget* control, QKeyEvent* event);

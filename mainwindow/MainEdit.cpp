@@ -149,40 +149,41 @@ bool TKR1F::DBNavMainBeforeAction(int button)
     return true;
 }
 
-void TKR1F::miFirstClick()
+void TKR1F::Bewegen(int button, int fehlercode, const QString& fehlertext)
 {
-    guarded(385, QStringLiteral("Fehler beim Einstellen des ersten Datensatzes."), Report::Box, [&] {
-        if (DBNavMainBeforeAction(nbFirst) && QMain())
-            QMain()->First();
+    guarded(fehlercode, fehlertext, Report::Box, [&] {
+        db::Query* q = QMain();
+        if (!DBNavMainBeforeAction(button) || !q)
+            return;
+        switch (button) {
+        case nbFirst: q->First(); break;
+        case nbPrior: q->Prior(); break;
+        case nbNext: q->Next(); break;
+        case nbLast: q->Last(); break;
+        default: break;
+        }
     });
     SetRecordControls();
+}
+
+void TKR1F::miFirstClick()
+{
+    Bewegen(nbFirst, 385, QStringLiteral("Fehler beim Einstellen des ersten Datensatzes."));
 }
 
 void TKR1F::miPriorClick()
 {
-    guarded(390, QStringLiteral("Fehler beim Einstellen des vorhergehenden Datensatzes."), Report::Box, [&] {
-        if (DBNavMainBeforeAction(nbPrior) && QMain())
-            QMain()->Prior();
-    });
-    SetRecordControls();
+    Bewegen(nbPrior, 390, QStringLiteral("Fehler beim Einstellen des vorhergehenden Datensatzes."));
 }
 
 void TKR1F::miNextClick()
 {
-    guarded(395, QStringLiteral("Fehler beim Einstellen des nächsten Datensatzes."), Report::Box, [&] {
-        if (DBNavMainBeforeAction(nbNext) && QMain())
-            QMain()->Next();
-    });
-    SetRecordControls();
+    Bewegen(nbNext, 395, QStringLiteral("Fehler beim Einstellen des nächsten Datensatzes."));
 }
 
 void TKR1F::miLastClick()
 {
-    guarded(400, QStringLiteral("Fehler beim Einstellen des letzten Datensatzes."), Report::Box, [&] {
-        if (DBNavMainBeforeAction(nbLast) && QMain())
-            QMain()->Last();
-    });
-    SetRecordControls();
+    Bewegen(nbLast, 400, QStringLiteral("Fehler beim Einstellen des letzten Datensatzes."));
 }
 
 // ---- New, Edit, Save, Cancel, Delete -----------------------------------------

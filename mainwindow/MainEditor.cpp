@@ -410,28 +410,22 @@ void TKR1F::EDBEdit11DropDown()
 
 void TKR1F::EDBEdit15DropDown()
 {
-    guarded(805, QStringLiteral("Fehler in EDBEdit 15."), Report::Box, [&] {
-        db::Query* q = QMain();
-        if (!q || !q->Active())
-            return;
-        QComboBox* combo = m_editor.Combo(15);
-        const QString email = q->FieldByName(QStringLiteral("Email")).AsString();
-        const QSignalBlocker blocker(combo);
-        combo->clear();
-        combo->addItems(EMailVorschlaege(Listen.EMailListe, q->FieldByName(QStringLiteral("Vorname")).AsString(),
-                                         q->FieldByName(QStringLiteral("Nachname")).AsString(), email));
-        combo->setEditText(email);
-    });
+    EMailDropDown(15, QStringLiteral("Email"), 805, QStringLiteral("Fehler in EDBEdit 15."));
 }
 
 void TKR1F::EDBEdit35DropDown()
 {
-    guarded(806, QStringLiteral("Fehler in EDBEdit35."), Report::Box, [&] {
+    EMailDropDown(35, QStringLiteral("Email2"), 806, QStringLiteral("Fehler in EDBEdit35."));
+}
+
+void TKR1F::EMailDropDown(int nr, const QString& feld, int fehlercode, const QString& fehlertext)
+{
+    guarded(fehlercode, fehlertext, Report::Box, [&] {
         db::Query* q = QMain();
         if (!q || !q->Active())
             return;
-        QComboBox* combo = m_editor.Combo(35);
-        const QString email = q->FieldByName(QStringLiteral("Email2")).AsString();
+        QComboBox* combo = m_editor.Combo(nr);
+        const QString email = q->FieldByName(feld).AsString();
         const QSignalBlocker blocker(combo);
         combo->clear();
         combo->addItems(EMailVorschlaege(Listen.EMailListe, q->FieldByName(QStringLiteral("Vorname")).AsString(),
@@ -552,20 +546,20 @@ QString TKR1F::GetNextNummer(int art)
 
 void TKR1F::miNeueNummererzeugen1Click()
 {
-    guarded(890, QStringLiteral("Fehler beim Zuweisen der Nummer."), Report::Box, [&] {
-        miEditClick();
-        if (db::Query* q = QMain(); q && Editing())
-            q->FieldByName(QStringLiteral("Nummer")).SetAsString(GetNextNummer(1));
-    });
-    SetRecordControls();
+    NeueNummer(1, QStringLiteral("Nummer"), 890);
 }
 
 void TKR1F::miNeueNummer2erzeugen1Click()
 {
-    guarded(895, QStringLiteral("Fehler beim Zuweisen der Nummer."), Report::Box, [&] {
+    NeueNummer(2, QStringLiteral("Nummer2"), 895);
+}
+
+void TKR1F::NeueNummer(int art, const QString& feld, int fehlercode)
+{
+    guarded(fehlercode, QStringLiteral("Fehler beim Zuweisen der Nummer."), Report::Box, [&] {
         miEditClick();
         if (db::Query* q = QMain(); q && Editing())
-            q->FieldByName(QStringLiteral("Nummer2")).SetAsString(GetNextNummer(2));
+            q->FieldByName(feld).SetAsString(GetNextNummer(art));
     });
     SetRecordControls();
 }

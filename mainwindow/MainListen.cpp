@@ -140,6 +140,20 @@ bool speichern(const QStringList& liste, const QString& datei, const char* titel
     return SaveListToFile(liste, ListenDatei(datei), QString::fromUtf8(titel));
 }
 
+// The four caption lists, merged with new columns after an upgrade.
+void ladeFeldlisten()
+{
+    ladeCaptions(FelderListe, "Felder.dat", [](QStringList& l) { SetFelderDefault(l); });
+    PruefeFelderListe();
+    if (AdrTabelleKonvertiert)
+        MergeFelder();
+    ladeCaptions(TerminFelder, "TerminFelder.dat", [](QStringList& l) { SetTerminFelderDefault(l); });
+    if (TerminTabelleKonvertiert)
+        MergeTerminFelder();
+    ladeCaptions(TaskFelder, "TaskFelder.dat", [](QStringList& l) { SetTaskFelderDefault(l); });
+    ladeCaptions(NoteFelder, "NoteFelder.dat", [](QStringList& l) { SetNoteFelderDefault(l); });
+}
+
 void ladeSuchschablone(const char* datei, TSearchMask& maske)
 {
     if (!Optionen.AutoOpenSUS)
@@ -219,15 +233,7 @@ void TKR1F::FillAdressCombos()
 void TKR1F::InitListen()
 {
     guarded(170, QStringLiteral("Fehler beim Einlesen der Listen."), Report::LogAndBox, [&] {
-        ladeCaptions(FelderListe, "Felder.dat", [](QStringList& l) { SetFelderDefault(l); });
-        PruefeFelderListe();
-        if (AdrTabelleKonvertiert)
-            MergeFelder();
-        ladeCaptions(TerminFelder, "TerminFelder.dat", [](QStringList& l) { SetTerminFelderDefault(l); });
-        if (TerminTabelleKonvertiert)
-            MergeTerminFelder();
-        ladeCaptions(TaskFelder, "TaskFelder.dat", [](QStringList& l) { SetTaskFelderDefault(l); });
-        ladeCaptions(NoteFelder, "NoteFelder.dat", [](QStringList& l) { SetNoteFelderDefault(l); });
+        ladeFeldlisten();
 
         Sortierung.IndexFelder.clear();
         if (!laden(Sortierung.SortierungenListe, QStringLiteral("Index.dat")))
@@ -326,15 +332,7 @@ bool TKR1F::SaveListen(bool freeAfter)
 void TKR1F::ReadListen()
 {
     guarded(180, QStringLiteral("Fehler beim Wiedereinlesen der Listen."), Report::LogAndBox, [&] {
-        ladeCaptions(FelderListe, "Felder.dat", [](QStringList& l) { SetFelderDefault(l); });
-        PruefeFelderListe();
-        if (AdrTabelleKonvertiert)
-            MergeFelder();
-        ladeCaptions(TerminFelder, "TerminFelder.dat", [](QStringList& l) { SetTerminFelderDefault(l); });
-        if (TerminTabelleKonvertiert)
-            MergeTerminFelder();
-        ladeCaptions(TaskFelder, "TaskFelder.dat", [](QStringList& l) { SetTaskFelderDefault(l); });
-        ladeCaptions(NoteFelder, "NoteFelder.dat", [](QStringList& l) { SetNoteFelderDefault(l); });
+        ladeFeldlisten();
         ladeCaptions(Listen.EreignistextListe, "Ereignistext.dat", [](QStringList& l) { SetEreignistexteDefault(l); });
         UpgradeEreignistexte(Listen.EreignistextListe);
 
