@@ -262,6 +262,7 @@ private:
     bool m_vtsAktiv = false;
     bool m_suchassistentAktiv = false;
     bool m_suchfilterAktiv = false;
+    bool m_showHint = true;
     int m_aktNr = 0;
     int m_startPixelsPerInch = 96;
     int m_suchJahr = 0;

@@ -163,8 +163,17 @@ bool TKR1F::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::ToolTip:
     case QEvent::StatusTip:
-        if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == this && !w->toolTip().isEmpty())
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == this && !w->toolTip().isEmpty()) {
             AppHint(w->toolTip());
+            if (event->type() == QEvent::ToolTip && !m_showHint)
+                return true;
+        }
+        break;
+    case QEvent::WindowActivate:
+        // Back in the window: the picture of the shown address, whose file
+        // may have changed meanwhile.
+        if (watched == this && m_showDone)
+            ShowBild(EditText(EDBEditName(59)));
         break;
     default:
         break;
@@ -385,12 +394,9 @@ void TKR1F::SetOberflaeche()
 void TKR1F::SetHint(bool value)
 {
     guarded(485, QStringLiteral("Fehler in SetHint."), Report::Box, [&] {
-        // Tool tips stay set on the controls; this switch lets them show.
-        setProperty("showHint", value);
-        QWidget* widgets[] = {PageControl1, m_editor.PageControl2, DBNavMain, SPInsert, SPEdit,
-                              SPPost,       SPDelete,              SPCancel,  DBGrid1};
-        for (QWidget* w : widgets)
-            w->setProperty("showHint", value);
+        // The tool tips stay set on the controls; with hints off the window
+        // lets none of them show (the status bar still gets the text).
+        m_showHint = value;
     });
 }
 

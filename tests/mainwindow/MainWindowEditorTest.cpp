@@ -3,6 +3,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "core/ListenUFelder.h"
 #include "mainwindow/AdressEditor.h"
@@ -312,4 +313,23 @@ TEST_F(MainWindowTest, PinnovistaNeedsItsProgram)
     EXPECT_EQ(m_dialogs.asked().back().text,
               QStringLiteral("Das Programm  Pinnomat.exe  ist im Programmverzeichnis nicht vorhanden."));
     EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(MainWindowTest, HintsGoToTheStatusBarAndShowOnlyWhenSwitchedOn)
+{
+    datenordner();
+    TKR1F& w = starten();
+    QWidget* button = control<QToolButton>("SPStrasse");
+    const auto hint = [&] {
+        QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+        return QApplication::sendEvent(button, &event);
+    };
+    w.SetHint(false);
+    hint();
+    EXPECT_EQ(w.StatusText(5), QStringLiteral(" Auswahlliste  STRASSE  bearbeiten"));
+    EXPECT_FALSE(QToolTip::isVisible());
+    w.SetHint(true);
+    hint();
+    EXPECT_TRUE(QToolTip::isVisible());
+    QToolTip::hideText();
 }
