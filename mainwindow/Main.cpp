@@ -629,6 +629,7 @@ void TKR1F::closeEvent(QCloseEvent* event)
         m_closing = true;
         FormClose();
         event->accept();
+        emit Closed();
     } else {
         event->ignore();
     }

@@ -177,6 +177,11 @@ public:
     QTimer* CloseTimer() const { return m_closeTimer; }
     QTimer* RemindTimer() const { return m_remindTimer; }
 
+signals:
+    // The window closed for good (also from the tray, where it is hidden
+    // and closing it is no "last window closed").
+    void Closed();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

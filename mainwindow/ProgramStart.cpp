@@ -76,6 +76,7 @@ int RunMirvelo(QApplication& app)
     delete splash;
     if (!programm.MainForm || programm.MainForm->StartAborted())
         return 1;
+    QObject::connect(programm.MainForm.get(), &TKR1F::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     programm.MainForm->show();
     const int code = app.exec();
     FlushProtokoll();
