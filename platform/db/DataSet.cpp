@@ -804,7 +804,13 @@ void DataSet::fieldChanged(Field& field)
     notify(DataChange::Kind::RecordChanged, &field);
 }
 
-bool DataSet::fieldEditable(const Field& field) const { return field.m_editable && CanModify(); }
+void DataSet::before(const std::function<void(DataSet&)>& event)
+{
+    if (event)
+        event(*this);
+    // A handler may have closed the dataset (reopening it is its business).
+    checkActive();
+}
 
 void DataSet::calcFields(Buffer& buffer)
 {
@@ -908,14 +914,15 @@ void DataSet::checkBrowseMode()
             Post();
         else
             Cancel();
+        // AfterPost and AfterCancel handlers may reopen or close the dataset.
+        checkActive();
     }
 }
 
 void DataSet::First()
 {
     checkBrowseMode();
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    before(BeforeScroll);
     const bool empty = m_cursor->keys.empty();
     moveTo(empty ? -1 : 0, true, empty);
     notify(DataChange::Kind::Scrolled);
@@ -926,8 +933,7 @@ void DataSet::First()
 void DataSet::Last()
 {
     checkBrowseMode();
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    before(BeforeScroll);
     const int n = static_cast<int>(m_cursor->keys.size());
     moveTo(n - 1, n == 0, true);
     notify(DataChange::Kind::Scrolled);
@@ -942,8 +948,7 @@ void DataSet::Prior() { MoveBy(-1); }
 int DataSet::MoveBy(int distance)
 {
     checkBrowseMode();
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    before(BeforeScroll);
     const int n = static_cast<int>(m_cursor->keys.size());
     int moved = 0;
     if ((distance > 0 && !m_eof) || (distance < 0 && !m_bof)) {
@@ -979,8 +984,7 @@ void DataSet::SetRecNo(int recNo)
     if (n == 0)
         return;
     const int target = std::clamp(recNo, 1, n) - 1;
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    before(BeforeScroll);
     moveTo(target, false, false);
     notify(DataChange::Kind::Scrolled);
     if (AfterScroll)
@@ -1107,8 +1111,7 @@ bool DataSet::Locate(const QString& fieldNames, const QVariantList& values, Loca
     }
     if (found < 0)
         return false;
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    before(BeforeScroll);
     moveTo(found, false, false);
     notify(DataChange::Kind::Scrolled);
     if (AfterScroll)
@@ -1148,8 +1151,7 @@ void DataSet::GotoBookmark(const Bookmark& bookmark)
     }
     if (row < 0)
         throw DbError(DbError::Kind::NotFound, QStringLiteral("Der Datensatz des Lesezeichens wurde nicht gefunden."));
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    before(BeforeScroll);
     moveTo(row, false, false);
     notify(DataChange::Kind::Scrolled);
     if (AfterScroll)
@@ -1185,10 +1187,8 @@ void DataSet::beginInsert(bool append)
     checkBrowseMode();
     if (!CanModify())
         stateError(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden (keine Live-Abfrage einer Tabelle)."));
-    if (BeforeInsert)
-        BeforeInsert(*this);
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    before(BeforeInsert);
+    before(BeforeScroll);
     auto& keys = m_cursor->keys;
     const int n = static_cast<int>(keys.size());
     const int pos = append ? n : std::max(0, m_row);
@@ -1239,8 +1239,7 @@ void DataSet::Edit()
     }
     if (!CanModify())
         stateError(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden (keine Live-Abfrage einer Tabelle)."));
-    if (BeforeEdit)
-        BeforeEdit(*this);
+    before(BeforeEdit);
     // Edit the record as it is in the table now, not as read some time ago.
     const qint64 key = m_cursor->keys[static_cast<size_t>(m_row)];
     std::vector<Value> fresh;
@@ -1338,8 +1337,7 @@ void DataSet::Cancel()
     checkActive();
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
-    if (BeforeCancel)
-        BeforeCancel(*this);
+    before(BeforeCancel);
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
     const bool inserting = m_state == DataSetState::Insert;
@@ -1371,10 +1369,8 @@ void DataSet::Delete()
         stateError(QStringLiteral("Die Datenmenge ist leer; es gibt keinen Datensatz zum Löschen."));
     if (!CanModify())
         stateError(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden (keine Live-Abfrage einer Tabelle)."));
-    if (BeforeDelete)
-        BeforeDelete(*this);
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    before(BeforeDelete);
+    before(BeforeScroll);
     Cursor& c = *m_cursor;
     const sql::TableInfo& table = c.source();
     const qint64 key = c.keys[static_cast<size_t>(m_row)];

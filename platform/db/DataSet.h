@@ -255,7 +255,7 @@ private:
     void notify(DataChange::Kind kind, const Field* field = nullptr);
     void setState(DataSetState state);
     void fieldChanged(Field& field);
-    bool fieldEditable(const Field& field) const;
+    void before(const std::function<void(DataSet&)>& event);
     const Value& readSlot(const Field& field) const;
     void writeSlot(Field& field, Value value);
     int findRowOfKey(qint64 key) const;
