@@ -852,20 +852,24 @@ const std::vector<Value>& DataSet::rowValues(int row) { return m_cursor->row(row
 
 void DataSet::loadCurrent()
 {
-    auto buffer = std::make_unique<Buffer>();
+    // The buffer is reused: scrolling must not allocate a record per move.
+    if (!m_current)
+        m_current = std::make_unique<Buffer>();
+    Buffer& buffer = *m_current;
     const int dataCount = m_cursor ? m_cursor->dataCount : 0;
     if (m_cursor && m_row >= 0 && m_row < static_cast<int>(m_cursor->keys.size())) {
-        buffer->data = m_cursor->row(m_row);
-        buffer->key = m_cursor->keys[static_cast<size_t>(m_row)];
+        const std::vector<Value>& row = m_cursor->row(m_row);
+        buffer.data.assign(row.begin(), row.end());
+        buffer.key = m_cursor->keys[static_cast<size_t>(m_row)];
     } else {
-        buffer->data.assign(dataCount, Value());
+        buffer.data.assign(static_cast<size_t>(dataCount), Value());
+        buffer.key = kPendingKey;
     }
-    buffer->data.resize(dataCount);
-    buffer->changed.assign(dataCount, 0);
-    m_current = std::move(buffer);
+    buffer.data.resize(static_cast<size_t>(dataCount));
+    buffer.changed.assign(static_cast<size_t>(dataCount), 0);
     m_active = m_current.get();
     m_viewRow = -1;
-    calcFields(*m_current);
+    calcFields(buffer);
 }
 
 void DataSet::moveTo(int row, bool bofFlag, bool eofFlag)
