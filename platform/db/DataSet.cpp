@@ -1411,40 +1411,37 @@ void DataSet::afterFilterChange()
     First();
 }
 
-void DataSet::SetFilter(const QString& filter)
+void DataSet::changeFilter(const std::function<void()>& change, const std::function<void()>& undo, bool rereads)
 {
-    if (filter == m_filter)
-        return;
     if (Active())
         checkBrowseMode();
-    const QString old = m_filter;
-    m_filter = filter;
+    change();
+    if (!rereads)
+        return;
+    // A filter that cannot be translated leaves the previous one in force.
     try {
-        if (m_filtered)
-            afterFilterChange();
+        afterFilterChange();
     } catch (...) {
-        m_filter = old;
+        undo();
         if (Active())
             afterFilterChange();
         throw;
     }
 }
 
+void DataSet::SetFilter(const QString& filter)
+{
+    if (filter == m_filter)
+        return;
+    const QString old = m_filter;
+    changeFilter([&] { m_filter = filter; }, [&] { m_filter = old; }, m_filtered);
+}
+
 void DataSet::SetFiltered(bool filtered)
 {
     if (filtered == m_filtered)
         return;
-    if (Active())
-        checkBrowseMode();
-    m_filtered = filtered;
-    try {
-        afterFilterChange();
-    } catch (...) {
-        m_filtered = !filtered;
-        if (Active())
-            afterFilterChange();
-        throw;
-    }
+    changeFilter([&] { m_filtered = filtered; }, [&] { m_filtered = !filtered; }, true);
 }
 
 void DataSet::SetFilterOptions(FilterOptions options)
@@ -1452,19 +1449,8 @@ void DataSet::SetFilterOptions(FilterOptions options)
     if (options.caseInsensitive == m_filterOptions.caseInsensitive
         && options.noPartialCompare == m_filterOptions.noPartialCompare)
         return;
-    if (Active())
-        checkBrowseMode();
     const FilterOptions old = m_filterOptions;
-    m_filterOptions = options;
-    try {
-        if (m_filtered)
-            afterFilterChange();
-    } catch (...) {
-        m_filterOptions = old;
-        if (Active())
-            afterFilterChange();
-        throw;
-    }
+    changeFilter([&] { m_filterOptions = options; }, [&] { m_filterOptions = old; }, m_filtered);
 }
 
 // ---------------------------------------------------------------- controls and views
