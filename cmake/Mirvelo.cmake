@@ -27,6 +27,6 @@ function(mirvelo_add_test_executable name)
     target_link_libraries(${name} PRIVATE ${T_LIBS} mirvelo_testsupport GTest::gtest)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MIRVELO_TEST_BINDIR=${CMAKE_BINARY_DIR}/bin"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
         DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -142,7 +142,8 @@ QString RealDialogs::openFileName(QWidget* parent, const QString& title, const Q
 
 QString RealDialogs::saveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, title, folder, filter);
+    // Callers ask about overwriting themselves, in their own words.
+    return QFileDialog::getSaveFileName(parent, title, folder, filter, nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 QString RealDialogs::existingFolder(QWidget* parent, const QString& title, const QString& folder)
@@ -193,23 +194,23 @@ ScriptedDialogs& ScriptedDialogs::onModal(const QString& objectName, ModalHandle
     return *this;
 }
 
-std::optional<ScriptedDialogs::Answer> ScriptedDialogs::next(const QString& what)
+const ScriptedDialogs::Answer* ScriptedDialogs::next(const QString& what)
 {
     if (m_answers.empty()) {
         if (m_onExhausted)
             m_onExhausted(what);
-        return std::nullopt;
+        return nullptr;
     }
-    Answer a = std::move(m_answers.front());
+    m_current = std::move(m_answers.front());
     m_answers.pop_front();
-    return a;
+    return &m_current;
 }
 
 int ScriptedDialogs::message(MsgKind, const QString& title, const QString& text, unsigned buttons)
 {
     Asked a{QStringLiteral("message"), title, text, buttons, QString(), mrCancel};
-    if (auto ans = next(QStringLiteral("message: ") + text)) {
-        if (auto* r = std::get_if<int>(&*ans))
+    if (const Answer* ans = next(QStringLiteral("message: ") + text)) {
+        if (auto* r = std::get_if<int>(ans))
             a.result = *r;
     }
     m_asked.push_back(a);
@@ -225,8 +226,8 @@ int ScriptedDialogs::execModal(QDialog& dialog)
         dialog.setResult(QDialog::Rejected);
         handler->second(dialog);
         a.result = dialog.result();
-    } else if (auto ans = next(QStringLiteral("modal: ") + dialog.objectName() + QStringLiteral(" ") + a.text)) {
-        if (auto* r = std::get_if<int>(&*ans))
+    } else if (const Answer* ans = next(QStringLiteral("modal: ") + dialog.objectName() + QStringLiteral(" ") + a.text)) {
+        if (auto* r = std::get_if<int>(ans))
             a.result = *r;
         dialog.setResult(a.result);
     } else {
@@ -245,8 +246,8 @@ QString ScriptedDialogs::nextText(const QString& what, const QString& title)
 {
     Asked a{what, title, QString(), 0, QString(), 0};
     QString result;
-    if (auto ans = next(what + QStringLiteral(": ") + title)) {
-        if (auto* t = std::get_if<std::optional<QString>>(&*ans))
+    if (const Answer* ans = next(what + QStringLiteral(": ") + title)) {
+        if (auto* t = std::get_if<std::optional<QString>>(ans))
             result = t->value_or(QString());
     }
     a.text = result;
@@ -273,8 +274,8 @@ std::optional<QString> ScriptedDialogs::inputText(QWidget*, const QString& title
 {
     Asked a{QStringLiteral("input"), title, label, 0, QString(), 0};
     std::optional<QString> result;
-    if (auto ans = next(QStringLiteral("input: ") + title)) {
-        if (auto* t = std::get_if<std::optional<QString>>(&*ans))
+    if (const Answer* ans = next(QStringLiteral("input: ") + title)) {
+        if (auto* t = std::get_if<std::optional<QString>>(ans))
             result = *t;
     }
     m_asked.push_back(a);

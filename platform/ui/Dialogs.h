@@ -139,10 +139,11 @@ public:
 
 private:
     using Answer = std::variant<int, std::optional<QString>>;
-    std::optional<Answer> next(const QString& what);
+    const Answer* next(const QString& what);
     QString nextText(const QString& what, const QString& title);
 
     std::deque<Answer> m_answers;
+    Answer m_current;
     std::map<QString, ModalHandler> m_modalHandlers;
     std::vector<Asked> m_asked;
     std::function<void(const QString&)> m_onExhausted;

@@ -12,6 +12,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("MIRVELO_TEST_BINDIR"))
+        qputenv("MIRVELO_TEST_BINDIR", MIRVELO_TEST_BINDIR_DEFAULT);
     QTemporaryDir runRoot;
     UseTestRoots(runRoot.path());
     QApplication app(argc, argv);

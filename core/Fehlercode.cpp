@@ -1,0 +1,42 @@
+#include "core/Fehlercode.h"
+
+#include "core/ListenU.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Dialogs.h"
+
+QString FehlercodeText(int code, const QString& text)
+{
+    return QStringLiteral("Fehlercode <%1>: %2").arg(code, 3, 10, QLatin1Char('0')).arg(text);
+}
+
+void ReportFehlercode(int code, const QString& text, Report how)
+{
+    const QString msg = FehlercodeText(code, text);
+    switch (how) {
+    case Report::Log:
+        AddProtokollEntry(msg, true);
+        break;
+    case Report::Box:
+        ui::MessageDlg(msg, ui::MsgKind::Error, ui::BtnOk);
+        break;
+    case Report::LogAndBox:
+        ProtokollMessageDlg(msg, ui::MsgKind::Error, ui::BtnOk, 0);
+        break;
+    }
+}
+
+bool guarded(int code, const QString& text, Report how, const std::function<void()>& body)
+{
+    try {
+        body();
+        return true;
+    } catch (const EAbort&) {
+        return false;
+    } catch (const db::SilentAbort&) {
+        // A before-post check that already told the user why.
+        return false;
+    } catch (...) {
+        ReportFehlercode(code, text, how);
+        return false;
+    }
+}

@@ -1,0 +1,219 @@
+#include "core/ListenU.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTimer>
+
+#include "core/DateCalc.h"
+#include "core/ExtrWork.h"
+#include "core/Fehlercode.h"
+#include "core/Globals.h"
+#include "platform/win/Clock.h"
+#include "platform/win/Codec.h"
+#include "platform/win/SaveFile.h"
+#include "platform/win/SpecialFolders.h"
+
+QStringList LogListe;
+QString LogDatei;
+bool ErrorLogged = false;
+
+namespace {
+
+// The log is rewritten whole with every entry (newest first). To keep a
+// burst of entries from costing a full rewrite each, the encoded file is
+// kept in memory and writes closer together than this are coalesced into
+// one write shortly after.
+constexpr int kCoalesceMs = 250;
+
+QByteArray g_logBytes; // the file as last written or loaded
+bool g_logPending = false;
+QElapsedTimer g_sinceLastWrite;
+
+QByteArray encodeLine(const QString& line)
+{
+    return win::ToCp1252(line) + QByteArrayLiteral("\r\n");
+}
+
+bool writeLogNow()
+{
+    g_logPending = false;
+    ClearReadOnly(LogDatei);
+    if (!win::SaveToFile(LogDatei, g_logBytes))
+        return false; // the lines stay in LogListe; the log is its own error channel
+    g_sinceLastWrite.restart();
+    ErrorLogged = true;
+    return true;
+}
+
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    int start = 0;
+    const int n = int(text.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines << text.mid(start, i - start);
+            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
+} // namespace
+
+QString ProtokollFolder()
+{
+    return win::SpecialFolder(win::Folder::Documents) + QStringLiteral("/Tovarek/Mirvelo/Protokoll");
+}
+
+bool InitProtokoll()
+{
+    const QString folder = ProtokollFolder();
+    LogDatei = folder + QStringLiteral("/Protokoll.dat");
+    LogListe.clear();
+    g_logBytes.clear();
+    g_logPending = false;
+    if (!QDir().mkpath(folder))
+        return false;
+    if (!QFileInfo::exists(LogDatei) && !win::SaveToFile(LogDatei, QByteArray()))
+        return false;
+    bool ok = false;
+    LogListe = ReadListFile(LogDatei, &ok);
+    // Re-encode rather than keep the bytes, so a line break inside an old
+    // message becomes the separate entry it now is.
+    for (const QString& line : std::as_const(LogListe))
+        g_logBytes += encodeLine(line);
+    return ok;
+}
+
+QString ProtokollZeile(int earlierEntries, const QDateTime& when, const QString& msg)
+{
+    return QLatin1Char('[') + IntToZeroPadded(earlierEntries, 5) + QStringLiteral("]  -  ")
+        + DateTimeToStrDE(when) + QStringLiteral("  - ") + msg;
+}
+
+bool AddProtokollEntry(const QString& msg, bool save)
+{
+    if (LogDatei.isEmpty() || !QFileInfo::exists(LogDatei))
+        return false;
+    const QString line = ProtokollZeile(int(LogListe.size()), win::Now(), msg);
+    LogListe.prepend(line);
+    g_logBytes.prepend(encodeLine(line));
+    if (!save)
+        return false;
+    if (g_logPending)
+        return true;
+    if (!g_sinceLastWrite.isValid() || g_sinceLastWrite.elapsed() >= kCoalesceMs || !QCoreApplication::instance())
+        return writeLogNow();
+    g_logPending = true;
+    QTimer::singleShot(kCoalesceMs, [] {
+        if (g_logPending)
+            writeLogNow();
+    });
+    return true;
+}
+
+void FlushProtokoll()
+{
+    if (g_logPending && QFileInfo::exists(LogDatei))
+        writeLogNow();
+}
+
+void ProtokollMessageDlg(const QString& msg, ui::MsgKind kind, unsigned buttons, int helpCtx)
+{
+    Q_UNUSED(helpCtx);
+    AddProtokollEntry(msg, true);
+    FlushProtokoll(); // the box may stay open for long: the line is on disk first
+    ui::MessageDlg(msg, kind, buttons);
+}
+
+QStringList ReadListFile(const QString& fileName, bool* ok)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    if (ok)
+        *ok = file.error() == QFileDevice::NoError;
+    return splitLines(win::FromCp1252(bytes));
+}
+
+bool LoadListFromFile(QStringList& list, const QString& fileName)
+{
+    ClearReadOnly(fileName);
+    bool ok = false;
+    QStringList lines = ReadListFile(fileName, &ok);
+    if (!ok) {
+        ui::MessageDlg(FehlercodeText(7705, QStringLiteral("Fehler beim Laden der Liste ") + fileName + QLatin1Char('.')),
+                       ui::MsgKind::Error, ui::BtnOk);
+        return false;
+    }
+    list = std::move(lines);
+    return true;
+}
+
+bool SaveListToFile(const QStringList& list, const QString& fileName, const QString& listName)
+{
+    if (!Optionen.SaveSettings)
+        return true;
+    ClearReadOnly(fileName);
+    QByteArray bytes;
+    for (const QString& entry : list)
+        bytes += encodeLine(entry);
+    if (!win::SaveToFile(fileName, bytes)) {
+        ui::MessageDlg(FehlercodeText(7706, QStringLiteral("Die ") + LocaleUpperCase(listName)
+                                                + QStringLiteral(" konnte nicht erstellt werden.")),
+                       ui::MsgKind::Error, ui::BtnOk);
+        return false;
+    }
+    return true;
+}
+
+QString ComboEntryText(const QString& entry, bool phoneList)
+{
+    QString text = entry;
+    const int open = int(text.indexOf(QLatin1Char('{')));
+    const int close = int(text.indexOf(QLatin1Char('}')));
+    if (open >= 0 && close >= 0) {
+        if (open < close)
+            text.remove(open, close - open + 1);
+        text = text.trimmed();
+    }
+    if (phoneList) {
+        text.remove(QLatin1Char('-'));
+        text.remove(QLatin1Char('/'));
+    }
+    return text;
+}
+
+void FillComboFromList(QComboBox* combo, const QStringList& list)
+{
+    combo->clear();
+    const bool dataAware = combo->property("dataAware").toBool();
+    const bool phone = (&list == &Listen.TelefonListe) || (&list == &Listen.TMobilListe);
+    QStringList items;
+    items.reserve(list.size());
+    for (const QString& entry : list)
+        items << (dataAware ? entry : ComboEntryText(entry, phone));
+    combo->addItems(items);
+}
+
+void FillJaNeinCombo(QComboBox* combo)
+{
+    combo->clear();
+    combo->addItems({QStringLiteral("Ja"), QStringLiteral("Nein")});
+    combo->setCurrentIndex(0);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "platform/ui/Dialogs.h"
+
+class QComboBox;
+
+// The error and event log (Protokoll.dat) and the text list files.
+
+// Log state: all lines newest first, the file, and whether a line reached
+// the disk since the flag was last cleared.
+extern QStringList LogListe;
+extern QString LogDatei;
+extern bool ErrorLogged;
+
+// The folder of the log below the documents folder, and its file.
+QString ProtokollFolder();
+// Creates the folder and an empty log when missing and loads the log into
+// LogListe. Returns false when the folder or file cannot be created.
+bool InitProtokoll();
+
+// One log line as written to the file.
+QString ProtokollZeile(int earlierEntries, const QDateTime& when, const QString& msg);
+
+// Adds a line at the top of the log. With Save the whole log is written;
+// returns true when it was (or is queued within a moment, see below).
+// A missing log file makes it do nothing and return false.
+bool AddProtokollEntry(const QString& msg, bool save);
+// Writes a queued log at once (program end and tests).
+void FlushProtokoll();
+
+// Logs the message and shows it in a message box.
+void ProtokollMessageDlg(const QString& msg, ui::MsgKind kind, unsigned buttons, int helpCtx);
+
+// Text lists: Windows-1252, one entry per line, CR LF.
+// Loading replaces the list; a failure shows "Fehlercode <7705>: ..." and
+// returns false.
+bool LoadListFromFile(QStringList& list, const QString& fileName);
+// Writes only when Optionen.SaveSettings is on; a failure shows
+// "Fehlercode <7706>: ..." and returns false.
+bool SaveListToFile(const QStringList& list, const QString& fileName, const QString& listName);
+// Reads the lines of a list file without any message (helpers and tests).
+QStringList ReadListFile(const QString& fileName, bool* ok = nullptr);
+
+// Combo boxes: a data-bound combo (property "dataAware" true) gets the
+// entries unchanged, a plain combo the text before any "{note}", and for
+// the phone lists without "-" and "/".
+void FillComboFromList(QComboBox* combo, const QStringList& list);
+QString ComboEntryText(const QString& entry, bool phoneList);
+void FillJaNeinCombo(QComboBox* combo);

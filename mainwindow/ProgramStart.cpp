@@ -1,0 +1,83 @@
+#include "mainwindow/ProgramStart.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWheelEvent>
+
+#include "mainwindow/Main.h"
+#include "mainwindow/SplashForm.h"
+#include "core/ListenU.h"
+#include "platform/ipc/WindowMessages.h"
+#include "platform/win/Shell.h"
+#include "platform/win/Sound.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+bool AppMessage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Wheel)
+        return QObject::eventFilter(watched, event);
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    const int delta = wheel->angleDelta().y();
+    if (delta == 0)
+        return QObject::eventFilter(watched, event); // horizontal wheels pass
+    // A notch is 120; fine-grained wheels send parts of it.
+    m_pendingDelta += delta;
+    QWidget* target = QApplication::focusWidget();
+    while (target && std::abs(m_pendingDelta) >= 120) {
+        const int key = m_pendingDelta > 0 ? Qt::Key_Up : Qt::Key_Down;
+        m_pendingDelta += m_pendingDelta > 0 ? -120 : 120;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
+    if (!target)
+        m_pendingDelta = 0;
+    return true;
+}
+
+bool HandOverToRunningCopy()
+{
+    const QString mainClass = QString::fromLatin1(kMainWindowClass);
+    if (!ipc::FindWindow(mainClass) || ipc::FindWindow(QString::fromLatin1(kDevEnvironmentClass)))
+        return false;
+    ipc::SendMessage(mainClass, {WM_TRAYICON, 0, WM_LBUTTONDOWN});
+    return true;
+}
+
+int RunMirvelo(QApplication& app)
+{
+    if (HandOverToRunningCopy())
+        return 0;
+
+    AppMessage filter;
+    app.installEventFilter(&filter);
+    win::SetUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    win::SetBeepHandler([] { QApplication::beep(); });
+
+    QPointer<TSplashF> splash = new TSplashF;
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
+    std::unique_ptr<TKR1F> mainWindow;
+    try {
+        mainWindow = CreateMainWindowAndModules([&] {
+            if (splash)
+                splash->repaint();
+        });
+    } catch (...) {
+        delete splash;
+        throw;
+    }
+    delete splash;
+    if (!mainWindow || mainWindow->StartAborted())
+        return 1;
+    mainWindow->show();
+    const int code = app.exec();
+    FlushProtokoll();
+    return code;
+}

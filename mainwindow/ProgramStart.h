@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+class QApplication;
+
+// Window messages of the main window.
+constexpr int WM_TRAYICON = 1525;       // WM_USER + 501
+constexpr int WM_REMINDERCLOSED = 1626;
+constexpr int WM_LBUTTONDOWN = 513;
+constexpr int WM_RBUTTONDOWN = 516;
+
+// Class names a second start looks for.
+inline constexpr const char* kMainWindowClass = "TKR1F";
+inline constexpr const char* kDevEnvironmentClass = "TAppBuilder";
+
+// Turns every notch of the mouse wheel into an arrow key for the focused
+// control, so grids and lists move one row per notch and never by pages.
+class AppMessage : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int m_pendingDelta = 0;
+};
+
+// True when another copy runs (and no development environment is open):
+// that copy was asked to show itself and this start must end.
+bool HandOverToRunningCopy();
+
+// The program body: single-instance check, filter, splash, main window and
+// data modules in their order, message loop. Returns the exit code.
+int RunMirvelo(QApplication& app);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Copies files into a folder with progress, overwrite questions and cancel,
+// in place of the shell's file operation. Each file is written under a
+// temporary name beside its target and renamed when complete, so a
+// cancelled or failed copy never leaves half a file under the real name
+// (files finished before the cancel stay).
+namespace win {
+
+// Results, in the numbers the backup and restore commands test for.
+namespace CopyResult {
+constexpr int Ok = 0;
+constexpr int SourceMissing = 2;
+constexpr int TargetFolderMissing = 3;
+constexpr int Cancelled = 7;
+constexpr int WriteFailed = 29;
+constexpr int ReadFailed = 30;
+constexpr int SameFile = 113;
+constexpr int TargetFullOrProtected = 117;
+} // namespace CopyResult
+
+struct CopyProgress {
+    qint64 bytesDone = 0;
+    qint64 bytesTotal = 0;
+    int filesDone = 0;
+    int filesTotal = 0;
+    QString currentFile; // the source being copied
+};
+
+enum class OverwriteAnswer { Replace, Skip, Cancel };
+
+struct CopyOptions {
+    // Called as the copy goes on; returning false cancels it.
+    std::function<bool(const CopyProgress&)> progress;
+    // Asked before a file in the folder is replaced; unset replaces.
+    std::function<OverwriteAnswer(const QString& target)> confirmOverwrite;
+};
+
+// Copies every source file into targetFolder under its own name. All
+// sources are checked before anything is copied. Returns a CopyResult.
+[[nodiscard]] int CopyFilesToFolder(const QStringList& sources, const QString& targetFolder,
+                                    const CopyOptions& options = {});
+
+} // namespace win

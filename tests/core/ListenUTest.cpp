@@ -1,0 +1,144 @@
+#include "core/ListenU.h"
+
+#include <QComboBox>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include "core/Globals.h"
+#include "platform/win/Clock.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class ProtokollTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(roots.isValid());
+        ResetGlobals();
+        ASSERT_TRUE(InitProtokoll());
+    }
+    void TearDown() override { FlushProtokoll(); }
+    TestRoots roots;
+};
+
+} // namespace
+
+TEST_F(ProtokollTest, LineFormatNumberingAndNewestFirst)
+{
+    for (int i = 0; i < 7; ++i)
+        AddProtokollEntry(QStringLiteral("alt %1").arg(i), false);
+    win::SetFakeNow(QDateTime(QDate(2026, 2, 1), QTime(9, 5, 3)));
+    ASSERT_TRUE(AddProtokollEntry(QStringLiteral("Fehlercode <355>: Fehler beim Speichern."), true));
+    FlushProtokoll();
+
+    const QByteArray file = ReadTestFile(LogDatei);
+    EXPECT_TRUE(file.startsWith("[00007]  -  01.02.2026 09:05:03  - Fehlercode <355>: Fehler beim Speichern.\r\n"));
+    EXPECT_TRUE(file.endsWith("alt 0\r\n"));
+    EXPECT_EQ(LogListe.size(), 8);
+    EXPECT_TRUE(ErrorLogged);
+}
+
+TEST_F(ProtokollTest, ReadOnlyLogIsMadeWritable)
+{
+    QFile::setPermissions(LogDatei, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+    EXPECT_TRUE(AddProtokollEntry(QStringLiteral("eins"), true));
+    FlushProtokoll();
+    EXPECT_TRUE(ReadTestFile(LogDatei).contains("eins"));
+}
+
+TEST_F(ProtokollTest, MissingLogFileDropsEntry)
+{
+    QFile::remove(LogDatei);
+    EXPECT_FALSE(AddProtokollEntry(QStringLiteral("weg"), true));
+    EXPECT_FALSE(QFile::exists(LogDatei));
+}
+
+TEST_F(ProtokollTest, BurstOfEntriesStaysCheapAndComplete)
+{
+    // Each entry asks for the file to be written; a burst is coalesced, and
+    // after the flush every line is there, newest first, with umlauts.
+    for (int i = 0; i < 3000; ++i)
+        AddProtokollEntry(QStringLiteral("Eintrag %1 äöü").arg(i), true);
+    FlushProtokoll();
+    const QStringList lines = ReadListFile(LogDatei);
+    ASSERT_EQ(lines.size(), 3000);
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("[02999]")));
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral("Eintrag 2999 äöü")));
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("[00000]")));
+}
+
+TEST(ListFiles, SaveAndLoadRoundTripInWindows1252)
+{
+    TestRoots roots;
+    ResetGlobals();
+    const QString file = roots.dataDir() + QStringLiteral("/Laender.dat");
+    const QStringList list{QStringLiteral("Österreich"), QString(), QStringLiteral("Schweiz=CH")};
+    ASSERT_TRUE(SaveListToFile(list, file, QStringLiteral("Länderliste")));
+    EXPECT_EQ(ReadTestFile(file), QByteArray("\xD6sterreich\r\n\r\nSchweiz=CH\r\n"));
+    QStringList loaded{QStringLiteral("alt")};
+    ASSERT_TRUE(LoadListFromFile(loaded, file));
+    EXPECT_EQ(loaded, list);
+}
+
+TEST(ListFiles, LoadSplitsAtEveryLineEnd)
+{
+    TestRoots roots;
+    const QString file = roots.dataDir() + QStringLiteral("/x.dat");
+    WriteTestFile(file, "a\r\nb\nc\rd");
+    QStringList list;
+    ASSERT_TRUE(LoadListFromFile(list, file));
+    EXPECT_EQ(list, (QStringList{"a", "b", "c", "d"}));
+}
+
+TEST(ListFiles, SaveWithSettingsOffWritesNothing)
+{
+    TestRoots roots;
+    TestDialogs script; // any message fails the test
+    ResetGlobals();
+    Optionen.SaveSettings = false;
+    const QString file = roots.dataDir() + QStringLiteral("/Orte.dat");
+    EXPECT_TRUE(SaveListToFile({QStringLiteral("Berlin")}, file, QStringLiteral("Ortsliste")));
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(ListFiles, ErrorsReportTheirCodes)
+{
+    TestRoots roots;
+    TestDialogs script;
+    script.answer(ui::mrOk).answer(ui::mrOk);
+    ResetGlobals();
+    QStringList list;
+    EXPECT_FALSE(LoadListFromFile(list, roots.dataDir() + QStringLiteral("/fehlt.dat")));
+    EXPECT_FALSE(SaveListToFile({QStringLiteral("x")}, roots.path(QStringLiteral("nicht/da/Laender.dat")),
+                                QStringLiteral("Länderliste")));
+    ASSERT_EQ(script.asked().size(), 2u);
+    EXPECT_EQ(script.asked()[0].text, QStringLiteral("Fehlercode <7705>: Fehler beim Laden der Liste ")
+                                          + roots.dataDir() + QStringLiteral("/fehlt.dat."));
+    EXPECT_EQ(script.asked()[1].text, QStringLiteral("Fehlercode <7706>: Die LÄNDERLISTE konnte nicht erstellt werden."));
+}
+
+TEST(ListFiles, ComboEntries)
+{
+    ResetGlobals();
+    Listen.TelefonListe = {QStringLiteral("0041-75{Liechtenstein}"), QStringLiteral("0049-  {Deutschland}")};
+    const QStringList other{QStringLiteral("0041-75{Liechtenstein}"), QStringLiteral("Bayern {D}"),
+                            QStringLiteral(" a}b{c ")};
+    QComboBox plain;
+    FillComboFromList(&plain, Listen.TelefonListe);
+    EXPECT_EQ(plain.itemText(0), QStringLiteral("004175"));
+    EXPECT_EQ(plain.itemText(1), QStringLiteral("0049"));
+    FillComboFromList(&plain, other);
+    EXPECT_EQ(plain.itemText(0), QStringLiteral("0041-75"));
+    EXPECT_EQ(plain.itemText(1), QStringLiteral("Bayern"));
+    EXPECT_EQ(plain.itemText(2), QStringLiteral("a}b{c"));
+    QComboBox bound;
+    bound.setProperty("dataAware", true);
+    FillComboFromList(&bound, Listen.TelefonListe);
+    EXPECT_EQ(bound.itemText(0), QStringLiteral("0041-75{Liechtenstein}"));
+
+    FillJaNeinCombo(&plain);
+    EXPECT_EQ(plain.count(), 2);
+    EXPECT_EQ(plain.currentText(), QStringLiteral("Ja"));
+}

@@ -1,0 +1,119 @@
+#include "mainwindow/ProgramStart.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QProcess>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include "mainwindow/SplashForm.h"
+#include "platform/ipc/WindowMessages.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+QString mirveloBinary()
+{
+    return qEnvironmentVariable("MIRVELO_TEST_BINDIR") + QStringLiteral("/Mirvelo");
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+void sendWheel(QWidget* target, int delta)
+{
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+}
+
+} // namespace
+
+TEST(ProgramStart, SecondStartHandsOverAndEnds)
+{
+    TestRoots roots; // both processes inherit these folders, so they share the socket folder
+    QProcess first;
+    first.setProcessChannelMode(QProcess::MergedChannels);
+    first.start(mirveloBinary(), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(waitUntil([] { return ipc::FindWindow(QStringLiteral("TKR1F"), 200); }, 30000))
+        << first.readAll().toStdString();
+
+    QProcess second;
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer timer;
+    timer.start();
+    second.start(mirveloBinary(), {});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_LT(timer.elapsed(), 15000);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    QByteArray output;
+    EXPECT_TRUE(waitUntil([&] {
+        output += first.readAll();
+        return output.contains("WM_TRAYICON 513");
+    }, 5000)) << output.toStdString();
+
+    first.kill();
+    first.waitForFinished(5000);
+}
+
+TEST(ProgramStart, DevelopmentEnvironmentAllowsSecondCopy)
+{
+    TestRoots roots;
+    ipc::WindowClassListener running(QStringLiteral("TKR1F"));
+    ipc::WindowClassListener ide(QStringLiteral("TAppBuilder"));
+    ASSERT_TRUE(running.listen());
+    ASSERT_TRUE(ide.listen());
+    EXPECT_FALSE(HandOverToRunningCopy());
+}
+
+TEST(ProgramStart, WheelMovesOneRowPerNotch)
+{
+    QListWidget list;
+    for (int i = 0; i < 50; ++i)
+        list.addItem(QString::number(i));
+    list.setCurrentRow(10);
+    list.show();
+    list.setFocus();
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &list; }, 2000));
+
+    AppMessage filter;
+    qApp->installEventFilter(&filter);
+    sendWheel(list.viewport(), -120); // towards the user
+    EXPECT_EQ(list.currentRow(), 11);
+    sendWheel(list.viewport(), 120); // away from the user
+    sendWheel(list.viewport(), 120);
+    EXPECT_EQ(list.currentRow(), 9);
+    sendWheel(list.viewport(), 60); // half a notch waits for the other half
+    EXPECT_EQ(list.currentRow(), 9);
+    sendWheel(list.viewport(), 60);
+    EXPECT_EQ(list.currentRow(), 8);
+    qApp->removeEventFilter(&filter);
+}
+
+TEST(ProgramStart, SplashClosesOnShiftEscOnly)
+{
+    QPointer<TSplashF> splash = new TSplashF;
+    splash->show();
+    QKeyEvent esc(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(splash, &esc);
+    EXPECT_TRUE(splash->isVisible());
+    QKeyEvent shiftEsc(QEvent::KeyRelease, Qt::Key_Escape, Qt::ShiftModifier);
+    QApplication::sendEvent(splash, &shiftEsc);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull());
+}
