@@ -152,6 +152,8 @@ void DatabaseImpl::fail(int rc, const QString& original, const QString& context,
     }
 #endif
     QString msg = QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(" (%1").arg(rc);
+    if (primary == SQLITE_NOTADB)
+        msg = QStringLiteral("die Datei ist keine Tabelle dieses Programms (%1)").arg(rc);
     if (sysErr != 0)
         msg += QStringLiteral(", errno %1").arg(sysErr);
     msg += u')';
@@ -633,6 +635,8 @@ std::shared_ptr<Database> Database::ForFolder(const QString& folder)
         throw DbError(DbError::Kind::NotFound, QStringLiteral("Das Datenverzeichnis %1 existiert nicht.").arg(folder));
     const QString key = registryKey(canonical);
     auto& reg = registry();
+    for (auto it = reg.begin(); it != reg.end();)
+        it = it->second.expired() ? reg.erase(it) : std::next(it);
     if (auto it = reg.find(key); it != reg.end())
         if (auto existing = it->second.lock())
             return existing;
