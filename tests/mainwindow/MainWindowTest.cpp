@@ -155,12 +155,7 @@ TEST_F(MainWindowTest, PickListsComeFromTheirFiles)
     WriteTestFile(folder + QStringLiteral("/Kategorie.dat"), win::ToCp1252(QStringLiteral("Privat\r\nKunde\r\nkunde\r\nÄrzte\r\n")));
     WriteTestFile(folder + QStringLiteral("/Orte.dat"), win::ToCp1252(QStringLiteral("Köln\r\nBerlin\r\n")));
     starten();
-    const auto eintraege = [&](int nr) {
-        QStringList items;
-        for (int i = 0; i < combo(nr)->count(); ++i)
-            items << combo(nr)->itemText(i);
-        return items;
-    };
+    const auto eintraege = [&](int nr) { return ComboItems(*combo(nr)); };
     EXPECT_EQ(eintraege(18), (QStringList{QStringLiteral("Ärzte"), QStringLiteral("Kunde"), QStringLiteral("Privat")}));
     EXPECT_EQ(eintraege(7), (QStringList{QStringLiteral("Berlin"), QStringLiteral("Köln")}));
     EXPECT_EQ(eintraege(53), eintraege(7)); // Ort2 shows the same list
