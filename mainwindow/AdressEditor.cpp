@@ -78,6 +78,8 @@ QWidget* makeControl(QWidget* parent, const TAdressFeld& f, TAdressEditor& e)
     case TEditArt::Memo: {
         auto* memo = new QPlainTextEdit(parent);
         memo->setTabChangesFocus(true);
+        // The memo takes the page's height; it does not make the pages taller.
+        memo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
         control = memo;
         break;
     }

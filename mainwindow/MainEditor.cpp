@@ -102,7 +102,7 @@ void TKR1F::ConnectEditor()
     connect(m_editor.SPSetNummer2, &QToolButton::clicked, this, &TKR1F::miNeueNummer2erzeugen1Click);
     connect(m_editor.SPBildpfad, &QToolButton::clicked, this, &TKR1F::SPBildpfadClick);
     connect(m_editor.BBPostAdresse, &QPushButton::clicked, this, [this] {
-        PMPostAdresse->popup(mapToGlobal(QPoint(820, 377) - QPoint(0, 0)));
+        PMPostAdresse->popup(frameGeometry().topLeft() + QPoint(820, 377));
     });
 
     // Commands of other parts of the program that are not built in yet.

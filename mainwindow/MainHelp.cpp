@@ -20,6 +20,14 @@ QString reportDesignerHilfe()
     return ProgPath + QStringLiteral("QRDUser.chm");
 }
 
+// A request that finds no help says so in the status bar, instead of
+// failing where nobody sees it.
+void meldeFehlendeHilfe(TKR1F& window, bool gezeigt, const QString& datei)
+{
+    if (!gezeigt)
+        window.AppHint(QStringLiteral("Keine Hilfeseiten installiert (") + datei + QLatin1Char(')'));
+}
+
 } // namespace
 
 void TKR1F::SetHelpFile()
@@ -34,14 +42,6 @@ void TKR1F::SetHelpFile()
         else
             ShowHelpContext(context);
     });
-}
-
-// A request that finds no help says so in the status bar, instead of
-// failing where nobody sees it.
-static void meldeFehlendeHilfe(TKR1F& window, bool gezeigt, const QString& datei)
-{
-    if (!gezeigt)
-        window.AppHint(QStringLiteral("Keine Hilfeseiten installiert (") + datei + QLatin1Char(')'));
 }
 
 void TKR1F::ShowHelpContext(int context)
