@@ -245,3 +245,21 @@ TEST_F(MainWindowTest, Screenshot)
         QCoreApplication::processEvents();
     ASSERT_TRUE(w.grab().save(ziel, "PNG"));
 }
+
+TEST_F(MainWindowTest, ARefusedLoginEndsTheStartBeforeTheModules)
+{
+    datenordner();
+    {
+        win::Registry reg(win::RegistryScope::LocalMachine);
+        ASSERT_TRUE(reg.openKey(kRegistryUserAdmin, true));
+        reg.writeString(QStringLiteral("UA"), QStringLiteral("1"));
+        ASSERT_TRUE(reg.closeKey());
+    }
+    m_dialogs.answer(ui::mrNo); // no user list: go on with the master password? No.
+    m_programm = CreateMainWindowAndModules({});
+    ASSERT_TRUE(m_programm.MainForm);
+    EXPECT_TRUE(m_programm.MainForm->StartAborted());
+    EXPECT_FALSE(m_programm.AdressModul);
+    EXPECT_FALSE(m_programm.TerminModul);
+    EXPECT_TRUE(m_dialogs.allAnswersUsed());
+}
