@@ -263,3 +263,22 @@ TEST_F(MainWindowTest, ARefusedLoginEndsTheStartBeforeTheModules)
     EXPECT_FALSE(m_programm.TerminModul);
     EXPECT_TRUE(m_dialogs.allAnswersUsed());
 }
+
+TEST_F(MainWindowTest, TheListMovesTheEditorAndItsDeleteKeyAsks)
+{
+    const QString db = datenordner({{"Adler", "Anna", "Berlin"}, {"Berger", "Bernd", "Köln"}});
+    TKR1F& w = starten();
+    w.ShowDataPage();
+    auto* grid = control<QTableView>("DBGrid1");
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    EXPECT_EQ(combo(2)->currentText(), QStringLiteral("Berger"));
+    w.miFirstClick();
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+
+    grid->setFocus();
+    m_dialogs.answer(ui::mrNo);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(m_dialogs.asked().back().text, QStringLiteral("Datensatz  ADLER Anna  wirklich löschen?"));
+    EXPECT_EQ(gespeichert(db, "Nachname").size(), 2);
+}
