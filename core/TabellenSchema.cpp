@@ -1,0 +1,399 @@
+#include "core/TabellenSchema.h"
+
+#include "core/ExtrWork.h"
+#include "core/Fehlercode.h"
+#include "core/Globals.h"
+#include "core/ListenU.h"
+#include "core/MV_Dlgs.h"
+#include "core/ProgressForm.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+
+bool AdrTabelleKonvertiert = false;
+bool TerminTabelleKonvertiert = false;
+
+namespace {
+
+constexpr int kFehlerAdressUpgrade = 1540;
+constexpr int kFehlerTerminUpgrade = 7011;
+
+const QString kSchrittText = QStringLiteral("der Datenbank in das Mirvelo 2008-Format konvertiert.");
+const QString kFertigText = QStringLiteral("Konvertierung ins Mirvelo-2008-Format abgeschlossen");
+const QString kInitText = QStringLiteral("der Mirvelo 2008-Datenbankfelder initialisiert.");
+
+// Columns that older address tables lack, in the order they are added.
+// The first 42 came with one program version, the last 13 with the next.
+constexpr const char* kAdressUpgrade[] = {
+    "AdrID", "Nummer2", "Rufname", "Firma", "Firma2", "Branche", "Abteilung", "Briefanrede", "Titel",
+    "Bundesland", "PPLZ", "Postfach", "PFax2", "Mobil2", "Gruppe", "Zuordnung1", "Zuordnung2", "Internet2",
+    "PPosition", "Persoenlich1", "Persoenlich2", "Bildpfad", "ERFUSER", "AENDUSER", "Kunde", "Lieferant",
+    "Privat", "Zusatz3", "Zusatz4", "Zusatz5", "Zusatz6", "Zusatz7", "Zusatz8", "PAdresse1", "PAdresse2",
+    "PAdresse3", "PAdresse4", "PAdresse5", "PAdresse6", "PAdresse7", "Sonstige", "PAdrArt",
+    // second step
+    "Land2", "Bundesland2", "PLZ2", "PPLZ2", "Ort2", "Strasse2", "Postfach2", "T_Kontakt1", "T_Kontakt2",
+    "S_Kontakt1", "S_Kontakt2", "S_Kontakt3", "S_Kontakt4",
+};
+constexpr int kAdressErsterSchritt = 42;
+constexpr int kAdressGesamt = 55;
+constexpr int kAdressZweiterSchritt = 14;
+
+constexpr const char* kTerminUpgrade[] = {"TSerienNr", "Prioritaet", "TStatus", "STSettings"};
+constexpr int kTerminGesamt = 45;
+
+// The address kinds that an upgraded table must not leave NULL.
+constexpr const char* kAdressArten[] = {"Kunde", "Lieferant", "Privat", "Sonstige", "PAdrArt"};
+
+QString typText(TTabelle tabelle, const QString& spalte)
+{
+    for (const TSpalte& s : TabellenSpalten(tabelle)) {
+        if (spalte.compare(QLatin1String(s.Name), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(s.Typ).toUpper();
+    }
+    return {};
+}
+
+// Puts the field events and the bulk flag back as they were, however the
+// upgrade ends, so an upgrade inside a restore does not end the restore's
+// bulk state early.
+class FlagGuard {
+public:
+    FlagGuard() : m_events(FieldEventsActive), m_bulk(DBOperationActive) {}
+    ~FlagGuard()
+    {
+        FieldEventsActive = m_events;
+        DBOperationActive = m_bulk;
+    }
+
+private:
+    bool m_events;
+    bool m_bulk;
+};
+
+// The progress window of one upgrade: invisible until the first step,
+// closed at the end.
+class Fortschritt {
+public:
+    explicit Fortschritt(const SchemaProgress& listener) : m_listener(listener) { CreateProgressForm(nullptr); }
+    ~Fortschritt()
+    {
+        if (ProgressF)
+            ProgressF->close();
+    }
+    void operator()(int total, int done, const QString& text)
+    {
+        SetProgress(total, done, text);
+        if (m_listener)
+            m_listener(total, done, text);
+    }
+
+private:
+    const SchemaProgress& m_listener;
+};
+
+QStringList spaltenNamen(const QString& folder, TTabelle tabelle)
+{
+    db::Query query;
+    query.SetDatabaseName(folder);
+    query.SQL().Add(QStringLiteral("SELECT * FROM ") + TabellenDatei(tabelle));
+    query.Open();
+    const QStringList names = query.FieldNames();
+    query.Close();
+    return names;
+}
+
+struct UpgradeErgebnis {
+    int hinzugefuegt = 0;
+    int gesamt = 0; // the total of the progress steps
+    QStringList fehlgeschlagen;
+};
+
+// Adds every listed column the table lacks. A failing ALTER TABLE is
+// logged and left out of the count, so the caller neither reports it as
+// done nor relies on the column.
+UpgradeErgebnis addMissingColumns(const QString& folder, TTabelle tabelle, const QStringList& upgrade,
+                                  const std::function<int(int index, int neededBefore)>& total,
+                                  int fehlercode, Fortschritt& fortschritt)
+{
+    UpgradeErgebnis ergebnis;
+    const QStringList vorhanden = spaltenNamen(folder, tabelle);
+    db::Query query;
+    query.SetDatabaseName(folder);
+    int needed = 0;
+    for (int i = 0; i < upgrade.size(); ++i) {
+        const QString& spalte = upgrade[i];
+        if (ListContains(spalte, vorhanden))
+            continue;
+        ergebnis.gesamt = total(i, needed);
+        ++needed;
+        const QString sql = QStringLiteral("ALTER TABLE \"%1\" Add %2 %3")
+                                .arg(TabellenDatei(tabelle), spalte, typText(tabelle, spalte));
+        QString error;
+        if (!ExecSQLLine(query, sql, &error)) {
+            AddProtokollEntry(FehlercodeText(fehlercode, sql + QStringLiteral(": ") + error), false);
+            ergebnis.fehlgeschlagen << spalte;
+            continue;
+        }
+        ++ergebnis.hinzugefuegt;
+        fortschritt(ergebnis.gesamt, ergebnis.hinzugefuegt, kSchrittText);
+    }
+    return ergebnis;
+}
+
+void meldeFehlendeSpalten(int fehlercode, const QString& tabelle, const QStringList& fehlend)
+{
+    ReportFehlercode(fehlercode,
+                     QStringLiteral("Die %1 konnte nicht vollständig in das Mirvelo 2008-Format konvertiert werden."
+                                    "\rFolgende Felder fehlen: %2")
+                         .arg(tabelle, fehlend.join(QStringLiteral(", "))),
+                     Report::LogAndBox);
+}
+
+// An old salutation such as "Herr Dr." becomes Anrede "Herr" and Titel "Dr.".
+void trenneTitel(db::Query& query)
+{
+    db::Field& anrede = query.FieldByName(QStringLiteral("Anrede"));
+    QString rest = anrede.AsString();
+    bool gefunden = false;
+    for (const QString& wort : {QStringLiteral("Frau"), QStringLiteral("Herrn"), QStringLiteral("Herr")}) {
+        const qsizetype pos = LocaleUpperCase(rest).indexOf(LocaleUpperCase(wort));
+        if (pos < 0)
+            continue;
+        anrede.SetAsString(wort);
+        rest.remove(pos, wort.size());
+        gefunden = true;
+    }
+    // Only a real remainder replaces the title; blanks alone would erase it.
+    if (gefunden && !rest.trimmed().isEmpty())
+        query.FieldByName(QStringLiteral("Titel")).SetAsString(rest.trimmed());
+}
+
+void initialisiereAdressen(const QString& folder, Fortschritt& fortschritt)
+{
+    FieldEventsActive = false;
+    DBOperationActive = true;
+    db::Transaction transaktion(folder);
+    db::Query query;
+    query.SetDatabaseName(folder);
+    query.SetRequestLive(true);
+    query.SQL().Add(QStringLiteral("SELECT * FROM KRDaten.db"));
+    query.Open();
+    const int anzahl = query.RecordCount();
+    int k = 0;
+    try {
+        for (query.First(); !query.Eof(); query.Next()) {
+            fortschritt(anzahl, ++k, kInitText);
+            query.Edit();
+            trenneTitel(query);
+            for (const char* art : kAdressArten) {
+                db::Field& feld = query.FieldByName(QLatin1String(art));
+                if (feld.IsNull() || !feld.AsBoolean())
+                    feld.SetAsBoolean(false);
+            }
+            query.Post();
+        }
+    } catch (...) {
+        // The records done so far stay done; the rest keep their values.
+        query.Close();
+        transaktion.Commit();
+        throw;
+    }
+    query.Close();
+    transaktion.Commit();
+}
+
+} // namespace
+
+QString TabellenDatei(TTabelle tabelle)
+{
+    switch (tabelle) {
+    case TTabelle::Adressen:
+        return QStringLiteral("KRDaten.db");
+    case TTabelle::Termine:
+        return QStringLiteral("MVTermin.db");
+    case TTabelle::Aufgaben:
+        return QStringLiteral("MVTask.db");
+    case TTabelle::Notizen:
+        return QStringLiteral("MVNote.db");
+    }
+    return {};
+}
+
+QStringList CreateTableLines(TTabelle tabelle)
+{
+    QString datei = TabellenDatei(tabelle);
+    datei.chop(2);
+    QStringList lines{QStringLiteral("CREATE TABLE \"%1DB\"").arg(datei), QStringLiteral("(")};
+    for (const TSpalte& s : TabellenSpalten(tabelle))
+        lines << QStringLiteral("%1 %2,").arg(QLatin1String(s.Name), QLatin1String(s.Typ));
+    lines << QStringLiteral("PRIMARY KEY(Nr)") << QStringLiteral(")");
+    return lines;
+}
+
+bool TabelleVorhanden(const QString& folder, TTabelle tabelle)
+{
+    try {
+        return db::Database::ForFolder(folder)->TableExists(TabellenDatei(tabelle));
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+bool CreateTabelle(db::Query& query, const QString& folder, TTabelle tabelle)
+{
+    try {
+        query.Close();
+        query.SetDatabaseName(folder);
+        query.SQL().SetLines(CreateTableLines(tabelle));
+        query.ExecSQL();
+        return true;
+    } catch (...) {
+        // Silent by design: the table's query reports when it cannot open.
+        return false;
+    }
+}
+
+void CreateMissingTerminTables(const QString& folder)
+{
+    const auto database = db::Database::ForFolder(folder);
+    for (const TTabelle t : {TTabelle::Termine, TTabelle::Aufgaben, TTabelle::Notizen}) {
+        if (!database->TableExists(TabellenDatei(t))) {
+            db::Query query;
+            CreateTabelle(query, folder, t);
+        }
+    }
+}
+
+bool DropTabelle(db::Query& query, const QString& folder, TTabelle tabelle)
+{
+    try {
+        query.Close();
+        query.SetDatabaseName(folder);
+        query.SQL().Clear();
+        query.SQL().Add(QStringLiteral("DROP TABLE \"%1\"").arg(TabellenDatei(tabelle).toLower()));
+        query.ExecSQL();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool OpenTabelleExklusiv(db::Table& table, const QString& folder, TTabelle tabelle, bool keepOpen)
+{
+    try {
+        table.Close();
+        table.SetDatabaseName(folder);
+        table.SetTableName(TabellenDatei(tabelle).toLower());
+        table.SetExclusive(true);
+        table.Open();
+        if (!keepOpen)
+            table.Close();
+        return true;
+    } catch (const db::DbError&) {
+        QString name = QStringLiteral("Datenbank");
+        if (tabelle == TTabelle::Termine)
+            name = QStringLiteral("Termin-Datenbank");
+        else if (tabelle == TTabelle::Aufgaben)
+            name = QStringLiteral("Aufgaben-Datenbank");
+        else if (tabelle == TTabelle::Notizen)
+            name = QStringLiteral("Notiz-Datenbank");
+        HelpMessageDlg(QStringLiteral("Die %1 kann für diese Bearbeitung\rnicht im Exklusive-Modus geöffnet werden."
+                                      "\rBeenden Sie zuerst alle anderen Programme,\rdie auf die Daten von MIRVELO "
+                                      "zugreifen\rund führen Sie die Funktion erneut aus.")
+                           .arg(name),
+                       ui::MsgKind::Error, ui::BtnOk | ui::BtnHelp, 900);
+        return false;
+    }
+}
+
+void CloseTabelleExklusiv(db::Table& table)
+{
+    try {
+        table.Close();
+    } catch (...) {
+    }
+}
+
+bool ListContains(const QString& name, const QStringList& list)
+{
+    const QString key = PlainUpperCase(name);
+    for (const QString& entry : list) {
+        if (PlainUpperCase(entry) == key)
+            return true;
+    }
+    return false;
+}
+
+bool ExecSQLLine(db::Query& query, const QString& sql, QString* error)
+{
+    try {
+        query.Close();
+        query.SQL().Clear();
+        query.SQL().Add(sql);
+        query.ExecSQL();
+        return true;
+    } catch (const db::DbError& e) {
+        if (error)
+            *error = e.text();
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QString::fromLocal8Bit(e.what());
+    }
+    return false;
+}
+
+bool ConvertTable(const QString& folder, const SchemaProgress& progress)
+{
+    AdrTabelleKonvertiert = false;
+    FlagGuard flags;
+    Fortschritt fortschritt(progress);
+    QStringList upgrade;
+    for (const char* s : kAdressUpgrade)
+        upgrade << QLatin1String(s);
+    try {
+        const UpgradeErgebnis ergebnis = addMissingColumns(
+            folder, TTabelle::Adressen, upgrade,
+            [](int index, int neededBefore) {
+                return index >= kAdressErsterSchritt && neededBefore == 0 ? kAdressZweiterSchritt : kAdressGesamt;
+            },
+            kFehlerAdressUpgrade, fortschritt);
+        AdrTabelleKonvertiert = ergebnis.hinzugefuegt > 0;
+        if (!ergebnis.fehlgeschlagen.isEmpty())
+            meldeFehlendeSpalten(kFehlerAdressUpgrade, QStringLiteral("Adress-Datenbank"), ergebnis.fehlgeschlagen);
+        if (AdrTabelleKonvertiert) {
+            fortschritt(ergebnis.gesamt, ergebnis.gesamt, kFertigText);
+            // The record pass needs every column; it runs once they all exist.
+            if (ergebnis.fehlgeschlagen.isEmpty())
+                initialisiereAdressen(folder, fortschritt);
+        }
+    } catch (const std::exception& e) {
+        // A table that cannot be read or written shows up when the address
+        // module opens it; the upgrade itself only leaves a log line.
+        AddProtokollEntry(FehlercodeText(kFehlerAdressUpgrade, QString::fromLocal8Bit(e.what())), true);
+    }
+    return AdrTabelleKonvertiert;
+}
+
+bool ConvertTerminTable(const QString& folder, const SchemaProgress& progress)
+{
+    TerminTabelleKonvertiert = false;
+    FlagGuard flags;
+    Fortschritt fortschritt(progress);
+    QStringList upgrade;
+    for (const char* s : kTerminUpgrade)
+        upgrade << QLatin1String(s);
+    try {
+        const UpgradeErgebnis ergebnis = addMissingColumns(
+            folder, TTabelle::Termine, upgrade, [](int, int) { return kTerminGesamt; }, kFehlerTerminUpgrade,
+            fortschritt);
+        TerminTabelleKonvertiert = ergebnis.hinzugefuegt > 0;
+        if (!ergebnis.fehlgeschlagen.isEmpty())
+            meldeFehlendeSpalten(kFehlerTerminUpgrade, QStringLiteral("Termin-Datenbank"), ergebnis.fehlgeschlagen);
+        if (TerminTabelleKonvertiert)
+            fortschritt(ergebnis.gesamt, ergebnis.gesamt, kFertigText);
+    } catch (const std::exception& e) {
+        AddProtokollEntry(FehlercodeText(kFehlerTerminUpgrade, QString::fromLocal8Bit(e.what())), true);
+    }
+    return TerminTabelleKonvertiert;
+}

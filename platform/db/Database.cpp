@@ -1,0 +1,648 @@
+#include "platform/db/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <map>
+#include <mutex>
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DatabaseImpl.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlFunctions.h"
+
+namespace db {
+
+namespace {
+
+// Busy files on a share: wait this long for another program's write.
+constexpr int kBusyTimeoutMs = 5000;
+
+std::map<QString, std::weak_ptr<Database>>& registry()
+{
+    static std::map<QString, std::weak_ptr<Database>> r;
+    return r;
+}
+
+QString normalFolder(const QString& folder)
+{
+    QString f = folder;
+    f.replace(u'\\', u'/');
+    return QFileInfo(f).canonicalFilePath();
+}
+
+QString registryKey(const QString& canonical)
+{
+#ifdef Q_OS_WIN
+    return canonical.toLower();
+#else
+    return canonical;
+#endif
+}
+
+QByteArray utf8(const QString& s) { return s.toUtf8(); }
+
+} // namespace
+
+// ---------------------------------------------------------------- DatabaseImpl
+
+DatabaseImpl::DatabaseImpl(QString f) : folder(std::move(f)), locks(folder)
+{
+    const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("kein Speicher");
+        sqlite3_close_v2(db);
+        db = nullptr;
+        throw DbError(DbError::Kind::Io, QStringLiteral("Die Datenbank in %1 kann nicht geöffnet werden: %2").arg(folder, msg));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    // "x" is never a string for SQLite here: the engine writes every string
+    // with single quotes, and an unknown quoted name must be an error.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    RegisterSqlFunctions(db);
+    exec(QStringLiteral("PRAGMA temp_store = MEMORY"), {});
+}
+
+DatabaseImpl::~DatabaseImpl()
+{
+    for (auto& [key, t] : tables)
+        for (auto& [sql, stmt] : t->statements)
+            sqlite3_finalize(stmt);
+    tables.clear();
+    if (db)
+        sqlite3_close_v2(db);
+}
+
+QString DatabaseImpl::withExtension(const QString& name)
+{
+    QString n = name.trimmed();
+    n.replace(u'\\', u'/');
+    if (QFileInfo(n).suffix().isEmpty())
+        n += QStringLiteral(".db");
+    return n;
+}
+
+QString DatabaseImpl::findFile(const QString& name) const
+{
+    const QString wanted = withExtension(name);
+    if (wanted.contains(u'/'))
+        return {};
+    const QString direct = folder + u'/' + wanted;
+    if (QFileInfo(direct).isFile())
+        return QFileInfo(direct).fileName();
+    // Names are found whatever their case, as on Windows.
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& e : entries)
+        if (e.compare(wanted, Qt::CaseInsensitive) == 0)
+            return e;
+    return {};
+}
+
+bool DatabaseImpl::inTransaction() const { return db && !sqlite3_get_autocommit(db); }
+
+void DatabaseImpl::fail(int rc, const QString& original, const QString& context) const
+{
+    const int primary = rc & 0xFF;
+    const int sysErr = sqlite3_system_errno(db);
+    DbError::Kind kind = DbError::Kind::Sql;
+    switch (primary) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        kind = DbError::Kind::Locked;
+        break;
+    case SQLITE_READONLY:
+        kind = DbError::Kind::ReadOnly;
+        break;
+    case SQLITE_FULL:
+        kind = DbError::Kind::DiskFull;
+        break;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_PERM:
+        kind = DbError::Kind::Io;
+        break;
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+        kind = DbError::Kind::Value;
+        break;
+    default:
+        break;
+    }
+#ifndef Q_OS_WIN
+    if (kind == DbError::Kind::Io || kind == DbError::Kind::ReadOnly) {
+        if (sysErr == ENOSPC || sysErr == EFBIG || sysErr == EDQUOT)
+            kind = DbError::Kind::DiskFull;
+        else if (sysErr == EACCES || sysErr == EROFS || sysErr == EPERM)
+            kind = DbError::Kind::ReadOnly;
+    }
+#endif
+    QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+    if (!context.isEmpty())
+        msg = context + QStringLiteral(": ") + msg;
+    throw DbError(kind, QStringLiteral("Datenbankfehler in %1: %2").arg(folder, msg), original);
+}
+
+sqlite3_stmt* DatabaseImpl::prepare(const QString& sql, const QString& original)
+{
+    const QByteArray u = utf8(sql);
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(db, u.constData(), static_cast<int>(u.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail(rc, original);
+    }
+    return stmt;
+}
+
+sqlite3_stmt* DatabaseImpl::cached(const sql::TableInfo& table, const QString& sql, const QString& original)
+{
+    auto it = tables.find(table.key);
+    if (it == tables.end())
+        return prepare(sql, original); // not reached: users keep their table attached
+    auto& cache = it->second->statements;
+    auto s = cache.find(sql);
+    if (s != cache.end())
+        return s->second;
+    sqlite3_stmt* stmt = prepare(sql, original);
+    cache.emplace(sql, stmt);
+    return stmt;
+}
+
+void DatabaseImpl::exec(const QString& sql, const QString& original)
+{
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, utf8(sql).constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        fail(rc, original.isEmpty() ? sql : original);
+}
+
+int DatabaseImpl::run(sqlite3_stmt* stmt, const QString& original)
+{
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(stmt);
+        fail(rc, original);
+    }
+    const int changed = sqlite3_changes(db);
+    sqlite3_reset(stmt);
+    return changed;
+}
+
+void DatabaseImpl::bindParams(sqlite3_stmt* stmt, const std::map<QString, FieldDef>& types, const QVariantMap& values,
+                              const QString& original)
+{
+    const int n = sqlite3_bind_parameter_count(stmt);
+    for (int i = 1; i <= n; ++i) {
+        const char* raw = sqlite3_bind_parameter_name(stmt, i);
+        if (!raw)
+            continue;
+        const QString name = QString::fromUtf8(raw + 1);
+        if (name == u"mv_key")
+            continue;
+        auto v = values.find(name);
+        if (v == values.end())
+            throw DbError(DbError::Kind::NotFound, QStringLiteral("Der Parameter '%1' hat keinen Wert.").arg(name), original);
+        auto t = types.find(name);
+        const FieldDef def = t == types.end() ? FieldDef() : t->second;
+        Value value;
+        try {
+            value = StoredValue(def.type, def.size, v.value());
+        } catch (const DbError& e) {
+            throw DbError(DbError::Kind::Value, QStringLiteral("Parameter '%1': %2").arg(name, e.message()), original);
+        }
+        BindValue(stmt, i, value);
+    }
+}
+
+void DatabaseImpl::readColumns(AttachedTable& t)
+{
+    sql::TableInfo& info = t.info;
+    const QString schema = sql::QuoteIdent(info.schema);
+    // The table inside the file: named after the file's stem, else the only one.
+    sqlite3_stmt* stmt = prepare(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'").arg(schema),
+                                 info.fileName);
+    QString chosen;
+    QString chosenSql;
+    int count = 0;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        const QString ddl = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+        ++count;
+        if (name.compare(info.stem, Qt::CaseInsensitive) == 0 || chosen.isEmpty()) {
+            if (name.compare(info.stem, Qt::CaseInsensitive) == 0 || count == 1) {
+                chosen = name;
+                chosenSql = ddl;
+            }
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        fail(rc, info.fileName, QStringLiteral("Tabelle %1").arg(info.fileName));
+    if (chosen.isEmpty() || (count > 1 && chosen.compare(info.stem, Qt::CaseInsensitive) != 0))
+        throw DbError(DbError::Kind::NotFound,
+                      QStringLiteral("Die Datei %1 in %2 enthält keine Tabelle %3.").arg(info.fileName, folder, info.stem));
+    info.table = chosen;
+    info.columns.clear();
+    stmt = prepare(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, sql::QuoteIdent(chosen)), info.fileName);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        FieldDef def;
+        def.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+        def.declaredType = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)));
+        def.primaryKey = sqlite3_column_int(stmt, 5) > 0;
+        def.type = TypeFromDeclared(def.declaredType, &def.size);
+        if (def.primaryKey && def.declaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0
+            ) {
+            // INTEGER PRIMARY KEY is the row key SQLite assigns: the Autoinc column.
+            def.type = FieldType::AutoInc;
+            def.declaredType = QStringLiteral("Autoinc");
+        }
+        info.columns.push_back(def);
+    }
+    sqlite3_finalize(stmt);
+}
+
+const sql::TableInfo& DatabaseImpl::ResolveTable(const QString& name)
+{
+    const QString file = findFile(name);
+    if (file.isEmpty())
+        throw DbError(DbError::Kind::NotFound,
+                      QStringLiteral("Die Tabelle %1 existiert nicht in %2.").arg(withExtension(name), folder));
+    const QString key = file.toLower();
+    auto it = tables.find(key);
+    if (it != tables.end())
+        return it->second->info;
+
+    locks.AcquireShared(key, file);
+    auto t = std::make_unique<AttachedTable>();
+    t->info.key = key;
+    t->info.fileName = file;
+    t->info.path = folder + u'/' + file;
+    t->info.stem = QFileInfo(file).completeBaseName();
+    t->info.schema = QStringLiteral("s%1").arg(++schemaCount);
+    // mode=rw: a missing file is an error, never created here.
+    const QString uri = QUrl::fromLocalFile(t->info.path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+    sqlite3_stmt* stmt = nullptr;
+    try {
+        stmt = prepare(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(sql::QuoteIdent(t->info.schema)), file);
+        const QByteArray u = utf8(uri);
+        sqlite3_bind_text(stmt, 1, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+        if (rc != SQLITE_DONE)
+            fail(rc, file, QStringLiteral("Tabelle %1").arg(file));
+        AttachedTable& ref = *t;
+        tables.emplace(key, std::move(t));
+        try {
+            const QString schema = sql::QuoteIdent(ref.info.schema);
+            // A closed table file must be complete for copies: rollback
+            // journal, never WAL; every commit synced.
+            exec(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(schema), file);
+            exec(QStringLiteral("PRAGMA %1.synchronous = FULL").arg(schema), file);
+            exec(QStringLiteral("PRAGMA %1.cache_size = -16000").arg(schema), file);
+            readColumns(ref);
+        } catch (...) {
+            detach(ref);
+            throw;
+        }
+        return ref.info;
+    } catch (...) {
+        sqlite3_finalize(stmt);
+        locks.ReleaseShared(key);
+        throw;
+    }
+}
+
+void DatabaseImpl::detach(AttachedTable& t)
+{
+    for (auto& [sql, stmt] : t.statements)
+        sqlite3_finalize(stmt);
+    t.statements.clear();
+    const QString key = t.info.key;
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray sqlText = utf8(QStringLiteral("DETACH DATABASE %1").arg(sql::QuoteIdent(t.info.schema)));
+    if (sqlite3_prepare_v2(db, sqlText.constData(), -1, &stmt, nullptr) == SQLITE_OK)
+        sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    tables.erase(key);
+    locks.ReleaseShared(key);
+}
+
+void DatabaseImpl::use(const std::vector<const sql::TableInfo*>& list)
+{
+    for (const sql::TableInfo* t : list)
+        if (auto it = tables.find(t->key); it != tables.end())
+            ++it->second->users;
+}
+
+void DatabaseImpl::release(const std::vector<const sql::TableInfo*>& list)
+{
+    for (const sql::TableInfo* t : list)
+        if (auto it = tables.find(t->key); it != tables.end() && it->second->users > 0)
+            --it->second->users;
+    releaseUnused();
+}
+
+void DatabaseImpl::releaseUnused()
+{
+    if (inTransaction())
+        return;
+    std::vector<AttachedTable*> unused;
+    for (auto& [key, t] : tables)
+        if (t->users == 0)
+            unused.push_back(t.get());
+    for (AttachedTable* t : unused)
+        detach(*t);
+}
+
+int DatabaseImpl::execStatement(const QString& sqlText, const QVariantMap& params)
+{
+    sql::Statement st;
+    try {
+        st = sql::Translate(sqlText, *this, params);
+    } catch (...) {
+        releaseUnused();
+        throw;
+    }
+    switch (st.kind) {
+    case sql::Kind::CreateTable:
+        createTable(st);
+        return 0;
+    case sql::Kind::DropTable:
+        dropTable(st);
+        return 0;
+    case sql::Kind::AlterTable: {
+        use(st.tables);
+        try {
+            alterTable(st);
+        } catch (...) {
+            release(st.tables);
+            throw;
+        }
+        release(st.tables);
+        return 0;
+    }
+    default:
+        break;
+    }
+    use(st.tables);
+    sqlite3_stmt* stmt = nullptr;
+    try {
+        const QString text = st.kind == sql::Kind::Select ? st.select.FullSql(QString()) : st.sql;
+        stmt = prepare(text, sqlText);
+        bindParams(stmt, st.params, params, sqlText);
+        const int changed = run(stmt, sqlText);
+        sqlite3_finalize(stmt);
+        release(st.tables);
+        return st.kind == sql::Kind::Select ? 0 : changed;
+    } catch (...) {
+        sqlite3_finalize(stmt);
+        release(st.tables);
+        throw;
+    }
+}
+
+void DatabaseImpl::createTable(const sql::Statement& st)
+{
+    const QString wanted = withExtension(st.tableName);
+    if (wanted.contains(u'/'))
+        throw DbError(DbError::Kind::Sql, QStringLiteral("Tabellen liegen im Datenverzeichnis; ein Pfad ist nicht erlaubt."),
+                      st.original);
+    if (!findFile(wanted).isEmpty())
+        throw DbError(DbError::Kind::Exists, QStringLiteral("Die Tabelle %1 existiert bereits in %2.").arg(wanted, folder),
+                      st.original);
+    const QString path = folder + u'/' + wanted;
+    sqlite3* file = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &file,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE, nullptr);
+    QString error;
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(file, 1);
+        const QByteArray ddl = utf8(QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA page_size = 4096; ") + st.createDdl);
+        char* err = nullptr;
+        rc = sqlite3_exec(file, ddl.constData(), nullptr, nullptr, &err);
+        if (rc != SQLITE_OK)
+            error = QString::fromUtf8(err ? err : sqlite3_errmsg(file));
+        sqlite3_free(err);
+    } else {
+        error = QString::fromUtf8(file ? sqlite3_errmsg(file) : "kein Speicher");
+    }
+    const int sysErr = file ? sqlite3_system_errno(file) : 0;
+    const int closeRc = sqlite3_close(file);
+    if (rc == SQLITE_OK && closeRc != SQLITE_OK) {
+        rc = closeRc;
+        error = QStringLiteral("Datei kann nicht geschlossen werden");
+    }
+    if (rc != SQLITE_OK) {
+        QFile::remove(path);
+        DbError::Kind kind = DbError::Kind::Io;
+        if ((rc & 0xFF) == SQLITE_FULL)
+            kind = DbError::Kind::DiskFull;
+#ifndef Q_OS_WIN
+        if (sysErr == EACCES || sysErr == EROFS || sysErr == EPERM)
+            kind = DbError::Kind::ReadOnly;
+        if (sysErr == ENOSPC || sysErr == EFBIG || sysErr == EDQUOT)
+            kind = DbError::Kind::DiskFull;
+#else
+        Q_UNUSED(sysErr);
+#endif
+        throw DbError(kind, QStringLiteral("Die Tabelle %1 kann in %2 nicht angelegt werden: %3").arg(wanted, folder, error),
+                      st.original);
+    }
+}
+
+void DatabaseImpl::dropTable(const sql::Statement& st)
+{
+    const QString file = findFile(st.tableName);
+    if (file.isEmpty())
+        throw DbError(DbError::Kind::NotFound,
+                      QStringLiteral("Die Tabelle %1 existiert nicht in %2.").arg(withExtension(st.tableName), folder),
+                      st.original);
+    if (inTransaction())
+        throw DbError(DbError::Kind::State, QStringLiteral("DROP TABLE ist in einer Transaktion nicht möglich."), st.original);
+    const QString key = file.toLower();
+    // Another program must not have the table open; this one gives it up.
+    locks.AcquireExclusive(key, file);
+    try {
+        std::vector<DataSet*> users;
+        for (DataSet* ds : openDataSets)
+            if (ds->usesTable(key))
+                users.push_back(ds);
+        for (DataSet* ds : users)
+            ds->Close();
+        if (auto it = tables.find(key); it != tables.end())
+            detach(*it->second);
+        const QString path = folder + u'/' + file;
+        QFile f(path);
+        if (!f.remove())
+            throw DbError(DbError::Kind::Io,
+                          QStringLiteral("Die Tabelle %1 kann nicht gelöscht werden: %2").arg(path, f.errorString()), st.original);
+        QFile::remove(path + QStringLiteral("-journal"));
+    } catch (...) {
+        locks.ReleaseExclusive(key);
+        throw;
+    }
+    locks.ReleaseExclusive(key);
+}
+
+void DatabaseImpl::alterTable(const sql::Statement& st)
+{
+    const sql::TableInfo* info = st.tables.front();
+    const QString key = info->key;
+    const QString file = info->fileName;
+    locks.AcquireExclusive(key, file);
+    try {
+        const bool own = !inTransaction();
+        if (own)
+            exec(QStringLiteral("BEGIN IMMEDIATE"), st.original);
+        try {
+            for (const QString& s : st.alterStatements)
+                exec(s, st.original);
+            if (own)
+                exec(QStringLiteral("COMMIT"), st.original);
+        } catch (...) {
+            if (own)
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        auto it = tables.find(key);
+        if (it != tables.end()) {
+            for (auto& [sqlText, stmt] : it->second->statements)
+                sqlite3_finalize(stmt);
+            it->second->statements.clear();
+            readColumns(*it->second);
+        }
+    } catch (...) {
+        locks.ReleaseExclusive(key);
+        throw;
+    }
+    locks.ReleaseExclusive(key);
+}
+
+// ---------------------------------------------------------------- Database
+
+Database::Database(const QString& folder) : d(std::make_unique<DatabaseImpl>(folder)) {}
+
+Database::~Database() = default;
+
+std::shared_ptr<Database> Database::ForFolder(const QString& folder)
+{
+    const QString canonical = normalFolder(folder);
+    if (canonical.isEmpty() || !QFileInfo(canonical).isDir())
+        throw DbError(DbError::Kind::NotFound, QStringLiteral("Das Datenverzeichnis %1 existiert nicht.").arg(folder));
+    const QString key = registryKey(canonical);
+    auto& reg = registry();
+    if (auto it = reg.find(key); it != reg.end())
+        if (auto existing = it->second.lock())
+            return existing;
+    std::shared_ptr<Database> db(new Database(canonical));
+    reg[key] = db;
+    return db;
+}
+
+const QString& Database::Folder() const { return d->folder; }
+
+bool Database::TableExists(const QString& tableName) const { return !d->findFile(tableName).isEmpty(); }
+
+QString Database::TableFilePath(const QString& tableName) const
+{
+    const QString f = d->findFile(tableName);
+    return f.isEmpty() ? QString() : d->folder + u'/' + f;
+}
+
+QList<FieldDef> Database::TableFields(const QString& tableName)
+{
+    const sql::TableInfo& info = d->ResolveTable(tableName);
+    QList<FieldDef> out(info.columns.begin(), info.columns.end());
+    d->releaseUnused();
+    return out;
+}
+
+int Database::ExecSQL(const QString& sql, const QVariantMap& params)
+{
+    QVariantMap lower;
+    for (auto it = params.begin(); it != params.end(); ++it)
+        lower.insert(it.key().toLower(), it.value());
+    return d->execStatement(sql, lower);
+}
+
+void Database::AcquireExclusive(const QString& tableName)
+{
+    const QString file = d->findFile(tableName);
+    if (file.isEmpty())
+        throw DbError(DbError::Kind::NotFound,
+                      QStringLiteral("Die Tabelle %1 existiert nicht in %2.").arg(DatabaseImpl::withExtension(tableName), d->folder));
+    d->locks.AcquireExclusive(file.toLower(), file);
+}
+
+void Database::ReleaseExclusive(const QString& tableName)
+{
+    const QString file = d->findFile(tableName);
+    d->locks.ReleaseExclusive((file.isEmpty() ? DatabaseImpl::withExtension(tableName) : file).toLower());
+}
+
+void Database::StartTransaction()
+{
+    if (d->inTransaction())
+        throw DbError(DbError::Kind::State, QStringLiteral("Es läuft bereits eine Transaktion."));
+    d->exec(QStringLiteral("BEGIN"), {});
+}
+
+void Database::Commit()
+{
+    if (!d->inTransaction())
+        throw DbError(DbError::Kind::State, QStringLiteral("Es läuft keine Transaktion."));
+    d->exec(QStringLiteral("COMMIT"), {});
+    d->releaseUnused();
+}
+
+void Database::Rollback()
+{
+    if (!d->inTransaction())
+        return;
+    d->exec(QStringLiteral("ROLLBACK"), {});
+    d->releaseUnused();
+}
+
+bool Database::InTransaction() const { return d->inTransaction(); }
+
+Transaction::Transaction(std::shared_ptr<Database> database) : m_database(std::move(database))
+{
+    m_database->StartTransaction();
+}
+
+Transaction::Transaction(const QString& folder) : Transaction(Database::ForFolder(folder)) {}
+
+Transaction::~Transaction()
+{
+    if (!m_done) {
+        try {
+            m_database->Rollback();
+        } catch (...) {
+            // A destructor must not throw; SQLite rolls back by itself when
+            // the connection closes.
+        }
+    }
+}
+
+void Transaction::Commit()
+{
+    m_database->Commit();
+    m_done = true;
+}
+
+} // namespace db

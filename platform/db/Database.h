@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+#include "platform/db/Field.h"
+
+struct sqlite3;
+
+namespace db {
+
+class DataSet;
+struct DatabaseImpl;
+
+// One data folder: the table files in it (one SQLite file per table, named
+// as the program names the table, "KRDaten.db"; the table inside is named
+// after the file's stem) and one connection to them, shared by every dataset
+// of this process on that folder. Several folders can be open at once (the
+// current database, a viewed one, the further databases of the overview).
+//
+// Datasets find their database through DataSet::SetDatabaseName; a data
+// module needs this class only for transactions and table questions.
+//
+// Files: rollback journal (not WAL), so that a closed table file is complete
+// for copies; full sync; a busy timeout for folders on a share.
+//
+// Locks: every process that has a table open holds a shared advisory lock
+// on it (in the folder's lock file "Mirvelo.lck"); an exclusive open, a DROP
+// TABLE and an ALTER TABLE need that no other process holds it. Datasets of
+// this process never block each other.
+class Database {
+public:
+    // The open database of the folder, opened on first use and shared; it
+    // closes when the last holder lets go. Throws DbError (NotFound) when
+    // the folder does not exist.
+    static std::shared_ptr<Database> ForFolder(const QString& folder);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Absolute path of the folder, with "/" separators.
+    const QString& Folder() const;
+
+    // Table files are found whatever the case of their name ("krdaten.db"
+    // finds "KRDaten.DB"); a name without extension means ".db".
+    bool TableExists(const QString& tableName) const;
+    // Full path of the table file, empty when it does not exist.
+    QString TableFilePath(const QString& tableName) const;
+    // Columns of a table with their types and declared type texts.
+    QList<FieldDef> TableFields(const QString& tableName);
+
+    // Runs one local-SQL statement that returns no rows; returns the number
+    // of rows changed (see Query for the SQL the engine understands).
+    int ExecSQL(const QString& sql, const QVariantMap& params = {});
+
+    // Exclusive use of a table by this process: fails with DbError (Locked)
+    // while another process has it open. Counted: each call needs its
+    // ReleaseExclusive. Table::SetExclusive uses it.
+    void AcquireExclusive(const QString& tableName);
+    void ReleaseExclusive(const QString& tableName);
+
+    // Explicit transaction for bulk work: posts and statements are committed
+    // together by Commit (or undone by Rollback); AfterPost still runs per
+    // post. Without one, every post and statement commits on its own.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
+private:
+    friend class DataSet;
+    friend struct Cursor;
+    friend class Transaction;
+    explicit Database(const QString& folder);
+
+    std::unique_ptr<DatabaseImpl> d;
+};
+
+// Commits on Commit(); rolls back when destroyed without it (an exception
+// on the way leaves the tables as before the transaction).
+class Transaction {
+public:
+    explicit Transaction(std::shared_ptr<Database> database);
+    explicit Transaction(const QString& folder);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit();
+
+private:
+    std::shared_ptr<Database> m_database;
+    bool m_done = false;
+};
+
+} // namespace db

@@ -1,0 +1,71 @@
+#pragma once
+
+// Internal to the engine: the connection of one data folder.
+
+#include <QString>
+#include <QVariantMap>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/db/SqlTranslator.h"
+#include "platform/db/TableLock.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+class DataSet;
+
+struct AttachedTable {
+    sql::TableInfo info;
+    int users = 0; // open datasets and running statements
+    std::map<QString, sqlite3_stmt*> statements;
+};
+
+struct DatabaseImpl final : sql::Catalog {
+    explicit DatabaseImpl(QString folder);
+    ~DatabaseImpl() override;
+
+    // Catalog: finds the file, takes the shared lock and attaches it.
+    const sql::TableInfo& ResolveTable(const QString& name) override;
+
+    // Actual file name of a table in the folder, empty when missing.
+    QString findFile(const QString& name) const;
+    static QString withExtension(const QString& name);
+
+    void use(const std::vector<const sql::TableInfo*>& tables);
+    void release(const std::vector<const sql::TableInfo*>& tables);
+    // Detaches tables nobody uses (not inside a transaction).
+    void releaseUnused();
+    void detach(AttachedTable& table);
+    void readColumns(AttachedTable& table);
+
+    // A statement kept for the table while it stays attached (reset after use).
+    sqlite3_stmt* cached(const sql::TableInfo& table, const QString& sql, const QString& original);
+    // A statement the caller finalizes.
+    sqlite3_stmt* prepare(const QString& sql, const QString& original);
+    void exec(const QString& sql, const QString& original);
+    // Runs a prepared statement to its end; returns the rows changed.
+    int run(sqlite3_stmt* stmt, const QString& original);
+    void bindParams(sqlite3_stmt* stmt, const std::map<QString, FieldDef>& types, const QVariantMap& values,
+                    const QString& original);
+    [[noreturn]] void fail(int rc, const QString& original, const QString& context = {}) const;
+    bool inTransaction() const;
+
+    int execStatement(const QString& sql, const QVariantMap& params);
+    void createTable(const sql::Statement& st);
+    void dropTable(const sql::Statement& st);
+    void alterTable(const sql::Statement& st);
+
+    QString folder;
+    sqlite3* db = nullptr;
+    FolderLocks locks;
+    std::map<QString, std::unique_ptr<AttachedTable>> tables; // by table key
+    std::vector<DataSet*> openDataSets;
+    int schemaCount = 0;
+};
+
+} // namespace db

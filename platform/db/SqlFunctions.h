@@ -1,0 +1,25 @@
+#pragma once
+
+// Internal to the engine: the SQL functions it installs on every connection.
+
+#include <QByteArray>
+#include <QString>
+
+struct sqlite3;
+
+namespace db {
+
+// upper(x), lower(x): German letters included (ß becomes SS).
+// like(pattern, text[, escape]): LIKE, case-sensitive, % and _ wildcards.
+// mvkey(x): sort key of a text in the German order with case ignored
+//           (ä as a, ß as ss, accents dropped, then the text itself as a
+//           tie-break); other values are returned unchanged.
+void RegisterSqlFunctions(sqlite3* db);
+
+QString GermanUpper(const QString& text);
+QByteArray SortKey(const QByteArray& utf8);
+
+// LIKE on UTF-8 texts; escape 0 for none.
+bool LikeMatch(const char* pattern, int patternLength, const char* text, int textLength, unsigned escape);
+
+} // namespace db

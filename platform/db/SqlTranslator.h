@@ -1,0 +1,106 @@
+#pragma once
+
+// Internal to the engine: translation of local SQL and of filter
+// expressions into SQLite SQL, with a real tokenizer and parser (never text
+// replacement), so that literals, names and keywords are told apart.
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <map>
+#include <vector>
+
+#include "platform/db/Field.h"
+#include "platform/db/Values.h"
+
+namespace db::sql {
+
+// A table file of the data folder as attached to the connection.
+struct TableInfo {
+    QString key;      // lower-case file name: identifies the table in its folder
+    QString fileName; // as on disk
+    QString path;
+    QString stem;     // file name without extension, as on disk
+    QString schema;   // name of the attached database in the connection
+    QString table;    // name of the table inside the file
+    std::vector<FieldDef> columns;
+
+    int FindColumn(const QString& name) const; // case-insensitive, -1 when missing
+};
+
+// Finds (and attaches) the table a statement names. Throws DbError(NotFound).
+class Catalog {
+public:
+    virtual ~Catalog() = default;
+    virtual const TableInfo& ResolveTable(const QString& name) = 0;
+};
+
+// A result column of a SELECT.
+struct ResultColumn {
+    QString name;
+    FieldDef def;
+    QString origin; // column of the single source table when the item is that column
+    QString sql;    // the item's expression in the source scope (for filters and locate)
+};
+
+enum class Kind { Select, Insert, Update, Delete, CreateTable, AlterTable, DropTable };
+
+struct SelectPlan {
+    bool distinct = false;
+    bool lazy = false; // one table, no grouping: keys first, rows by key
+    const TableInfo* source = nullptr;
+    QString sourceAlias;
+    QString items;   // select list
+    QString from;    // FROM clause body
+    QString where;   // condition, may be empty
+    QString groupBy;
+    QString having;
+    QString orderBy; // terms, may be empty
+    std::vector<ResultColumn> columns;
+
+    // Keys of the rows in order (lazy only): SELECT rowid ... ORDER BY ..., rowid.
+    QString KeysSql(const QString& extraCondition) const;
+    // One row by key, parameter :mv_key (lazy only).
+    QString RowSql() const;
+    // The whole result; with an extra condition it becomes a last column.
+    QString FullSql(const QString& extraCondition) const;
+};
+
+struct ColumnDef {
+    FieldDef def;
+};
+
+struct Statement {
+    Kind kind = Kind::Select;
+    QString original;
+    QString sql; // Insert, Update, Delete: the SQLite statement
+    SelectPlan select;
+    // CreateTable / DropTable / AlterTable: the table as named in the statement.
+    QString tableName;
+    QString createDdl;            // CreateTable: CREATE TABLE for the new file
+    QStringList alterStatements;  // AlterTable: one SQLite ALTER per change
+    // Every table the statement reads or writes (DML: the target first).
+    std::vector<const TableInfo*> tables;
+    // Parameters met in the statement (lower case) with the type of their context.
+    std::map<QString, FieldDef> params;
+};
+
+// Translates one statement. Parameter values are needed for the empty-text
+// rule (= :p with an empty text also matches NULL). Throws DbError(Sql) with
+// the statement for anything the engine does not understand.
+Statement Translate(const QString& sql, Catalog& catalog, const QVariantMap& params);
+
+// Filter expression of a dataset, over its result columns; returns an SQL
+// condition in the source scope. Throws DbError(Sql) naming the filter.
+QString TranslateFilter(const QString& filter, const std::vector<ResultColumn>& columns, bool caseInsensitive,
+                        bool noPartialCompare);
+
+// An SQL literal of a stored value.
+QString LiteralSql(const Value& value);
+// A LIKE pattern for text that must match literally, with "\" as escape
+// character; a "*" becomes "%" when starIsWildcard.
+QString EscapeLike(const QString& text, bool starIsWildcard);
+QString QuoteIdent(const QString& name);
+
+} // namespace db::sql

@@ -1,0 +1,298 @@
+#include "core/TabellenSchema.h"
+
+#include <QDir>
+
+#include <set>
+
+#include "core/Globals.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+struct Schritt {
+    int total;
+    int done;
+    QString text;
+    bool operator==(const Schritt&) const = default;
+};
+
+void PrintTo(const Schritt& s, std::ostream* os)
+{
+    *os << s.done << "/" << s.total << " " << s.text.toStdString();
+}
+
+const QString kSchritt = QStringLiteral("der Datenbank in das Mirvelo 2008-Format konvertiert.");
+const QString kFertig = QStringLiteral("Konvertierung ins Mirvelo-2008-Format abgeschlossen");
+const QString kInit = QStringLiteral("der Mirvelo 2008-Datenbankfelder initialisiert.");
+
+class TabellenSchemaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_roots.isValid());
+        ResetGlobals();
+        m_folder = m_roots.dataDir();
+        ASSERT_TRUE(QDir().mkpath(m_folder));
+    }
+
+    // An older table: the current columns without the ones named.
+    void createOld(TTabelle tabelle, const std::set<QString>& ohne)
+    {
+        QStringList lines = CreateTableLines(tabelle);
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [&](const QString& line) { return ohne.count(line.section(QLatin1Char(' '), 0, 0)); }),
+                    lines.end());
+        db::Database::ForFolder(m_folder)->ExecSQL(lines.join(QLatin1Char('\n')));
+    }
+
+    QStringList columns(TTabelle tabelle)
+    {
+        QStringList names;
+        for (const db::FieldDef& def : db::Database::ForFolder(m_folder)->TableFields(TabellenDatei(tabelle)))
+            names << def.name;
+        return names;
+    }
+
+    QString declaredType(TTabelle tabelle, const QString& column)
+    {
+        for (const db::FieldDef& def : db::Database::ForFolder(m_folder)->TableFields(TabellenDatei(tabelle)))
+            if (def.name.compare(column, Qt::CaseInsensitive) == 0)
+                return def.declaredType;
+        return {};
+    }
+
+    // Appends one row with the given text values.
+    void insert(TTabelle tabelle, const std::vector<std::pair<const char*, const char*>>& werte)
+    {
+        db::Query q;
+        q.SetDatabaseName(m_folder);
+        q.SetRequestLive(true);
+        q.SQL().Add(QStringLiteral("SELECT * FROM ") + TabellenDatei(tabelle));
+        q.Open();
+        q.Append();
+        for (const auto& [feld, wert] : werte)
+            q.FieldByName(QString::fromUtf8(feld)).SetAsString(QString::fromUtf8(wert));
+        q.Post();
+    }
+
+    // The rows in key order, with the values of the given columns (NULL as "<null>").
+    std::vector<QStringList> rows(TTabelle tabelle, const QStringList& cols)
+    {
+        db::Query q;
+        q.SetDatabaseName(m_folder);
+        q.SQL().Add(QStringLiteral("SELECT * FROM ") + TabellenDatei(tabelle) + QStringLiteral(" ORDER BY Nr"));
+        q.Open();
+        std::vector<QStringList> out;
+        for (q.First(); !q.Eof(); q.Next()) {
+            QStringList row;
+            for (const QString& c : cols) {
+                const db::Field& f = q.FieldByName(c);
+                row << (f.IsNull() ? QStringLiteral("<null>") : f.AsString());
+            }
+            out.push_back(row);
+        }
+        return out;
+    }
+
+    SchemaProgress recorder()
+    {
+        return [this](int total, int done, const QString& text) { m_schritte.push_back({total, done, text}); };
+    }
+
+    static int shown(const TestDialogs& dialogs)
+    {
+        return int(std::count_if(dialogs.asked().begin(), dialogs.asked().end(),
+                                 [](const ui::Asked& a) { return a.what == QLatin1String("show"); }));
+    }
+
+    TestRoots m_roots;
+    QString m_folder;
+    std::vector<Schritt> m_schritte;
+};
+
+std::set<QString> namen(std::initializer_list<const char*> list)
+{
+    std::set<QString> out;
+    for (const char* n : list)
+        out.insert(QString::fromLatin1(n));
+    return out;
+}
+
+} // namespace
+
+TEST_F(TabellenSchemaTest, CreateTableLines)
+{
+    const QStringList adressen = CreateTableLines(TTabelle::Adressen);
+    ASSERT_EQ(adressen.size(), 106 + 4);
+    EXPECT_EQ(adressen.first(), QStringLiteral("CREATE TABLE \"KRDaten.DB\""));
+    EXPECT_EQ(adressen[1], QStringLiteral("("));
+    EXPECT_EQ(adressen[2], QStringLiteral("Nr Autoinc,"));
+    EXPECT_EQ(adressen[4], QStringLiteral("Nummer CHARACTER(30),"));
+    EXPECT_EQ(adressen[100], QStringLiteral("PAdrArt Boolean,"));
+    EXPECT_EQ(adressen[adressen.size() - 2], QStringLiteral("PRIMARY KEY(Nr)"));
+    EXPECT_EQ(adressen.last(), QStringLiteral(")"));
+    EXPECT_EQ(CreateTableLines(TTabelle::Termine).first(), QStringLiteral("CREATE TABLE \"MVTermin.DB\""));
+    EXPECT_EQ(CreateTableLines(TTabelle::Aufgaben).first(), QStringLiteral("CREATE TABLE \"MVTask.DB\""));
+    EXPECT_EQ(CreateTableLines(TTabelle::Notizen).size(), 19 + 4);
+}
+
+TEST_F(TabellenSchemaTest, CreatesEveryTableWithItsColumnsAndTypes)
+{
+    TestDialogs dialogs; // nothing may be asked
+    for (const TTabelle t : {TTabelle::Adressen, TTabelle::Termine, TTabelle::Aufgaben, TTabelle::Notizen}) {
+        SCOPED_TRACE(TabellenDatei(t).toStdString());
+        EXPECT_FALSE(TabelleVorhanden(m_folder, t));
+        db::Query q;
+        EXPECT_TRUE(CreateTabelle(q, m_folder, t));
+        EXPECT_TRUE(TabelleVorhanden(m_folder, t));
+        QStringList expected;
+        for (const TSpalte& s : TabellenSpalten(t))
+            expected << QLatin1String(s.Name);
+        EXPECT_EQ(columns(t), expected);
+        EXPECT_FALSE(CreateTabelle(q, m_folder, t)); // already there: refused silently
+    }
+    EXPECT_EQ(declaredType(TTabelle::Adressen, QStringLiteral("Bemerk")), QStringLiteral("BLOB(40,1)"));
+    EXPECT_EQ(declaredType(TTabelle::Adressen, QStringLiteral("PAdrArt")), QStringLiteral("Boolean"));
+    EXPECT_EQ(declaredType(TTabelle::Termine, QStringLiteral("TerminID")), QStringLiteral("CHARACTER (30)"));
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
+TEST_F(TabellenSchemaTest, MissingTerminTablesAreCreatedAndOthersLeftAlone)
+{
+    db::Query q;
+    ASSERT_TRUE(CreateTabelle(q, m_folder, TTabelle::Termine));
+    insert(TTabelle::Termine, {{"TerminArt", "Zahnarzt"}});
+    CreateMissingTerminTables(m_folder);
+    EXPECT_TRUE(TabelleVorhanden(m_folder, TTabelle::Aufgaben));
+    EXPECT_TRUE(TabelleVorhanden(m_folder, TTabelle::Notizen));
+    EXPECT_FALSE(TabelleVorhanden(m_folder, TTabelle::Adressen));
+    EXPECT_EQ(rows(TTabelle::Termine, {QStringLiteral("TerminArt")}), (std::vector<QStringList>{{"Zahnarzt"}}));
+
+    EXPECT_THROW(CreateMissingTerminTables(m_folder + QStringLiteral("/fehlt")), db::DbError);
+}
+
+TEST_F(TabellenSchemaTest, DropTabelle)
+{
+    db::Query q;
+    ASSERT_TRUE(CreateTabelle(q, m_folder, TTabelle::Notizen));
+    EXPECT_TRUE(DropTabelle(q, m_folder, TTabelle::Notizen));
+    EXPECT_FALSE(TabelleVorhanden(m_folder, TTabelle::Notizen));
+    EXPECT_FALSE(DropTabelle(q, m_folder, TTabelle::Notizen));
+}
+
+TEST_F(TabellenSchemaTest, ConvertTerminTableAddsTheFourColumns)
+{
+    TestDialogs dialogs;
+    createOld(TTabelle::Termine, namen({"TSerienNr", "Prioritaet", "TStatus", "STSettings"}));
+    insert(TTabelle::Termine, {{"TerminArt", "Alt"}, {"Status", "frei"}});
+    DBOperationActive = true; // as inside a restore
+
+    EXPECT_TRUE(ConvertTerminTable(m_folder, recorder()));
+    EXPECT_TRUE(TerminTabelleKonvertiert);
+    EXPECT_TRUE(DBOperationActive);
+    EXPECT_TRUE(FieldEventsActive);
+    const std::vector<Schritt> expected{
+        {45, 1, kSchritt}, {45, 2, kSchritt}, {45, 3, kSchritt}, {45, 4, kSchritt}, {45, 45, kFertig}};
+    EXPECT_EQ(m_schritte, expected);
+    EXPECT_EQ(shown(dialogs), 1);
+    EXPECT_EQ(columns(TTabelle::Termine).mid(26),
+              (QStringList{"TSerienNr", "Prioritaet", "TStatus", "STSettings"}));
+    EXPECT_EQ(declaredType(TTabelle::Termine, QStringLiteral("TSerienNr")), QStringLiteral("INTEGER"));
+    EXPECT_EQ(rows(TTabelle::Termine, {"TerminArt", "Status", "TSerienNr", "TStatus"}),
+              (std::vector<QStringList>{{"Alt", "frei", "<null>", "<null>"}}));
+
+    // A current table: nothing added, nothing shown.
+    m_schritte.clear();
+    dialogs.clearAsked();
+    EXPECT_FALSE(ConvertTerminTable(m_folder, recorder()));
+    EXPECT_FALSE(TerminTabelleKonvertiert);
+    EXPECT_TRUE(m_schritte.empty());
+    EXPECT_EQ(shown(dialogs), 0);
+}
+
+TEST_F(TabellenSchemaTest, ConvertTableFromTheOldestLayout)
+{
+    TestDialogs dialogs;
+    std::set<QString> neu;
+    for (const char* n : {"AdrID", "Nummer2", "Rufname", "Firma", "Firma2", "Branche", "Abteilung", "Briefanrede",
+                          "Titel", "Bundesland", "PPLZ", "Postfach", "PFax2", "Mobil2", "Gruppe", "Zuordnung1",
+                          "Zuordnung2", "Internet2", "PPosition", "Persoenlich1", "Persoenlich2", "Bildpfad",
+                          "ERFUSER", "AENDUSER", "Kunde", "Lieferant", "Privat", "Zusatz3", "Zusatz4", "Zusatz5",
+                          "Zusatz6", "Zusatz7", "Zusatz8", "PAdresse1", "PAdresse2", "PAdresse3", "PAdresse4",
+                          "PAdresse5", "PAdresse6", "PAdresse7", "Sonstige", "PAdrArt", "Land2", "Bundesland2",
+                          "PLZ2", "PPLZ2", "Ort2", "Strasse2", "Postfach2", "T_Kontakt1", "T_Kontakt2",
+                          "S_Kontakt1", "S_Kontakt2", "S_Kontakt3", "S_Kontakt4"})
+        neu.insert(QString::fromLatin1(n));
+    ASSERT_EQ(neu.size(), 55u);
+    createOld(TTabelle::Adressen, neu);
+    insert(TTabelle::Adressen, {{"Nachname", "A"}, {"Anrede", "Frau Prof. Dr."}, {"Mark", "True"}});
+    insert(TTabelle::Adressen, {{"Nachname", "B"}, {"Anrede", "Herrn"}});
+    insert(TTabelle::Adressen, {{"Nachname", "C"}, {"Anrede", "Familie"}});
+    insert(TTabelle::Adressen, {{"Nachname", "D"}, {"Anrede", "herr Dr."}});
+
+    EXPECT_TRUE(ConvertTable(m_folder, recorder()));
+    EXPECT_TRUE(AdrTabelleKonvertiert);
+    EXPECT_EQ(columns(TTabelle::Adressen).size(), 106);
+    EXPECT_EQ(declaredType(TTabelle::Adressen, QStringLiteral("PAdrArt")), QStringLiteral("BOOLEAN"));
+
+    ASSERT_EQ(m_schritte.size(), 55u + 1 + 4);
+    EXPECT_EQ(m_schritte[0], (Schritt{55, 1, kSchritt}));
+    EXPECT_EQ(m_schritte[54], (Schritt{55, 55, kSchritt}));
+    EXPECT_EQ(m_schritte[55], (Schritt{55, 55, kFertig}));
+    EXPECT_EQ(m_schritte[56], (Schritt{4, 1, kInit}));
+    EXPECT_EQ(m_schritte[59], (Schritt{4, 4, kInit}));
+
+    const QStringList cols{"Nachname", "Anrede", "Titel", "Mark", "Kunde", "Lieferant", "Privat", "Sonstige", "PAdrArt"};
+    const std::vector<QStringList> expected{
+        {"A", "Frau", "Prof. Dr.", "True", "False", "False", "False", "False", "False"},
+        {"B", "Herrn", "<null>", "<null>", "False", "False", "False", "False", "False"},
+        {"C", "Familie", "<null>", "<null>", "False", "False", "False", "False", "False"},
+        {"D", "Herr", "Dr.", "<null>", "False", "False", "False", "False", "False"},
+    };
+    EXPECT_EQ(rows(TTabelle::Adressen, cols), expected);
+    EXPECT_TRUE(FieldEventsActive);
+    EXPECT_FALSE(DBOperationActive);
+}
+
+TEST_F(TabellenSchemaTest, ConvertTableSecondStepOnlyCountsFourteen)
+{
+    createOld(TTabelle::Adressen, namen({"Land2", "Bundesland2", "PLZ2", "PPLZ2", "Ort2", "Strasse2", "Postfach2",
+                                         "T_Kontakt1", "T_Kontakt2", "S_Kontakt1", "S_Kontakt2", "S_Kontakt3",
+                                         "S_Kontakt4"}));
+    insert(TTabelle::Adressen, {{"Nachname", "Alt"}, {"Kunde", "True"}});
+    TestDialogs dialogs;
+    EXPECT_TRUE(ConvertTable(m_folder, recorder()));
+    ASSERT_EQ(m_schritte.size(), 13u + 1 + 1);
+    EXPECT_EQ(m_schritte[0], (Schritt{14, 1, kSchritt}));
+    EXPECT_EQ(m_schritte[12], (Schritt{14, 13, kSchritt}));
+    EXPECT_EQ(m_schritte[13], (Schritt{14, 14, kFertig}));
+    EXPECT_EQ(m_schritte[14], (Schritt{1, 1, kInit}));
+    EXPECT_EQ(rows(TTabelle::Adressen, {"Kunde", "Lieferant", "PAdrArt"}),
+              (std::vector<QStringList>{{"True", "False", "False"}}));
+}
+
+TEST_F(TabellenSchemaTest, ConvertTableOnACurrentTableChangesNothing)
+{
+    db::Query q;
+    ASSERT_TRUE(CreateTabelle(q, m_folder, TTabelle::Adressen));
+    insert(TTabelle::Adressen, {{"Nachname", "Neu"}, {"Anrede", "Herr Dr."}});
+    TestDialogs dialogs;
+    EXPECT_FALSE(ConvertTable(m_folder, recorder()));
+    EXPECT_FALSE(AdrTabelleKonvertiert);
+    EXPECT_TRUE(m_schritte.empty());
+    EXPECT_EQ(shown(dialogs), 0);
+    EXPECT_EQ(rows(TTabelle::Adressen, {"Anrede", "Titel", "Kunde"}),
+              (std::vector<QStringList>{{"Herr Dr.", "<null>", "<null>"}}));
+}
+
+TEST_F(TabellenSchemaTest, ListContainsComparesInPlainUpperCase)
+{
+    const QStringList list{"Nachname", "Straße"};
+    EXPECT_TRUE(ListContains(QStringLiteral("NACHNAME"), list));
+    EXPECT_TRUE(ListContains(QStringLiteral("straße"), list));
+    EXPECT_FALSE(ListContains(QStringLiteral("STRASSE"), list));
+    EXPECT_FALSE(ListContains(QStringLiteral("Name"), list));
+}
