@@ -1,8 +1,13 @@
 #include "platform/db/DataSet.h"
 
+#include <QByteArrayView>
+#include <QHash>
+
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,6 +32,249 @@ constexpr qint64 kPendingKey = std::numeric_limits<qint64>::min();
 [[noreturn]] void stateError(const QString& what) { throw DbError(DbError::Kind::State, what); }
 
 } // namespace
+
+// Orders row keys by the ORDER BY terms outside SQLite, whose sorter is
+// far too slow for a million rows. Each term's values are numbered (equal
+// values once, while they repeat enough to be worth a hash: addresses share
+// surnames, towns and days), the numbered values are ordered among
+// themselves by a byte key (text by its German sort key) and ranked, and
+// the rows are then sorted by their ranks and key as integers.
+class SortKeys {
+public:
+    explicit SortKeys(const std::vector<sql::SelectPlan::SortTerm>& terms)
+    {
+        for (const auto& t : terms)
+            m_terms.push_back(std::make_unique<Term>(t, m_arena));
+    }
+
+    void add(sqlite3_stmt* stmt, qint64 rowKey)
+    {
+        for (size_t i = 0; i < m_terms.size(); ++i)
+            m_ids.push_back(m_terms[i]->idOf(stmt, static_cast<int>(i) + 1));
+        if (!m_rowKeys.empty() && rowKey < m_rowKeys.back())
+            m_ascending = false;
+        m_rowKeys.push_back(rowKey);
+    }
+
+    void sortInto(std::vector<qint64>& keys)
+    {
+        const size_t rows = m_rowKeys.size();
+        const size_t terms = m_terms.size();
+        std::vector<std::vector<quint32>> ranks;
+        std::vector<quint64> radix;
+        double capacity = 1;
+        for (auto& t : m_terms) {
+            quint32 count = 0;
+            ranks.push_back(t->ranks(&count));
+            radix.push_back(std::max<quint64>(count, 1));
+            capacity *= static_cast<double>(radix.back());
+        }
+        keys.reserve(rows);
+        if (m_ascending && capacity <= std::max<double>(4.0 * static_cast<double>(rows), 1 << 20)) {
+            // Few enough rank combinations: a counting sort, which keeps rows
+            // of equal ranks in the order read, that is by key.
+            std::vector<quint32> combined(rows);
+            std::vector<quint32> start(static_cast<size_t>(capacity) + 1, 0);
+            for (size_t r = 0; r < rows; ++r) {
+                quint64 key = 0;
+                for (size_t t = 0; t < terms; ++t)
+                    key = key * radix[t] + ranks[t][m_ids[r * terms + t]];
+                combined[r] = static_cast<quint32>(key);
+                ++start[key + 1];
+            }
+            for (size_t i = 1; i < start.size(); ++i)
+                start[i] += start[i - 1];
+            keys.resize(rows);
+            for (size_t r = 0; r < rows; ++r)
+                keys[start[combined[r]]++] = m_rowKeys[r];
+            return;
+        }
+        if (capacity < 9.0e18) {
+            // All ranks of a row in one number.
+            std::vector<std::pair<quint64, qint64>> flat(rows);
+            for (size_t r = 0; r < rows; ++r) {
+                quint64 key = 0;
+                for (size_t t = 0; t < terms; ++t)
+                    key = key * radix[t] + ranks[t][m_ids[r * terms + t]];
+                flat[r] = {key, m_rowKeys[r]};
+            }
+            std::sort(flat.begin(), flat.end());
+            for (const auto& f : flat)
+                keys.push_back(f.second);
+            return;
+        }
+        std::vector<size_t> order(rows);
+        for (size_t i = 0; i < rows; ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            for (size_t t = 0; t < terms; ++t) {
+                const quint32 ra = ranks[t][m_ids[a * terms + t]];
+                const quint32 rb = ranks[t][m_ids[b * terms + t]];
+                if (ra != rb)
+                    return ra < rb;
+            }
+            return m_rowKeys[a] < m_rowKeys[b];
+        });
+        for (size_t i : order)
+            keys.push_back(m_rowKeys[i]);
+    }
+
+private:
+    // Bytes that stay where they are (the hash keys point into them).
+    class Arena {
+    public:
+        QByteArrayView copy(const char* data, size_t n)
+        {
+            if (m_blocks.empty() || m_used + n > m_size) {
+                m_size = std::max<size_t>(n, 1 << 20);
+                m_blocks.push_back(std::make_unique<char[]>(m_size));
+                m_used = 0;
+            }
+            char* at = m_blocks.back().get() + m_used;
+            std::memcpy(at, data, n);
+            m_used += n;
+            return QByteArrayView(at, static_cast<qsizetype>(n));
+        }
+
+    private:
+        std::vector<std::unique_ptr<char[]>> m_blocks;
+        size_t m_used = 0;
+        size_t m_size = 0;
+    };
+
+    static quint64 bigEndian(const char* s, size_t length, size_t from)
+    {
+        quint64 v = 0;
+        for (size_t i = from; i < from + 8; ++i)
+            v = (v << 8) | (i < length ? static_cast<unsigned char>(s[i]) : 0u);
+        return v;
+    }
+
+    struct Term {
+        Term(const sql::SelectPlan::SortTerm& t, Arena& a) : text(t.text), desc(t.desc), arena(a) {}
+
+        // The value as stored: a kind byte (SQLite orders NULL, numbers,
+        // text, bytes) and its bytes.
+        quint32 idOf(sqlite3_stmt* stmt, int column)
+        {
+            ++seen;
+            scratch.clear();
+            switch (sqlite3_column_type(stmt, column)) {
+            case SQLITE_NULL:
+                scratch.push_back('\x00');
+                break;
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT: {
+                const double d = sqlite3_column_double(stmt, column);
+                quint64 bits;
+                std::memcpy(&bits, &d, sizeof bits);
+                bits = (bits >> 63) ? ~bits : (bits | (quint64(1) << 63));
+                scratch.push_back('\x01');
+                for (int shift = 56; shift >= 0; shift -= 8)
+                    scratch.push_back(static_cast<char>((bits >> shift) & 0xFF));
+                break;
+            }
+            case SQLITE_TEXT:
+                scratch.push_back('\x02');
+                scratch.append(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                               static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+                break;
+            default:
+                scratch.push_back('\x03');
+                scratch.append(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
+                               static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+                break;
+            }
+            if (hashing) {
+                auto it = ids.constFind(QByteArrayView(scratch.data(), static_cast<qsizetype>(scratch.size())));
+                if (it != ids.constEnd())
+                    return it.value();
+            }
+            const QByteArrayView raw = arena.copy(scratch.data(), scratch.size());
+            const auto id = static_cast<quint32>(values.size());
+            values.push_back(raw);
+            if (hashing) {
+                ids.insert(raw, id);
+                // Mostly distinct values (e-mail addresses): the hash costs more than it saves.
+                if (values.size() > 50000 && values.size() * 2 > seen) {
+                    hashing = false;
+                    ids.clear();
+                    ids.squeeze();
+                }
+            }
+            return id;
+        }
+
+        // Rank of every numbered value in the term's order; equal values
+        // share a rank.
+        std::vector<quint32> ranks(quint32* count)
+        {
+            struct Key {
+                quint64 p0;
+                quint64 p1;
+                size_t offset;
+                size_t length;
+                quint32 id;
+            };
+            std::string bytes;
+            std::vector<Key> sorted;
+            sorted.reserve(values.size());
+            for (size_t i = 0; i < values.size(); ++i) {
+                const QByteArrayView raw = values[i];
+                const size_t offset = bytes.size();
+                bytes.push_back(raw[0]);
+                if (raw[0] == '\x02' && text)
+                    AppendSortKey(bytes, raw.data() + 1, static_cast<int>(raw.size() - 1));
+                else
+                    bytes.append(raw.data() + 1, static_cast<size_t>(raw.size() - 1));
+                sorted.push_back(Key{0, 0, offset, bytes.size() - offset, static_cast<quint32>(i)});
+            }
+            const char* base = bytes.data();
+            for (Key& k : sorted) {
+                k.p0 = bigEndian(base + k.offset, k.length, 0);
+                k.p1 = bigEndian(base + k.offset, k.length, 8);
+            }
+            auto compare = [base](const Key& a, const Key& b) {
+                if (a.p0 != b.p0)
+                    return a.p0 < b.p0 ? -1 : 1;
+                if (a.p1 != b.p1)
+                    return a.p1 < b.p1 ? -1 : 1;
+                if (a.length > 16 && b.length > 16)
+                    if (const int c = std::memcmp(base + a.offset + 16, base + b.offset + 16, std::min(a.length, b.length) - 16))
+                        return c;
+                return a.length == b.length ? 0 : (a.length < b.length ? -1 : 1);
+            };
+            std::sort(sorted.begin(), sorted.end(), [&](const Key& a, const Key& b) { return compare(a, b) < 0; });
+            std::vector<quint32> rank(values.size());
+            quint32 r = 0;
+            for (size_t pos = 0; pos < sorted.size(); ++pos) {
+                if (pos > 0 && compare(sorted[pos - 1], sorted[pos]) != 0)
+                    ++r;
+                rank[sorted[pos].id] = r;
+            }
+            *count = sorted.empty() ? 0 : r + 1;
+            if (desc)
+                for (quint32& x : rank)
+                    x = r - x;
+            return rank;
+        }
+
+        bool text;
+        bool desc;
+        Arena& arena;
+        bool hashing = true;
+        quint64 seen = 0;
+        QHash<QByteArrayView, quint32> ids;
+        std::vector<QByteArrayView> values;
+        std::string scratch;
+    };
+
+    Arena m_arena;
+    std::vector<std::unique_ptr<Term>> m_terms;
+    std::vector<quint32> m_ids; // rows x terms
+    std::vector<qint64> m_rowKeys;
+    bool m_ascending = true; // rows came in key order
+};
 
 struct Observers {
     int nextId = 1;
@@ -59,43 +307,65 @@ struct Cursor {
     std::unordered_map<qint64, Cached> cache;
     quint64 clock = 0;
     std::vector<Value> emptyRow;
+    QString pageSql;
+    int keyOffset = -1;
+    // Post statements by the slots they write.
+    std::map<std::vector<int>, QString> insertSql;
+    std::map<std::vector<int>, QString> updateSql;
 
     bool lazy() const { return st.select.lazy; }
     const sql::TableInfo& source() const { return *st.select.source; }
 
-    // Reads rows by key into the cache (lazy results).
+    // Reads the rows around a row into the cache (lazy results), in one
+    // statement so that the table is locked and read once per page.
     void fetch(int row)
     {
         if (cache.size() + kPageRows > kCacheRows)
             evict();
-        const int first = std::max(0, row - kPageRows / 4);
-        const int last = std::min(static_cast<int>(keys.size()), first + kPageRows);
-        sqlite3_stmt* stmt = impl->cached(source(), st.select.RowSql(), original);
+        const int n = static_cast<int>(keys.size());
+        std::vector<qint64> wanted;
+        wanted.reserve(kPageRows);
+        for (int r = std::max(0, row - kPageRows / 4); r < n && static_cast<int>(wanted.size()) < kPageRows; ++r) {
+            const qint64 key = keys[static_cast<size_t>(r)];
+            if (key != kPendingKey && !cache.count(key))
+                wanted.push_back(key);
+        }
+        if (pageSql.isEmpty())
+            pageSql = st.select.PageSql(kPageRows);
+        sqlite3_stmt* stmt = impl->cached(source(), pageSql, original);
         impl->bindParams(stmt, st.params, params, original);
-        const int keyIndex = sqlite3_bind_parameter_index(stmt, ":mv_key");
-        for (int r = first; r < last; ++r) {
-            const qint64 key = keys[r];
-            if (key == kPendingKey || cache.count(key))
-                continue;
+        for (int i = 0; i < kPageRows; ++i) {
+            if (i < static_cast<int>(wanted.size()))
+                sqlite3_bind_int64(stmt, i + 1 + keyParamOffset(stmt), wanted[static_cast<size_t>(i)]);
+            else
+                sqlite3_bind_null(stmt, i + 1 + keyParamOffset(stmt));
+        }
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             Cached c;
             c.used = ++clock;
-            sqlite3_bind_int64(stmt, keyIndex, key);
-            const int rc = sqlite3_step(stmt);
-            if (rc == SQLITE_ROW) {
-                const int n = std::min(dataCount, sqlite3_column_count(stmt));
-                c.values.resize(dataCount);
-                for (int i = 0; i < n; ++i)
-                    c.values[i] = ColumnValue(stmt, i);
-            } else if (rc == SQLITE_DONE) {
-                // Deleted by someone else since the keys were read: shown empty until a refresh.
-                c.values.resize(dataCount);
-            } else {
-                sqlite3_reset(stmt);
-                impl->fail(rc, original);
-            }
-            sqlite3_reset(stmt);
-            cache.emplace(key, std::move(c));
+            c.values.resize(dataCount);
+            const int columns = sqlite3_column_count(stmt) - 1;
+            const int m = std::min(dataCount, columns);
+            for (int i = 0; i < m; ++i)
+                c.values[i] = ColumnValue(stmt, i);
+            cache.insert_or_assign(sqlite3_column_int64(stmt, columns), std::move(c));
         }
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_DONE)
+            impl->fail(rc, original);
+        // Rows deleted by someone else since the keys were read: shown empty until a refresh.
+        for (qint64 key : wanted)
+            if (!cache.count(key))
+                cache.emplace(key, Cached{std::vector<Value>(dataCount), ++clock});
+    }
+
+    // Index of :mv_k1 minus one (named parameters of the statement may come first).
+    int keyParamOffset(sqlite3_stmt* stmt)
+    {
+        if (keyOffset < 0)
+            keyOffset = sqlite3_bind_parameter_index(stmt, ":mv_k1") - 1;
+        return keyOffset;
     }
 
     void evict()
@@ -165,12 +435,20 @@ struct Cursor {
         rows.clear();
         cache.clear();
         if (lazy()) {
-            sqlite3_stmt* stmt = impl->prepare(st.select.KeysSql(filterSql), original);
+            const sql::SelectPlan& plan = st.select;
+            const bool ordered = plan.KeysOrdered();
+            SortKeys sorter(plan.sortTerms);
+            sqlite3_stmt* stmt = impl->prepare(plan.KeysSql(filterSql), original);
             try {
                 impl->bindParams(stmt, st.params, params, original);
                 int rc;
-                while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-                    keys.push_back(sqlite3_column_int64(stmt, 0));
+                while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                    const qint64 key = sqlite3_column_int64(stmt, 0);
+                    if (ordered)
+                        keys.push_back(key);
+                    else
+                        sorter.add(stmt, key);
+                }
                 if (rc != SQLITE_DONE)
                     impl->fail(rc, original);
             } catch (...) {
@@ -178,6 +456,8 @@ struct Cursor {
                 throw;
             }
             sqlite3_finalize(stmt);
+            if (!ordered)
+                sorter.sortInto(keys);
             return;
         }
         sqlite3_stmt* stmt = impl->prepare(st.select.FullSql(filterSql), original);
@@ -309,6 +589,11 @@ void DataSet::buildFields()
         field->m_slot = static_cast<int>(i);
         m_fields.push_back(std::move(field));
     }
+    m_fieldIndex.clear();
+    for (size_t i = m_fields.size(); i-- > 0;) {
+        m_fieldIndex.insert(m_fields[i]->FieldName(), static_cast<int>(i));
+        m_fieldIndex.insert(m_fields[i]->FieldName().toLower(), static_cast<int>(i));
+    }
 }
 
 void DataSet::recomputeFilter()
@@ -397,6 +682,7 @@ void DataSet::closeInternal(bool events)
     open.erase(std::remove(open.begin(), open.end(), this), open.end());
     std::unique_ptr<Cursor> cursor = std::move(m_cursor);
     m_fields.clear();
+    m_fieldIndex.clear();
     m_current.reset();
     m_view.reset();
     m_active = nullptr;
@@ -431,6 +717,12 @@ Field& DataSet::Fields(int index) const
 
 Field* DataSet::FindField(const QString& name) const
 {
+    auto it = m_fieldIndex.constFind(name);
+    if (it == m_fieldIndex.constEnd())
+        it = m_fieldIndex.constFind(name.toLower());
+    if (it != m_fieldIndex.constEnd())
+        return m_fields[static_cast<size_t>(it.value())].get();
+    // Case rules beyond lower(): compare the slow way.
     for (const auto& f : m_fields)
         if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
             return f.get();
@@ -981,37 +1273,40 @@ void DataSet::Post()
     Cursor& c = *m_cursor;
     DatabaseImpl& impl = *c.impl;
     const sql::TableInfo& table = c.source();
-    const QString target = sql::QuoteIdent(table.schema) + u'.' + sql::QuoteIdent(table.table);
-    QStringList columns;
     std::vector<int> slotList;
-    for (const auto& f : m_fields) {
-        if (f->m_calculated || !f->m_editable || !m_current->changed[static_cast<size_t>(f->m_slot)])
-            continue;
-        columns << sql::QuoteIdent(f->m_origin);
-        slotList.push_back(f->m_slot);
-    }
+    for (const auto& f : m_fields)
+        if (!f->m_calculated && f->m_editable && m_current->changed[static_cast<size_t>(f->m_slot)])
+            slotList.push_back(f->m_slot);
     const bool inserting = m_state == DataSetState::Insert;
     qint64 key = m_current->key;
-    if (inserting || !columns.isEmpty()) {
-        QString text;
-        if (inserting) {
-            if (columns.isEmpty()) {
+    if (inserting || !slotList.empty()) {
+        auto& sqlCache = inserting ? c.insertSql : c.updateSql;
+        auto known = sqlCache.find(slotList);
+        if (known == sqlCache.end()) {
+            const QString target = sql::QuoteIdent(table.schema) + u'.' + sql::QuoteIdent(table.table);
+            QStringList columns;
+            for (int slot : slotList)
+                columns << sql::QuoteIdent(m_fields[static_cast<size_t>(slot)]->m_origin);
+            QString text;
+            if (inserting && columns.isEmpty()) {
                 text = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target);
-            } else {
+            } else if (inserting) {
                 QStringList marks;
                 for (int i = 0; i < columns.size(); ++i)
                     marks << QStringLiteral("?%1").arg(i + 1);
                 text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                            .arg(target, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+            } else {
+                QStringList sets;
+                for (int i = 0; i < columns.size(); ++i)
+                    sets << QStringLiteral("%1 = ?%2").arg(columns[i]).arg(i + 1);
+                text = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                           .arg(target, sets.join(QLatin1String(", ")))
+                           .arg(columns.size() + 1);
             }
-        } else {
-            QStringList sets;
-            for (int i = 0; i < columns.size(); ++i)
-                sets << QStringLiteral("%1 = ?%2").arg(columns[i]).arg(i + 1);
-            text = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                       .arg(target, sets.join(QLatin1String(", ")))
-                       .arg(columns.size() + 1);
+            known = sqlCache.emplace(slotList, text).first;
         }
+        const QString& text = known->second;
         sqlite3_stmt* stmt = impl.cached(table, text, c.original);
         for (size_t i = 0; i < slotList.size(); ++i)
             BindValue(stmt, static_cast<int>(i) + 1, m_current->data[static_cast<size_t>(slotList[i])]);
@@ -1026,15 +1321,17 @@ void DataSet::Post()
             c.keys[static_cast<size_t>(m_insertRow)] = key;
             m_insertRow = -1;
         }
-    } else if (inserting) {
-        key = kPendingKey;
     }
-    c.store(key, m_current->data);
+    // The buffer holds what the table holds now; a new row is read from the
+    // table when it is needed again.
+    if (!inserting)
+        c.store(key, m_current->data);
     m_current->key = key;
     std::fill(m_current->changed.begin(), m_current->changed.end(), 0);
     m_modified = false;
+    m_viewRow = -1;
     setState(DataSetState::Browse);
-    loadCurrent();
+    calcFields(*m_current);
     notify(inserting ? DataChange::Kind::Reset : DataChange::Kind::RecordChanged);
     if (AfterPost)
         AfterPost(*this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -273,6 +274,7 @@ private:
     std::shared_ptr<Database> m_database;
     std::unique_ptr<Cursor> m_cursor;
     std::vector<std::unique_ptr<Field>> m_fields;
+    QHash<QString, int> m_fieldIndex; // by name as declared and in lower case
     std::map<QString, std::unique_ptr<FieldSetup>> m_setups; // by upper-cased name
     std::vector<FieldDef> m_calcDefs;
     std::unique_ptr<Buffer> m_current;  // values of the current record

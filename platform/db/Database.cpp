@@ -8,6 +8,9 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 #include <map>
 #include <mutex>
 
@@ -67,7 +70,9 @@ DatabaseImpl::DatabaseImpl(QString f) : folder(std::move(f)), locks(folder)
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     RegisterSqlFunctions(db);
-    exec(QStringLiteral("PRAGMA temp_store = MEMORY"), {});
+    // The sorter of ORDER BY keeps up to this much in memory (in one block)
+    // before it spills to temporary files: the keys of a million rows fit.
+    exec(QStringLiteral("PRAGMA main.cache_size = -65536"), {});
 }
 
 DatabaseImpl::~DatabaseImpl()
@@ -210,8 +215,8 @@ void DatabaseImpl::bindParams(sqlite3_stmt* stmt, const std::map<QString, FieldD
         if (!raw)
             continue;
         const QString name = QString::fromUtf8(raw + 1);
-        if (name == u"mv_key")
-            continue;
+        if (name.startsWith(QLatin1String("mv_")))
+            continue; // the engine's own (keys)
         auto v = values.find(name);
         if (v == values.end())
             throw DbError(DbError::Kind::NotFound, QStringLiteral("Der Parameter '%1' hat keinen Wert.").arg(name), original);
@@ -275,6 +280,33 @@ void DatabaseImpl::readColumns(AttachedTable& t)
     sqlite3_finalize(stmt);
 }
 
+namespace {
+
+bool fileIdentity(const QString& path, quint64* device, quint64* inode)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    *device = *inode = 0;
+    return false;
+#else
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    *device = static_cast<quint64>(st.st_dev);
+    *inode = static_cast<quint64>(st.st_ino);
+    return true;
+#endif
+}
+
+} // namespace
+
+bool DatabaseImpl::sameFile(const AttachedTable& t) const
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    return fileIdentity(t.info.path, &device, &inode) && device == t.device && inode == t.inode;
+}
+
 const sql::TableInfo& DatabaseImpl::ResolveTable(const QString& name)
 {
     const QString file = findFile(name);
@@ -283,16 +315,50 @@ const sql::TableInfo& DatabaseImpl::ResolveTable(const QString& name)
                       QStringLiteral("Die Tabelle %1 existiert nicht in %2.").arg(withExtension(name), folder));
     const QString key = file.toLower();
     auto it = tables.find(key);
-    if (it != tables.end())
-        return it->second->info;
+    if (it != tables.end()) {
+        AttachedTable& t = *it->second;
+        if (t.locked)
+            return t.info;
+        // An idle attachment: still the same file (another program may have
+        // dropped and created it meanwhile)? Its columns may have changed.
+        if (t.info.fileName == file && sameFile(t)) {
+            locks.AcquireShared(key, file);
+            t.locked = true;
+            try {
+                readColumns(t);
+            } catch (...) {
+                detach(t);
+                throw;
+            }
+            return t.info;
+        }
+        detach(t);
+    }
+    attachNew(file);
+    return tables.at(key)->info;
+}
 
+void DatabaseImpl::attachNew(const QString& file)
+{
+    const QString key = file.toLower();
+    // SQLite attaches at most ten files: make room from idle ones.
+    if (tables.size() >= 8) {
+        std::vector<AttachedTable*> idle;
+        for (auto& [k, t] : tables)
+            if (!t->locked && t->users == 0)
+                idle.push_back(t.get());
+        for (AttachedTable* t : idle)
+            detach(*t);
+    }
     locks.AcquireShared(key, file);
     auto t = std::make_unique<AttachedTable>();
+    t->locked = true;
     t->info.key = key;
     t->info.fileName = file;
     t->info.path = folder + u'/' + file;
     t->info.stem = QFileInfo(file).completeBaseName();
     t->info.schema = QStringLiteral("s%1").arg(++schemaCount);
+    fileIdentity(t->info.path, &t->device, &t->inode);
     // mode=rw: a missing file is an error, never created here.
     const QString uri = QUrl::fromLocalFile(t->info.path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
     sqlite3_stmt* stmt = nullptr;
@@ -305,24 +371,26 @@ const sql::TableInfo& DatabaseImpl::ResolveTable(const QString& name)
         stmt = nullptr;
         if (rc != SQLITE_DONE)
             fail(rc, file, QStringLiteral("Tabelle %1").arg(file));
-        AttachedTable& ref = *t;
-        tables.emplace(key, std::move(t));
-        try {
-            const QString schema = sql::QuoteIdent(ref.info.schema);
-            // A closed table file must be complete for copies: rollback
-            // journal, never WAL; every commit synced.
-            exec(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(schema), file);
-            exec(QStringLiteral("PRAGMA %1.synchronous = FULL").arg(schema), file);
-            exec(QStringLiteral("PRAGMA %1.cache_size = -16000").arg(schema), file);
-            readColumns(ref);
-        } catch (...) {
-            detach(ref);
-            throw;
-        }
-        return ref.info;
     } catch (...) {
         sqlite3_finalize(stmt);
         locks.ReleaseShared(key);
+        throw;
+    }
+    AttachedTable& ref = *t;
+    tables.emplace(key, std::move(t));
+    try {
+        const QString schema = sql::QuoteIdent(ref.info.schema);
+        // A closed table file must be complete for copies: rollback
+        // journal, never WAL; every commit synced.
+        exec(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(schema), file);
+        if (!inTransaction()) // FULL is SQLite's default, and cannot change inside one
+            exec(QStringLiteral("PRAGMA %1.synchronous = FULL").arg(schema), file);
+        exec(QStringLiteral("PRAGMA %1.cache_size = -16000").arg(schema), file);
+        // Read through a mapping: no copy of every page into the cache.
+        exec(QStringLiteral("PRAGMA %1.mmap_size = 2147483648").arg(schema), file);
+        readColumns(ref);
+    } catch (...) {
+        detach(ref);
         throw;
     }
 }
@@ -333,13 +401,15 @@ void DatabaseImpl::detach(AttachedTable& t)
         sqlite3_finalize(stmt);
     t.statements.clear();
     const QString key = t.info.key;
+    const bool locked = t.locked;
     sqlite3_stmt* stmt = nullptr;
     const QByteArray sqlText = utf8(QStringLiteral("DETACH DATABASE %1").arg(sql::QuoteIdent(t.info.schema)));
     if (sqlite3_prepare_v2(db, sqlText.constData(), -1, &stmt, nullptr) == SQLITE_OK)
         sqlite3_step(stmt);
     sqlite3_finalize(stmt);
     tables.erase(key);
-    locks.ReleaseShared(key);
+    if (locked)
+        locks.ReleaseShared(key);
 }
 
 void DatabaseImpl::use(const std::vector<const sql::TableInfo*>& list)
@@ -363,10 +433,21 @@ void DatabaseImpl::releaseUnused()
         return;
     std::vector<AttachedTable*> unused;
     for (auto& [key, t] : tables)
-        if (t->users == 0)
+        if (t->users == 0 && t->locked)
             unused.push_back(t.get());
-    for (AttachedTable* t : unused)
+    for (AttachedTable* t : unused) {
+#ifdef Q_OS_WIN
+        // Windows keeps an open file from being deleted or replaced: let go.
         detach(*t);
+#else
+        if (t->device == 0 && t->inode == 0) {
+            detach(*t);
+            continue;
+        }
+        locks.ReleaseShared(t->info.key);
+        t->locked = false;
+#endif
+    }
 }
 
 int DatabaseImpl::execStatement(const QString& sqlText, const QVariantMap& params)

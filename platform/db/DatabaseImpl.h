@@ -21,7 +21,10 @@ class DataSet;
 
 struct AttachedTable {
     sql::TableInfo info;
-    int users = 0; // open datasets and running statements
+    int users = 0;       // open datasets and running statements
+    bool locked = false; // holds the shared advisory lock
+    quint64 device = 0;  // identity of the file when attached
+    quint64 inode = 0;
     std::map<QString, sqlite3_stmt*> statements;
 };
 
@@ -38,8 +41,12 @@ struct DatabaseImpl final : sql::Catalog {
 
     void use(const std::vector<const sql::TableInfo*>& tables);
     void release(const std::vector<const sql::TableInfo*>& tables);
-    // Detaches tables nobody uses (not inside a transaction).
+    // Gives up the lock of tables nobody uses (not inside a transaction).
+    // They stay attached where the file's identity can be checked on reuse
+    // (a reopen then finds its pages mapped), else they are detached.
     void releaseUnused();
+    bool sameFile(const AttachedTable& table) const;
+    void attachNew(const QString& file);
     void detach(AttachedTable& table);
     void readColumns(AttachedTable& table);
 

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 namespace db {
 
 namespace {
@@ -61,6 +63,37 @@ void foldChar(QChar c, QString& out)
     out += c.toUpper();
 }
 
+// Upper case of UTF-8 text without leaving UTF-8 for ASCII and the Latin-1
+// letters (umlauts, accents, ß as SS); false when another character needs
+// the full Unicode rules.
+bool upperLatin1(const unsigned char* s, int n, std::string& out)
+{
+    out.clear();
+    out.reserve(static_cast<size_t>(n) + 4);
+    for (int i = 0; i < n; ++i) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+            continue;
+        }
+        if (c != 0xC3 || i + 1 >= n)
+            return false;
+        const unsigned char d = s[++i];
+        if (d == 0x9F) { // ß
+            out.append("SS", 2);
+        } else if (d >= 0xA0 && d <= 0xBE && d != 0xB7) { // à .. þ except ÷
+            out.push_back(static_cast<char>(0xC3));
+            out.push_back(static_cast<char>(d - 0x20));
+        } else if (d >= 0x80 && d <= 0xBF) {
+            out.push_back(static_cast<char>(0xC3));
+            out.push_back(static_cast<char>(d));
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 void sqlUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -69,12 +102,10 @@ void sqlUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
     const auto* s = sqlite3_value_text(argv[0]);
     const int n = sqlite3_value_bytes(argv[0]);
-    if (isAscii(s, n)) {
-        QByteArray out(reinterpret_cast<const char*>(s), n);
-        for (char& ch : out)
-            if (ch >= 'a' && ch <= 'z')
-                ch = static_cast<char>(ch - 'a' + 'A');
-        sqlite3_result_text(ctx, out.constData(), n, SQLITE_TRANSIENT);
+    // Called for every row of a search: one buffer, no allocation per call.
+    thread_local std::string buffer;
+    if (upperLatin1(s, n, buffer)) {
+        sqlite3_result_text(ctx, buffer.data(), static_cast<int>(buffer.size()), SQLITE_TRANSIENT);
         return;
     }
     const QByteArray out = GermanUpper(QString::fromUtf8(reinterpret_cast<const char*>(s), n)).toUtf8();
@@ -138,32 +169,35 @@ QString GermanUpper(const QString& text)
     return text.toUpper();
 }
 
-QByteArray SortKey(const QByteArray& utf8)
+void AppendSortKey(std::string& out, const char* utf8, int length)
 {
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8.constData());
-    const int n = static_cast<int>(utf8.size());
-    QByteArray key;
-    key.reserve(2 * n + 1);
-    if (isAscii(s, n)) {
-        for (int i = 0; i < n; ++i) {
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+    if (isAscii(s, length)) {
+        for (int i = 0; i < length; ++i) {
             char ch = static_cast<char>(s[i]);
             if (ch >= 'a' && ch <= 'z')
                 ch = static_cast<char>(ch - 'a' + 'A');
-            key.append(ch);
+            out.push_back(ch);
         }
     } else {
-        const QString text = QString::fromUtf8(utf8);
+        const QString text = QString::fromUtf8(utf8, length);
         QString folded;
         folded.reserve(text.size() + 4);
         for (QChar c : text)
             foldChar(c, folded);
-        key = folded.toUtf8();
+        const QByteArray u = folded.toUtf8();
+        out.append(u.constData(), static_cast<size_t>(u.size()));
     }
-    // A NUL ends the primary part, so "A" sorts before "AB"; the text itself
-    // then orders equal keys (Meier before meier) so that the order is total.
-    key.append('\0');
-    key.append(utf8);
-    return key;
+    // Texts that differ only in case or accents get the same key: the next
+    // ORDER BY term, else the table's order, decides between them.
+}
+
+QByteArray SortKey(const QByteArray& utf8)
+{
+    std::string key;
+    key.reserve(static_cast<size_t>(utf8.size() + 4));
+    AppendSortKey(key, utf8.constData(), static_cast<int>(utf8.size()));
+    return QByteArray(key.data(), static_cast<qsizetype>(key.size()));
 }
 
 bool LikeMatch(const char* pattern, int patternLength, const char* text, int textLength, unsigned escape)

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
+
 struct sqlite3;
 
 namespace db {
@@ -12,12 +14,14 @@ namespace db {
 // upper(x), lower(x): German letters included (ß becomes SS).
 // like(pattern, text[, escape]): LIKE, case-sensitive, % and _ wildcards.
 // mvkey(x): sort key of a text in the German order with case ignored
-//           (ä as a, ß as ss, accents dropped, then the text itself as a
-//           tie-break); other values are returned unchanged.
+//           (ä as a, ß as ss, accents dropped); other values are returned
+//           unchanged.
 void RegisterSqlFunctions(sqlite3* db);
 
 QString GermanUpper(const QString& text);
 QByteArray SortKey(const QByteArray& utf8);
+// Appends the sort key of a UTF-8 text (as SortKey) to out.
+void AppendSortKey(std::string& out, const char* utf8, int length);
 
 // LIKE on UTF-8 texts; escape 0 for none.
 bool LikeMatch(const char* pattern, int patternLength, const char* text, int textLength, unsigned escape);

@@ -1439,15 +1439,19 @@ public:
         }
 
         QStringList order;
-        for (const OrderTerm& term : s.orderBy)
-            order << orderTerm(*term.expr, b) + (term.desc ? QStringLiteral(" DESC") : QString());
+        for (const OrderTerm& term : s.orderBy) {
+            SelectPlan::SortTerm st = orderTerm(*term.expr, b);
+            st.desc = term.desc;
+            order << (st.text ? QStringLiteral("mvkey(%1)").arg(st.sql) : st.sql) + (term.desc ? QStringLiteral(" DESC") : QString());
+            plan.sortTerms.push_back(std::move(st));
+        }
         plan.orderBy = order.join(QLatin1String(", "));
         return b;
     }
 
     // An ORDER BY term: a position or a result column's name stands for
     // that column; text is ordered by its German sort key.
-    QString orderTerm(const Expr& e, const BuiltSelect& b)
+    SelectPlan::SortTerm orderTerm(const Expr& e, const BuiltSelect& b)
     {
         const SelectPlan& plan = b.plan;
         int index = -1;
@@ -1460,14 +1464,23 @@ public:
                 if (plan.columns[i].name.compare(e.text, Qt::CaseInsensitive) == 0)
                     index = static_cast<int>(i);
         }
-        if (index >= 0)
-            return sortable(plan.columns[index].sql, plan.columns[index].def.type);
-        return sortable(gen(e, b.scope), typeOf(e, b.scope).type);
-    }
-
-    static QString sortable(const QString& sql, FieldType type)
-    {
-        return isTextType(type) ? QStringLiteral("mvkey(%1)").arg(sql) : sql;
+        SelectPlan::SortTerm t;
+        FieldDef def;
+        bool column = false;
+        if (index >= 0) {
+            const ResultColumn& rc = plan.columns[static_cast<size_t>(index)];
+            t.sql = rc.sql;
+            def = rc.def;
+            column = !rc.origin.isEmpty() || !b.itemExprs[static_cast<size_t>(index)]
+                  || b.itemExprs[static_cast<size_t>(index)]->k == Expr::K::Col;
+        } else {
+            t.sql = gen(e, b.scope);
+            def = typeOf(e, b.scope);
+            column = e.k == Expr::K::Col;
+        }
+        t.text = isTextType(def.type);
+        t.rowKey = column && def.type == FieldType::AutoInc && b.scope.sources.size() == 1 && b.scope.sources[0].info;
+        return t;
     }
 
     QString subSelect(const SelectAst& s, const Scope& outer)
@@ -1565,9 +1578,16 @@ QString stemOf(const QString& fileName)
 
 } // namespace
 
+bool SelectPlan::KeysOrdered() const { return sortTerms.empty() || (sortTerms.size() == 1 && sortTerms[0].rowKey); }
+
 QString SelectPlan::KeysSql(const QString& extraCondition) const
 {
-    QString s = QStringLiteral("SELECT %1.rowid FROM %2").arg(QuoteIdent(sourceAlias), from);
+    const QString key = QuoteIdent(sourceAlias) + QStringLiteral(".rowid");
+    QString s = QStringLiteral("SELECT ") + key;
+    if (!KeysOrdered())
+        for (const SortTerm& t : sortTerms)
+            s += QStringLiteral(", ") + t.sql;
+    s += QStringLiteral(" FROM ") + from;
     QStringList conds;
     if (!where.isEmpty())
         conds << where;
@@ -1575,16 +1595,23 @@ QString SelectPlan::KeysSql(const QString& extraCondition) const
         conds << u'(' + extraCondition + u')';
     if (!conds.isEmpty())
         s += QStringLiteral(" WHERE ") + conds.join(QLatin1String(" AND "));
-    s += QStringLiteral(" ORDER BY ");
-    if (!orderBy.isEmpty())
-        s += orderBy + QStringLiteral(", ");
-    s += QuoteIdent(sourceAlias) + QStringLiteral(".rowid");
+    if (KeysOrdered())
+        s += QStringLiteral(" ORDER BY ") + key + (!sortTerms.empty() && sortTerms[0].desc ? QStringLiteral(" DESC") : QString());
     return s;
 }
 
 QString SelectPlan::RowSql() const
 {
     return QStringLiteral("SELECT %1 FROM %2 WHERE %3.rowid = :mv_key").arg(items, from, QuoteIdent(sourceAlias));
+}
+
+QString SelectPlan::PageSql(int n) const
+{
+    QStringList marks;
+    for (int i = 1; i <= n; ++i)
+        marks << QStringLiteral(":mv_k%1").arg(i);
+    const QString key = QuoteIdent(sourceAlias) + QStringLiteral(".rowid");
+    return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IN (%4)").arg(items, key, from, marks.join(QLatin1String(", ")));
 }
 
 QString SelectPlan::FullSql(const QString& extraCondition) const
@@ -1883,7 +1910,15 @@ private:
     {
         if (m_p.acceptKw("NOT"))
             return QStringLiteral("(NOT %1)").arg(notExpr());
-        return comparison();
+        if (m_p.isOp("(")) {
+            m_p.next();
+            QString inner = orExpr();
+            m_p.expectOp(")");
+            return inner;
+        }
+        // A record either passes a filter or not: a comparison with an
+        // empty field is false, never unknown (so NOT works as expected).
+        return QStringLiteral("coalesce(%1, 0)").arg(comparison());
     }
 
     struct Operand {
@@ -1948,11 +1983,6 @@ private:
 
     QString comparison()
     {
-        if (m_p.acceptOp("(")) {
-            QString inner = orExpr();
-            m_p.expectOp(")");
-            return inner;
-        }
         Operand l = operand();
         if (m_p.acceptKw("IS")) {
             const bool neg = m_p.acceptKw("NOT");

@@ -56,13 +56,26 @@ struct SelectPlan {
     QString where;   // condition, may be empty
     QString groupBy;
     QString having;
-    QString orderBy; // terms, may be empty
+    QString orderBy; // terms with German sort keys for text, may be empty
+    // The same terms one by one, for sorting keys outside SQLite.
+    struct SortTerm {
+        QString sql;
+        bool desc = false;
+        bool text = false;   // ordered by the German sort key
+        bool rowKey = false; // the table's Autoinc column: rows are stored in its order
+    };
+    std::vector<SortTerm> sortTerms;
     std::vector<ResultColumn> columns;
 
-    // Keys of the rows in order (lazy only): SELECT rowid ... ORDER BY ..., rowid.
+    // Whether the keys come in order from SQLite (no terms, or just the row key).
+    bool KeysOrdered() const;
+    // Keys of the rows (lazy only): SELECT rowid[, term ...] ...; in order
+    // when KeysOrdered(), else the caller sorts by the terms.
     QString KeysSql(const QString& extraCondition) const;
     // One row by key, parameter :mv_key (lazy only).
     QString RowSql() const;
+    // Up to n rows by key, parameters :mv_k1 .. :mv_kn, with the key as last column.
+    QString PageSql(int n) const;
     // The whole result; with an extra condition it becomes a last column.
     QString FullSql(const QString& extraCondition) const;
 };

@@ -1,5 +1,6 @@
 #include "tests/platform/db/DbTestSupport.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/Field.h"
 
 void DbTest::Exec(const QString& sql, const QVariantMap& params)
@@ -98,4 +99,29 @@ void DbTest::OpenQuery(db::Query& q, const QStringList& lines, bool live)
     q.SQL().SetLines(lines);
     q.SetRequestLive(live);
     q.Open();
+}
+
+void DbTest::Seed()
+{
+    CreateAddresses();
+    CreateAppointments();
+    db::Transaction tx(dir());
+    // Nr 1..6
+    AddAddress(QStringLiteral("Müller"), QStringLiteral("Hans"), QStringLiteral("Berlin"), QStringLiteral("03.04.1985"),
+               QStringLiteral("True"), QStringLiteral("Rückruf erbeten"));
+    AddAddress(QStringLiteral("meier"), QStringLiteral("Anna"), QStringLiteral("Straßberg"), QStringLiteral("29.02.1980"),
+               QStringLiteral("False"));
+    AddAddress(QStringLiteral("Adler"), {}, QStringLiteral("Köln"), {}, {}, QStringLiteral("100% sicher"));
+    AddAddress(QStringLiteral("Öztürk"), QStringLiteral("Ali"), {}, QStringLiteral("12.05.1970"), QStringLiteral("True"));
+    AddAddress(QStringLiteral("Zander"), QStringLiteral("Jörg"), QStringLiteral("berlin"));
+    AddAddress(QStringLiteral("O'Neil"), QStringLiteral("Sean"), QStringLiteral("Dublin_1"));
+    // Nr 1..4
+    AddAppointment(QStringLiteral("Zahnarzt"), QStringLiteral("10.03.2008"), QStringLiteral("14:30"), QStringLiteral("15:00"));
+    AddAppointment(QStringLiteral("Meeting"), QStringLiteral("08.03.2008"), QStringLiteral("09:00"), QStringLiteral("11:00"),
+                   QStringLiteral("Erledigt"));
+    AddAppointment(QStringLiteral("Frühstück"), QStringLiteral("09.03.2008"), QStringLiteral("07:30"), QStringLiteral("08:00"));
+    AddAppointment(QStringLiteral("Urlaub"), QStringLiteral("31.12.2010"), QStringLiteral("00:00"), QStringLiteral("00:00"));
+    Exec(QStringLiteral("UPDATE mvtermin.db SET Erinnerung = True, TSerienNr = 5 WHERE nr = 1"));
+    Exec(QStringLiteral("UPDATE mvtermin.db SET Erinnerung = False, TSerienNr = -1 WHERE nr = 2"));
+    tx.Commit();
 }

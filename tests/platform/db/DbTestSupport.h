@@ -33,6 +33,9 @@ protected:
     int AddAppointment(const QString& art, const QString& datum, const QString& start, const QString& ende,
                        const QString& status = QStringLiteral("Offen"));
 
+    // Fills both tables with the rows the statement tests expect (one transaction).
+    void Seed();
+
     // Opens a query with the given SQL lines on the test folder.
     void OpenQuery(db::Query& q, const QStringList& lines, bool live = true);
 
