@@ -135,6 +135,24 @@ QString userFor(const db::Field& field)
     return field.Size() > 0 ? user.left(field.Size()) : user;
 }
 
+void oeffne(db::Query& query, const QStringList& sql)
+{
+    query.Close();
+    query.SetDatabaseName(DBPath);
+    query.SQL().SetLines(sql);
+    query.Open();
+}
+
+// The log gets the folder, the box the advice.
+void meldeVerbindungsfehler(const QString& praefix)
+{
+    AddProtokollEntry(praefix + QStringLiteral("DBPfad: %1. Datenbank nicht vorhanden oder fehlerhaft.").arg(DBPath),
+                      false);
+    ui::MessageDlg(praefix + QStringLiteral("Fehler beim Verbinden mit der Datenbank.\r"
+                                            "Datenbank nicht vorhanden oder fehlerhaft."),
+                   ui::MsgKind::Error, ui::BtnOk);
+}
+
 TPostQuelle postQuelle(db::Query& query)
 {
     return {[&query](const QString& column) { return query.FieldByName(column).AsString(); },
@@ -296,50 +314,31 @@ void TKRDB::OpenDB()
         return;
     }
     try {
-        for (db::Query* q : {&QMain, &QPrint}) {
-            q->Close();
-            q->SetDatabaseName(DBPath);
-            q->SQL().SetLines(kMainSQL);
-            q->Open();
-        }
+        oeffne(QMain, kMainSQL);
+        oeffne(QPrint, kMainSQL);
         OpenQNamen();
         if (m_host)
             m_host->SetAdrDBOpen(true);
     } catch (...) {
         if (m_host)
             m_host->SetAdrDBOpen(false);
-        AddProtokollEntry(FehlercodeText(kFehlerOpenDB, QStringLiteral("DBPfad: %1. Datenbank nicht vorhanden oder fehlerhaft.")
-                                                            .arg(DBPath)),
-                          false);
-        ui::MessageDlg(FehlercodeText(kFehlerOpenDB, QStringLiteral("Fehler beim Verbinden mit der Datenbank.\r"
-                                                                    "Datenbank nicht vorhanden oder fehlerhaft.")),
-                       ui::MsgKind::Error, ui::BtnOk);
+        meldeVerbindungsfehler(QStringLiteral("Fehlercode <%1>: ").arg(kFehlerOpenDB));
     }
 }
 
 void TKRDB::OpenQMain()
 {
     try {
-        QMain.Close();
-        QMain.SetDatabaseName(DBPath);
-        QMain.SQL().SetLines(kMainSQL);
-        QMain.Open();
+        oeffne(QMain, kMainSQL);
     } catch (...) {
-        AddProtokollEntry(QStringLiteral("DBModul <1520>: DBPfad: %1. Datenbank nicht vorhanden oder fehlerhaft.").arg(DBPath),
-                          false);
-        ui::MessageDlg(QStringLiteral("DBModul <1520>: Fehler beim Verbinden mit der Datenbank.\r"
-                                      "Datenbank nicht vorhanden oder fehlerhaft."),
-                       ui::MsgKind::Error, ui::BtnOk);
+        meldeVerbindungsfehler(QStringLiteral("DBModul <1520>: "));
     }
 }
 
 void TKRDB::OpenQNamen()
 {
     try {
-        QNamen.Close();
-        QNamen.SetDatabaseName(DBPath);
-        QNamen.SQL().SetLines(kNamenSQL);
-        QNamen.Open();
+        oeffne(QNamen, kNamenSQL);
         if (m_host)
             m_host->SetNamenslisteCaption(QStringLiteral("Namensliste  [%1]").arg(QNamen.RecordCount()));
     } catch (...) {

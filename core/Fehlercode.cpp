@@ -1,6 +1,7 @@
 #include "core/Fehlercode.h"
 
 #include "core/ListenU.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Dialogs.h"
 
 QString FehlercodeText(int code, const QString& text)
@@ -30,6 +31,9 @@ bool guarded(int code, const QString& text, Report how, const std::function<void
         body();
         return true;
     } catch (const EAbort&) {
+        return false;
+    } catch (const db::SilentAbort&) {
+        // A before-post check that already told the user why.
         return false;
     } catch (...) {
         ReportFehlercode(code, text, how);

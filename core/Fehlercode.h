@@ -25,7 +25,8 @@ void ReportFehlercode(int code, const QString& text, Report how);
 bool guarded(int code, const QString& text, Report how, const std::function<void()>& body);
 
 // Thrown where a check refuses an action that the caller already reported
-// (silent abort): guarded() drops it without a message.
+// (silent abort): guarded() drops it without a message, and so it does the
+// engine's db::SilentAbort of a refused post.
 class EAbort : public std::exception {
 public:
     const char* what() const noexcept override { return "Operation aborted"; }

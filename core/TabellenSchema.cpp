@@ -1,5 +1,7 @@
 #include "core/TabellenSchema.h"
 
+#include <span>
+
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
@@ -113,20 +115,18 @@ struct UpgradeErgebnis {
 // logged and left out of the count, so the caller neither reports it as
 // done nor relies on the column.
 UpgradeErgebnis addMissingColumns(const QString& folder, TTabelle tabelle, const QStringList& upgrade,
-                                  const std::function<int(int index, int neededBefore)>& total,
+                                  const std::function<int(int index)>& total,
                                   int fehlercode, Fortschritt& fortschritt)
 {
     UpgradeErgebnis ergebnis;
     const QStringList vorhanden = spaltenNamen(folder, tabelle);
     db::Query query;
     query.SetDatabaseName(folder);
-    int needed = 0;
     for (int i = 0; i < upgrade.size(); ++i) {
         const QString& spalte = upgrade[i];
         if (ListContains(spalte, vorhanden))
             continue;
-        ergebnis.gesamt = total(i, needed);
-        ++needed;
+        ergebnis.gesamt = total(i);
         const QString sql = QStringLiteral("ALTER TABLE \"%1\" Add %2 %3")
                                 .arg(TabellenDatei(tabelle), spalte, typText(tabelle, spalte));
         QString error;
@@ -173,12 +173,13 @@ void initialisiereAdressen(const QString& folder, Fortschritt& fortschritt)
 {
     FieldEventsActive = false;
     DBOperationActive = true;
-    db::Transaction transaktion(folder);
     db::Query query;
     query.SetDatabaseName(folder);
     query.SetRequestLive(true);
     query.SQL().Add(QStringLiteral("SELECT * FROM KRDaten.db"));
     query.Open();
+    // One commit for the whole pass instead of one per record.
+    db::Transaction transaktion(folder);
     const int anzahl = query.RecordCount();
     int k = 0;
     try {
@@ -201,6 +202,37 @@ void initialisiereAdressen(const QString& folder, Fortschritt& fortschritt)
     }
     query.Close();
     transaktion.Commit();
+}
+
+// The frame of both upgrades: add what is missing, report what could not
+// be added, finish the progress and run the record pass (only when every
+// column is there). Errors beyond a failing column leave a log line: a
+// table that cannot be read shows up when its module opens it.
+bool upgradeTable(const QString& folder, TTabelle tabelle, std::span<const char* const> spalten,
+                  const std::function<int(int index)>& total, int fehlercode, const QString& name,
+                  bool& konvertiert, const SchemaProgress& progress,
+                  void (*satzlauf)(const QString& folder, Fortschritt& fortschritt))
+{
+    konvertiert = false;
+    FlagGuard flags;
+    Fortschritt fortschritt(progress);
+    QStringList upgrade;
+    for (const char* s : spalten)
+        upgrade << QLatin1String(s);
+    try {
+        const UpgradeErgebnis ergebnis = addMissingColumns(folder, tabelle, upgrade, total, fehlercode, fortschritt);
+        konvertiert = ergebnis.hinzugefuegt > 0;
+        if (!ergebnis.fehlgeschlagen.isEmpty())
+            meldeFehlendeSpalten(fehlercode, name, ergebnis.fehlgeschlagen);
+        if (konvertiert) {
+            fortschritt(ergebnis.gesamt, ergebnis.gesamt, kFertigText);
+            if (satzlauf && ergebnis.fehlgeschlagen.isEmpty())
+                satzlauf(folder, fortschritt);
+        }
+    } catch (const std::exception& e) {
+        AddProtokollEntry(FehlercodeText(fehlercode, QString::fromLocal8Bit(e.what())), true);
+    }
+    return konvertiert;
 }
 
 } // namespace
@@ -345,55 +377,21 @@ bool ExecSQLLine(db::Query& query, const QString& sql, QString* error)
 
 bool ConvertTable(const QString& folder, const SchemaProgress& progress)
 {
-    AdrTabelleKonvertiert = false;
-    FlagGuard flags;
-    Fortschritt fortschritt(progress);
-    QStringList upgrade;
-    for (const char* s : kAdressUpgrade)
-        upgrade << QLatin1String(s);
-    try {
-        const UpgradeErgebnis ergebnis = addMissingColumns(
-            folder, TTabelle::Adressen, upgrade,
-            [](int index, int neededBefore) {
-                return index >= kAdressErsterSchritt && neededBefore == 0 ? kAdressZweiterSchritt : kAdressGesamt;
-            },
-            kFehlerAdressUpgrade, fortschritt);
-        AdrTabelleKonvertiert = ergebnis.hinzugefuegt > 0;
-        if (!ergebnis.fehlgeschlagen.isEmpty())
-            meldeFehlendeSpalten(kFehlerAdressUpgrade, QStringLiteral("Adress-Datenbank"), ergebnis.fehlgeschlagen);
-        if (AdrTabelleKonvertiert) {
-            fortschritt(ergebnis.gesamt, ergebnis.gesamt, kFertigText);
-            // The record pass needs every column; it runs once they all exist.
-            if (ergebnis.fehlgeschlagen.isEmpty())
-                initialisiereAdressen(folder, fortschritt);
-        }
-    } catch (const std::exception& e) {
-        // A table that cannot be read or written shows up when the address
-        // module opens it; the upgrade itself only leaves a log line.
-        AddProtokollEntry(FehlercodeText(kFehlerAdressUpgrade, QString::fromLocal8Bit(e.what())), true);
-    }
-    return AdrTabelleKonvertiert;
+    // Called for the missing columns only, in order.
+    bool ersterSchritt = false;
+    auto total = [&ersterSchritt](int index) {
+        if (index < kAdressErsterSchritt)
+            ersterSchritt = true;
+        return ersterSchritt ? kAdressGesamt : kAdressZweiterSchritt;
+    };
+    return upgradeTable(folder, TTabelle::Adressen, kAdressUpgrade, total, kFehlerAdressUpgrade,
+                        QStringLiteral("Adress-Datenbank"), AdrTabelleKonvertiert, progress, initialisiereAdressen);
 }
 
 bool ConvertTerminTable(const QString& folder, const SchemaProgress& progress)
 {
-    TerminTabelleKonvertiert = false;
-    FlagGuard flags;
-    Fortschritt fortschritt(progress);
-    QStringList upgrade;
-    for (const char* s : kTerminUpgrade)
-        upgrade << QLatin1String(s);
-    try {
-        const UpgradeErgebnis ergebnis = addMissingColumns(
-            folder, TTabelle::Termine, upgrade, [](int, int) { return kTerminGesamt; }, kFehlerTerminUpgrade,
-            fortschritt);
-        TerminTabelleKonvertiert = ergebnis.hinzugefuegt > 0;
-        if (!ergebnis.fehlgeschlagen.isEmpty())
-            meldeFehlendeSpalten(kFehlerTerminUpgrade, QStringLiteral("Termin-Datenbank"), ergebnis.fehlgeschlagen);
-        if (TerminTabelleKonvertiert)
-            fortschritt(ergebnis.gesamt, ergebnis.gesamt, kFertigText);
-    } catch (const std::exception& e) {
-        AddProtokollEntry(FehlercodeText(kFehlerTerminUpgrade, QString::fromLocal8Bit(e.what())), true);
-    }
-    return TerminTabelleKonvertiert;
+    // Nothing is written into existing rows: the new columns stay empty.
+    return upgradeTable(folder, TTabelle::Termine, kTerminUpgrade, [](int) { return kTerminGesamt; },
+                        kFehlerTerminUpgrade, QStringLiteral("Termin-Datenbank"), TerminTabelleKonvertiert, progress,
+                        nullptr);
 }

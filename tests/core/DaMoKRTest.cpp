@@ -118,6 +118,15 @@ protected:
         return out;
     }
 
+    // The table file as the engine named it.
+    QString dateiImOrdner() const
+    {
+        for (const QString& f : QDir(DBPath).entryList(QDir::Files))
+            if (f.compare(QLatin1String("krdaten.db"), Qt::CaseInsensitive) == 0)
+                return DBPath + QLatin1Char('/') + f;
+        return {};
+    }
+
     int anzahl()
     {
         db::Query r;
@@ -249,7 +258,7 @@ TEST_F(DaMoKRTest, BulkOperationsLeaveAuditAndShadowsAlone)
 TEST_F(DaMoKRTest, SaveQuestionYesNoCancel)
 {
     const int nr = neu({{"Nachname", "Weiß"}, {"Vorname", "Eva"}});
-    const QString frage = QStringLiteral("Der Datensatz  WEISS Eva  ist noch nicht gespeichert.\r\r"
+    const QString frage = QStringLiteral("Der Datensatz  WEISS Anna  ist noch nicht gespeichert.\r\r"
                                          "Soll dieser jetzt gespeichert werden?");
     TestDialogs dialogs;
 
@@ -474,4 +483,50 @@ TEST_F(DaMoKRTest, OpenDBWithoutTableSaysSo)
     EXPECT_EQ(dialogs.asked()[0].text,
               QStringLiteral("Die Datenbank %1 existiert nicht.")
                   .arg(QDir::toNativeSeparators(DBPath + QStringLiteral("/krdaten.db"))));
+}
+
+TEST_F(DaMoKRTest, BrokenTableFileIsReportedAndKeptForRepair)
+{
+    m_krdb.reset();
+    const QString datei = dateiImOrdner();
+    WriteTestFile(datei, QByteArray("kein Tabellenformat").repeated(100));
+    TestDialogs dialogs;
+    dialogs.answer(ui::mrOk);
+    m_krdb = std::make_unique<TKRDB>(&m_host);
+    EXPECT_FALSE(m_host.adrDBOpen);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].text, QStringLiteral("Fehlercode <1510>: Fehler beim Verbinden mit der Datenbank.\r"
+                                                      "Datenbank nicht vorhanden oder fehlerhaft."));
+    FlushProtokoll();
+    EXPECT_TRUE(LogListe.join(QLatin1Char('\n')).contains(QStringLiteral("Fehlercode <1510>: DBPfad: ") + DBPath));
+    EXPECT_EQ(ReadTestFile(datei), QByteArray("kein Tabellenformat").repeated(100));
+}
+
+TEST_F(DaMoKRTest, RecordChangesRefreshTheShownWindowOnly)
+{
+    neu({{"Nachname", "Eins"}, {"Bildpfad", "eins.jpg"}});
+    neu({{"Nachname", "Zwei"}});
+    m_host.controls[QStringLiteral("EDBEdit59")] = QStringLiteral("eins.jpg");
+    m_host.calls.clear();
+    q().First();
+    EXPECT_TRUE(m_host.calls.isEmpty()); // hidden window
+
+    m_host.shown = true;
+    q().Next();
+    EXPECT_EQ(m_host.calls.mid(0, 5), (QStringList{"SetStatusBar", "SetRecordControls", "SetUndoArray",
+                                                   "CheckDateFields", "ShowBild(eins.jpg)"}));
+    m_host.calls.clear();
+    q().Edit();
+    q().FieldByName(QStringLiteral("Vorname")).SetAsString(QStringLiteral("x"));
+    EXPECT_FALSE(m_host.calls.contains(QStringLiteral("SetStatusBar"))); // not while editing
+    q().Cancel();
+}
+
+TEST_F(DaMoKRTest, MakeFilesWritable)
+{
+    const QString datei = dateiImOrdner();
+    QFile f(datei);
+    ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    m_krdb->MakeFilesWritable();
+    EXPECT_TRUE(QFile(datei).permissions().testFlag(QFileDevice::WriteOwner));
 }

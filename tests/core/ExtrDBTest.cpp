@@ -45,54 +45,37 @@ TEST(ExtrDB, SortFieldsToOrderBy)
     }
 }
 
-TEST(ExtrDB, DatePatterns)
+TEST(ExtrDB, DateAndTimePatterns)
 {
     const struct {
+        bool time;
         const char* input;
         const char* padded;
         const char* firstPadded;
         const char* asTyped;
     } faelle[] = {
-        {"5.3.2000", "05.03.2000", "05.3*.2000", "5*.3*.2000"},
-        {"5.3.", "05.03.", "05.3*.", "5*.3*."},
-        {"12.11", "12.11", "12.11", "12.11"},
-        {".3.2000", ".03.2000", ".3*.2000", ".3*.2000"},
-        {"5", "05", "05", "5*"},
-        {"", "", "", ""},
-        {"0.3.2000", "0.03.2000", "0.3*.2000", ".3*.2000"}, // day 0 is left out of the loosest form
-        {"12.0.", "12.0.", "12.0*.", "12.0*."},
-        {"1a.b2.85", "01.02.85", "01.2*.85", "1*.2*.85"},  // only digits count
+        {false, "5.3.2000", "05.03.2000", "05.3*.2000", "5*.3*.2000"},
+        {false, "5.3.", "05.03.", "05.3*.", "5*.3*."},
+        {false, "12.11", "12.11", "12.11", "12.11"},
+        {false, ".3.2000", ".03.2000", ".3*.2000", ".3*.2000"},
+        {false, "5", "05", "05", "5*"},
+        {false, "", "", "", ""},
+        {false, "0.3.2000", "0.03.2000", "0.3*.2000", ".3*.2000"}, // day 0 is left out of the loosest form
+        {false, "12.0.", "12.0.", "12.0*.", "12.0*."},
+        {false, "1a.b2.85", "01.02.85", "01.2*.85", "1*.2*.85"},  // only digits count
+        {true, "8:5", "08:05", "08:5*", "8*:5*"},
+        {true, "8:5:7", "08:05:07", "08:5*:07", "8*:5*:07"},
+        {true, "0:30", "00:30", "00:30", "0*:30"},
+        {true, "24:60:60", "24:60:60", "24:60:60", "24:60:60"},
     };
     TestDialogs dialogs;
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.input);
         TReturnTyp r;
-        MakeDatePatterns(QString::fromUtf8(f.input), r);
-        EXPECT_EQ(r.Padded, QString::fromUtf8(f.padded));
-        EXPECT_EQ(r.FirstPadded, QString::fromUtf8(f.firstPadded));
-        EXPECT_EQ(r.AsTyped, QString::fromUtf8(f.asTyped));
-    }
-    EXPECT_TRUE(dialogs.asked().empty());
-}
-
-TEST(ExtrDB, TimePatterns)
-{
-    const struct {
-        const char* input;
-        const char* padded;
-        const char* firstPadded;
-        const char* asTyped;
-    } faelle[] = {
-        {"8:5", "08:05", "08:5*", "8*:5*"},
-        {"8:5:7", "08:05:07", "08:5*:07", "8*:5*:07"},
-        {"0:30", "00:30", "00:30", "0*:30"},
-        {"24:60:60", "24:60:60", "24:60:60", "24:60:60"},
-    };
-    TestDialogs dialogs;
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.input);
-        TReturnTyp r;
-        MakeTimePatterns(QString::fromUtf8(f.input), r);
+        if (f.time)
+            MakeTimePatterns(QString::fromUtf8(f.input), r);
+        else
+            MakeDatePatterns(QString::fromUtf8(f.input), r);
         EXPECT_EQ(r.Padded, QString::fromUtf8(f.padded));
         EXPECT_EQ(r.FirstPadded, QString::fromUtf8(f.firstPadded));
         EXPECT_EQ(r.AsTyped, QString::fromUtf8(f.asTyped));
