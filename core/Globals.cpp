@@ -37,6 +37,8 @@ int JahrestagSucheJahr = 0;
 int TerminMonat = 0;
 int TerminJahr = 0;
 std::array<std::array<quint16, 6>, kDatumsArten> DetailAnzahl{};
+std::vector<TSuchTage> SuchTage;
+std::vector<TSuchTage> SuchTageRueckschau;
 
 TSortierung Sortierung;
 TGridFelder GridFelder;
@@ -125,6 +127,8 @@ void ResetGlobals()
     TerminMonat = win::Today().month();
     TerminJahr = win::Today().year();
     reset(DetailAnzahl);
+    reset(SuchTage);
+    reset(SuchTageRueckschau);
     reset(Sortierung);
     reset(GridFelder);
     MaxSpaltenBreite = 250;

@@ -246,6 +246,19 @@ extern int TerminJahr;
 // Per date kind: 0 today, 1 look-ahead, 2 month, further counters spare.
 extern std::array<std::array<quint16, 6>, kDatumsArten> DetailAnzahl;
 
+// One day of the overview's periods: the LIKE pattern of its day in any
+// year ("10.03.%"), its day number since 30.12.1899 and "dd.mm".
+struct TSuchTage {
+    QString Muster;
+    int Datum = 0;
+    QString TagMonat;
+};
+// The look-ahead (Tage + 1 entries, entry 0 the reference day) and the
+// review (TageR entries, entry k the reference day - (k + 1)); the main
+// window sizes them, the overview engine fills them.
+extern std::vector<TSuchTage> SuchTage;
+extern std::vector<TSuchTage> SuchTageRueckschau;
+
 // ---- Sorting, grids and lists
 
 struct TSortierung {

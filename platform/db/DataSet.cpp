@@ -804,7 +804,13 @@ void DataSet::fieldChanged(Field& field)
     notify(DataChange::Kind::RecordChanged, &field);
 }
 
-bool DataSet::fieldEditable(const Field& field) const { return field.m_editable && CanModify(); }
+void DataSet::before(const std::function<void(DataSet&)>& event)
+{
+    if (event)
+        event(*this);
+    // A handler may have closed the dataset (reopening it is its business).
+    checkActive();
+}
 
 void DataSet::calcFields(Buffer& buffer)
 {
@@ -846,20 +852,24 @@ const std::vector<Value>& DataSet::rowValues(int row) { return m_cursor->row(row
 
 void DataSet::loadCurrent()
 {
-    auto buffer = std::make_unique<Buffer>();
+    // The buffer is reused: scrolling must not allocate a record per move.
+    if (!m_current)
+        m_current = std::make_unique<Buffer>();
+    Buffer& buffer = *m_current;
     const int dataCount = m_cursor ? m_cursor->dataCount : 0;
     if (m_cursor && m_row >= 0 && m_row < static_cast<int>(m_cursor->keys.size())) {
-        buffer->data = m_cursor->row(m_row);
-        buffer->key = m_cursor->keys[static_cast<size_t>(m_row)];
+        const std::vector<Value>& row = m_cursor->row(m_row);
+        buffer.data.assign(row.begin(), row.end());
+        buffer.key = m_cursor->keys[static_cast<size_t>(m_row)];
     } else {
-        buffer->data.assign(dataCount, Value());
+        buffer.data.assign(static_cast<size_t>(dataCount), Value());
+        buffer.key = kPendingKey;
     }
-    buffer->data.resize(dataCount);
-    buffer->changed.assign(dataCount, 0);
-    m_current = std::move(buffer);
+    buffer.data.resize(static_cast<size_t>(dataCount));
+    buffer.changed.assign(static_cast<size_t>(dataCount), 0);
     m_active = m_current.get();
     m_viewRow = -1;
-    calcFields(*m_current);
+    calcFields(buffer);
 }
 
 void DataSet::moveTo(int row, bool bofFlag, bool eofFlag)
@@ -910,14 +920,15 @@ void DataSet::checkBrowseMode()
             Post();
         else
             Cancel();
+        // AfterPost and AfterCancel handlers may reopen or close the dataset.
+        checkActive();
     }
 }
 
 void DataSet::First()
 {
     checkBrowseMode();
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    before(BeforeScroll);
     const bool empty = m_cursor->keys.empty();
     moveTo(empty ? -1 : 0, true, empty);
     notify(DataChange::Kind::Scrolled);
@@ -928,8 +939,7 @@ void DataSet::First()
 void DataSet::Last()
 {
     checkBrowseMode();
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    before(BeforeScroll);
     const int n = static_cast<int>(m_cursor->keys.size());
     moveTo(n - 1, n == 0, true);
     notify(DataChange::Kind::Scrolled);
@@ -944,8 +954,7 @@ void DataSet::Prior() { MoveBy(-1); }
 int DataSet::MoveBy(int distance)
 {
     checkBrowseMode();
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    before(BeforeScroll);
     const int n = static_cast<int>(m_cursor->keys.size());
     int moved = 0;
     if ((distance > 0 && !m_eof) || (distance < 0 && !m_bof)) {
@@ -981,8 +990,7 @@ void DataSet::SetRecNo(int recNo)
     if (n == 0)
         return;
     const int target = std::clamp(recNo, 1, n) - 1;
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    before(BeforeScroll);
     moveTo(target, false, false);
     notify(DataChange::Kind::Scrolled);
     if (AfterScroll)
@@ -1109,8 +1117,7 @@ bool DataSet::Locate(const QString& fieldNames, const QVariantList& values, Loca
     }
     if (found < 0)
         return false;
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    before(BeforeScroll);
     moveTo(found, false, false);
     notify(DataChange::Kind::Scrolled);
     if (AfterScroll)
@@ -1150,8 +1157,7 @@ void DataSet::GotoBookmark(const Bookmark& bookmark)
     }
     if (row < 0)
         throw DbError(DbError::Kind::NotFound, QStringLiteral("Der Datensatz des Lesezeichens wurde nicht gefunden."));
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    before(BeforeScroll);
     moveTo(row, false, false);
     notify(DataChange::Kind::Scrolled);
     if (AfterScroll)
@@ -1187,10 +1193,8 @@ void DataSet::beginInsert(bool append)
     checkBrowseMode();
     if (!CanModify())
         stateError(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden (keine Live-Abfrage einer Tabelle)."));
-    if (BeforeInsert)
-        BeforeInsert(*this);
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    before(BeforeInsert);
+    before(BeforeScroll);
     auto& keys = m_cursor->keys;
     const int n = static_cast<int>(keys.size());
     const int pos = append ? n : std::max(0, m_row);
@@ -1241,8 +1245,7 @@ void DataSet::Edit()
     }
     if (!CanModify())
         stateError(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden (keine Live-Abfrage einer Tabelle)."));
-    if (BeforeEdit)
-        BeforeEdit(*this);
+    before(BeforeEdit);
     // Edit the record as it is in the table now, not as read some time ago.
     const qint64 key = m_cursor->keys[static_cast<size_t>(m_row)];
     std::vector<Value> fresh;
@@ -1342,8 +1345,7 @@ void DataSet::Cancel()
     checkActive();
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
-    if (BeforeCancel)
-        BeforeCancel(*this);
+    before(BeforeCancel);
     if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
         return;
     const bool inserting = m_state == DataSetState::Insert;
@@ -1375,10 +1377,8 @@ void DataSet::Delete()
         stateError(QStringLiteral("Die Datenmenge ist leer; es gibt keinen Datensatz zum Löschen."));
     if (!CanModify())
         stateError(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden (keine Live-Abfrage einer Tabelle)."));
-    if (BeforeDelete)
-        BeforeDelete(*this);
-    if (BeforeScroll)
-        BeforeScroll(*this);
+    before(BeforeDelete);
+    before(BeforeScroll);
     Cursor& c = *m_cursor;
     const sql::TableInfo& table = c.source();
     const qint64 key = c.keys[static_cast<size_t>(m_row)];
@@ -1415,40 +1415,37 @@ void DataSet::afterFilterChange()
     First();
 }
 
-void DataSet::SetFilter(const QString& filter)
+void DataSet::changeFilter(const std::function<void()>& change, const std::function<void()>& undo, bool rereads)
 {
-    if (filter == m_filter)
-        return;
     if (Active())
         checkBrowseMode();
-    const QString old = m_filter;
-    m_filter = filter;
+    change();
+    if (!rereads)
+        return;
+    // A filter that cannot be translated leaves the previous one in force.
     try {
-        if (m_filtered)
-            afterFilterChange();
+        afterFilterChange();
     } catch (...) {
-        m_filter = old;
+        undo();
         if (Active())
             afterFilterChange();
         throw;
     }
 }
 
+void DataSet::SetFilter(const QString& filter)
+{
+    if (filter == m_filter)
+        return;
+    const QString old = m_filter;
+    changeFilter([&] { m_filter = filter; }, [&] { m_filter = old; }, m_filtered);
+}
+
 void DataSet::SetFiltered(bool filtered)
 {
     if (filtered == m_filtered)
         return;
-    if (Active())
-        checkBrowseMode();
-    m_filtered = filtered;
-    try {
-        afterFilterChange();
-    } catch (...) {
-        m_filtered = !filtered;
-        if (Active())
-            afterFilterChange();
-        throw;
-    }
+    changeFilter([&] { m_filtered = filtered; }, [&] { m_filtered = !filtered; }, true);
 }
 
 void DataSet::SetFilterOptions(FilterOptions options)
@@ -1456,19 +1453,8 @@ void DataSet::SetFilterOptions(FilterOptions options)
     if (options.caseInsensitive == m_filterOptions.caseInsensitive
         && options.noPartialCompare == m_filterOptions.noPartialCompare)
         return;
-    if (Active())
-        checkBrowseMode();
     const FilterOptions old = m_filterOptions;
-    m_filterOptions = options;
-    try {
-        if (m_filtered)
-            afterFilterChange();
-    } catch (...) {
-        m_filterOptions = old;
-        if (Active())
-            afterFilterChange();
-        throw;
-    }
+    changeFilter([&] { m_filterOptions = options; }, [&] { m_filterOptions = old; }, m_filtered);
 }
 
 // ---------------------------------------------------------------- controls and views

@@ -74,6 +74,7 @@ private:
 };
 
 // A dataset over one data folder: the common part of Query and Table.
+// Main thread only.
 //
 // Rows: the dataset keeps the ordered keys of its result and reads the rows
 // in pages on demand, so opening, counting and scrolling a million rows
@@ -86,7 +87,7 @@ private:
 // moving away from a modified record posts it first; a failed post throws
 // DbError and leaves the record in its state with every change kept.
 //
-// Events run in the order of the original engine:
+// Events, in this order (data modules rely on it):
 //   Open:   BeforeOpen, OnDataChange, AfterOpen, AfterScroll (when not empty)
 //   Close:  BeforeClose, AfterClose (a pending edit is discarded, no cancel events)
 //   Insert/Append: (pending change posted) BeforeInsert, BeforeScroll, OnNewRecord,
@@ -106,16 +107,20 @@ private:
 // current record changes. OnDataChange (the data-source hook) is suppressed
 // while controls are disabled; the other events are not.
 //
-// Filter: the expression form of the original filters: comparisons of a field
-// with a literal, (Nachname = 'Mü*'), (Geburtstag >= '16.06.1993'),
-// (GBSSi <= '45'), (Kunde = 'True'), joined by AND / OR / NOT and
-// parentheses; = <> < > <= >=, IS NULL, IS NOT NULL. A literal is quoted
-// with ' (doubled inside); a "*" in it is a wildcard (at the end: begins
-// with), other characters match themselves. Literals are compared by the
-// field's type (dates "dd.mm.yyyy", numbers, True/False); an empty literal
-// matches NULL. The filter stays set across Close/Open and SQL changes and
-// is honoured by RecordCount, navigation and Locate. An empty filter text
-// filters nothing.
+// Filter: comparisons of a result field with a literal, (Nachname = 'Mü*'),
+// (Geburtstag >= '16.06.1993'), (GBSSi <= '45'), (Kunde = 'True'), joined
+// by AND / OR / NOT and parentheses; = <> < > <= >=, IS NULL, IS NOT NULL.
+// A literal is quoted with ' (doubled inside, see FilterLiteral); a "*" in
+// it is a wildcard (at the end: begins with), other characters match
+// themselves. Literals are compared by the field's type (dates "dd.mm.yyyy",
+// numbers, True/False); an empty literal matches an empty field. A
+// comparison with an empty field is false, so NOT (Vorname = 'Hans') keeps
+// records without a first name. The filter stays set across Close/Open and
+// SQL changes and is honoured by RecordCount, navigation and Locate. An
+// empty filter text filters nothing. Calculated fields cannot be filtered.
+//
+// Rows changed by another dataset or program show on Refresh (or a
+// reopen); Edit always starts from the record as the table holds it.
 class DataSet {
 public:
     DataSet();
@@ -259,7 +264,7 @@ private:
     void notify(DataChange::Kind kind, const Field* field = nullptr);
     void setState(DataSetState state);
     void fieldChanged(Field& field);
-    bool fieldEditable(const Field& field) const;
+    void before(const std::function<void(DataSet&)>& event);
     const Value& readSlot(const Field& field) const;
     void writeSlot(Field& field, Value value);
     int findRowOfKey(qint64 key) const;
@@ -269,6 +274,7 @@ private:
     Buffer& viewBuffer(int row);
     void recomputeFilter();
     void afterFilterChange();
+    void changeFilter(const std::function<void()>& change, const std::function<void()>& undo, bool rereads);
 
     QString m_databaseName;
     std::shared_ptr<Database> m_database;

@@ -112,10 +112,10 @@ QString DatabaseImpl::findFile(const QString& name) const
 
 bool DatabaseImpl::inTransaction() const { return db && !sqlite3_get_autocommit(db); }
 
-void DatabaseImpl::fail(int rc, const QString& original, const QString& context) const
+void DatabaseImpl::fail(int rc, const QString& original, const QString& context, int sysError) const
 {
     const int primary = rc & 0xFF;
-    const int sysErr = sqlite3_system_errno(db);
+    const int sysErr = sysError ? sysError : sqlite3_system_errno(db);
     DbError::Kind kind = DbError::Kind::Sql;
     switch (primary) {
     case SQLITE_BUSY:
@@ -151,7 +151,12 @@ void DatabaseImpl::fail(int rc, const QString& original, const QString& context)
             kind = DbError::Kind::ReadOnly;
     }
 #endif
-    QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+    QString msg = QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(" (%1").arg(rc);
+    if (primary == SQLITE_NOTADB)
+        msg = QStringLiteral("die Datei ist keine Tabelle dieses Programms (%1)").arg(rc);
+    if (sysErr != 0)
+        msg += QStringLiteral(", errno %1").arg(sysErr);
+    msg += u')';
     if (!context.isEmpty())
         msg = context + QStringLiteral(": ") + msg;
     throw DbError(kind, QStringLiteral("Datenbankfehler in %1: %2").arg(folder, msg), original);
@@ -195,11 +200,14 @@ void DatabaseImpl::exec(const QString& sql, const QString& original)
 int DatabaseImpl::run(sqlite3_stmt* stmt, const QString& original)
 {
     int rc;
+    errno = 0;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
+        // A file size limit or a full disk shows only in errno.
+        const int sysError = errno;
         sqlite3_reset(stmt);
-        fail(rc, original);
+        fail(rc, original, {}, sysError);
     }
     const int changed = sqlite3_changes(db);
     sqlite3_reset(stmt);
@@ -627,6 +635,8 @@ std::shared_ptr<Database> Database::ForFolder(const QString& folder)
         throw DbError(DbError::Kind::NotFound, QStringLiteral("Das Datenverzeichnis %1 existiert nicht.").arg(folder));
     const QString key = registryKey(canonical);
     auto& reg = registry();
+    for (auto it = reg.begin(); it != reg.end();)
+        it = it->second.expired() ? reg.erase(it) : std::next(it);
     if (auto it = reg.find(key); it != reg.end())
         if (auto existing = it->second.lock())
             return existing;

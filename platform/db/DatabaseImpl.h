@@ -59,7 +59,8 @@ struct DatabaseImpl final : sql::Catalog {
     int run(sqlite3_stmt* stmt, const QString& original);
     void bindParams(sqlite3_stmt* stmt, const std::map<QString, FieldDef>& types, const QVariantMap& values,
                     const QString& original);
-    [[noreturn]] void fail(int rc, const QString& original, const QString& context = {}) const;
+    // sysError: errno right after the failing step (SQLite may not keep it).
+    [[noreturn]] void fail(int rc, const QString& original, const QString& context = {}, int sysError = 0) const;
     bool inTransaction() const;
 
     int execStatement(const QString& sql, const QVariantMap& params);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SqlTranslator.h"
 
 namespace db {
 
@@ -49,5 +50,21 @@ void Query::ExecSQL()
     std::shared_ptr<Database> database = AcquireDatabase();
     m_rowsAffected = database->ExecSQL(m_sql.Text(), m_params);
 }
+
+QString SqlLiteral(const QString& text)
+{
+    QString t = text;
+    t.replace(u'"', QLatin1String("\"\""));
+    return u'"' + t + u'"';
+}
+
+QString FilterLiteral(const QString& text)
+{
+    QString t = text;
+    t.replace(u'\'', QLatin1String("''"));
+    return u'\'' + t + u'\'';
+}
+
+QString LikePattern(const QString& text, bool starIsWildcard) { return sql::EscapeLike(text, starIsWildcard); }
 
 } // namespace db

@@ -66,4 +66,15 @@ private:
     int m_rowsAffected = 0;
 };
 
+// Helpers for values that users typed, so that they can never end a
+// literal or act as a wildcard:
+// A local-SQL string literal, "text" with every " doubled (the program's lit()).
+QString SqlLiteral(const QString& text);
+// A filter literal, 'text' with every ' doubled.
+QString FilterLiteral(const QString& text);
+// A LIKE pattern in which %, _ and \ of the text match themselves; each *
+// becomes the wildcard % when starIsWildcard. The statement adds ESCAPE "\"
+// after the pattern: ... LIKE <SqlLiteral("%" + LikePattern(text) + "%")> ESCAPE "\"
+QString LikePattern(const QString& text, bool starIsWildcard = true);
+
 } // namespace db

@@ -11,8 +11,8 @@ namespace db {
 // line 0, replace the first or last line holding "ORDER BY", insert
 // condition lines, copy all lines to or from another query. The lines are
 // joined with line breaks and translated only when the query opens or
-// executes. Every change closes the owning query (as changing the SQL of an
-// open query did on the original platform).
+// executes. Every change closes the owning query, so that an open query
+// always shows the result of its SQL.
 class SqlLines {
 public:
     SqlLines() = default;

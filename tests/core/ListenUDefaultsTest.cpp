@@ -23,14 +23,6 @@ protected:
     TestDialogs dialogs;
 };
 
-QStringList items(const QComboBox& combo)
-{
-    QStringList result;
-    for (int i = 0; i < combo.count(); ++i)
-        result << combo.itemText(i);
-    return result;
-}
-
 } // namespace
 
 TEST_F(ListenDefaultsTest, DefaultListsHaveTheirSizesAndTellingEntries)
@@ -138,7 +130,7 @@ TEST_F(ListenDefaultsTest, OperatorComboKeepsTheSelectionWhenItsTextStays)
 {
     QComboBox combo;
     FillOperatorCombo(1, &combo);
-    EXPECT_EQ(items(combo), (QStringList{QStringLiteral("="), QStringLiteral("= exakt"), QStringLiteral("<>"),
+    EXPECT_EQ(ComboItems(combo), (QStringList{QStringLiteral("="), QStringLiteral("= exakt"), QStringLiteral("<>"),
                                          QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<"),
                                          QStringLiteral("<=")}));
     combo.setCurrentIndex(1);
@@ -148,9 +140,9 @@ TEST_F(ListenDefaultsTest, OperatorComboKeepsTheSelectionWhenItsTextStays)
     EXPECT_EQ(combo.currentIndex(), 0);
     EXPECT_EQ(combo.currentText(), QStringLiteral("= exakt"));
     FillOperatorCombo(3, &combo);
-    EXPECT_EQ(items(combo), (QStringList{QStringLiteral("="), QStringLiteral("<>")}));
+    EXPECT_EQ(ComboItems(combo), (QStringList{QStringLiteral("="), QStringLiteral("<>")}));
     FillOperatorCombo(4, &combo);
-    EXPECT_EQ(items(combo), QStringList{QStringLiteral("=")});
+    EXPECT_EQ(ComboItems(combo), QStringList{QStringLiteral("=")});
     FillOperatorCombo(9, &combo);
     EXPECT_EQ(combo.count(), 0);
 
@@ -178,17 +170,17 @@ TEST_F(ListenDefaultsTest, DateAndJubileeCombos)
     Optionen.JJahre = QStringLiteral("10;20");
     QComboBox combo;
     FillJubilaeumCombo(&combo);
-    EXPECT_EQ(items(combo), (QStringList{QStringLiteral("2026=10;20"),
+    EXPECT_EQ(ComboItems(combo), (QStringList{QStringLiteral("2026=10;20"),
                                          QStringLiteral("2026=5;10;15;20;25;30;35;40;45;50;55;60;65;70;75;80;85;90;95;"
                                                         "100;105;110;115;120;125"),
                                          QStringLiteral("2026=11;22;33;44;55;66;77;88;99;111")}));
     EXPECT_EQ(combo.currentIndex(), 1);
     FillZeitraumCombo(&combo, 1);
-    EXPECT_EQ(items(combo), (QStringList{QStringLiteral("28.12.2026"), QStringLiteral("28.12.2026-03.01.2027"),
+    EXPECT_EQ(ComboItems(combo), (QStringList{QStringLiteral("28.12.2026"), QStringLiteral("28.12.2026-03.01.2027"),
                                          QStringLiteral(".12.2026")}));
     EXPECT_EQ(combo.currentIndex(), -1);
     FillZeitraumCombo(&combo, 0);
-    EXPECT_EQ(items(combo), (QStringList{QStringLiteral("28.12."), QStringLiteral("28.12.-03.01."), QStringLiteral(".12.")}));
+    EXPECT_EQ(ComboItems(combo), (QStringList{QStringLiteral("28.12."), QStringLiteral("28.12.-03.01."), QStringLiteral(".12.")}));
     FillDatumCombo(&combo, 0);
     EXPECT_EQ(combo.count(), 7);
     EXPECT_EQ(combo.itemText(6), QStringLiteral("03.01."));

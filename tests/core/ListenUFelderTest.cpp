@@ -34,14 +34,6 @@ protected:
     TestDialogs dialogs;
 };
 
-QStringList items(const QComboBox& combo)
-{
-    QStringList result;
-    for (int i = 0; i < combo.count(); ++i)
-        result << combo.itemText(i);
-    return result;
-}
-
 } // namespace
 
 TEST_F(FelderTest, DefaultCaptionList)
@@ -164,14 +156,14 @@ TEST_F(FelderTest, FieldCombos)
 {
     QComboBox combo;
     FillAdresseFilterCombo(&combo, FelderListe);
-    const QStringList filter = items(combo);
+    const QStringList filter = ComboItems(combo);
     EXPECT_EQ(filter.size(), 97 - 5);
     EXPECT_TRUE(filter.contains(QStringLiteral("Alter")));
     EXPECT_FALSE(filter.contains(QStringLiteral("Letzte Änderung")));
     EXPECT_TRUE(filter.contains(QStringLiteral("Änd.-Benutzer")));
     FillUpdateFeldCombo(&combo);
     EXPECT_EQ(combo.count(), 87 - 5);
-    EXPECT_FALSE(items(combo).contains(QStringLiteral("Alter")));
+    EXPECT_FALSE(ComboItems(combo).contains(QStringLiteral("Alter")));
 }
 
 TEST_F(FelderTest, DamagedCaptionListLosesOnlyForeignFields)

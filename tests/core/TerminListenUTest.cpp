@@ -21,14 +21,6 @@ protected:
     }
 };
 
-QStringList items(const QComboBox& combo)
-{
-    QStringList result;
-    for (int i = 0; i < combo.count(); ++i)
-        result << combo.itemText(i);
-    return result;
-}
-
 TGridFeld spalte(const char* feld, const char* caption)
 {
     TGridFeld f;
@@ -86,17 +78,17 @@ TEST_F(TerminListenTest, FilterAndSearchCombos)
 {
     QComboBox combo;
     FillTerminFilterCombo(&combo, TerminFelder);
-    QStringList t = items(combo);
+    QStringList t = ComboItems(combo);
     EXPECT_EQ(t.size(), 25 - 9);
     EXPECT_TRUE(t.contains(QStringLiteral("Erfassbenutzer")) && t.contains(QStringLiteral("Änd.-Benutzer")));
     EXPECT_FALSE(t.contains(QStringLiteral("Serientermin-Einst.")) || t.contains(QStringLiteral("Wochentag")));
     FillTaskFilterCombo(&combo, TaskFelder);
     EXPECT_EQ(combo.count(), 18 - 8);
-    EXPECT_FALSE(items(combo).contains(QStringLiteral("Erfassbenutzer")));
+    EXPECT_FALSE(ComboItems(combo).contains(QStringLiteral("Erfassbenutzer")));
     FillNoteFilterCombo(&combo, NoteFelder);
     EXPECT_EQ(combo.count(), 16 - 7);
     FillTerminSearchCombo(&combo);
-    t = items(combo);
+    t = ComboItems(combo);
     EXPECT_EQ(t.size(), 25 - 4);
     EXPECT_TRUE(t.contains(QStringLiteral("Erfassdatum")));
     QListWidget box;
@@ -110,11 +102,11 @@ TEST_F(TerminListenTest, ComboFromPickList)
     const QStringList awl{QStringLiteral("Büro {Zimmer 3}"), QString(120, QLatin1Char('x')), QStringLiteral("ohne  ")};
     QComboBox plain;
     FillComboFromAWL(&plain, awl);
-    EXPECT_EQ(items(plain), (QStringList{QStringLiteral("Büro"), QString(99, QLatin1Char('x')), QStringLiteral("ohne")}));
+    EXPECT_EQ(ComboItems(plain), (QStringList{QStringLiteral("Büro"), QString(99, QLatin1Char('x')), QStringLiteral("ohne")}));
     QComboBox bound;
     bound.setProperty("dataAware", true);
     FillComboFromAWL(&bound, awl);
-    EXPECT_EQ(items(bound), awl);
+    EXPECT_EQ(ComboItems(bound), awl);
 }
 
 TEST_F(TerminListenTest, BuildOrderBy)

@@ -1,5 +1,6 @@
 #include "tests/support/TestSupport.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 
@@ -56,4 +57,12 @@ QByteArray ReadTestFile(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+QStringList ComboItems(const QComboBox& combo)
+{
+    QStringList result;
+    for (int i = 0; i < combo.count(); ++i)
+        result << combo.itemText(i);
+    return result;
 }

@@ -38,6 +38,10 @@ public:
     TestDialogs();
 };
 
+class QComboBox;
+// The texts of a combo box, in order.
+QStringList ComboItems(const QComboBox& combo);
+
 // Writes a file whole (test fixtures).
 void WriteTestFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadTestFile(const QString& path);

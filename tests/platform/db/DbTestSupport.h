@@ -16,6 +16,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_roots.isValid()); }
 
     QString dir() const { return m_roots.dataDir(); }
+    QString root() const { return m_roots.root(); }
 
     // Runs one statement through a query, as the data modules do.
     void Exec(const QString& sql, const QVariantMap& params = {});

@@ -183,3 +183,24 @@ TEST_F(DbTest, MissingTableIsAnErrorAndNoFileIsMade)
     const QStringList files = QDir(dir()).entryList(QDir::Files);
     EXPECT_FALSE(files.contains(QStringLiteral("mvnote.db"), Qt::CaseInsensitive)) << files.join(u',').toStdString();
 }
+
+TEST_F(DbTest, TypedTextEntersStatementsLiterally)
+{
+    Seed();
+    auto search = [&](const QString& typed) {
+        // The full-text search's condition: * is the user's wildcard, the
+        // engine's own wildcards and quotes match themselves.
+        const QString pattern = db::SqlLiteral(QStringLiteral("%") + db::LikePattern(typed) + QStringLiteral("%"));
+        return Rows(QStringLiteral("SELECT nr FROM krdaten.db WHERE (UPPER(Bemerk) LIKE UPPER(%1) ESCAPE \"\\\") "
+                                   "OR (UPPER(Nachname) LIKE UPPER(%1) ESCAPE \"\\\") ORDER BY nr")
+                        .arg(pattern),
+                    QStringLiteral("nr"));
+    };
+    EXPECT_EQ(search(QStringLiteral("m*er")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(search(QStringLiteral("100%")), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(search(QStringLiteral("0%")), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(search(QStringLiteral("%")), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(search(QStringLiteral("\"")), QStringList{});
+    EXPECT_EQ(search(QStringLiteral("o'n")), QStringList{QStringLiteral("6")});
+    EXPECT_EQ(db::FilterLiteral(QStringLiteral("O'Neil")), QStringLiteral("'O''Neil'"));
+}
