@@ -4,7 +4,7 @@
 
 namespace {
 
-using A = TFeldArt;
+using A = TEditArt;
 
 // Numbers that other units reach by name (the name-day field 11, the phone
 // fields 12, 13, 14, 34, 44, 45, 90, 91, the e-mail fields 15 and 35, the

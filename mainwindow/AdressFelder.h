@@ -11,7 +11,7 @@
 
 constexpr int AnzahlEDBEdits = 95;
 
-enum class TFeldArt {
+enum class TEditArt {
     DropDown,     // data-bound combo box with a pick list
     Simple,       // data-bound combo box without a list (typed only)
     Edit,         // data-bound single-line edit
@@ -44,7 +44,7 @@ QString EditorSeitenTitel(int seite);
 struct TAdressFeld {
     int Nr;           // EDBEdit<Nr>, BPanel<Nr>
     const char* Feld; // data field of the address query
-    TFeldArt Art;
+    TEditArt Art;
     int Seite;        // TEditorSeite
     int Zeile;        // row on its page
     int Spalte;       // column group on its page (0, 1, 2)

@@ -1,148 +1,689 @@
 #include "mainwindow/Main.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
 #include <QStatusBar>
-#include <QSystemTrayIcon>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
+#include "core/Fehlercode.h"
 #include "core/Globals.h"
+#include "core/ReminderForm.h"
 #include "mainwindow/ProgramStart.h"
 #include "platform/ipc/WindowMessages.h"
-#include "platform/win/UserInfo.h"
+#include "platform/ui/DataBinding.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Dialogs.h"
 
 QPointer<TKR1F> KR1F;
+
+namespace {
+
+// Menu items of subsystems that are not part of this build yet: they stay
+// in the menus, disabled, so the menus read as they will.
+struct MenuEintrag {
+    const char* name;
+    const char* caption;
+};
+
+QFrame* panel(QWidget* parent, const QString& name)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    return frame;
+}
+
+} // namespace
 
 TKR1F::TKR1F(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("KR1F"));
     KR1F = this;
+    BuildForm();
     FormCreate();
 }
 
 TKR1F::~TKR1F()
 {
+    DetachAdressModul();
     RemoveTrayIcon();
 }
 
-void TKR1F::FormCreate()
+QAction* TKR1F::action(const char* name) const
 {
-    ResetGlobals();
-    ProgPath = QApplication::applicationDirPath() + QLatin1Char('/');
-    m_isAdmin = win::IsAdministrator();
-    setWindowTitle(m_titel);
-    resize(1024, 740);
-    BuildMenus();
-    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar()->showMessage(QStringLiteral("Bereit"));
+    return findChild<QAction*>(QLatin1String(name));
+}
 
-    m_listener = std::make_unique<ipc::WindowClassListener>(QString::fromLatin1(kMainWindowClass));
-    m_listener->setHandler([this](const ipc::Message& m) {
-        if (m.msg == WM_TRAYICON)
-            WMTrayIcon(m.lParam);
-        else if (m.msg == WM_REMINDERCLOSED)
-            WMReminderClosed(m.lParam);
+void TKR1F::BuildForm()
+{
+    resize(1024, 740);
+    // Month and day names of the calendar and the like in German, whatever
+    // the machine is set to.
+    setLocale(QLocale(QLocale::German, QLocale::Germany));
+    BuildMenus();
+    BuildToolBar();
+
+    auto* hauptSplitter = new QSplitter(Qt::Horizontal, this);
+    hauptSplitter->setObjectName(QStringLiteral("SplitterInfo"));
+    hauptSplitter->setChildrenCollapsible(false);
+    m_taskSplitter = new QSplitter(Qt::Vertical, hauptSplitter);
+    m_taskSplitter->setObjectName(QStringLiteral("SplitterTask"));
+    m_taskSplitter->setChildrenCollapsible(false);
+
+    PageControl1 = new QTabWidget(m_taskSplitter);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    auto* tabUebersicht = new QWidget;
+    tabUebersicht->setObjectName(QStringLiteral("TabUebersicht"));
+    auto* uebersichtLayout = new QVBoxLayout(tabUebersicht);
+    uebersichtLayout->setContentsMargins(2, 2, 2, 2);
+    RichEditUebersicht = new QTextBrowser(tabUebersicht);
+    RichEditUebersicht->setObjectName(QStringLiteral("RichEditUebersicht"));
+    RichEditUebersicht->setOpenLinks(false);
+    uebersichtLayout->addWidget(RichEditUebersicht);
+    auto* tabDetail = new QWidget;
+    tabDetail->setObjectName(QStringLiteral("TabDetail"));
+    new QVBoxLayout(tabDetail);
+    TabDaten = new QWidget;
+    TabDaten->setObjectName(QStringLiteral("TabDaten"));
+    PageControl1->addTab(tabUebersicht, QStringLiteral("Übersicht  [F2]"));
+    PageControl1->addTab(tabDetail, QStringLiteral("Detailübersicht"));
+    PageControl1->addTab(TabDaten, QStringLiteral("Datenverwaltung"));
+    BuildDatenSeite(TabDaten);
+
+    TaskPanel = panel(m_taskSplitter, QStringLiteral("TaskPanel"));
+    auto* taskLayout = new QVBoxLayout(TaskPanel);
+    taskLayout->setContentsMargins(2, 2, 2, 2);
+    auto* taskTitel = new QLabel(QStringLiteral(" Aufgabenliste"), TaskPanel);
+    taskTitel->setObjectName(QStringLiteral("LabelTaskPanel"));
+    taskTitel->setFrameShape(QFrame::Panel);
+    taskLayout->addWidget(taskTitel);
+    auto* taskListe = new QListWidget(TaskPanel);
+    taskListe->setObjectName(QStringLiteral("ListBoxTasks"));
+    taskLayout->addWidget(taskListe);
+    m_taskSplitter->addWidget(PageControl1);
+    m_taskSplitter->addWidget(TaskPanel);
+    m_taskSplitter->setStretchFactor(0, 1);
+
+    InfoPanel = panel(hauptSplitter, QStringLiteral("InfoPanel"));
+    auto* infoLayout = new QVBoxLayout(InfoPanel);
+    infoLayout->setContentsMargins(2, 2, 2, 2);
+    MonthCalendar1 = new QCalendarWidget(InfoPanel);
+    MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
+    MonthCalendar1->setGridVisible(false);
+    MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    MonthCalendar1->setMaximumWidth(230);
+    infoLayout->addWidget(MonthCalendar1);
+    Panel29 = new QLabel(QStringLiteral("Namensliste"), InfoPanel);
+    Panel29->setObjectName(QStringLiteral("Panel29"));
+    Panel29->setFrameShape(QFrame::Panel);
+    infoLayout->addWidget(Panel29);
+    ListBoxNamen = new QListWidget(InfoPanel);
+    ListBoxNamen->setObjectName(QStringLiteral("ListBoxNamen"));
+    ListBoxNamen->setMaximumWidth(230);
+    infoLayout->addWidget(ListBoxNamen, 1);
+    hauptSplitter->addWidget(m_taskSplitter);
+    hauptSplitter->addWidget(InfoPanel);
+    hauptSplitter->setStretchFactor(0, 1);
+    setCentralWidget(hauptSplitter);
+
+    BuildStatusBar();
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+    connect(m_editor.PageControl2, &QTabWidget::currentChanged, this, [this] { PageControl2Change(); });
+
+    m_hideTimer = new QTimer(this);
+    m_hideTimer->setObjectName(QStringLiteral("HideTimer"));
+    m_hideTimer->setInterval(1000);
+    m_hideTimer->setSingleShot(true);
+    connect(m_hideTimer, &QTimer::timeout, this, &TKR1F::HideTimerTimer);
+    m_closeTimer = new QTimer(this);
+    m_closeTimer->setObjectName(QStringLiteral("CloseTimer"));
+    m_closeTimer->setInterval(100000);
+    connect(m_closeTimer, &QTimer::timeout, this, &TKR1F::CloseTimerTimer);
+    m_remindTimer = new QTimer(this);
+    m_remindTimer->setObjectName(QStringLiteral("RemindTimer"));
+    m_remindTimer->setInterval(100000);
+
+    // Page keys: F2 and Ctrl+F2 move between the main pages, F3 and Ctrl+F3
+    // between the editor's pages; F1 opens the help index.
+    const auto shortcut = [this](const QKeySequence& keys, auto slot) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, slot);
+    };
+    shortcut(QKeySequence(Qt::Key_F1), [this] { miHilfeindex1Click(); });
+    shortcut(QKeySequence(Qt::Key_F2), [this] {
+        PageControl1->setCurrentIndex((PageControl1->currentIndex() + 1) % 3);
     });
-    if (!m_listener->listen())
-        qWarning("TKR1F: window class is already taken; messages cannot reach this copy");
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F2), [this] {
+        PageControl1->setCurrentIndex((PageControl1->currentIndex() + 2) % 3);
+    });
+    shortcut(QKeySequence(Qt::Key_F3), [this] {
+        if (PageControl1->currentIndex() == 2)
+            m_editor.PageControl2->setCurrentIndex((m_editor.PageControl2->currentIndex() + 1) % AnzahlEditorSeiten);
+    });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F3), [this] {
+        if (PageControl1->currentIndex() == 2)
+            m_editor.PageControl2->setCurrentIndex(
+                (m_editor.PageControl2->currentIndex() + AnzahlEditorSeiten - 1) % AnzahlEditorSeiten);
+    });
+}
+
+void TKR1F::BuildDatenSeite(QWidget* page)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+
+    auto* kopf = panel(page, QStringLiteral("PanelKopf"));
+    kopf->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(kopf);
+    auto* seiten = new QWidget(page);
+    seiten->setObjectName(QStringLiteral("PanelSeiten"));
+    auto* seitenLayout = new QVBoxLayout(seiten);
+    seitenLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(seiten);
+    BuildAdressEditor(m_editor, kopf, seiten);
+    // The pages take what their fields need; the list gets the rest.
+    m_editor.PageControl2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    seiten->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    // Record bar: the navigator and the five record buttons.
+    auto* leiste = new QHBoxLayout;
+    leiste->setSpacing(2);
+    DBNavMain = panel(page, QStringLiteral("DBNavMain"));
+    auto* navLayout = new QHBoxLayout(DBNavMain);
+    navLayout->setContentsMargins(0, 0, 0, 0);
+    navLayout->setSpacing(1);
+    const struct {
+        const char* name;
+        QStyle::StandardPixmap icon;
+        const char* hint;
+    } nav[4] = {
+        {"DBNavMainFirst", QStyle::SP_MediaSkipBackward, "Erster Datensatz"},
+        {"DBNavMainPrior", QStyle::SP_MediaSeekBackward, "Vorheriger Datensatz"},
+        {"DBNavMainNext", QStyle::SP_MediaSeekForward, "Nächster Datensatz"},
+        {"DBNavMainLast", QStyle::SP_MediaSkipForward, "Letzter Datensatz"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QToolButton(DBNavMain);
+        b->setObjectName(QLatin1String(nav[i].name));
+        b->setIcon(style()->standardIcon(nav[i].icon));
+        b->setToolTip(QString::fromUtf8(nav[i].hint));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumWidth(36);
+        navLayout->addWidget(b);
+        m_navButtons[i] = b;
+    }
+    connect(m_navButtons[0], &QToolButton::clicked, this, &TKR1F::miFirstClick);
+    connect(m_navButtons[1], &QToolButton::clicked, this, &TKR1F::miPriorClick);
+    connect(m_navButtons[2], &QToolButton::clicked, this, &TKR1F::miNextClick);
+    connect(m_navButtons[3], &QToolButton::clicked, this, &TKR1F::miLastClick);
+    leiste->addWidget(DBNavMain);
+
+    PanelNavigator = panel(page, QStringLiteral("PanelNavigator"));
+    auto* buttons = new QHBoxLayout(PanelNavigator);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(1);
+    const auto recordButton = [&](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), PanelNavigator);
+        b->setObjectName(QLatin1String(name));
+        b->setFocusPolicy(Qt::TabFocus);
+        buttons->addWidget(b);
+        return b;
+    };
+    SPInsert = recordButton("SPInsert", "   &Neu   ");
+    SPEdit = recordButton("SPEdit", " &Bearbeiten");
+    SPPost = recordButton("SPPost", " &Speichern");
+    SPDelete = recordButton("SPDelete", " &Löschen ");
+    SPCancel = recordButton("SPCancel", "&Abbrechen");
+    connect(SPInsert, &QPushButton::clicked, this, &TKR1F::miInsertClick);
+    connect(SPEdit, &QPushButton::clicked, this, [this] { miEditClickFrom(SPEdit); });
+    connect(SPPost, &QPushButton::clicked, this, &TKR1F::miPostClick);
+    connect(SPDelete, &QPushButton::clicked, this, &TKR1F::miDeleteClick);
+    connect(SPCancel, &QPushButton::clicked, this, &TKR1F::miCancelClick);
+    leiste->addWidget(PanelNavigator);
+    leiste->addStretch(1);
+    layout->addLayout(leiste);
+
+    // The search bars belong to the search commands; their headings are
+    // label panels 96 and 97 of the editor.
+    PanelSuchfilter = panel(page, QStringLiteral("PanelSuchfilter"));
+    auto* filterLayout = new QHBoxLayout(PanelSuchfilter);
+    filterLayout->setContentsMargins(0, 0, 0, 0);
+    m_editor.Panel[97] = new QLabel(QStringLiteral(" Suchfilter  "), PanelSuchfilter);
+    m_editor.Panel[97]->setObjectName(BPanelName(97));
+    m_editor.Panel[97]->setFrameShape(QFrame::Panel);
+    m_editor.Panel[97]->setAutoFillBackground(true);
+    filterLayout->addWidget(m_editor.Panel[97]);
+    auto* feld = new QComboBox(PanelSuchfilter);
+    feld->setObjectName(QStringLiteral("CBFeld2"));
+    auto* wert = new QComboBox(PanelSuchfilter);
+    wert->setObjectName(QStringLiteral("CBEdit2"));
+    wert->setEditable(true);
+    filterLayout->addWidget(feld);
+    filterLayout->addWidget(wert, 1);
+    PanelSuchfilter->setEnabled(false);
+    PanelSuchfilter->hide();
+    layout->addWidget(PanelSuchfilter);
+
+    PanelVTS = panel(page, QStringLiteral("PanelVTS"));
+    auto* vtsLayout = new QHBoxLayout(PanelVTS);
+    vtsLayout->setContentsMargins(0, 0, 0, 0);
+    m_editor.Panel[96] = new QLabel(QStringLiteral(" Volltextsuche  "), PanelVTS);
+    m_editor.Panel[96]->setObjectName(BPanelName(96));
+    m_editor.Panel[96]->setFrameShape(QFrame::Panel);
+    m_editor.Panel[96]->setAutoFillBackground(true);
+    vtsLayout->addWidget(m_editor.Panel[96]);
+    auto* vts = new QComboBox(PanelVTS);
+    vts->setObjectName(QStringLiteral("CBEditVTS"));
+    vts->setEditable(true);
+    vtsLayout->addWidget(vts, 1);
+    PanelVTS->setEnabled(false);
+    PanelVTS->hide();
+    layout->addWidget(PanelVTS);
+
+    DBGrid1 = new QTableView(page);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setTabKeyNavigation(false);
+    DBGrid1->setAlternatingRowColors(false);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    DBGrid1->verticalHeader()->setFixedWidth(14);
+    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    DBGrid1->horizontalHeader()->setHighlightSections(false);
+    DBGrid1->setMinimumHeight(60);
+    layout->addWidget(DBGrid1, 1);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* gridMenu = new QMenu(this);
+    gridMenu->setObjectName(QStringLiteral("PMDBGrid1"));
+    QAction* bearbeiten = gridMenu->addAction(QStringLiteral("&Datensatz bearbeiten"), this, [this] { miEditClick(); });
+    bearbeiten->setObjectName(QStringLiteral("pmiDatensatzbearbeiten1"));
+    QAction* markieren = gridMenu->addAction(QStringLiteral("Datensatz &markieren"), this,
+                                             &TKR1F::pmiDatensatzmarkieren1Click);
+    markieren->setObjectName(QStringLiteral("pmiDatensatzmarkieren1"));
+    gridMenu->addAction(QStringLiteral("&Rückgängig"), this, &TKR1F::miUndo1Click)
+        ->setObjectName(QStringLiteral("pmiUndo1"));
+    connect(gridMenu, &QMenu::aboutToShow, this, [this, markieren, bearbeiten] {
+        db::Query* q = QMain();
+        const bool markiert = q && q->Active() && !q->IsEmpty() &&
+                              q->FieldByName(QStringLiteral("Mark")).AsBoolean();
+        markieren->setText(markiert ? QStringLiteral("Datensatz &demarkieren") : QStringLiteral("Datensatz &markieren"));
+        bearbeiten->setEnabled(SPEdit->isEnabled());
+    });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this, gridMenu](const QPoint& pos) { gridMenu->popup(DBGrid1->viewport()->mapToGlobal(pos)); });
+
+    PMPostAdresse = new QMenu(this);
+    PMPostAdresse->setObjectName(QStringLiteral("PMPostAdresse"));
+    PMPostAdresse->addAction(QStringLiteral("Postadresse aus \"ADRESSE\" erstellen..."))->setEnabled(false);
+    PMPostAdresse->addAction(QStringLiteral("Postadresse aus \"ADRESSE 2\" erstellen..."))->setEnabled(false);
+
+    ConnectEditor();
 }
 
 void TKR1F::BuildMenus()
 {
+    const auto add = [this](QMenu* menu, const char* name, const char* caption, auto slot,
+                            const QKeySequence& keys = {}) {
+        QAction* a = menu->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QLatin1String(name));
+        if (!keys.isEmpty())
+            a->setShortcut(keys);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    const auto disabled = [](QMenu* menu, std::initializer_list<MenuEintrag> items) {
+        for (const MenuEintrag& e : items) {
+            QAction* a = menu->addAction(QString::fromUtf8(e.caption));
+            a->setObjectName(QLatin1String(e.name));
+            a->setEnabled(false);
+        }
+    };
+
     QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
     datei->setObjectName(QStringLiteral("miDatei1"));
-    QAction* ausblenden = datei->addAction(QStringLiteral("Programm &ausblenden"), this, &TKR1F::miAusblenden1Click);
-    ausblenden->setObjectName(QStringLiteral("miAusblenden1"));
+    add(datei, "miInsert", "&Neue Adresse", [this] { miInsertClick(); }, QKeySequence(Qt::CTRL | Qt::Key_N));
     datei->addSeparator();
-    QAction* beenden = datei->addAction(QStringLiteral("&Beenden"), this, &QWidget::close);
-    beenden->setObjectName(QStringLiteral("miBeenden1"));
-    beenden->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    menuBar()->addMenu(QStringLiteral("&Bearbeiten"))->setObjectName(QStringLiteral("miBearbeiten1"));
-    menuBar()->addMenu(QStringLiteral("&Ansicht"))->setObjectName(QStringLiteral("miAnsicht1"));
-    menuBar()->addMenu(QStringLiteral("E&xtras"))->setObjectName(QStringLiteral("miExtras1"));
-    menuBar()->addMenu(QStringLiteral("&Hilfe"))->setObjectName(QStringLiteral("miHilfe1"));
-}
+    disabled(datei, {{"miDrucken1", "&Drucken..."},
+                     {"miExport1", "&Exportieren..."},
+                     {"miImport1", "&Importieren..."},
+                     {"miDatensicherung1", "Daten&sicherung..."},
+                     {"miDatenbankwechsel1", "Daten&bank wechseln..."}});
+    datei->addSeparator();
+    add(datei, "miAusblenden1", "Programm &ausblenden", [this] { miAusblenden1Click(); });
+    add(datei, "miBeenden1", "&Beenden", [this] { close(); }, QKeySequence(Qt::ALT | Qt::Key_F4));
 
-void TKR1F::AddTrayIcon()
-{
-    if (m_trayIcon || !QSystemTrayIcon::isSystemTrayAvailable())
-        return;
-    m_trayIcon = new QSystemTrayIcon(QApplication::windowIcon(), this);
-    m_trayIcon->setToolTip((m_titel + QStringLiteral(" - ") + QStringLiteral("Professional")).left(63));
-    m_trayMenu = new QMenu(this);
-    m_trayMenu->addAction(QStringLiteral("Mirvelo  &anzeigen..."), this, &TKR1F::pmiAnzeigenClick)
-        ->setObjectName(QStringLiteral("pmiAnzeigen"));
-    m_trayMenu->addAction(QStringLiteral("Mirvelo  &beenden"), this, &QWidget::close)
-        ->setObjectName(QStringLiteral("pmiBeenden"));
-    m_trayIcon->setContextMenu(m_trayMenu);
-    connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            WMTrayIcon(WM_LBUTTONDOWN);
+    QMenu* bearbeiten = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
+    bearbeiten->setObjectName(QStringLiteral("miBearbeiten1"));
+    add(bearbeiten, "miUndo1", "&Rückgängig", [this] { miUndo1Click(); }, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    bearbeiten->addSeparator();
+    disabled(bearbeiten, {{"miCut1", "&Ausschneiden"}, {"miCopy1", "&Kopieren"}, {"miPaste1", "&Einfügen"},
+                          {"miMarkAll1", "Alles &markieren"}});
+    add(bearbeiten, "miDeleteText", "&Löschen", [this] { miDeleteTextClick(); });
+    bearbeiten->addSeparator();
+    add(bearbeiten, "miEdit", "Datensatz &bearbeiten", [this] { miEditClickFrom(nullptr); });
+    add(bearbeiten, "miPost", "Datensatz &speichern", [this] { miPostClick(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
+    add(bearbeiten, "miCancel", "Datensatzbearbeitung &abbrechen", [this] { miCancelClick(); });
+    add(bearbeiten, "miDelete", "Datensatz l&öschen", [this] { miDeleteClick(); });
+    bearbeiten->addSeparator();
+    add(bearbeiten, "miFirst", "&Erster Datensatz", [this] { miFirstClick(); });
+    add(bearbeiten, "miPrior", "&Vorheriger Datensatz", [this] { miPriorClick(); },
+        QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    add(bearbeiten, "miNext", "&Nächster Datensatz", [this] { miNextClick(); },
+        QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    add(bearbeiten, "miLast", "&Letzter Datensatz", [this] { miLastClick(); });
+    bearbeiten->addSeparator();
+    add(bearbeiten, "miNeueNummererzeugen1", "Neue Nummer erzeugen", [this] { miNeueNummererzeugen1Click(); });
+    add(bearbeiten, "miNeueNummer2erzeugen1", "Neue Nummer 2 erzeugen", [this] { miNeueNummer2erzeugen1Click(); });
+    disabled(bearbeiten, {{"miNrGenerator", "Nummer-Generator initialisieren..."},
+                          {"miNr2Generator1", "Nummer2-Generator initialisieren..."}});
+
+    QMenu* ansicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+    ansicht->setObjectName(QStringLiteral("miAnsicht1"));
+    add(ansicht, "miSeiteUebersicht", "&Übersicht", [this] { PageControl1->setCurrentIndex(0); });
+    add(ansicht, "miSeiteDetail", "&Detailübersicht", [this] { PageControl1->setCurrentIndex(1); });
+    add(ansicht, "miSeiteDaten", "Daten&verwaltung", [this] { ShowDataPage(); });
+    ansicht->addSeparator();
+    QAction* info = add(ansicht, "miInfoPanel1", "Info-Panel", [this] { miInfoPanel1Click(); });
+    info->setCheckable(true);
+    QAction* task = add(ansicht, "miTaskPanel1", "Aufgabenliste", [this] { miTaskPanel1Click(); });
+    task->setCheckable(true);
+    QAction* leiste = add(ansicht, "miToolBar1", "&Symbolleiste", [this] {
+        ToolBar1->setVisible(!ToolBar1->isVisible());
     });
-    m_trayIcon->show();
+    leiste->setCheckable(true);
+    ansicht->addSeparator();
+    disabled(ansicht, {{"miBenutzeroberflaeche", "&Benutzeroberfläche anpassen..."},
+                       {"miSpalteneditor1", "&Spalteneditor..."},
+                       {"miSortierung1", "Sortierreihenfolge &definieren..."}});
+
+    QMenu* extras = menuBar()->addMenu(QStringLiteral("E&xtras"));
+    extras->setObjectName(QStringLiteral("miExtras1"));
+    QMenu* listen = extras->addMenu(QStringLiteral("&Auswahllisten bearbeiten"));
+    listen->setObjectName(QStringLiteral("miAuswahllisten1"));
+    const MenuEintrag listenItems[] = {
+        {"miAnreden1", "Anrede..."},          {"miBeruf1", "Beruf..."},
+        {"miEmail1", "E-Mail..."},            {"miInternet1", "Internet..."},
+        {"miKategorie1", "Kategorie..."},     {"miLaender1", "Land..."},
+        {"miTMobil1", "Mobiltelefon..."},     {"miNachname1", "Nachname..."},
+        {"miNamenstag1", "Namenstag..."},     {"miOrtsnamen1", "Ort..."},
+        {"miStatus1", "Status..."},           {"miStrassennamen1", "Straße..."},
+        {"miTelefon1", "Telefon..."},         {"miVorname1", "Vorname..."},
+        {"miTitel1", "Titel..."},             {"miFirma1", "Firma..."},
+        {"miFirma21", "Firma 2..."},          {"miBranche1", "Branche..."},
+        {"miAbteilung1", "Abteilung..."},     {"miBundesland1", "Bundesland..."},
+        {"miPosition1", "Position..."},       {"miPersoenlich11", "Persönlich 1..."},
+        {"miPersoenlich21", "Persönlich 2..."}, {"miPostleitzahlen1", "PLZ..."},
+        {"miZuordnung11", "Zuordnung 1..."},  {"miZuordnung21", "Zuordnung 2..."},
+        {"miGruppe1", "Gruppe..."},
+    };
+    for (const MenuEintrag& e : listenItems)
+        disabled(listen, {e});
+    for (int i = 1; i <= 8; ++i) {
+        QAction* a = listen->addAction(QStringLiteral("Zusatz %1...").arg(i));
+        a->setObjectName(QStringLiteral("miZusatz%1").arg(i));
+        a->setEnabled(false);
+    }
+    for (int i = 1; i <= 4; ++i) {
+        QAction* a = listen->addAction(QStringLiteral("Schriftkontakt %1...").arg(i));
+        a->setObjectName(QStringLiteral("miS_Kontakt%1").arg(i));
+        a->setEnabled(false);
+    }
+    listen->addSeparator();
+    disabled(listen, {{"miStrassennamen21", "Straße (Adresse 2)..."},
+                      {"miOrtsnamen21", "Ort (Adresse 2)..."},
+                      {"miPostleitzahlen21", "PLZ (Adresse 2)..."},
+                      {"miBundesland2", "Bundesland (Adresse 2)..."},
+                      {"miFeldbeschriftungen1", "&Feldbeschriftungen bearbeiten..."}});
+    extras->addSeparator();
+    disabled(extras, {{"miTermine1", "&Termine..."},
+                      {"miAufgaben1", "&Aufgaben..."},
+                      {"miNotizen1", "&Notizen..."},
+                      {"miSuchassistent1", "Such&assistent..."},
+                      {"miOptionen1", "&Optionen..."}});
+    add(extras, "miMerkzettel1", "Pinnovista...", [this] { miMerkzettel1Click(); });
+
+    QMenu* hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
+    hilfe->setObjectName(QStringLiteral("miHilfe1"));
+    add(hilfe, "miHilfeinhalt1", "&Hilfeinhalt...", [this] { miHilfeinhalt1Click(); });
+    add(hilfe, "miHilfeindex1", "Mirvelo- Hilfe...", [this] { miHilfeindex1Click(); });
+    add(hilfe, "miHilfebenutzen1", "&Verwenden der Hilfe...", [this] { miHilfebenutzen1Click(); });
+    add(hilfe, "Neuerungen1", "&Neue Programmfunktionen...", [this] { Neuerungen1Click(); });
+    add(hilfe, "HilfezumReportdesigner1", "Hilfe zum Reportdesigner...", [this] { HilfezumReportdesigner1Click(); });
+    hilfe->addSeparator();
+    disabled(hilfe, {{"Info1", "&Info..."}});
 }
 
-void TKR1F::RemoveTrayIcon()
+void TKR1F::BuildToolBar()
 {
-    if (m_trayIcon)
-        m_trayIcon->hide();
+    ToolBar1 = addToolBar(QStringLiteral("Symbolleiste"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const auto tool = [this](const char* name, const char* caption, QStyle::StandardPixmap icon, auto slot,
+                             bool enabled = true) {
+        QAction* a = ToolBar1->addAction(style()->standardIcon(icon), QString::fromUtf8(caption));
+        a->setObjectName(QLatin1String(name));
+        a->setEnabled(enabled);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    tool("TBInsert", "Neu", QStyle::SP_FileIcon, [this] { miInsertClick(); })->setToolTip(QStringLiteral("Neue Adresse"));
+    tool("TBPost", "Speichern", QStyle::SP_DialogSaveButton, [this] { miPostClick(); });
+    tool("TBUndo", "Rückgängig", QStyle::SP_ArrowBack, [this] { miUndo1Click(); });
+    ToolBar1->addSeparator();
+    tool("TBSearch", "Suchen", QStyle::SP_FileDialogContentsView, [] {}, false);
+    tool("TBPrint", "Drucken", QStyle::SP_DriveFDIcon, [] {}, false);
+    tool("TBEMail", "E-Mail", QStyle::SP_MessageBoxInformation, [] {}, false);
+    ToolBar1->addSeparator();
+    tool("TBHelp", "Hilfe", QStyle::SP_DialogHelpButton, [this] { miHilfeindex1Click(); });
+    tool("TBHide", "Ausblenden", QStyle::SP_TitleBarMinButton, [this] { miAusblenden1Click(); })
+        ->setToolTip(QStringLiteral("Programm ausblenden"));
 }
 
-void TKR1F::WMTrayIcon(qint64 lParam)
+void TKR1F::BuildStatusBar()
 {
-    qInfo("TKR1F: WM_TRAYICON %lld", static_cast<long long>(lParam));
-    if (lParam == WM_LBUTTONDOWN)
-        pmiAnzeigenClick();
-    else if (lParam == WM_RBUTTONDOWN && m_trayMenu)
-        m_trayMenu->popup(QCursor::pos());
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setSizeGripEnabled(true);
+    for (int i = 0; i < 6; ++i) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setFrameShadow(QFrame::Sunken);
+        m_statusPanels[i] = label;
+        if (i < 5)
+            statusBar()->addWidget(label);
+        else
+            statusBar()->addWidget(label, 1);
+    }
 }
 
-void TKR1F::WMReminderClosed(qint64 lParam)
+QString TKR1F::StatusText(int panel) const
 {
-    qInfo("TKR1F: WM_REMINDERCLOSED %lld", static_cast<long long>(lParam));
-    if (lParam == 2001)
-        ReminderPending = false;
+    return (panel >= 0 && panel < 6) ? m_statusPanels[panel]->text() : QString();
 }
 
-void TKR1F::pmiAnzeigenClick()
+void TKR1F::AttachAdressModul(TKRDB& krdb)
 {
-    if (!m_showDone)
-        return;
-    TrayHidden = false;
-    if (!isVisible())
-        show();
-    if (isMinimized())
-        showNormal();
-    raise();
-    activateWindow();
+    krdb.SetHost(this);
+    m_binding = std::make_unique<ui::DataBinding>(krdb.QMain);
+    for (const TAdressFeld& f : AdressFelder())
+        m_binding->Bind(m_editor.Edit[f.Nr], QLatin1String(f.Feld));
+    for (const TWochentagFeld& w : WochentagFelder())
+        m_binding->Bind(m_editor.Wochentag[w.Nr], QLatin1String(w.Feld));
+    m_binding->OnBeginEdit = [this](QWidget*) { miEditClick(); };
+    m_binding->OnExit = [this](QWidget* control) { EDBEdit1Exit(control); };
+    m_binding->OnChange = [this](QWidget*) {
+        SetToolButtons();
+        SetStatusBar();
+    };
+    m_binding->OnWriteError = [](QWidget*, const QString& error) {
+        ui::MessageDlg(error, ui::MsgKind::Error, ui::BtnOk);
+    };
+
+    m_gridModel = new ui::DataSetModel(krdb.QMain, this);
+    DBGrid1->setModel(m_gridModel);
+    connect(m_gridModel, &ui::DataSetModel::currentRowChanged, this, [this](int row) {
+        if (row < 0) {
+            DBGrid1->clearSelection();
+            return;
+        }
+        const QModelIndex index = m_gridModel->index(row, qMax(0, DBGrid1->currentIndex().column()));
+        if (DBGrid1->currentIndex().row() != row)
+            DBGrid1->setCurrentIndex(index);
+        DBGrid1->selectRow(row);
+    });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                db::Query* q = QMain();
+                if (!q || !q->Active() || !current.isValid() || current.row() == q->CurrentRow())
+                    return;
+                // A click in the list moves like the navigator does.
+                if (!DBNavMainBeforeAction(nbNext)) {
+                    DBGrid1->setCurrentIndex(m_gridModel->index(q->CurrentRow(), current.column()));
+                    return;
+                }
+                try {
+                    q->SetRecNo(current.row() + 1);
+                } catch (const std::exception&) {
+                }
+                SetRecordControls();
+            });
+    SetSpaltenUeberschriften();
 }
 
-void TKR1F::miAusblenden1Click()
+void TKR1F::DetachAdressModul()
 {
-    hide();
-    TrayHidden = true;
+    m_binding.reset();
+    if (m_gridModel) {
+        DBGrid1->setModel(nullptr);
+        delete m_gridModel;
+        m_gridModel = nullptr;
+    }
+    if (KRDB && KRDB->Host() == this)
+        KRDB->SetHost(nullptr);
 }
+
+db::Query* TKR1F::QMain() const
+{
+    return KRDB ? &KRDB->QMain : nullptr;
+}
+
+bool TKR1F::Editing() const
+{
+    const db::Query* q = QMain();
+    return q && (q->State() == db::DataSetState::Edit || q->State() == db::DataSetState::Insert);
+}
+
+bool TKR1F::Browsing() const
+{
+    const db::Query* q = QMain();
+    return q && q->State() == db::DataSetState::Browse;
+}
+
+bool TKR1F::IsShown() const
+{
+    return isVisible() && m_showDone;
+}
+
+void TKR1F::SetNamenslisteCaption(const QString& caption)
+{
+    Panel29->setText(caption);
+}
+
+// ---- Window events --------------------------------------------------------
 
 void TKR1F::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!m_showDone) {
-        m_showDone = true;
-        AddTrayIcon();
-    }
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TKR1F::closeEvent(QCloseEvent* event)
 {
-    RemoveTrayIcon();
-    event->accept();
+    if (m_closing || FormCloseQuery()) {
+        m_closing = true;
+        FormClose();
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
-std::unique_ptr<TKR1F> CreateMainWindowAndModules(const std::function<void()>& between)
+void TKR1F::resizeEvent(QResizeEvent* event)
 {
-    auto mainWindow = std::make_unique<TKR1F>();
+    QMainWindow::resizeEvent(event);
+    if (!m_showDone)
+        return;
+    guarded(125, QStringLiteral("Fehler in FormResize."), Report::LogAndBox, [&] {
+        PageControl1Change();
+        ResizeNavigator();
+    });
+}
+
+void TKR1F::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_showDone && !TrayHidden)
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized())
+                miAusblenden1Click();
+        });
+}
+
+// ---- Program body's composition ------------------------------------------------
+
+TProgramm::TProgramm() = default;
+TProgramm::TProgramm(TProgramm&&) noexcept = default;
+TProgramm& TProgramm::operator=(TProgramm&&) noexcept = default;
+
+TProgramm::~TProgramm()
+{
+    // The window lets go of the modules before they go.
+    MainForm.reset();
+    TerminModul.reset();
+    AdressModul.reset();
+}
+
+TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
+{
+    TProgramm programm;
+    programm.MainForm = std::make_unique<TKR1F>();
     if (between)
         between();
-    return mainWindow;
+    if (programm.MainForm->StartAborted())
+        return programm;
+    programm.AdressModul = std::make_unique<TKRDB>(programm.MainForm.get());
+    programm.MainForm->AttachAdressModul(*programm.AdressModul);
+    if (between)
+        between();
+    programm.TerminModul = std::make_unique<TKRTermin>();
+    InstallTerminReminderPopups(*programm.TerminModul);
+    if (between)
+        between();
+    return programm;
 }

@@ -1,22 +1,46 @@
 #pragma once
 
+#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
 
-class QSystemTrayIcon;
+#include "core/DaMoKR.h"
+#include "core/DaMoTermin.h"
+#include "mainwindow/AdressEditor.h"
+
+class QAction;
+class QCalendarWidget;
+class QComboBox;
+class QLabel;
+class QListWidget;
 class QMenu;
+class QPushButton;
+class QSplitter;
+class QSystemTrayIcon;
+class QTableView;
+class QTextBrowser;
+class QTimer;
+class QToolBar;
+class QToolButton;
 namespace ipc {
 class WindowClassListener;
 }
+namespace ui {
+class DataBinding;
+class DataSetModel;
+}
 
-// The main window. It listens for window messages under its class name
-// "TKR1F", so a second start and the desktop notes can reach it.
-class TKR1F : public QMainWindow {
+// The main window: overview pages, the address editor with its pick lists
+// over the address list, tool bar, status bar and tray icon. It listens for
+// window messages under its class name "TKR1F", so a second start and the
+// desktop notes can reach it, and it is the address data module's host.
+class TKR1F : public QMainWindow, public IAddressHost {
     Q_OBJECT
 public:
+    // Runs the start-up (FormCreate); see StartAborted().
     explicit TKR1F(QWidget* parent = nullptr);
     ~TKR1F() override;
 
@@ -24,40 +48,243 @@ public:
     // login refused); the program body then ends without showing it.
     bool StartAborted() const { return m_startAborted; }
 
-    // Window-message handlers.
+    // Binds the editor and the grid to the address module's list.
+    void AttachAdressModul(TKRDB& krdb);
+    void DetachAdressModul();
+
+    // ---- What the address module asks of the window
+    void miEditClick() override;
+    void SetFieldFirstLetter(const QString& feldName, const QString& text) override;
+    QString EditText(const QString& controlName) override;
+    void SetEditText(const QString& controlName, const QString& text) override;
+    void RestoreMainSQL() override;
+    void SetSortierung(int modus, const QString& felder) override;
+    void SetEditColor() override;
+    void CheckDateFields() override;
+    void SetUndoArray() override;
+    void SetRecordControls() override;
+    void SetStatusBar() override;
+    void ShowBild(const QString& pfad) override;
+    QString GetNextNummer(int art) override;
+    void SetAktNr(int nr) override { m_aktNr = nr; }
+    void SetStateBeforeCancel(db::DataSetState state) override { m_stateBeforeCancel = state; }
+    void SetAdrDBOpen(bool open) override { m_adrDBOpen = open; }
+    void SetNamenslisteCaption(const QString& caption) override;
+    bool IsShown() const override;
+
+    // ---- Start-up and display
+    void FormShow();
+    void SetStartDefaults();
+    void SetCaption();
+    void ApplyGridFelder();
+    void SetTBPrinHint();
+
+    // ---- Pick lists and captions
+    void InitListen();
+    // Writes every list file; false when one could not be written.
+    bool SaveListen(bool freeAfter);
+    void ReadListen();
+    void ReloadListen();
+    void SetBeschriftungsPanels();
+    void SetSpaltenUeberschriften();
+    void SetMenuItemsAuswahlliste();
+    void SetAWLButtonHints();
+
+    // ---- Moving and editing
+    void miFirstClick();
+    void miPriorClick();
+    void miNextClick();
+    void miLastClick();
+    void miInsertClick();
+    void miEditClickFrom(QObject* sender);
+    void miPostClick();
+    void miCancelClick();
+    void miDeleteClick();
+    void miUndo1Click();
+    void pmiDatensatzmarkieren1Click();
+    void EDBEdit1DblClick(QWidget* control);
+    void SaveMainSQL();
+    // The navigator's guard: posts a pending change before a move; false
+    // when the post was refused, so the move must not happen.
+    bool DBNavMainBeforeAction(int button);
+    enum NavButton { nbFirst, nbPrior, nbNext, nbLast, nbPost };
+
+    // ---- Editor input
+    void EDBEdit1Exit(QWidget* control);
+    void EDBEdit43MouseDown();
+    void miDeleteTextClick();
+    void ClearEditColor();
+    void SetOberflaeche();
+    void SetHint(bool value);
+    void EDBEdit11DropDown();
+    void EDBEdit15DropDown();
+    void EDBEdit35DropDown();
+    void EDBEdit72DropDown();
+    void PageControl2Change();
+    void SPBildpfadClick();
+    void SetBildpfad(const QString& pfad);
+    void ScaleBild();
+    void SPAutoNummerClick();
+    void SPAutoNummer2Click();
+    void miNeueNummererzeugen1Click();
+    void miNeueNummer2erzeugen1Click();
+
+    // ---- State of the window
+    void SetEMailRec();
+    void SetNavigatorButtons();
+    void SetToolButtons();
+    void PageControl1Change();
+    void ResizeNavigator();
+    void AppHint(const QString& hint);
+
+    // ---- Tray and timers
     void WMTrayIcon(qint64 lParam);
     void WMReminderClosed(qint64 lParam);
-
-    // Show command (tray, second start) and hide command.
     void pmiAnzeigenClick();
     void miAusblenden1Click();
+    void HideTimerTimer();
+    void CloseTimerTimer();
+    void ArmCloseTimer();
+    void ArmRemindTimer();
+    void miMerkzettel1Click();
 
+    // ---- Help
+    void SetHelpFile();
+    void ShowHelpContext(int context);
+    void miHilfeinhalt1Click();
+    void miHilfeindex1Click();
+    void miHilfebenutzen1Click();
+    void Neuerungen1Click();
+    void HilfezumReportdesigner1Click();
+    void CloseHelp();
+    QString HelpFile() const { return m_helpFile; }
+    void ShowDataPage();
+    void miInfoPanel1Click();
+    void miTaskPanel1Click();
+
+    // ---- Shut-down: the close sequence; true when the window may close.
+    bool FormCloseQuery();
+
+    // ---- Access for the program body and tests
     bool ShowDone() const { return m_showDone; }
     bool IsAdmin() const { return m_isAdmin; }
     QString Titel() const { return m_titel; }
+    int AktNr() const { return m_aktNr; }
+    const TAdressEditor& Editor() const { return m_editor; }
+    ui::DataBinding* Binding() const { return m_binding.get(); }
+    QString StatusText(int panel) const;
+    QTimer* HideTimer() const { return m_hideTimer; }
+    QTimer* CloseTimer() const { return m_closeTimer; }
+    QTimer* RemindTimer() const { return m_remindTimer; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
+    void FormClose();
+    void BuildForm();
     void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void BuildDatenSeite(QWidget* page);
+    void ConnectEditor();
     void AddTrayIcon();
     void RemoveTrayIcon();
+    void ShowRecordBar();
+    bool Editing() const;
+    bool Browsing() const;
+    db::Query* QMain() const;
+    void SwitchToInputOrder(int fehlercode);
+    void FillAdressCombos();
+    void FillCombosOfField(const QString& feld, const QStringList& liste);
+    void KeyDownInEditor(QWidget* control, QKeyEvent* event);
+    QWidget* FocusedEditorControl() const;
+    void RememberSelection(QWidget* control, int& start, int& length) const;
+    void RestoreSelection(QWidget* control, int start, int length);
+    void SetPanelColors();
+    QAction* action(const char* name) const;
+
+    // Parts of the window
+    QTabWidget* PageControl1 = nullptr;
+    QTextBrowser* RichEditUebersicht = nullptr;
+    QWidget* TabDaten = nullptr;
+    TAdressEditor m_editor;
+    QWidget* DBNavMain = nullptr;
+    QToolButton* m_navButtons[4] = {};
+    QPushButton* SPInsert = nullptr;
+    QPushButton* SPEdit = nullptr;
+    QPushButton* SPPost = nullptr;
+    QPushButton* SPDelete = nullptr;
+    QPushButton* SPCancel = nullptr;
+    QWidget* PanelNavigator = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QWidget* PanelVTS = nullptr;
+    QWidget* PanelSuchfilter = nullptr;
+    QWidget* InfoPanel = nullptr;
+    QCalendarWidget* MonthCalendar1 = nullptr;
+    QLabel* Panel29 = nullptr;
+    QListWidget* ListBoxNamen = nullptr;
+    QWidget* TaskPanel = nullptr;
+    QSplitter* m_taskSplitter = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QLabel* m_statusPanels[6] = {};
+    QMenu* PMPostAdresse = nullptr;
+
+    QTimer* m_hideTimer = nullptr;
+    QTimer* m_closeTimer = nullptr;
+    QTimer* m_remindTimer = nullptr;
 
     std::unique_ptr<ipc::WindowClassListener> m_listener;
     QSystemTrayIcon* m_trayIcon = nullptr;
     QMenu* m_trayMenu = nullptr;
+
+    std::unique_ptr<ui::DataBinding> m_binding;
+    ui::DataSetModel* m_gridModel = nullptr;
+
     QString m_titel = QStringLiteral("Mirvelo 2011");
+    QString m_helpFile;
+    bool m_useHtmlHelp = false;
     bool m_isAdmin = false;
     bool m_showDone = false;
+    bool m_reDisplay = false;
     bool m_startAborted = false;
+    bool m_closing = false;      // the close sequence accepted: close for real
+    bool m_closingPost = false;
+    bool m_adrDBOpen = false;
+    bool m_vtsAktiv = false;
+    bool m_suchassistentAktiv = false;
+    bool m_suchfilterAktiv = false;
+    int m_aktNr = 0;
+    int m_startPixelsPerInch = 96;
+    int m_suchJahr = 0;
+    int m_suchJahrFeld = -1;
+    qint32 m_panelFarbe = 15465214;
+    QImage m_bild; // the picture of the shown address, unscaled
+    db::DataSetState m_stateBeforeCancel = db::DataSetState::Browse;
 };
 
 // The main window; set while it exists.
 extern QPointer<TKR1F> KR1F;
 
+// The forms and data modules the program body creates, owned here: the
+// main window first, then the data modules in their fixed order. The
+// window goes first when they are released, after it let go of them.
+struct TProgramm {
+    std::unique_ptr<TKR1F> MainForm;
+    std::unique_ptr<TKRDB> AdressModul;
+    std::unique_ptr<TKRTermin> TerminModul;
+    TProgramm();
+    TProgramm(TProgramm&&) noexcept;
+    TProgramm& operator=(TProgramm&&) noexcept;
+    ~TProgramm();
+};
+
 // Creates the main window and then the data modules in their fixed order,
-// calling between(…) between the steps (the splash repaints there).
-std::unique_ptr<TKR1F> CreateMainWindowAndModules(const std::function<void()>& between);
+// calling between(…) between the steps (the splash repaints there). The
+// modules are not created when the start-up was aborted.
+TProgramm CreateMainWindowAndModules(const std::function<void()>& between);

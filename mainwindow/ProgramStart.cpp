@@ -63,9 +63,9 @@ int RunMirvelo(QApplication& app)
     splash->repaint();
     QApplication::processEvents();
 
-    std::unique_ptr<TKR1F> mainWindow;
+    TProgramm programm;
     try {
-        mainWindow = CreateMainWindowAndModules([&] {
+        programm = CreateMainWindowAndModules([&] {
             if (splash)
                 splash->repaint();
         });
@@ -74,9 +74,9 @@ int RunMirvelo(QApplication& app)
         throw;
     }
     delete splash;
-    if (!mainWindow || mainWindow->StartAborted())
+    if (!programm.MainForm || programm.MainForm->StartAborted())
         return 1;
-    mainWindow->show();
+    programm.MainForm->show();
     const int code = app.exec();
     FlushProtokoll();
     return code;

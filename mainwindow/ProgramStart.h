@@ -2,11 +2,12 @@
 
 #include <QObject>
 
+#include "core/shared/LaunchBlock.h" // WM_REMINDERCLOSED, the desktop note's answer
+
 class QApplication;
 
 // Window messages of the main window.
 constexpr int WM_TRAYICON = 1525;       // WM_USER + 501
-constexpr int WM_REMINDERCLOSED = 1626;
 constexpr int WM_LBUTTONDOWN = 513;
 constexpr int WM_RBUTTONDOWN = 516;
 

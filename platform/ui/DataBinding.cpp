@@ -201,9 +201,13 @@ void DataBinding::userChanged(Link& link)
                 combo->lineEdit()->setCursorPosition(cursor);
         }
         again->modified = true;
+        if (OnChange)
+            OnChange(control);
         return;
     }
     link.modified = true;
+    if (OnChange && link.control)
+        OnChange(link.control);
 }
 
 void DataBinding::checkBoxClicked(Link& link, bool checked)

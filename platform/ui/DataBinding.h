@@ -53,6 +53,8 @@ public:
 
     // The user begins to change a control while the dataset is browsing.
     std::function<void(QWidget* control)> OnBeginEdit;
+    // The user changed a control (it now holds a change not yet written).
+    std::function<void(QWidget* control)> OnChange;
     // A control was left, after its change was written.
     std::function<void(QWidget* control)> OnExit;
     // Writing a control on leaving it failed.

@@ -15,16 +15,16 @@ TEST(AdressFelder, OneControlPerNumberAndKind)
         felder.insert(QString::fromLatin1(f.Feld).toUpper());
         EXPECT_GE(f.Seite, SeiteKopf);
         EXPECT_LT(f.Seite, AnzahlEditorSeiten);
-        EXPECT_FALSE(f.Auswahl && f.Art != TFeldArt::DropDown) << f.Feld;
+        EXPECT_FALSE(f.Auswahl && f.Art != TEditArt::DropDown) << f.Feld;
     }
     EXPECT_EQ(felder.size(), AnzahlEDBEdits);
-    EXPECT_EQ(anzahl[int(TFeldArt::DropDown)] + anzahl[int(TFeldArt::Simple)], 56);
-    EXPECT_EQ(anzahl[int(TFeldArt::Simple)], 2);
-    EXPECT_EQ(anzahl[int(TFeldArt::Edit)], 20);
-    EXPECT_EQ(anzahl[int(TFeldArt::ReadOnlyEdit)], 7);
-    EXPECT_EQ(anzahl[int(TFeldArt::Memo)], 1);
-    EXPECT_EQ(anzahl[int(TFeldArt::CheckBox)], 6);
-    EXPECT_EQ(anzahl[int(TFeldArt::Label)], 5);
+    EXPECT_EQ(anzahl[int(TEditArt::DropDown)] + anzahl[int(TEditArt::Simple)], 56);
+    EXPECT_EQ(anzahl[int(TEditArt::Simple)], 2);
+    EXPECT_EQ(anzahl[int(TEditArt::Edit)], 20);
+    EXPECT_EQ(anzahl[int(TEditArt::ReadOnlyEdit)], 7);
+    EXPECT_EQ(anzahl[int(TEditArt::Memo)], 1);
+    EXPECT_EQ(anzahl[int(TEditArt::CheckBox)], 6);
+    EXPECT_EQ(anzahl[int(TEditArt::Label)], 5);
 
     // Numbers that other units use by name.
     const struct {
@@ -36,7 +36,7 @@ TEST(AdressFelder, OneControlPerNumberAndKind)
                 {91, "T_Kontakt2"}};
     for (const auto& f : fest)
         EXPECT_STREQ(AdressFeldByNr(f.nr)->Feld, f.feld);
-    EXPECT_EQ(AdressFeldByNr(43)->Art, TFeldArt::CheckBox);
+    EXPECT_EQ(AdressFeldByNr(43)->Art, TEditArt::CheckBox);
     EXPECT_EQ(AdressFeldByName(QStringLiteral("nachname"))->Nr, 2);
     EXPECT_EQ(AdressFeldByNr(0), nullptr);
     EXPECT_EQ(AdressFeldByNr(96), nullptr);

@@ -1,0 +1,356 @@
+#include "mainwindow/AdressEditor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kZeilenHoehe = 22;
+
+QLabel* makePanel(QWidget* parent, int nr)
+{
+    auto* panel = new QLabel(parent);
+    panel->setObjectName(BPanelName(nr));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    panel->setMinimumWidth(96);
+    panel->setFixedHeight(kZeilenHoehe);
+    panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return panel;
+}
+
+QToolButton* makeToolButton(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setFixedSize(kZeilenHoehe + 4, kZeilenHoehe);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QWidget* makeControl(QWidget* parent, const TAdressFeld& f, TAdressEditor& e)
+{
+    const QString feld = QLatin1String(f.Feld);
+    QWidget* control = nullptr;
+    switch (f.Art) {
+    case TEditArt::DropDown:
+    case TEditArt::Simple: {
+        auto* combo = new TDBComboBox(parent);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setMaxVisibleItems(16);
+        combo->setProperty("dataAware", true);
+        combo->setProperty("simpleStyle", f.Art == TEditArt::Simple);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(5);
+        control = combo;
+        break;
+    }
+    case TEditArt::Edit:
+    case TEditArt::ReadOnlyEdit: {
+        auto* edit = new QLineEdit(parent);
+        edit->setReadOnly(f.Art == TEditArt::ReadOnlyEdit);
+        if (f.Art == TEditArt::ReadOnlyEdit) {
+            edit->setFocusPolicy(Qt::ClickFocus);
+            edit->setAlignment(Qt::AlignCenter);
+            edit->setMaximumWidth(70);
+        }
+        control = edit;
+        break;
+    }
+    case TEditArt::Memo: {
+        auto* memo = new QPlainTextEdit(parent);
+        memo->setTabChangesFocus(true);
+        control = memo;
+        break;
+    }
+    case TEditArt::CheckBox: {
+        auto* frame = new QFrame(parent);
+        frame->setObjectName(feld == QLatin1String("Mark") ? QStringLiteral("PanelMark1") : QStringLiteral("Panel") + feld);
+        frame->setFrameShape(QFrame::StyledPanel);
+        frame->setAutoFillBackground(true);
+        frame->setFixedHeight(kZeilenHoehe);
+        auto* box = new QCheckBox(frame);
+        auto* layout = new QHBoxLayout(frame);
+        layout->setContentsMargins(4, 0, 4, 0);
+        layout->addWidget(box);
+        e.CheckPanel[f.Nr] = frame;
+        control = box;
+        break;
+    }
+    case TEditArt::Label: {
+        auto* label = new QLabel(parent);
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setFixedHeight(kZeilenHoehe);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        control = label;
+        break;
+    }
+    }
+    control->setObjectName(EDBEditName(f.Nr));
+    control->setProperty("dataField", feld);
+    if (f.Art != TEditArt::Memo && f.Art != TEditArt::CheckBox)
+        control->setFixedHeight(kZeilenHoehe);
+    e.Edit[f.Nr] = control;
+    return f.Art == TEditArt::CheckBox ? e.CheckPanel[f.Nr] : control;
+}
+
+// The three number buttons behind Nummer (kind 1) or Nummer2 (kind 2).
+QWidget* numberRow(QWidget* parent, QWidget* edit, int kind, TAdressEditor& e)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    edit->setParent(row);
+    layout->addWidget(edit, 1);
+    const QString suffix = kind == 1 ? QString() : QStringLiteral("2");
+    auto* automatic = makeToolButton(row, QStringLiteral("SPAutoNummer") + suffix, QStringLiteral("A"));
+    automatic->setCheckable(true);
+    auto* next = makeToolButton(row, QStringLiteral("SPSetNummer") + suffix, QStringLiteral("+"));
+    auto* generator = makeToolButton(row, kind == 1 ? QStringLiteral("SPNrGenerator") : QStringLiteral("SPNr2Generator"),
+                                     QStringLiteral("#"));
+    layout->addWidget(automatic);
+    layout->addWidget(next);
+    layout->addWidget(generator);
+    (kind == 1 ? e.SPAutoNummer : e.SPAutoNummer2) = automatic;
+    (kind == 1 ? e.SPSetNummer : e.SPSetNummer2) = next;
+    (kind == 1 ? e.SPNrGenerator : e.SPNr2Generator) = generator;
+    return row;
+}
+
+QPushButton* postButton(QWidget* parent, const QString& name)
+{
+    auto* button = new QPushButton(QStringLiteral(" Postadresse erstellen..."), parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QGridLayout* pageGrid(QWidget* page)
+{
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setHorizontalSpacing(3);
+    grid->setVerticalSpacing(3);
+    return grid;
+}
+
+void finishGrid(QGridLayout* grid, int groups)
+{
+    for (int g = 0; g < groups; ++g)
+        grid->setColumnStretch(g * 3 + 1, 1);
+    grid->setRowStretch(grid->rowCount(), 1);
+}
+
+} // namespace
+
+void TDBComboBox::showPopup()
+{
+    if (OnDropDown)
+        OnDropDown();
+    QComboBox::showPopup();
+}
+
+QComboBox* TAdressEditor::Combo(int nr) const
+{
+    return (nr >= 1 && nr <= AnzahlEDBEdits) ? qobject_cast<QComboBox*>(Edit[nr]) : nullptr;
+}
+
+QLineEdit* TAdressEditor::LineEdit(int nr) const
+{
+    return (nr >= 1 && nr <= AnzahlEDBEdits) ? qobject_cast<QLineEdit*>(Edit[nr]) : nullptr;
+}
+
+QPlainTextEdit* TAdressEditor::Memo(int nr) const
+{
+    return (nr >= 1 && nr <= AnzahlEDBEdits) ? qobject_cast<QPlainTextEdit*>(Edit[nr]) : nullptr;
+}
+
+QCheckBox* TAdressEditor::CheckBox(int nr) const
+{
+    return (nr >= 1 && nr <= AnzahlEDBEdits) ? qobject_cast<QCheckBox*>(Edit[nr]) : nullptr;
+}
+
+QLabel* TAdressEditor::Label(int nr) const
+{
+    return (nr >= 1 && nr <= AnzahlEDBEdits) ? qobject_cast<QLabel*>(Edit[nr]) : nullptr;
+}
+
+QWidget* TAdressEditor::ControlOfField(const QString& feld) const
+{
+    const TAdressFeld* f = AdressFeldByName(feld);
+    return f ? Edit[f->Nr] : nullptr;
+}
+
+int TAdressEditor::NrOf(const QWidget* control) const
+{
+    if (!control)
+        return 0;
+    for (int nr = 1; nr <= AnzahlEDBEdits; ++nr)
+        if (Edit[nr] == control)
+            return nr;
+    return 0;
+}
+
+void BuildAdressEditor(TAdressEditor& e, QWidget* kopf, QWidget* pagesParent)
+{
+    e.Kopf = kopf;
+    e.PageControl2 = new QTabWidget(pagesParent);
+    e.PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    e.PageControl2->setDocumentMode(false);
+    e.PageControl2->setUsesScrollButtons(true);
+    if (pagesParent->layout())
+        pagesParent->layout()->addWidget(e.PageControl2);
+
+    std::array<QWidget*, AnzahlEditorSeiten> pages{};
+    std::array<QGridLayout*, AnzahlEditorSeiten> grids{};
+    for (int s = 0; s < AnzahlEditorSeiten; ++s) {
+        pages[s] = new QWidget;
+        pages[s]->setObjectName(QStringLiteral("TabSheet%1").arg(s + 1));
+        grids[s] = pageGrid(pages[s]);
+        e.PageControl2->addTab(pages[s], EditorSeitenTitel(s));
+    }
+
+    auto* kopfGrid = pageGrid(kopf);
+    auto* checkRow = new QHBoxLayout;
+    checkRow->setSpacing(3);
+
+    // Creation order is the tab order: each page column from top to bottom.
+    std::vector<const TAdressFeld*> order;
+    for (const TAdressFeld& f : AdressFelder())
+        order.push_back(&f);
+    std::stable_sort(order.begin(), order.end(), [](const TAdressFeld* a, const TAdressFeld* b) {
+        if (a->Seite != b->Seite)
+            return a->Seite < b->Seite;
+        if (a->Spalte != b->Spalte)
+            return a->Spalte < b->Spalte;
+        return a->Zeile < b->Zeile;
+    });
+
+    for (const TAdressFeld* f : order) {
+        const bool imKopf = f->Seite == SeiteKopf;
+        QWidget* parent = imKopf ? kopf : pages[f->Seite];
+        QGridLayout* grid = imKopf ? kopfGrid : grids[f->Seite];
+        QLabel* panel = makePanel(parent, f->Nr);
+        e.Panel[f->Nr] = panel;
+        QWidget* cell = makeControl(parent, *f, e);
+
+        if (imKopf && f->Art == TEditArt::CheckBox) {
+            checkRow->addWidget(panel);
+            checkRow->addWidget(cell);
+            checkRow->addSpacing(6);
+            continue;
+        }
+        const QString feld = QLatin1String(f->Feld);
+        if (feld == QLatin1String("Nummer") || feld == QLatin1String("Nummer2"))
+            cell = numberRow(parent, cell, feld == QLatin1String("Nummer") ? 1 : 2, e);
+
+        const int col = f->Spalte * 3;
+        if (f->Art == TEditArt::Memo) {
+            grid->addWidget(panel, f->Zeile, col, Qt::AlignTop);
+            grid->addWidget(cell, f->Zeile, col + 1, 6, 1);
+            continue;
+        }
+        grid->addWidget(panel, f->Zeile, col);
+        grid->addWidget(cell, f->Zeile, col + 1);
+        if (f->Auswahl) {
+            auto* button = makeToolButton(parent, AuswahlButtonName(feld), QStringLiteral(". . ."));
+            e.Auswahl[feld] = button;
+            grid->addWidget(button, f->Zeile, col + 2);
+        }
+    }
+    kopfGrid->addLayout(checkRow, 4, 0, 1, 9, Qt::AlignLeft);
+    finishGrid(kopfGrid, 3);
+
+    // Weekday fields beside their age fields.
+    for (const TWochentagFeld& w : WochentagFelder()) {
+        const TAdressFeld* neben = AdressFeldByName(QLatin1String(w.Neben));
+        auto* edit = new QLineEdit(pages[SeiteDaten]);
+        edit->setObjectName(NDBEditName(w.Nr));
+        edit->setProperty("dataField", QLatin1String(w.Feld));
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::ClickFocus);
+        edit->setAlignment(Qt::AlignCenter);
+        edit->setFixedSize(34, kZeilenHoehe);
+        e.Wochentag[w.Nr] = edit;
+        grids[SeiteDaten]->addWidget(edit, neben->Zeile, neben->Spalte * 3 + 2);
+    }
+
+    // Picture: path with its two buttons, and the preview panel below.
+    {
+        QWidget* page = pages[SeiteTextBild];
+        QGridLayout* grid = grids[SeiteTextBild];
+        e.SPBildpfad = makeToolButton(page, QStringLiteral("SPBildpfad"), QStringLiteral(". . ."));
+        e.SPShowBild = makeToolButton(page, QStringLiteral("SPShowBild"), QStringLiteral("[+]"));
+        e.SPShowBild->setToolTip(QStringLiteral("Bild vergrößert anzeigen"));
+        auto* buttons = new QHBoxLayout;
+        buttons->setSpacing(1);
+        buttons->addWidget(e.SPBildpfad);
+        buttons->addWidget(e.SPShowBild);
+        grid->addLayout(buttons, 0, 5);
+        e.BildPanel = new QFrame(page);
+        e.BildPanel->setObjectName(QStringLiteral("BildPanel"));
+        e.BildPanel->setFrameShape(QFrame::Panel);
+        e.BildPanel->setFrameShadow(QFrame::Sunken);
+        e.BildPanel->setFixedSize(185, 95);
+        e.BildPanelCaption = new QLabel(e.BildPanel);
+        e.BildPanelCaption->setObjectName(QStringLiteral("BildPanelCaption"));
+        e.BildPanelCaption->setAlignment(Qt::AlignCenter);
+        e.BildPanelCaption->setGeometry(0, 0, 185, 95);
+        e.PMImage1 = new QLabel(e.BildPanel);
+        e.PMImage1->setObjectName(QStringLiteral("PMImage1"));
+        e.PMImage1->setScaledContents(true);
+        e.PMImage1->setGeometry(0, 0, 0, 0);
+        grid->addWidget(e.BildPanel, 1, 4, 4, 2, Qt::AlignLeft | Qt::AlignTop);
+    }
+
+    e.BBPostAdresse1 = postButton(pages[SeiteAdresse], QStringLiteral("BBPostAdresse1"));
+    grids[SeiteAdresse]->addWidget(e.BBPostAdresse1, 4, 4);
+    e.BBPostAdresse2 = postButton(pages[SeiteAdresse2], QStringLiteral("BBPostAdresse2"));
+    grids[SeiteAdresse2]->addWidget(e.BBPostAdresse2, 4, 4);
+    e.BBPostAdresse = postButton(pages[SeitePostadresse], QStringLiteral("BBPostAdresse"));
+    grids[SeitePostadresse]->addWidget(e.BBPostAdresse, 2, 4);
+
+    for (int s = 0; s < AnzahlEditorSeiten; ++s)
+        finishGrid(grids[s], 2);
+}
+
+QRect ScaleBildRect(QSize bild, QSize panel)
+{
+    const double W = panel.width() - 7;
+    const double H = panel.height() - 8;
+    if (bild.width() <= 0 || bild.height() <= 0 || W <= 0 || H <= 0)
+        return {};
+    double w = bild.width();
+    double h = bild.height();
+    while (h < H || w < W) {
+        w *= 1.001;
+        h *= 1.001;
+    }
+    while (h > H || w > W) {
+        w /= 1.001;
+        h /= 1.001;
+    }
+    const int width = int(std::nearbyint(w));
+    const int height = int(std::nearbyint(h));
+    const int left = (int(W) - width) / 2 + 2;
+    const int top = (int(H) - height) / 2 + 2;
+    return QRect(left, top, width, height);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <map>
+
+#include "mainwindow/AdressFelder.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+#include <QComboBox>
+
+#include <functional>
+
+// A data-bound combo box of the editor; the window fills some of their
+// lists anew each time they drop down.
+class TDBComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> OnDropDown;
+    void showPopup() override;
+};
+
+// The controls of the address editor, made from the field table. Every
+// control carries its component name as objectName and its data field in
+// the property "dataField"; the combo boxes carry "dataAware" so the list
+// filler gives them the entries unchanged.
+struct TAdressEditor {
+    QWidget* Kopf = nullptr;            // the block above the pages
+    QTabWidget* PageControl2 = nullptr; // the eleven pages
+    std::array<QWidget*, AnzahlEDBEdits + 1> Edit{};   // EDBEdit1 .. EDBEdit95 at 1..95
+    std::array<QLabel*, AnzahlEDBEdits + 3> Panel{};   // BPanel1 .. BPanel97 at 1..97
+    std::array<QLineEdit*, 8> Wochentag{};             // NDBEdit1 .. NDBEdit7 at 1..7
+    std::array<QFrame*, AnzahlEDBEdits + 1> CheckPanel{}; // the small panel of each check box
+    std::map<QString, QToolButton*> Auswahl;            // ". . ." buttons by field name
+
+    QToolButton* SPAutoNummer = nullptr;
+    QToolButton* SPSetNummer = nullptr;
+    QToolButton* SPNrGenerator = nullptr;
+    QToolButton* SPAutoNummer2 = nullptr;
+    QToolButton* SPSetNummer2 = nullptr;
+    QToolButton* SPNr2Generator = nullptr;
+    QPushButton* BBPostAdresse = nullptr;  // page "Postadresse"
+    QPushButton* BBPostAdresse1 = nullptr; // page "Adresse"
+    QPushButton* BBPostAdresse2 = nullptr; // page "Adresse 2"
+    QFrame* BildPanel = nullptr;
+    QLabel* BildPanelCaption = nullptr;    // "<Kein Bild vorhanden>" and the like
+    QLabel* PMImage1 = nullptr;
+    QToolButton* SPBildpfad = nullptr;
+    QToolButton* SPShowBild = nullptr;
+
+    QComboBox* Combo(int nr) const;
+    QLineEdit* LineEdit(int nr) const;
+    QPlainTextEdit* Memo(int nr) const;
+    QCheckBox* CheckBox(int nr) const;
+    QLabel* Label(int nr) const;
+    // The control bound to a field (letter case ignored), nullptr when none.
+    QWidget* ControlOfField(const QString& feld) const;
+    // Number of an editor control, 0 for any other widget.
+    int NrOf(const QWidget* control) const;
+};
+
+// Builds the block above the pages into kopf and the pages into a new
+// page control placed in pagesParent's layout. The two search headings
+// BPanel96 and BPanel97 are made by the search bars, not here.
+void BuildAdressEditor(TAdressEditor& editor, QWidget* kopf, QWidget* pagesParent);
+
+// The size the picture box takes inside a panel of the given size: the
+// picture scaled by steps of 0.1 % until it fits W = width - 7 and
+// H = height - 8 with its aspect kept, centred with a margin of 2.
+// An empty rectangle when the picture has no area.
+QRect ScaleBildRect(QSize bild, QSize panel);

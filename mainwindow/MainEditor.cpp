@@ -1,0 +1,583 @@
+// Behaviour of the address editor: the first key that changes something
+// starts editing, fields re-format on leaving, the drop-downs offer
+// proposals and name days, the active field and implausible dates are
+// coloured, and the pages carry the picture and the number generators.
+
+#include "mainwindow/Main.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+#include "core/DateCalc.h"
+#include "core/ExtrWork.h"
+#include "core/Fehlercode.h"
+#include "core/Globals.h"
+#include "core/ListenU.h"
+#include "mainwindow/EditorRegeln.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/DataBinding.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Picture.h"
+#include "platform/win/Clock.h"
+
+namespace {
+
+// Shown on a date the editor cannot believe: light red.
+constexpr qint32 kWarnfarbe = 8421631;
+
+void setBackground(QWidget* w, qint32 farbe)
+{
+    if (!w)
+        return;
+    QPalette p = w->palette();
+    const QColor c = ui::ToQColor(farbe);
+    p.setColor(QPalette::Base, c);
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QFrame*>(w))
+        p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+}
+
+// The drop-down fields whose text is passed through the first-letter rule
+// again when they are left (not the name day, phones, mails and links).
+bool ErsterBuchstabeBeimVerlassen(const QString& feld)
+{
+    static const char* const ohne[] = {"Namenstag", "PTel",     "PFax",      "Tel2",       "PFax2",
+                                       "Mobil",     "Mobil2",   "T_Kontakt1", "T_Kontakt2", "Email",
+                                       "Email2",    "Internet", "Internet2", "S_Kontakt1", "S_Kontakt2",
+                                       "S_Kontakt3", "S_Kontakt4"};
+    for (const char* f : ohne)
+        if (feld.compare(QLatin1String(f), Qt::CaseInsensitive) == 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void TKR1F::ConnectEditor()
+{
+    for (const TAdressFeld& f : AdressFelder()) {
+        QWidget* control = m_editor.Edit[f.Nr];
+        control->installEventFilter(this);
+        if (auto* combo = m_editor.Combo(f.Nr)) {
+            if (combo->lineEdit())
+                combo->lineEdit()->installEventFilter(this);
+            // A picked proposal gives its field the bare value.
+            connect(combo, &QComboBox::activated, this, [combo] {
+                const QString text = combo->currentText();
+                if (HatVorschlagsZusatz(text)) {
+                    combo->setEditText(VorschlagOhneZusatz(text));
+                    if (combo->lineEdit())
+                        combo->lineEdit()->setCursorPosition(int(combo->currentText().size()));
+                }
+            });
+        }
+    }
+    if (auto* c = static_cast<TDBComboBox*>(m_editor.Combo(11)))
+        c->OnDropDown = [this] { EDBEdit11DropDown(); };
+    if (auto* c = static_cast<TDBComboBox*>(m_editor.Combo(15)))
+        c->OnDropDown = [this] { EDBEdit15DropDown(); };
+    if (auto* c = static_cast<TDBComboBox*>(m_editor.Combo(35)))
+        c->OnDropDown = [this] { EDBEdit35DropDown(); };
+    if (auto* c = static_cast<TDBComboBox*>(m_editor.Combo(72)))
+        c->OnDropDown = [this] { EDBEdit72DropDown(); };
+
+    connect(m_editor.SPAutoNummer, &QToolButton::clicked, this, &TKR1F::SPAutoNummerClick);
+    connect(m_editor.SPAutoNummer2, &QToolButton::clicked, this, &TKR1F::SPAutoNummer2Click);
+    connect(m_editor.SPSetNummer, &QToolButton::clicked, this, &TKR1F::miNeueNummererzeugen1Click);
+    connect(m_editor.SPSetNummer2, &QToolButton::clicked, this, &TKR1F::miNeueNummer2erzeugen1Click);
+    connect(m_editor.SPBildpfad, &QToolButton::clicked, this, &TKR1F::SPBildpfadClick);
+    connect(m_editor.BBPostAdresse, &QPushButton::clicked, this, [this] {
+        PMPostAdresse->popup(mapToGlobal(QPoint(820, 377) - QPoint(0, 0)));
+    });
+
+    // Commands of other parts of the program that are not built in yet.
+    m_editor.SPNrGenerator->setEnabled(false);
+    m_editor.SPNr2Generator->setEnabled(false);
+    m_editor.SPShowBild->setEnabled(false);
+    m_editor.BBPostAdresse1->setEnabled(false);
+    m_editor.BBPostAdresse2->setEnabled(false);
+    for (const auto& [feld, button] : m_editor.Auswahl)
+        button->setEnabled(false);
+}
+
+// ---- Keys, mouse and focus ---------------------------------------------------
+
+bool TKR1F::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        QWidget* control = qobject_cast<QWidget*>(watched);
+        if (control && !m_editor.NrOf(control))
+            if (auto* combo = qobject_cast<QComboBox*>(control->parentWidget()); combo && m_editor.NrOf(combo))
+                control = combo;
+        if (control && m_editor.NrOf(control)) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // The drop-down's edit and the box both see the key; act once.
+            if (qobject_cast<QComboBox*>(watched) && static_cast<QComboBox*>(watched)->lineEdit())
+                return false;
+            KeyDownInEditor(control, key);
+            // Browsing, the arrows of a drop-down move through the list of
+            // addresses' fields, not through its entries.
+            if (auto* combo = qobject_cast<QComboBox*>(control);
+                combo && Browsing() && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+                !(key->modifiers() & Qt::AltModifier))
+                return true;
+        }
+        break;
+    }
+    case QEvent::KeyRelease:
+        if (watched == DBGrid1 && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
+            miDeleteClick();
+        break;
+    case QEvent::MouseButtonPress:
+        if (auto* box = qobject_cast<QCheckBox*>(watched); box && m_editor.NrOf(box))
+            EDBEdit43MouseDown();
+        break;
+    case QEvent::MouseButtonDblClick: {
+        QWidget* control = qobject_cast<QWidget*>(watched);
+        if (control && !m_editor.NrOf(control))
+            control = qobject_cast<QComboBox*>(control->parentWidget());
+        if (control && m_editor.NrOf(control) && !qobject_cast<QCheckBox*>(control))
+            QMetaObject::invokeMethod(this, [this, c = QPointer<QWidget>(control)] { EDBEdit1DblClick(c); },
+                                      Qt::QueuedConnection);
+        break;
+    }
+    case QEvent::FocusIn:
+        if (auto* w = qobject_cast<QWidget*>(watched); w && (m_editor.NrOf(w) || w == DBGrid1))
+            SetEditColor();
+        break;
+    case QEvent::ToolTip:
+    case QEvent::StatusTip:
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == this && !w->toolTip().isEmpty())
+            AppHint(w->toolTip());
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TKR1F::KeyDownInEditor(QWidget* control, QKeyEvent* event)
+{
+    TEingabeArt art;
+    int code = 0;
+    if (qobject_cast<QComboBox*>(control)) {
+        art = TEingabeArt::DropDown;
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        if (edit->isReadOnly())
+            return;
+        art = TEingabeArt::Edit;
+        code = 760;
+    } else if (qobject_cast<QPlainTextEdit*>(control)) {
+        art = TEingabeArt::Memo;
+        code = 765;
+    } else {
+        return;
+    }
+    const auto body = [&] {
+        db::Query* q = QMain();
+        if (!q || !q->Active() || Editing())
+            return;
+        int start = 0;
+        int length = 0;
+        RememberSelection(control, start, length);
+        bool hatAuswahl = length > 0;
+        QString text = ui::DataBinding::ControlText(control);
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+            hatAuswahl = memo->textCursor().hasSelection();
+        if (!TasteStartetBearbeitung(art, VirtualKey(*event), hatAuswahl, text.isEmpty()))
+            return;
+        QTextCursor memoCursor;
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+            memoCursor = memo->textCursor();
+        miEditClick();
+        // Entering edit state shows the record anew; the key lands where the
+        // caret was.
+        RestoreSelection(control, start, length);
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+            QTextCursor c = memo->textCursor();
+            c.setPosition(qMin(memoCursor.anchor(), int(memo->toPlainText().size())));
+            c.setPosition(qMin(memoCursor.position(), int(memo->toPlainText().size())), QTextCursor::KeepAnchor);
+            memo->setTextCursor(c);
+        }
+    };
+    if (art == TEingabeArt::DropDown) {
+        try {
+            body();
+        } catch (...) {
+            // The drop-downs' key handling reports nothing.
+        }
+    } else {
+        guarded(code, QStringLiteral("Fehler beim Zuweisen der Oberflächeneigenschaften."), Report::Box, body);
+    }
+}
+
+void TKR1F::EDBEdit43MouseDown()
+{
+    try {
+        if (QMain() && QMain()->Active() && !Editing())
+            miEditClick();
+    } catch (...) {
+    }
+}
+
+void TKR1F::EDBEdit1Exit(QWidget* control)
+{
+    try {
+        auto* combo = qobject_cast<QComboBox*>(control);
+        db::Query* q = QMain();
+        if (!combo || !q || !Editing() || combo->currentText().isEmpty())
+            return;
+        const QString feld = combo->property("dataField").toString();
+        if (!ErsterBuchstabeBeimVerlassen(feld))
+            return;
+        KRDB->QMainNachnameSetText(q->FieldByName(feld), combo->currentText());
+    } catch (...) {
+        // Leaving a field must never keep the user in it.
+    }
+}
+
+void TKR1F::miDeleteTextClick()
+{
+    guarded(790, QStringLiteral("Fehler beim Löschen des Textes."), Report::Box, [&] {
+        QWidget* control = FocusedEditorControl();
+        if (!control)
+            return;
+        int start = 0;
+        int length = 0;
+        RememberSelection(control, start, length);
+        QTextCursor memoCursor;
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+            memoCursor = memo->textCursor();
+        miEditClick();
+        RestoreSelection(control, start, length);
+        if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit()) {
+            combo->lineEdit()->del();
+            emit combo->lineEdit()->textEdited(combo->lineEdit()->text());
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            edit->del();
+            emit edit->textEdited(edit->text());
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+            memo->setTextCursor(memoCursor);
+            memo->textCursor().removeSelectedText();
+        }
+    });
+}
+
+// ---- Colours ------------------------------------------------------------------
+
+void TKR1F::ClearEditColor()
+{
+    guarded(220, QStringLiteral("Fehler in ClearEditColor."), Report::LogAndBox, [&] {
+        for (const TAdressFeld& f : AdressFelder()) {
+            QWidget* w = m_editor.Edit[f.Nr];
+            if (qobject_cast<QCheckBox*>(w)) {
+                setBackground(w, clBtnFace);
+                setBackground(m_editor.CheckPanel[f.Nr], clBtnFace);
+            } else if (!qobject_cast<QLabel*>(w)) {
+                setBackground(w, clWindow);
+            }
+        }
+        for (int i = 1; i <= 7; ++i)
+            setBackground(m_editor.Wochentag[i], clWindow);
+        for (const char* name : {"CBFeld2", "CBEdit2", "CBEditVTS"})
+            setBackground(findChild<QWidget*>(QLatin1String(name)), clWindow);
+    });
+}
+
+void TKR1F::CheckDateFields()
+{
+    if (!isVisible())
+        return;
+    guarded(230, QStringLiteral("Fehler beim Überprüfen des Datums."), Report::LogAndBox, [&] {
+        db::Query* q = QMain();
+        const QDateTime jetzt = win::Now();
+        for (int i = 0; i < DatumsFeldListe.size(); ++i) {
+            if (i == 1)
+                continue; // the name day has no year to check
+            const QString feld = DatumsFeldListe[i].section(QLatin1Char('='), 0, 0);
+            const TAdressFeld* f = AdressFeldByName(feld);
+            QLineEdit* edit = f ? m_editor.LineEdit(f->Nr) : nullptr;
+            if (!edit)
+                continue;
+            bool warnen = false;
+            if (FieldEventsActive && q && q->Active() && !edit->text().isEmpty()) {
+                if (db::Field* field = q->FindField(feld); field && !field->IsNull())
+                    warnen = IstUnplausiblesDatum(field->AsDate(), jetzt);
+            }
+            setBackground(edit, warnen ? kWarnfarbe : clWindow);
+        }
+    });
+}
+
+void TKR1F::SetEditColor()
+{
+    guarded(225, QStringLiteral("Fehler in SetEditColor."), Report::LogAndBox, [&] {
+        ClearEditColor();
+        CheckDateFields();
+        if (!ColorSchema.UseEditcolor)
+            return;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            return;
+        if (auto* combo = qobject_cast<QComboBox*>(focus->parentWidget()))
+            focus = combo;
+        const int nr = m_editor.NrOf(focus);
+        if (nr && qobject_cast<QCheckBox*>(focus)) {
+            setBackground(focus, ColorSchema.AktivEditFarbe);
+            setBackground(m_editor.CheckPanel[nr], ColorSchema.AktivEditFarbe);
+            return;
+        }
+        if (focus->objectName() == QLatin1String("CBMonat") || focus->objectName() == QLatin1String("CBJahr"))
+            return;
+        if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QComboBox*>(focus) || qobject_cast<QPlainTextEdit*>(focus))
+            setBackground(focus, ColorSchema.AktivEditFarbe);
+    });
+}
+
+void TKR1F::SetOberflaeche()
+{
+    guarded(210, QStringLiteral("Fehler beim Zuweisen der Oberflächeneigenschaften."), Report::LogAndBox, [&] {
+        const QColor hintergrund = ui::ToQColor(ColorSchema.Hintergrund);
+        const QColor schrift = ui::ToQColor(ColorSchema.Schriftfarbe);
+        const int hoehe = m_editor.Edit[3] ? m_editor.Edit[3]->height() : 22;
+        const Qt::Alignment ausrichtung =
+            (ColorSchema.Ausrichtung == 1 ? Qt::AlignHCenter : ColorSchema.Ausrichtung == 2 ? Qt::AlignRight
+                                                                                             : Qt::AlignLeft) |
+            Qt::AlignVCenter;
+        for (int n = 1; n <= AnzahlEDBEdits + 2; ++n) {
+            QLabel* panel = m_editor.Panel[n];
+            if (!panel)
+                continue;
+            QPalette p = panel->palette();
+            p.setColor(QPalette::Window, hintergrund);
+            p.setColor(QPalette::WindowText, schrift);
+            panel->setPalette(p);
+            panel->setAutoFillBackground(true);
+            panel->setFrameShape(ColorSchema.Anzeige3D ? QFrame::Panel : QFrame::NoFrame);
+            panel->setFrameShadow(QFrame::Raised);
+            panel->setFixedHeight(ColorSchema.Anzeige3D ? hoehe : hoehe - 1);
+            panel->setAlignment(ausrichtung);
+        }
+        QPalette header = DBGrid1->horizontalHeader()->palette();
+        header.setColor(QPalette::Button, hintergrund);
+        header.setColor(QPalette::Window, hintergrund);
+        header.setColor(QPalette::ButtonText, schrift);
+        DBGrid1->horizontalHeader()->setPalette(header);
+    });
+}
+
+void TKR1F::SetHint(bool value)
+{
+    guarded(485, QStringLiteral("Fehler in SetHint."), Report::Box, [&] {
+        // Tool tips stay set on the controls; this switch lets them show.
+        setProperty("showHint", value);
+        QWidget* widgets[] = {PageControl1, m_editor.PageControl2, DBNavMain, SPInsert, SPEdit,
+                              SPPost,       SPDelete,              SPCancel,  DBGrid1};
+        for (QWidget* w : widgets)
+            w->setProperty("showHint", value);
+    });
+}
+
+// ---- Drop-downs -----------------------------------------------------------
+
+void TKR1F::EDBEdit11DropDown()
+{
+    guarded(803, QStringLiteral("Die Namenstagsliste enthält keine Einträge."), Report::Box, [&] {
+        QComboBox* combo = m_editor.Combo(11);
+        const QString text = combo->currentText();
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        combo->addItems(NamenstageZuVorname(Listen.NamenstagListe, EditText(EDBEditName(3))));
+        combo->setEditText(text);
+    });
+}
+
+void TKR1F::EDBEdit15DropDown()
+{
+    guarded(805, QStringLiteral("Fehler in EDBEdit 15."), Report::Box, [&] {
+        db::Query* q = QMain();
+        if (!q || !q->Active())
+            return;
+        QComboBox* combo = m_editor.Combo(15);
+        const QString email = q->FieldByName(QStringLiteral("Email")).AsString();
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        combo->addItems(EMailVorschlaege(Listen.EMailListe, q->FieldByName(QStringLiteral("Vorname")).AsString(),
+                                         q->FieldByName(QStringLiteral("Nachname")).AsString(), email));
+        combo->setEditText(email);
+    });
+}
+
+void TKR1F::EDBEdit35DropDown()
+{
+    guarded(806, QStringLiteral("Fehler in EDBEdit35."), Report::Box, [&] {
+        db::Query* q = QMain();
+        if (!q || !q->Active())
+            return;
+        QComboBox* combo = m_editor.Combo(35);
+        const QString email = q->FieldByName(QStringLiteral("Email2")).AsString();
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        combo->addItems(EMailVorschlaege(Listen.EMailListe, q->FieldByName(QStringLiteral("Vorname")).AsString(),
+                                         q->FieldByName(QStringLiteral("Nachname")).AsString(), email));
+        combo->setEditText(email);
+    });
+}
+
+void TKR1F::EDBEdit72DropDown()
+{
+    guarded(900, QStringLiteral("Fehler in EDBEdit72DropDown."), Report::Box, [&] {
+        db::Query* q = QMain();
+        if (!q || !q->Active())
+            return;
+        const auto wert = [q](const char* feld) { return q->FieldByName(QLatin1String(feld)).AsString(); };
+        QComboBox* combo = m_editor.Combo(72);
+        const QString aktuell = wert("Briefanrede");
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        combo->addItems(BriefanredeVorschlaege(wert("Anrede"), wert("Titel"), wert("Vorname"), wert("Vorname2"),
+                                               wert("Nachname"), aktuell));
+        combo->setEditText(aktuell);
+    });
+}
+
+void TKR1F::PageControl2Change()
+{
+    QTabBar* bar = m_editor.PageControl2->tabBar();
+    for (int i = 0; i < bar->count(); ++i)
+        bar->setTabTextColor(i, QColor());
+    if (Optionen.HighlightedTab)
+        bar->setTabTextColor(m_editor.PageControl2->currentIndex(), QColor(0, 0, 128));
+}
+
+// ---- Picture --------------------------------------------------------------
+
+void TKR1F::SPBildpfadClick()
+{
+    const QString bisher = EditText(EDBEditName(59));
+    const QString datei = ui::dialogs().openFileName(
+        this, QStringLiteral("Bild auswählen"), bisher.isEmpty() ? QString() : bisher,
+        QStringLiteral("Bilder (*.jpg *.jpeg *.png *.bmp *.gif);;Alle Dateien (*)"));
+    if (datei.isEmpty())
+        return;
+    const QImage bild = ui::LoadPicture(datei);
+    if (bild.isNull()) {
+        ReportFehlercode(870, QStringLiteral("Bild kann nicht geöffnet werden!"), Report::Box);
+        return;
+    }
+    SetBildpfad(datei);
+    SetRecordControls();
+}
+
+void TKR1F::SetBildpfad(const QString& pfad)
+{
+    guarded(875, QStringLiteral("Bildpfad kann nicht zugewiesen werden."), Report::Box, [&] {
+        miEditClick();
+        if (db::Query* q = QMain(); q && Editing())
+            q->FieldByName(QStringLiteral("Bildpfad")).SetAsString(pfad);
+        // Starting the edit showed the record's old picture again.
+        m_bild = ui::LoadPicture(pfad);
+        m_editor.BildPanelCaption->setText(m_bild.isNull() ? QStringLiteral("Bild kann nicht angezeigt werden!")
+                                                           : QString());
+        ScaleBild();
+    });
+}
+
+void TKR1F::ShowBild(const QString& pfad)
+{
+    // The enlarged view belongs to the viewers; its button waits for them.
+    m_editor.SPShowBild->setEnabled(false);
+    if (pfad.isEmpty()) {
+        m_bild = QImage();
+        m_editor.PMImage1->clear();
+        m_editor.PMImage1->setGeometry(0, 0, 0, 0);
+        m_editor.BildPanelCaption->setText(QStringLiteral("<Kein Bild vorhanden>"));
+        return;
+    }
+    m_bild = QFileInfo(pfad).isFile() ? ui::LoadPicture(pfad) : QImage();
+    if (m_bild.isNull()) {
+        m_editor.PMImage1->clear();
+        m_editor.PMImage1->setGeometry(0, 0, 0, 0);
+        m_editor.BildPanelCaption->setText(QStringLiteral("Bild kann nicht angezeigt werden!"));
+        return;
+    }
+    m_editor.BildPanelCaption->clear();
+    ScaleBild();
+}
+
+void TKR1F::ScaleBild()
+{
+    guarded(880, QStringLiteral("Fehler beim Skalieren des Bildes."), Report::Box, [&] {
+        const QRect rect = ScaleBildRect(m_bild.size(), m_editor.BildPanel->size());
+        m_editor.PMImage1->setGeometry(rect);
+        if (rect.isEmpty()) {
+            m_editor.PMImage1->clear();
+            return;
+        }
+        m_editor.PMImage1->setPixmap(
+            QPixmap::fromImage(m_bild.scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        m_editor.PMImage1->show();
+    });
+}
+
+// ---- Number generators -------------------------------------------------------
+
+QString TKR1F::GetNextNummer(int art)
+{
+    QString nummer;
+    guarded(885, QStringLiteral("Fehler beim Erstellen der Nummer."), Report::LogAndBox, [&] {
+        if (art == 1)
+            nummer = NaechsteNummer(NrGenerator);
+        else if (art == 2)
+            nummer = NaechsteNummer(Nr2Generator);
+    });
+    return nummer;
+}
+
+void TKR1F::miNeueNummererzeugen1Click()
+{
+    guarded(890, QStringLiteral("Fehler beim Zuweisen der Nummer."), Report::Box, [&] {
+        miEditClick();
+        if (db::Query* q = QMain(); q && Editing())
+            q->FieldByName(QStringLiteral("Nummer")).SetAsString(GetNextNummer(1));
+    });
+    SetRecordControls();
+}
+
+void TKR1F::miNeueNummer2erzeugen1Click()
+{
+    guarded(895, QStringLiteral("Fehler beim Zuweisen der Nummer."), Report::Box, [&] {
+        miEditClick();
+        if (db::Query* q = QMain(); q && Editing())
+            q->FieldByName(QStringLiteral("Nummer2")).SetAsString(GetNextNummer(2));
+    });
+    SetRecordControls();
+}
+
+void TKR1F::SPAutoNummerClick()
+{
+    NrGenerator.AutoTID = m_editor.SPAutoNummer->isChecked();
+    m_editor.SPSetNummer->setEnabled(Editing() && !NrGenerator.AutoTID);
+}
+
+void TKR1F::SPAutoNummer2Click()
+{
+    Nr2Generator.AutoTID = m_editor.SPAutoNummer2->isChecked();
+    m_editor.SPSetNummer2->setEnabled(Editing() && !Nr2Generator.AutoTID);
+}

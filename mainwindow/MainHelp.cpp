@@ -1,0 +1,103 @@
+// Help of the whole program: the help file, topics by context number, the
+// contents and the index, and the two panel commands beside them.
+
+#include "mainwindow/Main.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSplitter>
+#include <QStatusBar>
+
+#include "core/Globals.h"
+#include "core/HelpContext.h"
+#include "platform/win/HtmlHelp.h"
+#include "platform/win/SystemInfo.h"
+
+namespace {
+
+QString reportDesignerHilfe()
+{
+    return ProgPath + QStringLiteral("QRDUser.chm");
+}
+
+} // namespace
+
+void TKR1F::SetHelpFile()
+{
+    m_useHtmlHelp = win::MajorVersion(WinVersion) > 4;
+    m_helpFile = ProgPath + (m_useHtmlHelp ? QStringLiteral("MVHelp.chm") : QStringLiteral("MVHelp.hlp"));
+    // Every window's help button reaches the topics through this dispatcher.
+    // A request without a topic opens the index.
+    SetShowHelpContextHandler([this](int context) {
+        if (context <= 0)
+            miHilfeindex1Click();
+        else
+            ShowHelpContext(context);
+    });
+}
+
+// A request that finds no help says so in the status bar, instead of
+// failing where nobody sees it.
+static void meldeFehlendeHilfe(TKR1F& window, bool gezeigt, const QString& datei)
+{
+    if (!gezeigt)
+        window.AppHint(QStringLiteral("Keine Hilfeseiten installiert (") + datei + QLatin1Char(')'));
+}
+
+void TKR1F::ShowHelpContext(int context)
+{
+    meldeFehlendeHilfe(*this, win::HtmlHelp(m_helpFile, win::HH_HELP_CONTEXT, context), m_helpFile);
+}
+
+void TKR1F::miHilfeinhalt1Click()
+{
+    if (m_useHtmlHelp)
+        meldeFehlendeHilfe(*this, win::HtmlHelp(m_helpFile, win::HH_DISPLAY_TOC, 0), m_helpFile);
+    else
+        ShowHelpContext(10);
+}
+
+void TKR1F::miHilfeindex1Click()
+{
+    meldeFehlendeHilfe(*this, win::HtmlHelp(m_helpFile, win::HH_DISPLAY_INDEX, 0), m_helpFile);
+}
+
+void TKR1F::miHilfebenutzen1Click()
+{
+    ShowHelpContext(1870);
+}
+
+void TKR1F::Neuerungen1Click()
+{
+    ShowHelpContext(879);
+}
+
+void TKR1F::HilfezumReportdesigner1Click()
+{
+    if (m_useHtmlHelp)
+        meldeFehlendeHilfe(*this, win::HtmlHelp(reportDesignerHilfe(), win::HH_DISPLAY_INDEX, 0), reportDesignerHilfe());
+}
+
+void TKR1F::CloseHelp()
+{
+    if (m_helpFile.endsWith(QStringLiteral(".CHM"), Qt::CaseInsensitive))
+        win::HtmlHelp(m_helpFile, win::HH_CLOSE_ALL, 0);
+}
+
+void TKR1F::miInfoPanel1Click()
+{
+    InfoPanel->setVisible(!InfoPanel->isVisible());
+    action("miInfoPanel1")->setChecked(InfoPanel->isVisible());
+}
+
+void TKR1F::miTaskPanel1Click()
+{
+    if (TaskPanel->isVisible()) {
+        TaskPanel->hide();
+    } else {
+        TaskPanel->show();
+        if (TaskPanel->height() <= 33)
+            m_taskSplitter->setSizes({qMax(100, m_taskSplitter->height() - 130), 130});
+    }
+    action("miTaskPanel1")->setChecked(TaskPanel->isVisible());
+}

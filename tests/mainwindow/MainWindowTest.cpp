@@ -1,0 +1,252 @@
+#include "tests/mainwindow/MainWindowFixture.h"
+
+
+TEST_F(MainWindowTest, FirstStartOnAnEmptyFolderAndAnAddressTyped)
+{
+    TKR1F& w = starten();
+    const QString db = m_roots.path(QStringLiteral("docs/Tovarek/Mirvelo/DB"));
+    EXPECT_EQ(DBPath, db);
+    EXPECT_TRUE(TabelleVorhanden(db, TTabelle::Adressen));
+    EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Mirvelo 2011  -  Professional")));
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("  -  [ ") + db + QStringLiteral(" ]")));
+    w.ShowDataPage();
+    EXPECT_EQ(w.StatusText(0), QStringLiteral(" 0  Adressen"));
+    EXPECT_EQ(w.StatusText(1), QStringLiteral(" Datenstatus: Lesen"));
+    EXPECT_EQ(w.StatusText(3), QStringLiteral(" Sortierung:  Eingabereihenfolge  [EINGABEREIHERFOLGE » Aufsteigend]"));
+    EXPECT_TRUE(w.StatusText(4) == QStringLiteral(" Win-Admin") || w.StatusText(4) == QStringLiteral(" Win-User"));
+    EXPECT_EQ(control<QLabel>("BPanel2")->text(), QStringLiteral(" Nachname  "));
+
+    // Typing into the empty list starts a new address.
+    tippen(2, QStringLiteral("müller"));
+    EXPECT_EQ(qmain().State(), db::DataSetState::Insert);
+    EXPECT_EQ(w.StatusText(1), QStringLiteral(" Datenstatus:  Einfügen"));
+    tippen(3, QStringLiteral("Hans"));
+    control<QComboBox>("EDBEdit7")->setFocus(); // leaving Vorname writes it
+    control<QPushButton>("SPPost")->click();
+    EXPECT_EQ(qmain().State(), db::DataSetState::Browse);
+    EXPECT_EQ(gespeichert(db, "Nachname"), QStringList{QStringLiteral("Müller")}); // first letter upper case
+    EXPECT_EQ(gespeichert(db, "Vorname"), QStringList{QStringLiteral("Hans")});
+    EXPECT_EQ(gespeichert(db, "ERFDAT").value(0).size(), 10);
+    EXPECT_EQ(w.StatusText(0), QStringLiteral(" 1  Adresse"));
+    EXPECT_EQ(combo(2)->currentText(), QStringLiteral("Müller"));
+    EXPECT_TRUE(m_dialogs.asked().empty());
+}
+
+TEST_F(MainWindowTest, ChangeUndoCancelAndDelete)
+{
+    const QString db = datenordner({{"Adler", "Anna", "Berlin"}, {"Berger", "Bernd", "Köln"}});
+    TKR1F& w = starten();
+    w.ShowDataPage();
+    EXPECT_EQ(w.StatusText(0), QStringLiteral(" 2  Adressen"));
+    EXPECT_EQ(combo(2)->currentText(), QStringLiteral("Adler"));
+
+    // A change, then undo puts the stored value back into the field.
+    tippen(7, QStringLiteral("Bonn"));
+    EXPECT_EQ(qmain().State(), db::DataSetState::Edit);
+    EXPECT_EQ(w.StatusText(1), QStringLiteral(" Datenstatus:  Bearbeiten / Geändert"));
+    EXPECT_TRUE(control<QAction>("miUndo1")->isEnabled());
+    w.miUndo1Click();
+    EXPECT_EQ(combo(7)->currentText(), QStringLiteral("Berlin"));
+    EXPECT_EQ(qmain().FieldByName(QStringLiteral("Ort")).AsString(), QStringLiteral("Berlin"));
+
+    // Cancel drops what was typed.
+    tippen(3, QStringLiteral("Annette"));
+    control<QPushButton>("SPCancel")->click();
+    EXPECT_EQ(qmain().State(), db::DataSetState::Browse);
+    EXPECT_EQ(combo(3)->currentText(), QStringLiteral("Anna"));
+    EXPECT_EQ(gespeichert(db, "Vorname"), (QStringList{QStringLiteral("Anna"), QStringLiteral("Bernd")}));
+
+    // A change saved; the list goes back to its order and keeps the record.
+    tippen(7, QStringLiteral("Bonn"));
+    control<QPushButton>("SPPost")->click();
+    EXPECT_EQ(gespeichert(db, "Ort"), (QStringList{QStringLiteral("Bonn"), QStringLiteral("Köln")}));
+    EXPECT_EQ(combo(2)->currentText(), QStringLiteral("Adler"));
+    EXPECT_EQ(w.AktNr(), 1);
+
+    // Delete asks first; No keeps the address, Yes removes it.
+    m_dialogs.answer(ui::mrNo);
+    control<QPushButton>("SPDelete")->click();
+    EXPECT_EQ(m_dialogs.asked().back().text, QStringLiteral("Datensatz  ADLER Anna  wirklich löschen?"));
+    EXPECT_EQ(gespeichert(db, "Nachname").size(), 2);
+    m_dialogs.answer(ui::mrYes);
+    control<QPushButton>("SPDelete")->click();
+    EXPECT_EQ(gespeichert(db, "Nachname"), QStringList{QStringLiteral("Berger")});
+    EXPECT_EQ(w.StatusText(0), QStringLiteral(" 1  Adresse"));
+    EXPECT_EQ(combo(2)->currentText(), QStringLiteral("Berger"));
+    EXPECT_TRUE(m_dialogs.allAnswersUsed());
+}
+
+TEST_F(MainWindowTest, MovingAwayAsksAndKeysOnlyStartEditingAsTheyShould)
+{
+    datenordner({{"Adler", "Anna", "Berlin"}, {"Berger", "Bernd", "Köln"}});
+    TKR1F& w = starten();
+    w.ShowDataPage();
+
+    // Navigation keys and Tab leave the record alone.
+    combo(7)->setFocus();
+    QTest::keyClick(combo(7)->lineEdit(), Qt::Key_Left);
+    QTest::keyClick(combo(7)->lineEdit(), Qt::Key_F5);
+    QTest::keyClick(combo(7)->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(qmain().State(), db::DataSetState::Browse);
+    EXPECT_EQ(combo(7)->currentText(), QStringLiteral("Berlin"));
+
+    // The first letter starts editing and lands where the caret was.
+    combo(7)->lineEdit()->setCursorPosition(0);
+    tasten(combo(7)->lineEdit(), QStringLiteral("Ost-"));
+    EXPECT_EQ(qmain().State(), db::DataSetState::Edit);
+    EXPECT_EQ(combo(7)->currentText(), QStringLiteral("Ost-Berlin"));
+
+    // Moving on asks; Cancel keeps the edit, No drops it.
+    m_dialogs.answer(ui::mrCancel);
+    w.miNextClick();
+    EXPECT_TRUE(m_dialogs.asked().back().text.startsWith(QStringLiteral("Der Datensatz  ADLER Anna  ist noch nicht")));
+    EXPECT_EQ(qmain().State(), db::DataSetState::Edit);
+    EXPECT_EQ(combo(2)->currentText(), QStringLiteral("Adler"));
+    m_dialogs.answer(ui::mrNo);
+    w.miNextClick();
+    EXPECT_EQ(combo(2)->currentText(), QStringLiteral("Berger"));
+    w.miPriorClick();
+    EXPECT_EQ(combo(7)->currentText(), QStringLiteral("Berlin"));
+    EXPECT_TRUE(m_dialogs.allAnswersUsed());
+}
+
+TEST_F(MainWindowTest, SaveReportsAWriteError)
+{
+    const QString folder = datenordner({{"Adler", "Anna", "Berlin"}});
+    TKR1F& w = starten();
+    w.ShowDataPage();
+    // Another program refuses every change of the table.
+    {
+        sqlite3* raw = nullptr;
+        const QString datei = win::FindFileNoCase(folder, QStringLiteral("KRDaten.db"));
+        ASSERT_FALSE(datei.isEmpty());
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &raw), SQLITE_OK);
+        // The table inside the file may be named otherwise than the file.
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &stmt, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        const QByteArray tabelle(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        const QByteArray sql = "CREATE TRIGGER sperre BEFORE UPDATE ON \"" + tabelle +
+                               "\" BEGIN SELECT RAISE(ABORT, 'Datei gesperrt'); END;";
+        char* err = nullptr;
+        EXPECT_EQ(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        sqlite3_free(err);
+        sqlite3_close(raw);
+    }
+    tippen(7, QStringLiteral("Bonn"));
+    m_dialogs.answer(ui::mrOk);
+    control<QPushButton>("SPPost")->click();
+    ASSERT_FALSE(m_dialogs.asked().empty());
+    EXPECT_EQ(m_dialogs.asked().back().text, QStringLiteral("Fehlercode <355>: Fehler beim Speichern."));
+    // Nothing typed is lost: the record stays open with the change.
+    EXPECT_EQ(qmain().State(), db::DataSetState::Edit);
+    EXPECT_EQ(combo(7)->currentText(), QStringLiteral("Bonn"));
+    EXPECT_FALSE(AdrPostByUser);
+    m_dialogs.clearAsked();
+    control<QPushButton>("SPCancel")->click();
+    EXPECT_TRUE(m_dialogs.asked().empty());
+}
+
+TEST_F(MainWindowTest, PickListsComeFromTheirFiles)
+{
+    const QString folder = datenordner({{"Adler", "Anna", "Berlin"}});
+    WriteTestFile(folder + QStringLiteral("/Kategorie.dat"), win::ToCp1252(QStringLiteral("Privat\r\nKunde\r\nkunde\r\nÄrzte\r\n")));
+    WriteTestFile(folder + QStringLiteral("/Orte.dat"), win::ToCp1252(QStringLiteral("Köln\r\nBerlin\r\n")));
+    starten();
+    const auto eintraege = [&](int nr) {
+        QStringList items;
+        for (int i = 0; i < combo(nr)->count(); ++i)
+            items << combo(nr)->itemText(i);
+        return items;
+    };
+    EXPECT_EQ(eintraege(18), (QStringList{QStringLiteral("Ärzte"), QStringLiteral("Kunde"), QStringLiteral("Privat")}));
+    EXPECT_EQ(eintraege(7), (QStringList{QStringLiteral("Berlin"), QStringLiteral("Köln")}));
+    EXPECT_EQ(eintraege(53), eintraege(7)); // Ort2 shows the same list
+    EXPECT_EQ(eintraege(1), (QStringList{QStringLiteral("Frau"), QStringLiteral("Herr")}));
+    EXPECT_GT(combo(8)->count(), 100); // the built-in countries
+    EXPECT_EQ(combo(8)->count(), combo(54)->count());
+    EXPECT_EQ(combo(7)->currentText(), QStringLiteral("Berlin")); // filling keeps the shown value
+    EXPECT_TRUE(combo(19)->count() == 0);                       // Status.dat is missing: empty
+}
+
+TEST_F(MainWindowTest, CloseWritesTheSettingsAndARestartShowsThem)
+{
+    const QString folder = datenordner({{"Adler", "Anna", "Berlin"}});
+    WriteTestFile(folder + QStringLiteral("/Kategorie.dat"), win::ToCp1252(QStringLiteral("Privat\r\nKunde\r\n")));
+    TKR1F& w = starten();
+    w.ShowDataPage();
+    w.miInfoPanel1Click();
+    control<QAction>("miToolBar1")->trigger();
+    QCoreApplication::processEvents(); // the layout lets the window shrink now
+    w.resize(900, 650);
+    // A pending edit is saved on the way out (the user is asked first).
+    tippen(7, QStringLiteral("Bonn"));
+    m_dialogs.answer(ui::mrYes);
+    beenden();
+    EXPECT_EQ(gespeichert(folder, "Ort"), QStringList{QStringLiteral("Bonn")});
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Felder.dat")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Status.dat"))); // empty lists are written too
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/KR1Cfg.ini")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Namenstag.dat")));
+    EXPECT_EQ(ReadListFile(folder + QStringLiteral("/Kategorie.dat")),
+              (QStringList{QStringLiteral("Kunde"), QStringLiteral("Privat")}));
+
+    ResetGlobals();
+    TKR1F& again = starten();
+    EXPECT_FALSE(again.findChild<QWidget*>(QStringLiteral("InfoPanel"))->isVisible());
+    EXPECT_FALSE(again.findChild<QToolBar*>(QStringLiteral("ToolBar1"))->isVisible());
+    EXPECT_EQ(again.size(), QSize(900, 650));
+    EXPECT_EQ(DBPath, folder);
+    EXPECT_TRUE(m_dialogs.allAnswersUsed());
+}
+
+TEST_F(MainWindowTest, ClosingAfterAFailedWriteIsStillPossible)
+{
+    const QString folder = datenordner();
+    TKR1F& w = starten();
+    // KR1Cfg.ini cannot be replaced when a folder of that name is in the way.
+    QDir().mkpath(folder + QStringLiteral("/KR1Cfg.ini"));
+    m_dialogs.answer(ui::mrOk).answer(ui::mrNo);
+    EXPECT_FALSE(w.close());
+    ASSERT_GE(m_dialogs.asked().size(), 2u);
+    EXPECT_EQ(m_dialogs.asked()[0].text, QStringLiteral("Fehlercode <115>: Fehler beim Schreiben der Daten."));
+    EXPECT_TRUE(m_dialogs.asked()[1].text.endsWith(QStringLiteral("Möchten Sie Mirvelo trotzdem beenden?")));
+    m_dialogs.answer(ui::mrOk).answer(ui::mrYes);
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(m_dialogs.allAnswersUsed());
+}
+
+TEST_F(MainWindowTest, HelpWithoutPagesSaysSoInTheStatusBar)
+{
+    datenordner();
+    TKR1F& w = starten();
+    w.miHilfeindex1Click();
+    EXPECT_TRUE(w.StatusText(5).startsWith(QStringLiteral(" Keine Hilfeseiten installiert (")));
+    EXPECT_TRUE(w.HelpFile().endsWith(QStringLiteral("MVHelp.chm")));
+}
+
+
+// Writes the picture of the main window with a few addresses to the file
+// named by MIRVELO_SCREENSHOT (docs/mainwindow.png is made this way under
+// Xvfb); skipped otherwise.
+TEST_F(MainWindowTest, Screenshot)
+{
+    const QString ziel = qEnvironmentVariable("MIRVELO_SCREENSHOT");
+    if (ziel.isEmpty())
+        GTEST_SKIP() << "MIRVELO_SCREENSHOT not set";
+    const QString folder = datenordner({{"Adler", "Anna", "Berlin", "anna.adler@example.de"},
+                                        {"Berger", "Bernd", "Köln", "b.berger@example.de"},
+                                        {"Citron", "Clara", "Hamburg", ""},
+                                        {"Dörfler", "Dieter", "München", "doerfler@example.de"},
+                                        {"Engel", "Eva", "Leipzig", ""}});
+    WriteTestFile(folder + QStringLiteral("/Kategorie.dat"), win::ToCp1252(QStringLiteral("Kunde\r\nLieferant\r\nPrivat\r\n")));
+    TKR1F& w = starten();
+    w.ShowDataPage();
+    w.miFirstClick();
+    w.resize(1024, 740);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(w.grab().save(ziel, "PNG"));
+}
