@@ -76,10 +76,7 @@ void TAdressListe::Attach(const Controls& controls)
         connect(m_c.SPFilterSortier, &QAbstractButton::clicked, this, [this] { SPFilterSortierClick(); });
     }
     if (m_c.SPFiltern)
-        connect(m_c.SPFiltern, &QAbstractButton::clicked, this, [this] {
-            SetSuchfilter(m_c.CBEdit2 ? m_c.CBEdit2->currentText() : QString(),
-                          m_c.CBFeld2 ? m_c.CBFeld2->currentText() : QString());
-        });
+        connect(m_c.SPFiltern, &QAbstractButton::clicked, this, &TAdressListe::SPFilternClick);
     if (m_c.SPUndoFiltern)
         connect(m_c.SPUndoFiltern, &QAbstractButton::clicked, this, [this] { AufhebenSuchfilter(); });
     if (m_c.CBEditVTS) {

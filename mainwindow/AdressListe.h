@@ -111,6 +111,7 @@ public:
     void CBFeld2Change();
     void CBEdit2Change();
     void SPFilterSortierClick();
+    void SPFilternClick();   // the filter of the two boxes
     bool FilterAktiv() const;
     void AufhebenNamenslisteFilter();
 

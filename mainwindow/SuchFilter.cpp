@@ -310,6 +310,12 @@ void TAdressListe::SPFilterSortierClick()
     });
 }
 
+void TAdressListe::SPFilternClick()
+{
+    SetSuchfilter(m_c.CBEdit2 ? m_c.CBEdit2->currentText() : QString(),
+                  m_c.CBFeld2 ? m_c.CBFeld2->currentText() : QString());
+}
+
 void TAdressListe::CBEdit2Change()
 {
     const QString feld = m_c.CBFeld2 ? m_c.CBFeld2->currentText() : QString();
