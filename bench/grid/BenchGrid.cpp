@@ -137,11 +137,10 @@ private:
 int ersteZeilen(ui::DataSetModel& model)
 {
     const int rows = model.rowCount();
-    int zeichen = 0;
     for (int r = 0; r < std::min(rows, 30); ++r)
         for (int c = 0; c < std::min(model.columnCount(), 12); ++c)
-            zeichen += model.data(model.index(r, c)).toString().size();
-    return rows + zeichen * 0;
+            model.data(model.index(r, c));
+    return rows;
 }
 
 void messe(const char* name, ui::DataSetModel& model, const std::function<void()>& befehl)
