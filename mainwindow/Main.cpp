@@ -572,12 +572,14 @@ void TKR1F::AttachAdressModul(TKRDB& krdb)
                 }
                 SetRecordControls();
             });
+    ConnectAdressListe(krdb);
     SetSpaltenUeberschriften();
 }
 
 void TKR1F::DetachAdressModul()
 {
     m_binding.reset();
+    m_adressListe = nullptr; // a child of the grid model
     if (m_gridModel) {
         DBGrid1->setModel(nullptr);
         delete m_gridModel;

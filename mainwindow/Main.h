@@ -25,6 +25,8 @@ class QTextBrowser;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class TAdressListe;
+class TEMailLinks;
 namespace ipc {
 class WindowClassListener;
 }
@@ -51,6 +53,8 @@ public:
     // Binds the editor and the grid to the address module's list.
     void AttachAdressModul(TKRDB& krdb);
     void DetachAdressModul();
+    // Grid, sorts, filter bar, full-text search and the record's links.
+    TAdressListe* AdressListe() const { return m_adressListe; }
 
     // ---- What the address module asks of the window
     void miEditClick() override;
@@ -253,6 +257,9 @@ private:
 
     std::unique_ptr<ui::DataBinding> m_binding;
     ui::DataSetModel* m_gridModel = nullptr;
+    TAdressListe* m_adressListe = nullptr;
+    TEMailLinks* m_emailLinks = nullptr;
+    void ConnectAdressListe(TKRDB& krdb);
 
     QString m_titel = QStringLiteral("Mirvelo 2011");
     QString m_helpFile;
@@ -264,9 +271,6 @@ private:
     bool m_closing = false;      // the close sequence accepted: close for real
     bool m_closingPost = false;
     bool m_adrDBOpen = false;
-    bool m_vtsAktiv = false;
-    bool m_suchassistentAktiv = false;
-    bool m_suchfilterAktiv = false;
     bool m_showHint = true;
     int m_aktNr = 0;
     int m_startPixelsPerInch = 96;

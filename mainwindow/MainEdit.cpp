@@ -17,6 +17,7 @@
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
+#include "mainwindow/AdressListe.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/Dialogs.h"
@@ -70,30 +71,12 @@ void TKR1F::RestoreMainSQL()
 
 void TKR1F::SetSortierung(int modus, const QString& felder)
 {
-    if (!RequeryOn)
-        return;
-    db::Query* q = QMain();
-    if (!q)
-        return;
-    // The order of the list: entry order, or the user's sort fields.
-    const QString orderBy = QStringLiteral("ORDER BY ") +
-                            (modus == 1 && !felder.isEmpty() ? SortFieldsToOrderBy(felder, Sortierung.UpSortier)
-                                                             : SortFieldsToOrderBy(QStringLiteral("nr"), true));
-    q->Close();
-    const int zeile = q->SQL().IndexOfContaining(QStringLiteral("ORDER BY"));
-    if (zeile >= 0)
-        q->SQL().SetStrings(zeile, orderBy);
-    else
-        q->SQL().Add(orderBy);
-    if (q->DatabaseName().isEmpty())
-        q->SetDatabaseName(DBPath);
-    q->Open();
-    Sortierung.Sortierung = modus;
-    if (modus == 1)
+    if (modus == 1) { // a direct call names the sort it wants
+        Sortierung.Sortierung = 1;
         Sortierung.Index = felder;
-    if (!Sortierung.SkipLocate && m_aktNr > 0)
-        q->Locate(QStringLiteral("nr"), m_aktNr);
-    Sortierung.SkipLocate = false;
+    }
+    if (m_adressListe)
+        m_adressListe->SetSortierung(modus, felder);
     SetStatusBar();
 }
 
@@ -103,7 +86,7 @@ void TKR1F::SwitchToInputOrder(int fehlercode)
     if (!q)
         return;
     try {
-        if (m_vtsAktiv) {
+        if (m_adressListe && m_adressListe->VTSAktiv()) {
             KRDB->OpenQMain();
             return;
         }

@@ -25,6 +25,7 @@
 #include "core/MainFormPlacement.h"
 #include "core/RegistrySettings.h"
 #include "core/TabellenSchema.h"
+#include "mainwindow/AdressListe.h"
 #include "mainwindow/Datenordner.h"
 #include "mainwindow/ProgramStart.h"
 #include "mainwindow/StatusTexte.h"
@@ -219,8 +220,10 @@ void TKR1F::FormShow()
                 SetSortierung(Sortierung.Sortierung, Sortierung.Index);
             }
             // g. Search state and first refresh.
-            m_vtsAktiv = false;
-            m_suchassistentAktiv = false;
+            if (m_adressListe) {
+                m_adressListe->SetVTSAktiv(false);
+                m_adressListe->SetSuchassistentAktiv(false);
+            }
             SetUndoArray();
             SetStatusBar();
             SetAWLButtonHints();
@@ -245,24 +248,9 @@ void TKR1F::FormShow()
 
 void TKR1F::ApplyGridFelder()
 {
-    if (!m_gridModel)
+    if (!m_adressListe)
         return;
-    std::vector<ui::DataSetModel::Column> spalten;
-    for (TGridFeld& f : GridFelder) {
-        if (f.Width > MaxSpaltenBreite)
-            f.Width = MaxSpaltenBreite;
-        ui::DataSetModel::Column c;
-        c.field = f.FieldName;
-        c.title = f.Title.Caption;
-        c.alignment = (f.Alignment == 1 ? Qt::AlignRight : f.Alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft) |
-                      Qt::AlignVCenter;
-        spalten.push_back(c);
-    }
-    m_gridModel->SetColumns(std::move(spalten));
-    for (int i = 0; i < int(GridFelder.size()); ++i) {
-        DBGrid1->setColumnWidth(i, GridFelder[size_t(i)].Width);
-        DBGrid1->setColumnHidden(i, !GridFelder[size_t(i)].Visible);
-    }
+    m_adressListe->Grid().SetSpaltenGrundeinstellungen(false);
     SetSpaltenUeberschriften();
 }
 

@@ -31,6 +31,7 @@
 #include "core/ListenU.h"
 #include "core/MainFormPlacement.h"
 #include "core/RegistrySettings.h"
+#include "mainwindow/AdressListe.h"
 #include "mainwindow/StatusTexte.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DataBinding.h"
@@ -150,11 +151,13 @@ void TKR1F::SetStatusBar()
             label->show();
         };
         if (PageControl1->currentWidget() == TabDaten) {
-            const bool treffer = m_vtsAktiv || m_suchassistentAktiv || m_suchfilterAktiv;
+            const bool filter = m_adressListe && m_adressListe->FilterAktiv();
+            const bool treffer =
+                filter || (m_adressListe && (m_adressListe->VTSAktiv() || m_adressListe->SuchassistentAktiv()));
             setzen(0, AdressenAnzahlText(q->RecordCount(), treffer));
             const bool geaendert = q->Modified() || (m_binding && m_binding->Modified());
             setzen(1, DatenstatusText(q->State(), geaendert));
-            setzen(2, SuchfilterText(m_suchfilterAktiv));
+            setzen(2, SuchfilterText(filter));
             const QString sortText =
                 SortierungText(Sortierung.Sortierung,
                                AdresseIndexToCaption(Sortierung.Sortierung == 1 ? Sortierung.Index : QStringLiteral("nr")),
@@ -169,6 +172,8 @@ void TKR1F::SetStatusBar()
             setzen(0, UebersichtText(s));
         }
         setzen(4, AdminText(m_isAdmin));
+        if (m_adressListe)
+            m_adressListe->SetGridHint();
     });
 }
 

@@ -1,8 +1,26 @@
 #include "platform/ui/DataSetModel.h"
 
+#include <QFont>
+#include <QHeaderView>
+#include <QTableView>
+
 #include "platform/db/Field.h"
 
 namespace ui {
+
+namespace {
+
+QFont fontOf(int style)
+{
+    QFont font;
+    font.setBold(style & 8);
+    font.setItalic(style & 4);
+    font.setUnderline(style & 2);
+    font.setStrikeOut(style & 1);
+    return font;
+}
+
+} // namespace
 
 DataSetModel::DataSetModel(db::DataSet& dataSet, QObject* parent)
     : QAbstractTableModel(parent)
@@ -18,7 +36,7 @@ DataSetModel::DataSetModel(db::DataSet& dataSet, QObject* parent)
             break;
         case db::DataChange::Kind::RecordChanged:
         case db::DataChange::Kind::StateChanged:
-            if (m_dataSet.RowCount() != m_rows) {
+            if ((m_dataSet.Active() ? m_dataSet.RowCount() : 0) != m_rows) {
                 reset();
             } else if (m_rows > 0 && !m_columns.empty() && CurrentRow() >= 0) {
                 emit dataChanged(index(CurrentRow(), 0), index(CurrentRow(), int(m_columns.size()) - 1));
@@ -35,6 +53,15 @@ void DataSetModel::SetColumns(std::vector<Column> columns)
     m_columns = std::move(columns);
     mapFields();
     endResetModel();
+    emit columnLayoutChanged();
+}
+
+int DataSetModel::ColumnOfField(const QString& field) const
+{
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].field.compare(field, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
 }
 
 void DataSetModel::SetTitle(int column, const QString& title)
@@ -45,14 +72,84 @@ void DataSetModel::SetTitle(int column, const QString& title)
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
+void DataSetModel::SetColumnColor(int column, const QColor& color)
+{
+    if (column < 0 || column >= int(m_columns.size()) || m_columns[size_t(column)].color == color)
+        return;
+    m_columns[size_t(column)].color = color;
+    columnsChanged(column, column);
+}
+
+void DataSetModel::SetColumnWidth(int column, int width)
+{
+    if (column < 0 || column >= int(m_columns.size()) || m_columns[size_t(column)].width == width)
+        return;
+    m_columns[size_t(column)].width = width;
+    emit columnLayoutChanged();
+}
+
+void DataSetModel::SetColumnVisible(int column, bool visible)
+{
+    if (column < 0 || column >= int(m_columns.size()) || m_columns[size_t(column)].visible == visible)
+        return;
+    m_columns[size_t(column)].visible = visible;
+    emit columnLayoutChanged();
+}
+
+void DataSetModel::SetColumnAlignment(int column, Qt::Alignment cells, Qt::Alignment title)
+{
+    if (column < 0 || column >= int(m_columns.size()))
+        return;
+    m_columns[size_t(column)].alignment = cells;
+    m_columns[size_t(column)].titleAlignment = title;
+    columnsChanged(column, column);
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void DataSetModel::MoveColumn(int from, int to)
+{
+    const int n = int(m_columns.size());
+    if (from < 0 || from >= n || to < 0 || to >= n || from == to)
+        return;
+    // beginMoveColumns wants the destination as the index before which to insert.
+    beginMoveColumns({}, from, from, {}, to > from ? to + 1 : to);
+    Column c = std::move(m_columns[size_t(from)]);
+    const int f = m_fieldIndex[size_t(from)];
+    m_columns.erase(m_columns.begin() + from);
+    m_fieldIndex.erase(m_fieldIndex.begin() + from);
+    m_columns.insert(m_columns.begin() + to, std::move(c));
+    m_fieldIndex.insert(m_fieldIndex.begin() + to, f);
+    endMoveColumns();
+    emit columnLayoutChanged();
+}
+
+void DataSetModel::SetRowMark(const QString& field, const QColor& color)
+{
+    m_markField = field;
+    m_markColor = color;
+    mapFields();
+    if (m_rows > 0 && !m_columns.empty())
+        emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1), {Qt::BackgroundRole});
+}
+
+void DataSetModel::columnsChanged(int first, int last)
+{
+    if (m_rows > 0)
+        emit dataChanged(index(0, first), index(m_rows - 1, last));
+}
+
 void DataSetModel::mapFields()
 {
     m_fieldIndex.assign(m_columns.size(), -1);
+    m_markIndex = -1;
     if (!m_dataSet.Active())
         return;
     for (size_t i = 0; i < m_columns.size(); ++i)
         if (db::Field* f = m_dataSet.FindField(m_columns[i].field))
             m_fieldIndex[i] = f->Index();
+    if (!m_markField.isEmpty())
+        if (db::Field* f = m_dataSet.FindField(m_markField))
+            m_markIndex = f->Index();
 }
 
 void DataSetModel::reset()
@@ -76,15 +173,30 @@ int DataSetModel::columnCount(const QModelIndex& parent) const
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows || !m_dataSet.Active())
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= int(m_columns.size()) || !m_dataSet.Active())
         return {};
+    const Column& column = m_columns[size_t(index.column())];
     const int fieldIndex = m_fieldIndex[size_t(index.column())];
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(m_columns[size_t(index.column())].alignment);
-    if (role != Qt::DisplayRole || fieldIndex < 0)
-        return {};
     try {
-        return m_dataSet.DisplayTextAt(index.row(), fieldIndex);
+        switch (role) {
+        case Qt::DisplayRole:
+            return fieldIndex < 0 ? QVariant() : QVariant(m_dataSet.DisplayTextAt(index.row(), fieldIndex));
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(column.alignment);
+        case Qt::FontRole:
+            return column.fontStyle ? QVariant(fontOf(column.fontStyle)) : QVariant();
+        case Qt::ForegroundRole:
+            return column.fontColor.isValid() ? QVariant(column.fontColor) : QVariant();
+        case Qt::BackgroundRole:
+            if (m_markIndex >= 0 && m_markColor.isValid()) {
+                const QVariant mark = m_dataSet.ValueAt(index.row(), m_markIndex);
+                if (mark.isValid() && mark.toBool())
+                    return m_markColor;
+            }
+            return column.color.isValid() ? QVariant(column.color) : QVariant();
+        default:
+            return {};
+        }
     } catch (...) {
         return {}; // a row that went away between the reset and the paint
     }
@@ -92,14 +204,67 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < int(m_columns.size()))
-        return m_columns[size_t(section)].title;
-    return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(m_columns.size()))
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const Column& column = m_columns[size_t(section)];
+    switch (role) {
+    case Qt::DisplayRole:
+        return column.title;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(column.titleAlignment);
+    case Qt::FontRole:
+        return column.titleFontStyle ? QVariant(fontOf(column.titleFontStyle)) : QVariant();
+    default:
+        return {};
+    }
 }
 
 int DataSetModel::CurrentRow() const
 {
     return m_dataSet.Active() ? m_dataSet.CurrentRow() : -1;
+}
+
+void ApplyColumnLayout(QTableView& view, const DataSetModel& model)
+{
+    const std::vector<DataSetModel::Column>& columns = model.Columns();
+    for (int i = 0; i < int(columns.size()); ++i) {
+        view.setColumnHidden(i, !columns[size_t(i)].visible);
+        if (columns[size_t(i)].visible && view.columnWidth(i) != columns[size_t(i)].width)
+            view.setColumnWidth(i, columns[size_t(i)].width);
+    }
+}
+
+void BindColumnLayout(QTableView& view, DataSetModel& model)
+{
+    QObject::connect(&model, &DataSetModel::columnLayoutChanged, &view,
+                     [&view, &model] { ApplyColumnLayout(view, model); });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, &view,
+                     [&view, &model] { ApplyColumnLayout(view, model); });
+    QObject::connect(&model, &QAbstractItemModel::columnsMoved, &view,
+                     [&view, &model] { ApplyColumnLayout(view, model); });
+    QObject::connect(view.horizontalHeader(), &QHeaderView::sectionResized, &model,
+                     [&view, &model](int logical, int, int size) {
+                         // Only widths the user gives a shown column; hiding sets 0.
+                         if (size > 0 && !view.isColumnHidden(logical) && logical < model.columnCount())
+                             model.SetColumnWidth(logical, size);
+                     });
+    ApplyColumnLayout(view, model);
+}
+
+void AlternateColumnColors(DataSetModel& model, int start, const QColor& color, bool useKontrast,
+                           const QColor& kontrast)
+{
+    bool kontrastNext = (start % 2) == 0;
+    for (int i = 0; i < model.columnCount(); ++i) {
+        if (!useKontrast) {
+            model.SetColumnColor(i, color);
+            continue;
+        }
+        if (!model.ColumnAt(i).visible)
+            continue;
+        model.SetColumnColor(i, kontrastNext ? kontrast : color);
+        kontrastNext = !kontrastNext;
+    }
 }
 
 } // namespace ui
