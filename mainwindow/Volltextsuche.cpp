@@ -127,19 +127,10 @@ TVolltextSQL VolltextSQL(const QString& text, const QString& orderBy)
         bedingungen << QStringLiteral("((GBSSi >= %1) AND (GBSSi <= %2))").arg(a).arg(b);
     }
     r.lines << QStringLiteral("SELECT * FROM krdaten.db") << QStringLiteral("WHERE");
-    // One line per condition, joined by OR. The engine nests every OR one
-    // level deeper, and SQLite's parser takes about a hundred levels: the
-    // conditions go in bracketed groups, which keeps the nesting shallow.
-    constexpr int kGruppe = 10;
-    for (int i = 0; i < bedingungen.size(); ++i) {
-        QString zeile = i == 0 ? QString() : QStringLiteral("OR");
-        if (i % kGruppe == 0)
-            zeile += QLatin1Char('(');
-        zeile += bedingungen[i];
-        if (i % kGruppe == kGruppe - 1 || i == bedingungen.size() - 1)
-            zeile += QLatin1Char(')');
-        r.lines << zeile;
-    }
+    // One line per condition, joined by OR. The engine checks the LIKE
+    // conditions that share a value in one call per row.
+    for (int i = 0; i < bedingungen.size(); ++i)
+        r.lines << (i == 0 ? QString() : QStringLiteral("OR")) + bedingungen[i];
     if (!orderBy.isEmpty())
         r.lines << orderBy;
     return r;

@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace db {
 
@@ -94,22 +98,25 @@ bool upperLatin1(const unsigned char* s, int n, std::string& out)
     return true;
 }
 
+// The German upper case of UTF-8 text into out.
+void upperUtf8(const unsigned char* s, int n, std::string& out)
+{
+    if (upperLatin1(s, n, out))
+        return;
+    const QByteArray u = GermanUpper(QString::fromUtf8(reinterpret_cast<const char*>(s), n)).toUtf8();
+    out.assign(u.constData(), static_cast<size_t>(u.size()));
+}
+
 void sqlUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
-    const auto* s = sqlite3_value_text(argv[0]);
-    const int n = sqlite3_value_bytes(argv[0]);
     // Called for every row of a search: one buffer, no allocation per call.
     thread_local std::string buffer;
-    if (upperLatin1(s, n, buffer)) {
-        sqlite3_result_text(ctx, buffer.data(), static_cast<int>(buffer.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    const QByteArray out = GermanUpper(QString::fromUtf8(reinterpret_cast<const char*>(s), n)).toUtf8();
-    sqlite3_result_text(ctx, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+    upperUtf8(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]), buffer);
+    sqlite3_result_text(ctx, buffer.data(), static_cast<int>(buffer.size()), SQLITE_TRANSIENT);
 }
 
 void sqlLower(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -147,6 +154,144 @@ void sqlLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
     const int tn = sqlite3_value_bytes(argv[1]);
     sqlite3_result_int(ctx, LikeMatch(pattern, pn, text, tn, escape) ? 1 : 0);
+}
+
+// A LIKE pattern prepared once per statement: upper-cased when the values
+// are, and split at its % runs when it has no _ (then a match is finding
+// the pieces in order, which is far faster than LikeMatch).
+struct CompiledLike {
+    std::string pattern; // as matched (upper-cased in upper mode)
+    unsigned escape = 0;
+    bool upper = false;
+    bool pieces = false;          // only % and literal text
+    std::vector<std::string> parts; // literal text between the % runs
+};
+
+std::unique_ptr<CompiledLike> compileLike(const unsigned char* p, int n, unsigned escape, bool upper)
+{
+    auto c = std::make_unique<CompiledLike>();
+    c->escape = escape;
+    c->upper = upper;
+    if (upper)
+        upperUtf8(p, n, c->pattern);
+    else
+        c->pattern.assign(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
+    const auto* s = reinterpret_cast<const unsigned char*>(c->pattern.data());
+    const auto* e = s + c->pattern.size();
+    c->pieces = true;
+    c->parts.emplace_back();
+    bool lastPercent = false;
+    while (s < e) {
+        const unsigned char* from = s;
+        unsigned cp = nextCodePoint(s, e);
+        bool literal = false;
+        if (escape && cp == escape && s < e) {
+            from = s;
+            cp = nextCodePoint(s, e);
+            literal = true;
+        }
+        if (!literal && cp == '%') {
+            if (!lastPercent)
+                c->parts.emplace_back();
+            lastPercent = true;
+            continue;
+        }
+        lastPercent = false;
+        if (!literal && cp == '_') {
+            c->pieces = false;
+            break;
+        }
+        c->parts.back().append(reinterpret_cast<const char*>(from), static_cast<size_t>(s - from));
+    }
+    return c;
+}
+
+bool matchPieces(const CompiledLike& c, const char* text, size_t n)
+{
+    const std::vector<std::string>& parts = c.parts;
+    if (parts.size() == 1)
+        return parts[0].size() == n && std::memcmp(parts[0].data(), text, n) == 0;
+    const std::string& first = parts.front();
+    const std::string& last = parts.back();
+    if (first.size() + last.size() > n || std::memcmp(text, first.data(), first.size()) != 0
+        || std::memcmp(text + n - last.size(), last.data(), last.size()) != 0)
+        return false;
+    const std::string_view middle(text + first.size(), n - first.size() - last.size());
+    size_t at = 0;
+    for (size_t i = 1; i + 1 < parts.size(); ++i) {
+        const size_t hit = middle.find(parts[i], at);
+        if (hit == std::string_view::npos)
+            return false;
+        at = hit + parts[i].size();
+    }
+    return true;
+}
+
+bool matchValue(const CompiledLike& c, sqlite3_value* v)
+{
+    const auto* s = sqlite3_value_text(v);
+    const int n = sqlite3_value_bytes(v);
+    const char* text = reinterpret_cast<const char*>(s);
+    thread_local std::string buffer;
+    if (c.upper) {
+        upperUtf8(s, n, buffer);
+        text = buffer.data();
+    }
+    const size_t length = c.upper ? buffer.size() : static_cast<size_t>(n);
+    if (c.pieces)
+        return matchPieces(c, text, length);
+    return LikeMatch(c.pattern.data(), static_cast<int>(c.pattern.size()), text, static_cast<int>(length), c.escape);
+}
+
+// mv_like_any(pattern, escape, upper, value1, value2, ...): the OR of
+// "value LIKE pattern ESCAPE escape" over the values (with upper set, of
+// "upper(value) LIKE upper(pattern) ..."), in one call per row.
+void sqlLikeAny(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc < 3) {
+        sqlite3_result_error(ctx, "mv_like_any needs a pattern, an escape character and a case flag", -1);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL
+        || sqlite3_value_type(argv[2]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    unsigned escape = 0;
+    {
+        const auto* e = sqlite3_value_text(argv[1]);
+        const int en = sqlite3_value_bytes(argv[1]);
+        const unsigned char* p = e;
+        if (en > 0) {
+            escape = nextCodePoint(p, e + en);
+            if (p != e + en) {
+                sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+                return;
+            }
+        }
+    }
+    const bool upper = sqlite3_value_int(argv[2]) != 0;
+    auto* compiled = static_cast<CompiledLike*>(sqlite3_get_auxdata(ctx, 0));
+    std::unique_ptr<CompiledLike> fresh;
+    if (!compiled || compiled->escape != escape || compiled->upper != upper) {
+        fresh = compileLike(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]), escape, upper);
+        compiled = fresh.get();
+    }
+    int result = 0;
+    for (int i = 3; i < argc && result != 1; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            result = -1; // unknown unless another value matches
+        else if (matchValue(*compiled, argv[i]))
+            result = 1;
+    }
+    if (result < 0)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_int(ctx, result);
+    // Kept while the pattern stays the same (a literal or a bound
+    // parameter); SQLite may free it at once, so it is handed over last.
+    if (fresh)
+        sqlite3_set_auxdata(ctx, 0, fresh.release(), [](void* p) { delete static_cast<CompiledLike*>(p); });
 }
 
 void sqlSortKey(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -252,6 +397,7 @@ void RegisterSqlFunctions(sqlite3* db)
     sqlite3_create_function(db, "lower", 1, flags, nullptr, sqlLower, nullptr, nullptr);
     sqlite3_create_function(db, "like", 2, flags, nullptr, sqlLike, nullptr, nullptr);
     sqlite3_create_function(db, "like", 3, flags, nullptr, sqlLike, nullptr, nullptr);
+    sqlite3_create_function(db, "mv_like_any", -1, flags, nullptr, sqlLikeAny, nullptr, nullptr);
     sqlite3_create_function(db, "mvkey", 1, flags, nullptr, sqlSortKey, nullptr, nullptr);
 }
 

@@ -13,6 +13,9 @@ namespace db {
 
 // upper(x), lower(x): German letters included (ß becomes SS).
 // like(pattern, text[, escape]): LIKE, case-sensitive, % and _ wildcards.
+// mv_like_any(pattern, escape, upper, v1, v2, ...): whether some value is
+//           LIKE the pattern (escape '' for none; upper 1: both sides in
+//           German upper case); NULL when none is and a value is NULL.
 // mvkey(x): sort key of a text in the German order with case ignored
 //           (ä as a, ß as ss, accents dropped); other values are returned
 //           unchanged.

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -1179,6 +1180,8 @@ public:
                 // An empty part leaves the rest standing.
                 return QStringLiteral("(ifnull(%1, '') || ifnull(%2, ''))").arg(gen(*e.a[0], scope), gen(*e.a[1], scope));
             }
+            if (op == u"OR" || op == u"AND")
+                return logicChain(e, scope);
             return QStringLiteral("(%1 %2 %3)").arg(gen(*e.a[0], scope), op, gen(*e.a[1], scope));
         }
         case Expr::K::Between: {
@@ -1275,6 +1278,98 @@ public:
         }
         }
         fail(QStringLiteral("Unbekannter Ausdruck"), e.pos);
+    }
+
+    // A chain of ORs (or of ANDs) as one flat list in one pair of brackets:
+    // SQLite's parser takes only about a hundred nested brackets.
+    QString logicChain(const Expr& e, const Scope& scope)
+    {
+        std::vector<const Expr*> terms;
+        std::vector<const Expr*> open{&e};
+        while (!open.empty()) {
+            const Expr* t = open.back();
+            open.pop_back();
+            if (t->k == Expr::K::Binary && t->text == e.text) {
+                open.push_back(t->a[1].get());
+                open.push_back(t->a[0].get());
+            } else {
+                terms.push_back(t);
+            }
+        }
+        QStringList parts;
+        if (e.text == u"OR")
+            parts = orTerms(terms, scope);
+        else
+            for (const Expr* t : terms)
+                parts << gen(*t, scope);
+        return u'(' + parts.join(u' ' + e.text + u' ') + u')';
+    }
+
+    // Terms "v LIKE p [ESCAPE e]" and "UPPER(v) LIKE UPPER(p) [ESCAPE e]"
+    // of an OR that share p, e and the case: one mv_like_any call, which
+    // prepares p once per statement and checks every v of a row in one call
+    // (a search over many columns is several times faster so).
+    QStringList orTerms(const std::vector<const Expr*>& terms, const Scope& scope)
+    {
+        struct Group {
+            QString head; // pattern, escape, case flag
+            QStringList values;
+            QString single; // the term as written, for a group of one
+            int slot = 0;
+        };
+        std::vector<Group> groups;
+        QStringList parts;
+        for (const Expr* t : terms) {
+            const Expr* value = nullptr;
+            const Expr* pattern = nullptr;
+            bool upper = false;
+            if (!foldableLike(*t, value, pattern, upper)) {
+                parts << gen(*t, scope);
+                continue;
+            }
+            const QString head = QStringLiteral("%1, %2, %3")
+                                     .arg(gen(*pattern, scope),
+                                          t->a.size() > 2 ? gen(*t->a[2], scope) : QStringLiteral("''"),
+                                          upper ? QStringLiteral("1") : QStringLiteral("0"));
+            auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.head == head; });
+            if (g == groups.end()) {
+                groups.push_back({head, {}, gen(*t, scope), int(parts.size())});
+                parts << QString();
+                g = groups.end() - 1;
+            }
+            g->values << gen(*value, scope);
+        }
+        // SQLite's limit of function arguments is 127 at the least.
+        constexpr int kValuesPerCall = 100;
+        for (const Group& g : groups) {
+            if (g.values.size() == 1) {
+                parts[g.slot] = g.single;
+                continue;
+            }
+            QStringList calls;
+            for (int i = 0; i < g.values.size(); i += kValuesPerCall)
+                calls << QStringLiteral("mv_like_any(%1, %2)")
+                             .arg(g.head, g.values.mid(i, kValuesPerCall).join(QLatin1String(", ")));
+            parts[g.slot] = calls.join(QLatin1String(" OR "));
+        }
+        return parts;
+    }
+
+    static bool foldableLike(const Expr& t, const Expr*& value, const Expr*& pattern, bool& upper)
+    {
+        if (t.k != Expr::K::Like || t.flag)
+            return false;
+        // The escape a literal of one character (anything else keeps its error).
+        if (t.a.size() > 2 && (t.a[2]->k != Expr::K::Str || t.a[2]->text.size() != 1))
+            return false;
+        const auto isUpper = [](const Expr& x) {
+            return x.k == Expr::K::Func && x.text == u"UPPER" && x.a.size() == 1 && !x.flag;
+        };
+        upper = isUpper(*t.a[0]) && isUpper(*t.a[1]);
+        value = upper ? t.a[0]->a[0].get() : t.a[0].get();
+        pattern = upper ? t.a[1]->a[0].get() : t.a[1].get();
+        // Patterns that stay the same for the statement, values from columns.
+        return value->k == Expr::K::Col && (pattern->k == Expr::K::Param || pattern->k == Expr::K::Str);
     }
 
     QString emitFunction(const Expr& e, const Scope& scope)
@@ -1894,17 +1989,19 @@ private:
 
     QString orExpr()
     {
-        QString l = andExpr();
+        // Flat, as in statements: SQLite's parser takes only about a
+        // hundred nested brackets.
+        QStringList terms{andExpr()};
         while (m_p.acceptKw("OR"))
-            l = QStringLiteral("(%1 OR %2)").arg(l, andExpr());
-        return l;
+            terms << andExpr();
+        return terms.size() == 1 ? terms[0] : u'(' + terms.join(QLatin1String(" OR ")) + u')';
     }
     QString andExpr()
     {
-        QString l = notExpr();
+        QStringList terms{notExpr()};
         while (m_p.acceptKw("AND"))
-            l = QStringLiteral("(%1 AND %2)").arg(l, notExpr());
-        return l;
+            terms << notExpr();
+        return terms.size() == 1 ? terms[0] : u'(' + terms.join(QLatin1String(" AND ")) + u')';
     }
     QString notExpr()
     {
