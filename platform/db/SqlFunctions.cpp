@@ -69,31 +69,32 @@ void foldChar(QChar c, QString& out)
 
 // Upper case of UTF-8 text without leaving UTF-8 for ASCII and the Latin-1
 // letters (umlauts, accents, ß as SS); false when another character needs
-// the full Unicode rules.
+// the full Unicode rules. Every such character keeps its length in bytes.
 bool upperLatin1(const unsigned char* s, int n, std::string& out)
 {
-    out.clear();
-    out.reserve(static_cast<size_t>(n) + 4);
+    out.resize(static_cast<size_t>(n));
+    char* o = out.data();
     for (int i = 0; i < n; ++i) {
         const unsigned char c = s[i];
         if (c < 0x80) {
-            out.push_back(static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+            o[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
             continue;
         }
         if (c != 0xC3 || i + 1 >= n)
             return false;
-        const unsigned char d = s[++i];
+        const unsigned char d = s[i + 1];
+        o[i] = static_cast<char>(c);
         if (d == 0x9F) { // ß
-            out.append("SS", 2);
+            o[i] = 'S';
+            o[i + 1] = 'S';
         } else if (d >= 0xA0 && d <= 0xBE && d != 0xB7) { // à .. þ except ÷
-            out.push_back(static_cast<char>(0xC3));
-            out.push_back(static_cast<char>(d - 0x20));
+            o[i + 1] = static_cast<char>(d - 0x20);
         } else if (d >= 0x80 && d <= 0xBF) {
-            out.push_back(static_cast<char>(0xC3));
-            out.push_back(static_cast<char>(d));
+            o[i + 1] = static_cast<char>(d);
         } else {
             return false;
         }
+        ++i;
     }
     return true;
 }
@@ -213,8 +214,9 @@ bool matchPieces(const CompiledLike& c, const char* text, size_t n)
         return parts[0].size() == n && std::memcmp(parts[0].data(), text, n) == 0;
     const std::string& first = parts.front();
     const std::string& last = parts.back();
-    if (first.size() + last.size() > n || std::memcmp(text, first.data(), first.size()) != 0
-        || std::memcmp(text + n - last.size(), last.data(), last.size()) != 0)
+    if (first.size() + last.size() > n
+        || (!first.empty() && std::memcmp(text, first.data(), first.size()) != 0)
+        || (!last.empty() && std::memcmp(text + n - last.size(), last.data(), last.size()) != 0))
         return false;
     const std::string_view middle(text + first.size(), n - first.size() - last.size());
     size_t at = 0;
@@ -227,10 +229,8 @@ bool matchPieces(const CompiledLike& c, const char* text, size_t n)
     return true;
 }
 
-bool matchValue(const CompiledLike& c, sqlite3_value* v)
+bool matchValue(const CompiledLike& c, const unsigned char* s, int n)
 {
-    const auto* s = sqlite3_value_text(v);
-    const int n = sqlite3_value_bytes(v);
     const char* text = reinterpret_cast<const char*>(s);
     thread_local std::string buffer;
     if (c.upper) {
@@ -279,9 +279,11 @@ void sqlLikeAny(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     int result = 0;
     for (int i = 3; i < argc && result != 1; ++i) {
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+        // NULL gives no text (nor does a failed conversion, as with upper()).
+        const unsigned char* s = sqlite3_value_text(argv[i]);
+        if (!s)
             result = -1; // unknown unless another value matches
-        else if (matchValue(*compiled, argv[i]))
+        else if (matchValue(*compiled, s, sqlite3_value_bytes(argv[i])))
             result = 1;
     }
     if (result < 0)
