@@ -302,3 +302,23 @@ TEST_F(MainTrayTest, PrintButtonTargetsAndHints)
     w.SetTBPrinHint();
     EXPECT_EQ(druck->toolTip(), QStringLiteral("Aktive Druckfunktion:  Umschläge - Seriendruck"));
 }
+
+TEST_F(MainTrayTest, HiddenProgramEndsItselfAfterItsCloseTimeAndSaves)
+{
+    const QString folder = datenordner();
+    TKR1F& w = starten();
+    // The defaults of the settings file: remind every 30, close after 10 minutes.
+    EXPECT_EQ(w.RemindTimer()->interval(), 30 * 60000);
+    EXPECT_EQ(w.CloseTimer()->interval(), 10 * 60000);
+    KRStart.UseAutoClose = 1;
+    w.miAusblenden1Click();
+    ASSERT_TRUE(w.CloseTimer()->isActive());
+    bool geschlossen = false;
+    QObject::connect(&w, &TKR1F::Closed, [&] { geschlossen = true; });
+    w.CloseTimerTimer();
+    EXPECT_TRUE(geschlossen);
+    EXPECT_FALSE(w.CloseTimer()->isActive());
+    EXPECT_FALSE(w.SysTimer()->isActive());
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/KR1Cfg.ini")));
+    EXPECT_TRUE(m_dialogs.asked().empty());
+}
