@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -169,6 +171,15 @@ void TKR1F::BuildForm()
     m_sysTimer->setInterval(50);
     connect(m_sysTimer, &QTimer::timeout, this, &TKR1F::SysTimerTimer);
     m_sysTimer->start();
+    // Asking the clipboard may wait for another program: ask once a change.
+    if (QClipboard* clipboard = QApplication::clipboard()) {
+        const auto lesen = [this, clipboard] {
+            const QMimeData* daten = clipboard->mimeData();
+            m_clipboardHatText = daten && daten->hasText() && !daten->text().isEmpty();
+        };
+        connect(clipboard, &QClipboard::dataChanged, this, lesen);
+        lesen();
+    }
 
     // Page keys: F2 and Ctrl+F2 move between the main pages, F3 and Ctrl+F3
     // between the editor's pages; F1 opens the help index.

@@ -274,6 +274,7 @@ private:
     QTimer* m_remindTimer = nullptr;
     QTimer* m_sysTimer = nullptr;
     TClipboardButtons m_clipboardButtons;
+    bool m_clipboardHatText = false; // read when the clipboard changes, not every tick
 
     std::unique_ptr<ipc::WindowClassListener> m_listener;
     QSystemTrayIcon* m_trayIcon = nullptr;

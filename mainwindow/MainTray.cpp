@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -273,9 +272,7 @@ void TKR1F::SysTimerTimer()
         // as it is picked (ConnectEditor), so there is nothing to strip here.
         if (QApplication::activeWindow() != this)
             return;
-        const QClipboard* clipboard = QApplication::clipboard();
-        const bool hatText = clipboard && !clipboard->text().isEmpty();
-        m_clipboardButtons = ClipboardButtonStates(QApplication::focusWidget(), hatText);
+        m_clipboardButtons = ClipboardButtonStates(QApplication::focusWidget(), m_clipboardHatText);
     });
 }
 

@@ -269,6 +269,9 @@ TEST_F(MainTrayTest, SystemTimerRunsAndReadsTheEditorsFocus)
     w.SysTimerTimer();
     ASSERT_EQ(QApplication::activeWindow(), &w);
     EXPECT_EQ(w.ClipboardButtons(), (TClipboardButtons{true, true, true, false}));
+    QApplication::clipboard()->clear();
+    w.SysTimerTimer();
+    EXPECT_EQ(w.ClipboardButtons(), (TClipboardButtons{true, true, false, false}));
     EXPECT_TRUE(m_dialogs.asked().empty());
 }
 
