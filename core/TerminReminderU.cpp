@@ -151,6 +151,28 @@ QStringList TerminAtExitSQL(const QDateTime& now)
     };
 }
 
+QString EreignisReminderText(const QStringList& erinnerungen)
+{
+    QString text;
+    for (const QString& satz : erinnerungen)
+        text += satz + QStringLiteral(".\r\n");
+    return text;
+}
+
+QString EreignisReminderBlock(int reminderTime, const QString& text)
+{
+    LaunchRequest request;
+    request.timer = QString::number(reminderTime);
+    request.title = QStringLiteral("Mirvelo-Reminder");
+    request.setTimer = QStringLiteral("J");
+    request.callType = kEreignisReminderNr;
+    request.window = QStringLiteral("TKR1F");
+    request.show = 1;
+    request.readOnly = true;
+    request.text = text;
+    return CapLaunchBlock(ComposeLaunchBlock(request));
+}
+
 namespace {
 
 PinnomatStarter& Starter()

@@ -14,6 +14,8 @@
 // Numbers of open appointment reminders; 2001 belongs to the main window.
 inline constexpr int kErsteMessageNr = 2010;
 inline constexpr int kLetzteMessageNr = 2050;
+// The call type of the main window's reminder of today's events.
+inline constexpr int kEreignisReminderNr = 2001;
 
 // MessageNrListe holds one entry per open reminder:
 // "<reminder number>=<appointment Nr>", e.g. "2010=5".
@@ -54,6 +56,13 @@ QStringList TerminReminderSQL(const QDateTime& now);
 // SQL of today's appointments with a reminder that end after the cut
 // (notes at program end).
 QStringList TerminAtExitSQL(const QDateTime& now);
+
+// The reminder of today's events: every sentence followed by "." and a
+// line break.
+QString EreignisReminderText(const QStringList& erinnerungen);
+// The launch block of the events' reminder note (call type 2001, answered
+// to the main window), cut to the block's greatest length.
+QString EreignisReminderBlock(int reminderTime, const QString& text);
 
 // Starting a Pinnomat note: the program in ProgPath with the launch block
 // as its one argument, never through a shell. Tests install a starter that

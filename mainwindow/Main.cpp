@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -163,6 +165,21 @@ void TKR1F::BuildForm()
     m_remindTimer = new QTimer(this);
     m_remindTimer->setObjectName(QStringLiteral("RemindTimer"));
     m_remindTimer->setInterval(100000);
+    connect(m_remindTimer, &QTimer::timeout, this, &TKR1F::RemindTimerTimer);
+    m_sysTimer = new QTimer(this);
+    m_sysTimer->setObjectName(QStringLiteral("SysTimer"));
+    m_sysTimer->setInterval(50);
+    connect(m_sysTimer, &QTimer::timeout, this, &TKR1F::SysTimerTimer);
+    m_sysTimer->start();
+    // Asking the clipboard may wait for another program: ask once a change.
+    if (QClipboard* clipboard = QApplication::clipboard()) {
+        const auto lesen = [this, clipboard] {
+            const QMimeData* daten = clipboard->mimeData();
+            m_clipboardHatText = daten && daten->hasText() && !daten->text().isEmpty();
+        };
+        connect(clipboard, &QClipboard::dataChanged, this, lesen);
+        lesen();
+    }
 
     // Page keys: F2 and Ctrl+F2 move between the main pages, F3 and Ctrl+F3
     // between the editor's pages; F1 opens the help index.
@@ -496,7 +513,8 @@ void TKR1F::BuildToolBar()
     tool("TBUndo", "Rückgängig", QStyle::SP_ArrowBack, [this] { miUndo1Click(); });
     ToolBar1->addSeparator();
     tool("TBSearch", "Suchen", QStyle::SP_FileDialogContentsView, [] {}, false);
-    tool("TBPrint", "Drucken", QStyle::SP_DriveFDIcon, [] {}, false);
+    // Enabled once the list, label and envelope printing is in the program.
+    tool("TBPrint", "Drucken", QStyle::SP_DriveFDIcon, [this] { TBPrintClick(); }, false);
     tool("TBEMail", "E-Mail", QStyle::SP_MessageBoxInformation, [] {}, false);
     ToolBar1->addSeparator();
     tool("TBHelp", "Hilfe", QStyle::SP_DialogHelpButton, [this] { miHilfeindex1Click(); });

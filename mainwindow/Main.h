@@ -35,6 +35,23 @@ class DataBinding;
 class DataSetModel;
 }
 
+// Which of the clipboard commands (cut, copy, paste, mark all) suit the
+// focused control, as the system timer keeps them current.
+struct TClipboardButtons {
+    bool Cut = false;
+    bool Copy = false;
+    bool Paste = false;
+    bool MarkAll = false;
+    bool operator==(const TClipboardButtons&) const = default;
+};
+// Data-bound controls carry the property "dataField"; the line edit of a
+// combo box counts as its combo box.
+TClipboardButtons ClipboardButtonStates(const QWidget* focus, bool clipboardHasText);
+
+// What the print button does for a print format (PrintInt) on a page.
+enum class TDruckZiel { Nichts, Uebersicht, Liste, Etikett, EtikettSerie, Umschlag, UmschlagSerie, Druckmenue };
+TDruckZiel TBPrintZiel(bool uebersichtSeite, int printInt);
+
 // The main window: overview pages, the address editor with its pick lists
 // over the address list, tool bar, status bar and tray icon. It listens for
 // window messages under its class name "TKR1F", so a second start and the
@@ -150,7 +167,10 @@ public:
     void CloseTimerTimer();
     void ArmCloseTimer();
     void ArmRemindTimer();
+    void RemindTimerTimer();
+    void SysTimerTimer();
     void miMerkzettel1Click();
+    void TBPrintClick();
 
     // ---- Help
     void SetHelpFile();
@@ -180,6 +200,8 @@ public:
     QTimer* HideTimer() const { return m_hideTimer; }
     QTimer* CloseTimer() const { return m_closeTimer; }
     QTimer* RemindTimer() const { return m_remindTimer; }
+    QTimer* SysTimer() const { return m_sysTimer; }
+    TClipboardButtons ClipboardButtons() const { return m_clipboardButtons; }
 
 signals:
     // The window closed for good (also from the tray, where it is hidden
@@ -250,6 +272,9 @@ private:
     QTimer* m_hideTimer = nullptr;
     QTimer* m_closeTimer = nullptr;
     QTimer* m_remindTimer = nullptr;
+    QTimer* m_sysTimer = nullptr;
+    TClipboardButtons m_clipboardButtons;
+    bool m_clipboardHatText = false; // read when the clipboard changes, not every tick
 
     std::unique_ptr<ipc::WindowClassListener> m_listener;
     QSystemTrayIcon* m_trayIcon = nullptr;

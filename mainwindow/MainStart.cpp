@@ -288,6 +288,9 @@ void TKR1F::SetTBPrinHint()
             art = QStringLiteral("Einzeldruck aus Reportdesigner");
         else if (PrintInt == 72)
             art = QStringLiteral("Seriendruck aus Reportdesigner");
-        druck->setToolTip(art.isEmpty() ? QStringLiteral("Drucken") : QStringLiteral("Aktive Druckfunktion:  ") + art);
+        if (!art.isEmpty())
+            druck->setToolTip(QStringLiteral("Aktive Druckfunktion:  ") + art);
+        else if (PrintInt == -1)
+            druck->setToolTip(QStringLiteral("Drucken"));
     });
 }

@@ -309,6 +309,7 @@ void TKR1F::FormClose()
     m_hideTimer->stop();
     m_closeTimer->stop();
     m_remindTimer->stop();
+    m_sysTimer->stop();
     if (KRTermin && KRTermin->TTReminder)
         KRTermin->TTReminder->stop();
     qApp->removeEventFilter(this);

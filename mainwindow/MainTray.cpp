@@ -1,22 +1,39 @@
 // The tray icon and the timers of the main window: the start view after
-// the first display, hiding to and showing from the tray, and the
-// automatic close while hidden. The reminders of today's events follow
-// with the overview.
+// the first display, hiding to and showing from the tray, the reminder of
+// today's events and the automatic close while hidden, the system timer
+// of the clipboard commands, and the print button.
 
 #include "mainwindow/Main.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 
-#include <QFileInfo>
+#include <stdexcept>
 
+#include "core/Fehlercode.h"
 #include "core/Globals.h"
+#include "core/ListenU.h"
+#include "core/ProgressForm.h"
+#include "core/ReminderForm.h"
 #include "core/TerminReminderU.h"
 #include "core/shared/LaunchBlock.h"
 #include "platform/ui/Dialogs.h"
 #include "mainwindow/ProgramStart.h"
+
+namespace {
+
+const QString kPinnomatFehlt = QStringLiteral("Das Programm  Pinnomat.exe  ist im Programmverzeichnis nicht vorhanden.");
+
+} // namespace
 
 void TKR1F::AddTrayIcon()
 {
@@ -57,8 +74,18 @@ void TKR1F::WMTrayIcon(qint64 lParam)
 void TKR1F::WMReminderClosed(qint64 lParam)
 {
     qInfo("TKR1F: WM_REMINDERCLOSED %lld", static_cast<long long>(lParam));
-    if (lParam == 2001) {
+    if (lParam == kEreignisReminderNr) {
         ReminderPending = false;
+        // The progress window lends the program a window of its own while
+        // the note's answer is handled; it goes again whatever happens.
+        CreateProgressForm(this);
+        struct Schliessen {
+            ~Schliessen()
+            {
+                if (ProgressF)
+                    ProgressF->close();
+            }
+        } schliessen;
         if (TrayHidden)
             ArmRemindTimer();
     } else if (lParam >= 2010 && lParam <= 2050 && KRTermin) {
@@ -106,6 +133,41 @@ void TKR1F::ArmRemindTimer()
         m_remindTimer->start();
 }
 
+void TKR1F::RemindTimerTimer()
+{
+    // Nothing counted today: the timer keeps running for a later count.
+    if (KRStart.AnzahlHeute <= 0)
+        return;
+    guarded(755, QStringLiteral("Fehler in Remind-Timer."), Report::LogAndBox, [&] {
+        m_remindTimer->stop();
+        const QString text = EreignisReminderText(Listen.ErinnerungListe);
+        const auto sound = [] {
+            if (Optionen.UseWave && !Optionen.WaveFile.isEmpty())
+                PlayReminderSound(Optionen.WaveFile);
+        };
+        if (Optionen.ReminderAusgabe == 0) {
+            if (KRStart.AnzahlHeute <= 1000) {
+                sound();
+                ShowEreignisReminder(this, text);
+            }
+            m_remindTimer->start();
+        } else if (Optionen.ReminderAusgabe == 1) {
+            // The timer stays stopped until the note reports it closed.
+            if (!StartPinnomatNote(EreignisReminderBlock(Optionen.ReminderTime, text))) {
+                // No note will ever answer: waiting for it would end the
+                // reminders for good.
+                if (!QFileInfo(PinnomatProgram(ProgPath)).isFile()) {
+                    ProtokollMessageDlg(kPinnomatFehlt, ui::MsgKind::Error, ui::BtnOk, 0);
+                    return;
+                }
+                throw std::runtime_error("Pinnomat did not start");
+            }
+            ReminderPending = true;
+            sound();
+        }
+    });
+}
+
 void TKR1F::CloseTimerTimer()
 {
     close();
@@ -113,22 +175,136 @@ void TKR1F::CloseTimerTimer()
 
 void TKR1F::HideTimerTimer()
 {
-    m_hideTimer->stop();
-    AddTrayIcon();
-    const bool nichtsHeute = KRStart.AnzahlHeute <= 0;
-    if ((KRStart.StartAnsicht == 1 && nichtsHeute && KRStart.AnzahlVorschau <= 0) ||
-        (KRStart.StartAnsicht == 2 && nichtsHeute))
-        miAusblenden1Click();
+    try {
+        m_hideTimer->stop();
+        AddTrayIcon();
+        // The window keeps the place restored from the registry: a hidden
+        // start leaves it where the user last had it.
+        const bool nichtsHeute = KRStart.AnzahlHeute <= 0;
+        if ((KRStart.StartAnsicht == 1 && nichtsHeute && KRStart.AnzahlVorschau <= 0) ||
+            (KRStart.StartAnsicht == 2 && nichtsHeute))
+            miAusblenden1Click();
+        if (KRStart.AnzahlHeute > 0 && Optionen.UseWaveStart && !Optionen.WaveFileStart.isEmpty())
+            PlayReminderSound(Optionen.WaveFileStart);
+    } catch (...) {
+        move(10, 10);
+    }
 }
 
 void TKR1F::miMerkzettel1Click()
 {
     if (!QFileInfo(PinnomatProgram(ProgPath)).isFile()) {
-        ui::MessageDlg(QStringLiteral("Das Programm  Pinnomat.exe  ist im Programmverzeichnis nicht vorhanden."),
-                       ui::MsgKind::Error, ui::BtnOk);
+        ui::MessageDlg(kPinnomatFehlt, ui::MsgKind::Error, ui::BtnOk);
         return;
     }
     // A blank note; a program that does not start shows nothing more here,
     // as the desktop's own start of it would.
     (void)StartPinnomatNote(QString());
+}
+
+// ---- System timer -----------------------------------------------------------
+
+namespace {
+
+// Mark all, cut and copy by the text and its selection.
+TClipboardButtons TextStates(const QString& text, bool hasSelection, qsizetype selected)
+{
+    TClipboardButtons b;
+    b.MarkAll = !text.isEmpty() && selected != text.size();
+    b.Cut = hasSelection;
+    b.Copy = hasSelection;
+    return b;
+}
+
+TClipboardButtons LineEditStates(const QLineEdit* edit)
+{
+    if (!edit)
+        return {};
+    return TextStates(edit->text(), edit->hasSelectedText(), edit->selectedText().size());
+}
+
+} // namespace
+
+TClipboardButtons ClipboardButtonStates(const QWidget* focus, bool clipboardHasText)
+{
+    if (!focus)
+        return {};
+    const QWidget* control = focus;
+    if (auto* combo = qobject_cast<const QComboBox*>(focus->parentWidget()); combo && combo->lineEdit() == focus)
+        control = combo;
+    const bool datenfeld = control->property("dataField").isValid();
+
+    if (auto* combo = qobject_cast<const QComboBox*>(control)) {
+        if (!datenfeld && !combo->isEditable())
+            return {};
+        TClipboardButtons b = LineEditStates(combo->lineEdit());
+        b.Paste = clipboardHasText && combo->isEditable();
+        return b;
+    }
+    if (datenfeld) {
+        if (auto* edit = qobject_cast<const QLineEdit*>(control)) {
+            TClipboardButtons b = LineEditStates(edit);
+            b.Paste = clipboardHasText;
+            return b;
+        }
+        if (auto* memo = qobject_cast<const QPlainTextEdit*>(control)) {
+            const QTextCursor c = memo->textCursor();
+            TClipboardButtons b = TextStates(memo->toPlainText(), c.hasSelection(), c.selectionEnd() - c.selectionStart());
+            b.Paste = clipboardHasText;
+            return b;
+        }
+    }
+    if (auto* rich = qobject_cast<const QTextEdit*>(control)) {
+        const QTextCursor c = rich->textCursor();
+        TClipboardButtons b = TextStates(rich->toPlainText(), c.hasSelection(), c.selectionEnd() - c.selectionStart());
+        b.Cut = false; // the overview is read only
+        return b;
+    }
+    return {};
+}
+
+void TKR1F::SysTimerTimer()
+{
+    guarded(740, QStringLiteral("Fehler im System-Timer."), Report::LogAndBox, [&] {
+        // Only the states are kept: the cut, copy, paste and mark-all
+        // commands read them when they are in the window; until then their
+        // items stay disabled. A picked proposal loses its suffix as soon
+        // as it is picked (ConnectEditor), so there is nothing to strip here.
+        if (QApplication::activeWindow() != this)
+            return;
+        m_clipboardButtons = ClipboardButtonStates(QApplication::focusWidget(), m_clipboardHatText);
+    });
+}
+
+// ---- Print button -----------------------------------------------------------
+
+TDruckZiel TBPrintZiel(bool uebersichtSeite, int printInt)
+{
+    if (uebersichtSeite)
+        return TDruckZiel::Uebersicht;
+    if ((printInt >= 0 && printInt <= 39) || printInt == 71 || printInt == 72)
+        return TDruckZiel::Liste;
+    switch (printInt) {
+    case 41:
+        return TDruckZiel::Etikett;
+    case 42:
+        return TDruckZiel::EtikettSerie;
+    case 51:
+        return TDruckZiel::Umschlag;
+    case 52:
+        return TDruckZiel::UmschlagSerie;
+    case -1:
+        return TDruckZiel::Druckmenue;
+    default:
+        return TDruckZiel::Nichts;
+    }
+}
+
+void TKR1F::TBPrintClick()
+{
+    // The overview, list, label and envelope printing are not in the
+    // program yet, so the button stays disabled and no target is served;
+    // each one is called from here when it lands.
+    const TDruckZiel ziel = TBPrintZiel(PageControl1->currentIndex() == 0, PrintInt);
+    qInfo("TKR1F: print target %d is not available", int(ziel));
 }
