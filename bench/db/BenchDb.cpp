@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+
+#include "bench/support/Stopwatch.h"
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -293,37 +295,6 @@ QString memoryDetail()
             parts << QString::fromLatin1(line.simplified());
     return parts.join(QLatin1String(", "));
 }
-
-QString ms(qint64 ns) { return QStringLiteral("%1 ms").arg(ns / 1e6, 0, 'f', 1); }
-
-// Wall time, and the processor time of this process, of one step; the
-// second tells the engine's cost apart from a busy machine.
-class Stopwatch {
-public:
-    Stopwatch() { restart(); }
-    void restart()
-    {
-        m_wall.start();
-        m_cpu = cpuNs();
-    }
-    QString lap()
-    {
-        const qint64 wall = m_wall.nsecsElapsed();
-        const qint64 cpu = cpuNs() - m_cpu;
-        restart();
-        return QStringLiteral("%1 (cpu %2)").arg(ms(wall), ms(cpu));
-    }
-
-private:
-    static qint64 cpuNs()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-    }
-    QElapsedTimer m_wall;
-    qint64 m_cpu = 0;
-};
 
 // The view operations on a filled folder (run in a process of its own).
 int runViews(const QString& folder, int n)

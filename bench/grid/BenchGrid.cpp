@@ -17,6 +17,7 @@
 #include <ctime>
 #include <functional>
 
+#include "bench/support/Stopwatch.h"
 #include "core/DaMoKR.h"
 #include "core/DateCalc.h"
 #include "core/Globals.h"
@@ -106,32 +107,6 @@ void fuelle(const QString& folder, int n)
     sqlite3_close(db);
 }
 
-// Wall and processor time of one step.
-class Stoppuhr {
-public:
-    Stoppuhr()
-    {
-        m_wall.start();
-        m_cpu = cpuNs();
-    }
-    QString lap() const
-    {
-        return QStringLiteral("%1 ms (cpu %2 ms)")
-            .arg(m_wall.nsecsElapsed() / 1e6, 7, 'f', 1)
-            .arg((cpuNs() - m_cpu) / 1e6, 7, 'f', 1);
-    }
-
-private:
-    static qint64 cpuNs()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-    }
-    QElapsedTimer m_wall;
-    qint64 m_cpu = 0;
-};
-
 // What a view asks for before it paints: the row count and the cells of
 // the first screen.
 int ersteZeilen(ui::DataSetModel& model)
@@ -145,10 +120,10 @@ int ersteZeilen(ui::DataSetModel& model)
 
 void messe(const char* name, ui::DataSetModel& model, const std::function<void()>& befehl)
 {
-    const Stoppuhr uhr;
+    const Stopwatch uhr;
     befehl();
     const int rows = ersteZeilen(model);
-    out << QStringLiteral("  %1 %2, %3 rows\n").arg(QLatin1String(name), -34).arg(uhr.lap()).arg(rows);
+    out << QStringLiteral("  %1 %2, %3 rows\n").arg(QLatin1String(name), -34).arg(uhr.elapsed()).arg(rows);
     out.flush();
 }
 
@@ -160,9 +135,9 @@ void laufe(int n)
     out << QStringLiteral("== %1 addresses\n").arg(n);
     out.flush();
     {
-        const Stoppuhr uhr;
+        const Stopwatch uhr;
         fuelle(folder, n);
-        out << QStringLiteral("  (table filled in %1)\n").arg(uhr.lap());
+        out << QStringLiteral("  (table filled in %1)\n").arg(uhr.elapsed());
     }
 
     ResetGlobals();
@@ -175,13 +150,13 @@ void laufe(int n)
     BuildIndexFelder();
     Sortierung.SkipLocate = false;
 
-    const Stoppuhr start;
+    const Stopwatch start;
     TKRDB krdb;
     ui::DataSetModel model(krdb.QMain);
     TAdressListe liste(krdb, model);
     liste.Grid().SetSpaltenGrundeinstellungen(false);
     ersteZeilen(model);
-    out << QStringLiteral("  (address module opened in %1)\n").arg(start.lap());
+    out << QStringLiteral("  (address module opened in %1)\n").arg(start.elapsed());
 
     messe("show all (input order):", model, [&] { liste.ShowAllAddresses(0); });
     messe("sort by the title Nachname:", model,
