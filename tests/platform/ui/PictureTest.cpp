@@ -56,7 +56,7 @@ TEST(Picture, BrokenFilesGiveANullImageAndAReason)
     TestRoots roots;
     QByteArray cut = encoded(sample(), "JPG");
     cut.truncate(cut.size() / 3);
-    QByteArray garbage("\xFF\xD8\xFF\xE0 not really a picture", 30);
+    const QByteArray garbage("\xFF\xD8\xFF\xE0 not really a picture");
     const struct {
         const char* name;
         QByteArray bytes;
