@@ -28,6 +28,7 @@
 #include "core/shared/LaunchBlock.h"
 #include "platform/ui/Dialogs.h"
 #include "mainwindow/ProgramStart.h"
+#include "platform/ui/WindowFront.h"
 
 namespace {
 
@@ -99,12 +100,7 @@ void TKR1F::pmiAnzeigenClick()
         return;
     TrayHidden = false;
     m_reDisplay = true;
-    if (!isVisible())
-        show();
-    if (isMinimized())
-        showNormal();
-    raise();
-    activateWindow();
+    ui::BringToFront(*this);
     m_reDisplay = false;
     PageControl1Change();
     m_closeTimer->stop();

@@ -44,6 +44,7 @@
 #include "platform/win/SaveFile.h"
 #include "platform/win/Shell.h"
 #include "platform/win/Sound.h"
+#include "platform/ui/WindowFront.h"
 
 namespace pnm {
 
@@ -780,12 +781,7 @@ void TPinnorF::EditTextClick()
 
 void TPinnorF::ShowNote()
 {
-    if (!isVisible())
-        show();
-    if (isMinimized())
-        showNormal();
-    raise();
-    activateWindow();
+    ui::BringToFront(*this);
 }
 
 void TPinnorF::MinimizeNote()
