@@ -27,8 +27,8 @@
 #include "core/TerminReminderU.h"
 #include "core/shared/LaunchBlock.h"
 #include "platform/ui/Dialogs.h"
-#include "mainwindow/ProgramStart.h"
 #include "platform/ui/WindowFront.h"
+#include "mainwindow/ProgramStart.h"
 
 namespace {
 
