@@ -787,7 +787,7 @@ void DataSet::writeSlot(Field& field, Value value)
         m_active->calc[static_cast<size_t>(field.m_slot)] = std::move(value);
         return;
     }
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+    if (!Editing())
         stateError(QStringLiteral("Die Datenmenge ist nicht im Bearbeitungs- oder Einfügemodus (Feld '%1').").arg(field.FieldName()));
     if (!field.m_editable)
         stateError(QStringLiteral("Das Feld '%1' kann nicht geändert werden.").arg(field.FieldName()));
@@ -913,7 +913,7 @@ void DataSet::setState(DataSetState state)
 void DataSet::checkBrowseMode()
 {
     checkActive();
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) {
+    if (Editing()) {
         if (OnUpdateRecord)
             OnUpdateRecord(*this);
         if (m_modified)
@@ -1237,7 +1237,7 @@ void DataSet::Append() { beginInsert(true); }
 void DataSet::Edit()
 {
     checkActive();
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
+    if (Editing())
         return;
     if (RecordCount() == 0) {
         Insert();
@@ -1264,14 +1264,14 @@ void DataSet::Edit()
 void DataSet::Post()
 {
     checkActive();
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+    if (!Editing())
         return;
     if (OnUpdateRecord)
         OnUpdateRecord(*this);
     if (BeforePost)
         BeforePost(*this);
     // The handler may have cancelled and begun editing again: post what is there now.
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+    if (!Editing())
         return;
     Cursor& c = *m_cursor;
     DatabaseImpl& impl = *c.impl;
@@ -1343,10 +1343,10 @@ void DataSet::Post()
 void DataSet::Cancel()
 {
     checkActive();
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+    if (!Editing())
         return;
     before(BeforeCancel);
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+    if (!Editing())
         return;
     const bool inserting = m_state == DataSetState::Insert;
     if (inserting) {

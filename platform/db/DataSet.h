@@ -143,6 +143,8 @@ public:
     void Refresh();
     DataSetState State() const { return m_state; }
     bool Modified() const { return m_modified; }
+    // Edit or Insert: a record is being changed.
+    bool Editing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
     // Whether Edit/Insert/Delete are possible (live, single table, writable).
     bool CanModify() const;
 
