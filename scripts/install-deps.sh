@@ -9,6 +9,7 @@ PACKAGES=(
     libsqlite3-dev libjpeg62-turbo-dev pxlib-dev libasound2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
+    qt6-translations-l10n poppler-utils sqlite3
 )
 
 missing=()
