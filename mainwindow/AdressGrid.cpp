@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GitterKontrast.h"
 #include "core/ListenUFelder.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DataSetModel.h"
@@ -61,17 +62,6 @@ Qt::Alignment ausrichtung(quint8 wert)
 }
 
 } // namespace
-
-QColor GridFarbe(TColor color)
-{
-    return color == clWindow ? QColor() : ui::ToQColor(color);
-}
-
-void SetGitterKontrast(int Start, ui::DataSetModel& Grid, TColor Color)
-{
-    ui::AlternateColumnColors(Grid, Start, GridFarbe(Color), GridColors.UseKontrast,
-                              GridFarbe(GridColors.Kontrastfarbe));
-}
 
 QStringList IndexSpaltenListe(const QString& index)
 {

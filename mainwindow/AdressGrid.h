@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/GitterKontrast.h"
 #include "core/Globals.h"
 
 namespace ui {
@@ -15,14 +16,6 @@ class DataSetModel;
 // colours, the marked records and the hint that tells sort and selection.
 // The grid's columns are the columns of its DataSetModel; the view follows
 // them (ui::BindColumnLayout).
-
-// A grid colour of the settings; the window colour is the view's own
-// background (an invalid QColor), so that it follows the palette.
-QColor GridFarbe(TColor color);
-
-// Alternating column colours of any data grid, by GridColors.UseKontrast
-// and Kontrastfarbe (see ui::AlternateColumnColors for the rule).
-void SetGitterKontrast(int Start, ui::DataSetModel& Grid, TColor Color);
 
 // The columns that a sort brings to the front, in order: every sort field
 // (day-index fields turned back into their date field) with its companion

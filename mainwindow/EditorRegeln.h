@@ -6,29 +6,9 @@
 
 #include "core/Globals.h"
 
-class QKeyEvent;
-
-// The rules of the address editor that need no window: which key starts
-// editing, the proposals of the e-mail and salutation drop-downs, the name
-// days of a first name, generated numbers and implausible dates.
-
-// ---- Keys
-
-// The Windows virtual-key code of a key press (VK_BACK 8, VK_DELETE 46,
-// VK_F1 112, letters 65..90, ...). Keys that type a character but have no
-// code of their own give 0xBA, the first of the punctuation codes.
-int VirtualKey(const QKeyEvent& event);
-int VirtualKeyOfQtKey(int qtKey, bool typesText);
-
-enum class TEingabeArt {
-    DropDown, // combo boxes
-    Edit,     // single-line edits
-    Memo,
-};
-
-// Whether a key press in a browsing record starts editing it. hatAuswahl:
-// the control has selected text; leer: its text is empty.
-bool TasteStartetBearbeitung(TEingabeArt art, int vk, bool hatAuswahl, bool leer);
+// The rules of the address editor that need no window: the proposals of
+// the e-mail and salutation drop-downs, the name days of a first name,
+// generated numbers and implausible dates.
 
 // ---- Drop-down proposals
 

@@ -14,7 +14,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "admin/IndexCaption.h"
+#include "core/IndexCaption.h"
 #include "core/ListenUFelder.h"
 #include "mainwindow/AdressListe.h"
 #include "mainwindow/EMailLinks.h"

@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include "core/DateCalc.h"
+#include "core/EditorTasten.h"
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"

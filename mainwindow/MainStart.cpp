@@ -28,7 +28,7 @@
 #include "mainwindow/AdressListe.h"
 #include "mainwindow/Datenordner.h"
 #include "mainwindow/ProgramStart.h"
-#include "mainwindow/StatusTexte.h"
+#include "core/StatusTexte.h"
 #include "platform/ipc/WindowMessages.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/win/Clock.h"

@@ -22,7 +22,7 @@
 
 #include <cmath>
 
-#include "admin/IndexCaption.h"
+#include "core/IndexCaption.h"
 #include "core/BenutzerLoginU.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
@@ -32,7 +32,7 @@
 #include "core/MainFormPlacement.h"
 #include "core/RegistrySettings.h"
 #include "mainwindow/AdressListe.h"
-#include "mainwindow/StatusTexte.h"
+#include "core/StatusTexte.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/Dialogs.h"

@@ -9,6 +9,7 @@
 #include "core/DateCalc.h"
 #include "core/ExtrDB.h"
 #include "core/ExtrWork.h"
+#include "core/FilterAusdruck.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
 #include "core/ListenU.h"
@@ -99,13 +100,6 @@ QString JaNeinToBoolStr(const QString& text)
     if (t == QLatin1String("NEIN") || t == QLatin1String("FALSCH"))
         return QStringLiteral("False");
     return {};
-}
-
-QString FilterLiteral(const QString& text)
-{
-    QString t = text;
-    t.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
 bool AlterFilterText(const QString& wert, const QString& datumsfeld, const QString& textIndex, QString& text,

@@ -31,9 +31,6 @@ TFilterFeld FilterFeldVonCaption(const QString& caption);
 // other text the empty text.
 QString JaNeinToBoolStr(const QString& text);
 
-// A filter literal: the text between single quotes, quotes inside doubled.
-QString FilterLiteral(const QString& text);
-
 // Completed years: addresses whose date field lies from one day after
 // today minus N + 1 years to today minus N years. Today being 29 February
 // takes 28 February in a common year. A value that is no whole number

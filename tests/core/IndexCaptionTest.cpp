@@ -1,4 +1,4 @@
-#include "admin/IndexCaption.h"
+#include "core/IndexCaption.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/StatusTexte.h"
+#include "core/StatusTexte.h"
 
 #include <cmath>
 
