@@ -102,6 +102,17 @@ TEST_F(OtherProgramTest, ChangesToOtherFieldsOrToTheSameValueAreKept)
     }
 }
 
+TEST_F(OtherProgramTest, StampsOfTheBeforePostHandlerAreNoConflict)
+{
+    // As the address module writes the date and user of each change.
+    q.BeforePost = [](db::DataSet& ds) { ds.FieldByName(u("Vorname")).SetAsString(u("Stempel B")); };
+    q.Edit();
+    q.FieldByName(u("Ort")).SetAsString(u("Köln"));
+    other(u("UPDATE KRDaten SET Vorname = 'Stempel A' WHERE Nr = 1"));
+    EXPECT_NO_THROW(q.Post());
+    EXPECT_EQ(stored(), QStringList{u("Eins|Stempel B|Köln")});
+}
+
 TEST_F(OtherProgramTest, ARecordDeletedMeanwhileIsNotReportedAsSaved)
 {
     q.Edit();
