@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/win/FileSizeLimit.h"
 #include "tests/support/PdfLesen.h"
 #include "tests/support/TestSupport.h"
 
@@ -215,6 +216,19 @@ TEST(ReportPdf, FailedWriteKeepsTheOldFile)
     QString error;
     EXPECT_FALSE(WritePdf(r, m, dir.filePath(QStringLiteral("fehlt/liste.pdf")), &error));
     EXPECT_FALSE(error.isEmpty());
+#ifdef Q_OS_UNIX
+    // A full disk: the earlier export stays as it was.
+    const QString file = dir.filePath(QStringLiteral("liste.pdf"));
+    WriteTestFile(file, "alt");
+    bool written = true;
+    {
+        FileSizeLimit full(64);
+        ASSERT_TRUE(full.isSet());
+        written = WritePdf(r, m, file, &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadTestFile(file), QByteArray("alt"));
+#endif
 }
 
 TEST(ReportPreview, DrawsPagesOnDemandAndSavesPdf)
