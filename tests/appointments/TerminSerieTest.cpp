@@ -105,3 +105,117 @@ TEST_F(TerminSerieTest, EditingRewritesOnlyTheSeriesOwnRows)
     EXPECT_EQ(Zeilen().filter(QStringLiteral("A ")).size(), 6);
     EXPECT_EQ(Zeilen().filter(QStringLiteral("B ")).size(), 3);
 }
+
+// ---- The series commands of the appointment window
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "appointments/TerminForm.h"
+#include "appointments/TerminSerienBefehle.h"
+#include "core/ModulDialoge.h"
+#include "core/ModulGlobals.h"
+
+namespace {
+
+class TerminSerienBefehleTest : public TerminModulTest {
+protected:
+    void SetUp() override
+    {
+        TerminModulTest::SetUp();
+        ModulDialoge = TModulDialoge();
+        SortierungTermin = TSortierungTermin();
+        TerminOptionen = TTerminOptionen();
+        TerminOptionen.Startseite = 1;
+    }
+    void TearDown() override
+    {
+        m_form.reset();
+        TerminModulTest::TearDown();
+    }
+
+    TTerminF& Oeffnen()
+    {
+        m_form = std::make_unique<TTerminF>(nullptr, *m_modul);
+        m_form->show();
+        m_form->ShowDataPage();
+        return *m_form;
+    }
+
+    // The generator answers with "n appointments" and takes them over.
+    void GeneratorMit(int n)
+    {
+        m_dialogs->onModal(QStringLiteral("TSerienTerminF"), [n](QDialog& d) {
+            d.findChild<QRadioButton*>(QStringLiteral("RBEndeAnzahl"))->setChecked(true);
+            d.findChild<QSpinBox*>(QStringLiteral("SPEZeitraum"))->setValue(n);
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BBOk")), Qt::LeftButton);
+        });
+    }
+
+    int Anzahl(const QString& where)
+    {
+        db::Query z;
+        z.SetDatabaseName(DBPath);
+        z.SQL().SetText(QStringLiteral("SELECT COUNT(*) AS n FROM mvtermin.db WHERE ") + where);
+        z.Open();
+        return z.FieldByName(QStringLiteral("n")).AsInteger();
+    }
+
+    std::unique_ptr<TTerminF> m_form;
+};
+
+}  // namespace
+
+TEST_F(TerminSerienBefehleTest, NewEditedAndDeletedSeriesTouchOnlyTheirRows)
+{
+    for (int i = 0; i < 30; ++i)
+        AddTermin(QStringLiteral("Einzeln %1").arg(i), QDate(2008, 3, 1).addDays(i), QTime(8, 0), QTime(9, 0));
+    TTerminF& f = Oeffnen();
+    db::Query& q = m_modul->QTermin;
+
+    // A new series of five.
+    GeneratorMit(5);
+    miNeuerSerientermin1Click(f);
+    ASSERT_EQ(f.SerienTermine.size(), 5);
+    q.FieldByName(QStringLiteral("TerminArt")).SetAsString(QStringLiteral("Kurs"));
+    m_dialogs->answer(ui::mrOk);
+    f.miPostClick();
+    EXPECT_EQ(m_dialogs->asked().back().text, QStringLiteral("Es wurde eine Terminserie mit 5 neuen Terminen erstellt."));
+    EXPECT_EQ(Anzahl(QStringLiteral("TSerienNr = 1")), 5);
+
+    // Edited down to three: the list shows the series meanwhile.
+    GeneratorMit(3);
+    miSerienterminbearbeiten1Click(f);
+    EXPECT_EQ(q.RecordCount(), 5);
+    f.miPostClick();
+    EXPECT_EQ(Anzahl(QStringLiteral("TSerienNr = 1")), 3);
+    EXPECT_EQ(f.SerienTerminModus, 0);
+
+    // Ticking the series box on a single appointment afterwards writes
+    // nothing else: the edit mode ended with the series' own save.
+    f.ShowAllTermine(0);
+    ASSERT_TRUE(q.Locate(QStringLiteral("TerminArt"), QStringLiteral("Einzeln 7")));
+    f.miEditClick();
+    q.FieldByName(QStringLiteral("TSerie")).SetAsBoolean(true);
+    f.miPostClick();
+    EXPECT_EQ(Anzahl(QStringLiteral("TerminArt LIKE 'Einzeln%'")), 30);
+    EXPECT_EQ(Anzahl(QStringLiteral("TSerienNr = 1")), 3);
+
+    // A single appointment is no series.
+    m_dialogs->answer(ui::mrOk);
+    miSerienterminloeschen1Click(f);
+    EXPECT_EQ(m_dialogs->asked().back().text, QStringLiteral("Der zu bearbeitende Termin ist kein Serientermin."));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("TerminArt")).AsString(), QStringLiteral("Einzeln 7"));
+
+    // Deleting the series counts the rows deleted.
+    ASSERT_TRUE(q.Locate(QStringLiteral("TerminArt"), QStringLiteral("Kurs")));
+    m_dialogs->answer(ui::mrYes).answer(ui::mrOk);
+    miSerienterminloeschen1Click(f);
+    EXPECT_EQ(m_dialogs->asked().back().text,
+              QStringLiteral("Der Serientermin Kurs mit 3 Einträgen wurde aus der Termin-Datenbank gelöscht."));
+    EXPECT_EQ(Anzahl(QStringLiteral("TSerienNr = 1")), 0);
+    EXPECT_EQ(Anzahl(QStringLiteral("TerminArt LIKE 'Einzeln%'")), 30);
+}
