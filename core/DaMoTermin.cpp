@@ -655,7 +655,8 @@ void TKRTermin::OpenAllTables()
     } catch (...) {
         const QString text = QStringLiteral("Fehler beim Verbinden mit der Datenbank.");
         AddProtokollEntry(FehlercodeText(7010, text), true);
-        ui::MessageDlg(FehlercodeText(7010, text) + QStringLiteral("\rDatenbank nicht vorhanden oder fehlerhaft."),
+        ui::MessageDlg(FehlercodeText(7010, text) + u'\r'
+                           + TabellenFehlerText(QStringLiteral("Datenbank nicht vorhanden oder fehlerhaft.")),
                        ui::MsgKind::Error, ui::BtnOk);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/db/SqlTranslator.h"
@@ -38,6 +39,8 @@ struct DatabaseImpl final : sql::Catalog {
     // Actual file name of a table in the folder, empty when missing.
     QString findFile(const QString& name) const;
     static QString withExtension(const QString& name);
+    // A file too short to hold a table (left by a crash while creating it).
+    bool holdsNoTable(const QString& file) const;
 
     void use(const std::vector<const sql::TableInfo*>& tables);
     void release(const std::vector<const sql::TableInfo*>& tables);
@@ -49,6 +52,8 @@ struct DatabaseImpl final : sql::Catalog {
     void attachNew(const QString& file);
     void detach(AttachedTable& table);
     void readColumns(AttachedTable& table);
+    // SQLite's quick check of a newly attached file; throws DbError (Damaged).
+    void checkIntact(const AttachedTable& table);
 
     // A statement kept for the table while it stays attached (reset after use).
     sqlite3_stmt* cached(const sql::TableInfo& table, const QString& sql, const QString& original);
@@ -74,6 +79,7 @@ struct DatabaseImpl final : sql::Catalog {
     std::map<QString, std::unique_ptr<AttachedTable>> tables; // by table key
     std::vector<DataSet*> openDataSets;
     int schemaCount = 0;
+    std::set<QString> checkedFiles; // files found intact (key, device, inode)
 };
 
 } // namespace db
