@@ -600,7 +600,8 @@ void DataSet::recomputeFilter()
 {
     m_cursor->filterSql = (m_filtered && !m_filter.trimmed().isEmpty())
         ? sql::TranslateFilter(m_filter, m_cursor->st.select.columns, m_filterOptions.caseInsensitive,
-                               m_filterOptions.noPartialCompare)
+                               m_filterOptions.noPartialCompare,
+                               m_cursor->lazy() ? m_cursor->st.select.source : nullptr)
         : QString();
 }
 
