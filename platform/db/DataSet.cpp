@@ -456,8 +456,14 @@ struct Cursor {
                 throw;
             }
             sqlite3_finalize(stmt);
-            if (!ordered)
+            if (!ordered) {
                 sorter.sortInto(keys);
+            } else if (plan.sortTerms.empty() || !plan.sortTerms[0].desc) {
+                if (!std::is_sorted(keys.begin(), keys.end()))
+                    std::sort(keys.begin(), keys.end());
+            } else if (!std::is_sorted(keys.rbegin(), keys.rend())) {
+                std::sort(keys.begin(), keys.end(), std::greater<qint64>());
+            }
             return;
         }
         sqlite3_stmt* stmt = impl->prepare(st.select.FullSql(filterSql), original);

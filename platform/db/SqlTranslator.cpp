@@ -262,12 +262,11 @@ QString trigramQuery(const QString& pattern, QChar escape)
 }
 
 // Every text that begins with prefix, and no other, lies in this range
-// of the binary order (no UTF-8 text holds the byte F5).
+// of the binary order (no UTF-8 text holds the byte F5). Written so that
+// SQLite takes both ends as bounds of an index range.
 QString prefixRange(const QString& expr, const QString& prefix)
 {
-    const QByteArray bytes = prefix.toUtf8();
-    return QStringLiteral("(%1 >= %2 AND %1 < CAST(X'%3F5' AS TEXT))")
-        .arg(expr, LiteralSql(Value::Text(prefix)), QString::fromLatin1(bytes.toHex()));
+    return QStringLiteral("(%1 >= %2 AND %1 < %2 || CAST(X'F5' AS TEXT))").arg(expr, LiteralSql(Value::Text(prefix)));
 }
 
 } // namespace
@@ -1944,7 +1943,9 @@ QString SelectPlan::KeysSql(const QString& extraCondition) const
         conds << u'(' + extraCondition + u')';
     if (!conds.isEmpty())
         s += QStringLiteral(" WHERE ") + conds.join(QLatin1String(" AND "));
-    if (KeysOrdered())
+    // With a condition SQLite would rather read the whole table in key
+    // order than an index range and sort: the caller sorts those keys.
+    if (KeysOrdered() && conds.isEmpty())
         s += QStringLiteral(" ORDER BY ") + key + (!sortTerms.empty() && sortTerms[0].desc ? QStringLiteral(" DESC") : QString());
     return s;
 }
