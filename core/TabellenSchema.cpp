@@ -44,9 +44,10 @@ constexpr int kAdressZweiterSchritt = 14;
 // Indexes of the address table. Searches compare dates and the day
 // shadows by range; names, places and numbers by their beginning, in any
 // case (also the date texts that the filter bar compares by "dd.mm.").
+// The list sorted by Nachname reads its keys from that column's index.
 constexpr const char* kAdressIndexSpalten[] = {
     "Geburtstag", "Namenstag", "Hochzeitstag", "Eintrittdat", "Datum1", "Datum2", "Datum3", "Datum4",
-    "GBSi", "NTSi", "HZSi", "ETSi", "DTS1i", "DTS2i", "DTS3i", "DTS4i", "GBSSi",
+    "GBSi", "NTSi", "HZSi", "ETSi", "DTS1i", "DTS2i", "DTS3i", "DTS4i", "GBSSi", "Nachname",
 };
 constexpr const char* kAdressGrossIndexSpalten[] = {
     "Nachname", "Vorname", "Firma", "Ort", "PLZ", "Nummer",

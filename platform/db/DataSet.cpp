@@ -185,6 +185,10 @@ private:
                                static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
                 break;
             }
+            // Read through an index of the term, equal values come in runs.
+            if (!values.empty() && values.back().size() == static_cast<qsizetype>(scratch.size())
+                && std::memcmp(values.back().data(), scratch.data(), scratch.size()) == 0)
+                return static_cast<quint32>(values.size() - 1);
             if (hashing) {
                 auto it = ids.constFind(QByteArrayView(scratch.data(), static_cast<qsizetype>(scratch.size())));
                 if (it != ids.constEnd())

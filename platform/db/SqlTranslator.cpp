@@ -1770,6 +1770,9 @@ public:
                 if (!n.isEmpty())
                     plan.where = n + QStringLiteral(" AND (") + plan.where + u')';
             }
+            // Without the indexes nothing is read through them (keys in order, or the sort's values).
+            if (!g_indexesUsed)
+                plan.from += QStringLiteral(" NOT INDEXED");
         } else {
             for (ResultColumn& rc : plan.columns)
                 rc.origin.clear();
@@ -1943,10 +1946,9 @@ QString SelectPlan::KeysSql(const QString& extraCondition) const
         conds << u'(' + extraCondition + u')';
     if (!conds.isEmpty())
         s += QStringLiteral(" WHERE ") + conds.join(QLatin1String(" AND "));
-    // With a condition SQLite would rather read the whole table in key
-    // order than an index range and sort: the caller sorts those keys.
-    if (KeysOrdered() && conds.isEmpty())
-        s += QStringLiteral(" ORDER BY ") + key + (!sortTerms.empty() && sortTerms[0].desc ? QStringLiteral(" DESC") : QString());
+    // Never asked in key order: SQLite would read the whole table for it,
+    // where an index range (with a condition) or the smallest index (without
+    // one) holds every key needed; the caller sorts the keys.
     return s;
 }
 

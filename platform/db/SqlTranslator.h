@@ -87,9 +87,8 @@ struct SelectPlan {
 
     // Whether the keys come in order from SQLite (no terms, or just the row key).
     bool KeysOrdered() const;
-    // Keys of the rows (lazy only): SELECT rowid[, term ...] ...; in order
-    // when KeysOrdered() and there is no condition; else the caller sorts
-    // (by the key, or by the terms).
+    // Keys of the rows (lazy only): SELECT rowid[, term ...] ...; the caller
+    // sorts them (by the key when KeysOrdered(), else by the terms).
     QString KeysSql(const QString& extraCondition) const;
     // One row by key, parameter :mv_key (lazy only).
     QString RowSql() const;
