@@ -759,6 +759,7 @@ QWidget* TTerminF::buildDataPage()
     grid->addWidget(BBSerientyp, 9, 4);
     split->addWidget(DBGrid1);
     split->addWidget(panel);
+    split->setStretchFactor(0, 1);
     layout->addWidget(split, 1);
 
     bindControls();
