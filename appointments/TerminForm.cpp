@@ -679,6 +679,7 @@ QWidget* TTerminF::buildDataPage()
             c->setProperty("dataAware", true);
             if (kEdits[n].art == Art::Liste)
                 c->lineEdit()->setReadOnly(true);
+            c->lineEdit()->installEventFilter(this);
             w = c;
             break;
         }
@@ -1005,6 +1006,18 @@ bool TTerminF::eventFilter(QObject* watched, QEvent* event)
                 m_panelMenu->popup(me->globalPosition().toPoint());
             }
             return false;
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        for (int n = 1; n <= 18; ++n) {
+            QComboBox* c = combo(n);
+            if ((c && watched == c->lineEdit()) || (n == 8 && watched == edit(8))) {
+                bool schlucken = false;
+                guarded(n == 8 ? 5445 : 5440, QStringLiteral("Fehler in EDBEdit%1.").arg(n == 8 ? 8 : 1), Report::Box,
+                        [&] { schlucken = m_editor->TasteImBrowse(edit(n), static_cast<QKeyEvent*>(event)); });
+                if (schlucken)
+                    return true;
+            }
         }
     }
     if (watched == CBMonat && event->type() == QEvent::KeyPress) {

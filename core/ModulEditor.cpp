@@ -3,10 +3,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
+#include "core/EditorTasten.h"
 #include "core/ExtrDB.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
@@ -205,6 +208,51 @@ void TModulEditor::Undo(QWidget* control)
             return;
         }
     });
+}
+
+// ---- Keys in a browsed record ------------------------------------------------------
+
+bool TModulEditor::TasteImBrowse(QWidget* control, QKeyEvent* event)
+{
+    if (Bearbeitet() || !Q().Active() || !BeginEdit)
+        return false;
+    auto* combo = qobject_cast<QComboBox*>(control);
+    auto* memo = qobject_cast<QPlainTextEdit*>(control);
+    if ((!combo || !combo->lineEdit()) && !memo)
+        return false;
+    const int vk = VirtualKey(*event);
+    if (combo && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down))
+        return true;
+    if (combo && combo->lineEdit()->isReadOnly())
+        return false;
+    const bool auswahl = combo ? combo->lineEdit()->hasSelectedText() : memo->textCursor().hasSelection();
+    const QString text = combo ? combo->currentText() : memo->toPlainText();
+    if (!TasteStartetBearbeitung(combo ? TEingabeArt::DropDown : TEingabeArt::Memo, vk, auswahl, text.isEmpty()))
+        return false;
+    int anker = 0, position = 0;
+    if (combo) {
+        QLineEdit* l = combo->lineEdit();
+        anker = l->hasSelectedText() ? l->selectionStart() : l->cursorPosition();
+        position = l->hasSelectedText() ? l->selectionEnd() : anker;
+    } else {
+        anker = memo->textCursor().anchor();
+        position = memo->textCursor().position();
+    }
+    BeginEdit();
+    // Starting the edit shows the record anew; the key acts on the text as
+    // the user saw it.
+    if (combo) {
+        QLineEdit* l = combo->lineEdit();
+        const int n = int(l->text().size());
+        l->setSelection(std::min(anker, n), std::min(position, n) - std::min(anker, n));
+    } else {
+        QTextCursor c = memo->textCursor();
+        const int n = int(memo->toPlainText().size());
+        c.setPosition(std::min(anker, n));
+        c.setPosition(std::min(position, n), QTextCursor::KeepAnchor);
+        memo->setTextCursor(c);
+    }
+    return false;
 }
 
 // ---- Highlight -----------------------------------------------------------------------

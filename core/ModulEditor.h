@@ -11,6 +11,7 @@
 #include "core/ModulListe.h"
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QTimer;
 class QWidget;
@@ -102,6 +103,13 @@ public:
     void Undo(QWidget* control);
     std::function<void()> BeginEdit; // the window's miEditClick
     const std::vector<UndoFeld>& UndoFelder() const { return m_undo; }
+
+    // ---- Keys in a browsed record
+    // A key pressed in a combo box or memo while the query browses: a key
+    // that changes text starts editing first (BeginEdit) and then acts
+    // where the caret was; Up and Down in a combo box are swallowed, so
+    // they change no value outside an edit. True: swallow the key.
+    bool TasteImBrowse(QWidget* control, QKeyEvent* event);
 
     // ---- Highlight of the active field
     // An edit control with the panel that turns with it (check boxes).
