@@ -144,6 +144,11 @@ const QString kKeineSortierungAlle = QStringLiteral(
     "auch eine benutzerdefinierte Sortierung\rerstellen, indem Sie auf die jeweilige Feldbeschriftung eines\r"
     "Eingabefeldes oder auf eine Spaltenüberschrift im Datengitter\rklicken.");
 
+QString terminCaption(const QString& feld)
+{
+    return ListFeldNameToCaption(feld, TerminFelder);
+}
+
 // Rows deleted per statement of "Alle angezeigten Termine löschen".
 constexpr int kLoeschBlock = 500;
 
@@ -182,7 +187,7 @@ TTerminF::TTerminF(QWidget* parent, TKRTermin& modul)
     guarded(5010, QStringLiteral("Fehler beim Erzeugen des Formulars."), Report::LogAndBox, [&] {
         buildForm();
         TerminGridFelder.resize(m_listModel->Columns().size());
-        m_grid = std::make_unique<TModulGrid>(*m_listModel, TerminGridFelder, TerminFelder);
+        m_grid = std::make_unique<TModulGrid>(*m_listModel, TerminGridFelder, terminCaption);
         m_editor->OnResetGridColumns = [this] { m_grid->ResetGridColumns(true); };
         LoadLists(DBPath);
         SetFieldCaptions();
@@ -827,12 +832,8 @@ void TTerminF::bindControls()
 void TTerminF::FormShow()
 {
     guarded(5015, QStringLiteral("Fehler beim Anzeigen des Formulars."), Report::LogAndBox, [&] {
-        TModulGrid design(*m_listModel, TerminGridFelder, TerminFelder);
         TGridFelder entwurf;
-        {
-            TModulGrid g(*m_listModel, entwurf, TerminFelder);
-            g.LayoutAusGrid();
-        }
+        TModulGrid(*m_listModel, entwurf, terminCaption).LayoutAusGrid();
         ReadTerminCfg(DBPath, entwurf);
         ResetTerminListPrint();
         PageControl1->setCurrentIndex(TerminOptionen.Startseite == 1 ? 1 : 0);
@@ -1344,36 +1345,32 @@ bool TTerminF::DBNavTerminBeforeAction(bool bewegung, bool post)
     return ok;
 }
 
+void TTerminF::navigiere(int code, const char* text, void (db::DataSet::*schritt)())
+{
+    guarded(code, QString::fromUtf8(text), Report::LogAndBox, [&] {
+        if (DBNavTerminBeforeAction(true, false))
+            (m_modul.QTermin.*schritt)();
+    });
+}
+
 void TTerminF::miFirstClick()
 {
-    guarded(5105, QStringLiteral("Fehler beim Einstellen des ersten Datensatzes."), Report::LogAndBox, [&] {
-        if (DBNavTerminBeforeAction(true, false))
-            m_modul.QTermin.First();
-    });
+    navigiere(5105, "Fehler beim Einstellen des ersten Datensatzes.", &db::DataSet::First);
 }
 
 void TTerminF::miPriorClick()
 {
-    guarded(5110, QStringLiteral("Fehler beim Einstellen der vorhergehenden Datensatzes."), Report::LogAndBox, [&] {
-        if (DBNavTerminBeforeAction(true, false))
-            m_modul.QTermin.Prior();
-    });
+    navigiere(5110, "Fehler beim Einstellen der vorhergehenden Datensatzes.", &db::DataSet::Prior);
 }
 
 void TTerminF::miNextClick()
 {
-    guarded(5115, QStringLiteral("Fehler beim Einstellen des nächsten Datensatzes."), Report::LogAndBox, [&] {
-        if (DBNavTerminBeforeAction(true, false))
-            m_modul.QTermin.Next();
-    });
+    navigiere(5115, "Fehler beim Einstellen des nächsten Datensatzes.", &db::DataSet::Next);
 }
 
 void TTerminF::miLastClick()
 {
-    guarded(5120, QStringLiteral("Fehler beim Einstellen des letzten Datensatzes."), Report::LogAndBox, [&] {
-        if (DBNavTerminBeforeAction(true, false))
-            m_modul.QTermin.Last();
-    });
+    navigiere(5120, "Fehler beim Einstellen des letzten Datensatzes.", &db::DataSet::Last);
 }
 
 void TTerminF::SaveSQL()
@@ -1825,7 +1822,11 @@ void TTerminF::SortFromPanel(int panel, bool addMode)
 void TTerminF::SetIndexSpalten(const QString& index)
 {
     guarded(5240, QStringLiteral("Fehler beim Setzen der Spaltenpositionen."), Report::LogAndBox, [&] {
-        m_grid->SetIndexSpalten(index, SortierungTermin.Sortierung == 1, SortierungTermin.SetIndexFirst);
+        QStringList spalten;
+        for (const QString& teil : index.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (!spalten.contains(teil))
+                spalten << teil;
+        m_grid->SetIndexSpalten(spalten, SortierungTermin.Sortierung == 1, SortierungTermin.SetIndexFirst);
     });
 }
 

@@ -141,11 +141,8 @@ void TModulEditor::SetSortierung(int mode, const QString& index)
                 s.Index.clear();
         }
         q.Close();
-        const int zeile = q.SQL().IndexOfContaining(QStringLiteral("ORDER BY"), Qt::CaseInsensitive);
-        if (zeile >= 0) {
-            q.SQL().SetStrings(zeile, ModulOrderByZeile(*m_art.Liste, mode, felder, s.UpSortier));
-        } else {
-            q.SQL().Add(ModulOrderByZeile(*m_art.Liste, 0, QString(), true));
+        if (!SetzeOrderByZeile(q.SQL(), ModulOrderByZeile(*m_art.Liste, mode, felder, s.UpSortier),
+                               ModulOrderByZeile(*m_art.Liste, 0, QString(), true))) {
             s.UpSortier = true;
             s.Sortierung = 0;
         }
