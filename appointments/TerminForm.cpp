@@ -1631,66 +1631,32 @@ void TTerminF::SysTimerTimer()
 
 void TTerminF::miCutClick()
 {
-    guarded(5270, QStringLiteral("Fehler beim Ausschneiden."), Report::LogAndBox, [&] {
-        QWidget* f = fokus();
-        if (auto* c = qobject_cast<QComboBox*>(f); c && c->lineEdit() && c->lineEdit()->hasSelectedText()) {
-            miEditClick();
-            c->lineEdit()->cut();
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(f); memo && memo->textCursor().hasSelection()) {
-            miEditClick();
-            memo->cut();
-        }
-    });
+    guarded(5270, QStringLiteral("Fehler beim Ausschneiden."), Report::LogAndBox,
+            [&] { m_editor->TextAktion(TModulEditor::TTextAktion::Ausschneiden, fokus()); });
 }
 
 void TTerminF::miCopyClick()
 {
-    guarded(5275, QStringLiteral("Fehler beim Kopieren."), Report::LogAndBox, [&] {
-        QWidget* f = fokus();
-        if (auto* c = qobject_cast<QComboBox*>(f); c && c->lineEdit())
-            c->lineEdit()->copy();
-        else if (auto* memo = qobject_cast<QPlainTextEdit*>(f))
-            memo->copy();
-    });
+    guarded(5275, QStringLiteral("Fehler beim Kopieren."), Report::LogAndBox,
+            [&] { m_editor->TextAktion(TModulEditor::TTextAktion::Kopieren, fokus()); });
 }
 
 void TTerminF::miPasteClick()
 {
-    guarded(5280, QStringLiteral("Fehler beim Einfügen."), Report::LogAndBox, [&] {
-        QWidget* f = fokus();
-        if (auto* c = qobject_cast<QComboBox*>(f); c && c->lineEdit()) {
-            miEditClick();
-            c->lineEdit()->paste();
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(f)) {
-            miEditClick();
-            memo->paste();
-        }
-    });
+    guarded(5280, QStringLiteral("Fehler beim Einfügen."), Report::LogAndBox,
+            [&] { m_editor->TextAktion(TModulEditor::TTextAktion::Einfuegen, fokus()); });
 }
 
 void TTerminF::miDeleteTextClick()
 {
-    guarded(5285, QStringLiteral("Fehler beim Löschen des Textes."), Report::LogAndBox, [&] {
-        QWidget* f = fokus();
-        if (auto* c = qobject_cast<QComboBox*>(f); c && c->lineEdit()) {
-            miEditClick();
-            c->lineEdit()->del();
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(f)) {
-            miEditClick();
-            memo->textCursor().removeSelectedText();
-        }
-    });
+    guarded(5285, QStringLiteral("Fehler beim Löschen des Textes."), Report::LogAndBox,
+            [&] { m_editor->TextAktion(TModulEditor::TTextAktion::Loeschen, fokus()); });
 }
 
 void TTerminF::miMarkierenClick()
 {
-    guarded(5290, QStringLiteral("Fehler beim Markieren."), Report::LogAndBox, [&] {
-        QWidget* f = fokus();
-        if (auto* c = qobject_cast<QComboBox*>(f); c && c->lineEdit())
-            c->lineEdit()->selectAll();
-        else if (auto* memo = qobject_cast<QPlainTextEdit*>(f))
-            memo->selectAll();
-    });
+    guarded(5290, QStringLiteral("Fehler beim Markieren."), Report::LogAndBox,
+            [&] { m_editor->TextAktion(TModulEditor::TTextAktion::AllesMarkieren, fokus()); });
 }
 
 void TTerminF::pmiDatensatzmarkieren1Click()

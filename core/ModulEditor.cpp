@@ -103,22 +103,69 @@ bool TModulEditor::Eingabereihenfolge()
     return false;
 }
 
-bool TModulEditor::PostPending()
+bool PostPendingChanges(db::DataSet& ds)
 {
-    db::Query& q = Q();
-    const db::DataSetState s = q.State();
-    if (s != db::DataSetState::Insert && !(s == db::DataSetState::Edit && q.Modified()))
+    const db::DataSetState s = ds.State();
+    if (s != db::DataSetState::Insert && !(s == db::DataSetState::Edit && ds.Modified()))
         return true;
     try {
-        q.Post();
+        ds.Post();
     } catch (const db::SilentAbort&) {
         return false;
     } catch (const EAbort&) {
         return false;
     }
-    if (m_art.NachPost)
+    return true;
+}
+
+bool TModulEditor::PostPending()
+{
+    const bool offen = Bearbeitet();
+    if (!PostPendingChanges(Q()))
+        return false;
+    if (offen && !Bearbeitet() && m_art.NachPost)
         m_art.NachPost();
     return true;
+}
+
+void TModulEditor::TextAktion(TTextAktion aktion, QWidget* focused)
+{
+    auto* combo = qobject_cast<QComboBox*>(focused);
+    QLineEdit* zeile = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(focused);
+    auto* memo = qobject_cast<QPlainTextEdit*>(focused);
+    if (!zeile && !memo)
+        return;
+    const bool aendert = aktion != TTextAktion::Kopieren && aktion != TTextAktion::AllesMarkieren;
+    if (aendert) {
+        const bool auswahl = zeile ? zeile->hasSelectedText() : memo->textCursor().hasSelection();
+        if (aktion != TTextAktion::Einfuegen && !auswahl)
+            return;
+        if (!Bearbeitet() && BeginEdit)
+            BeginEdit();
+    }
+    switch (aktion) {
+    case TTextAktion::Ausschneiden:
+        zeile ? zeile->cut() : memo->cut();
+        break;
+    case TTextAktion::Kopieren:
+        zeile ? zeile->copy() : memo->copy();
+        break;
+    case TTextAktion::Einfuegen:
+        zeile ? zeile->paste() : memo->paste();
+        break;
+    case TTextAktion::Loeschen:
+        if (zeile)
+            zeile->del();
+        else
+            memo->textCursor().removeSelectedText();
+        break;
+    case TTextAktion::AllesMarkieren:
+        zeile ? zeile->selectAll() : memo->selectAll();
+        break;
+    }
+    // A change made here is a change of the user's (the binding writes it).
+    if (aendert && zeile)
+        emit zeile->textEdited(zeile->text());
 }
 
 // ---- Sorting -------------------------------------------------------------------------

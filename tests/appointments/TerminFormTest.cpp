@@ -1,6 +1,7 @@
 #include "appointments/TerminForm.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -358,6 +359,20 @@ TEST_F(TerminFormTest, KeysThatStartEditing)
     QTest::keyClick(titel->lineEdit(), Qt::Key_X);
     EXPECT_EQ(q().State(), db::DataSetState::Edit);
     EXPECT_EQ(titel->currentText(), QStringLiteral("Zahnxarzt"));
+}
+
+TEST_F(TerminFormTest, CutStartsEditingAndLeavesTheRestInTheField)
+{
+    add(QStringLiteral("Zahnarzt Dr. Meier"), QDate(2008, 3, 11));
+    TTerminF& f = oeffnen();
+    QComboBox* titel = combo(1);
+    titel->setFocus();
+    titel->lineEdit()->setSelection(8, 10);
+    f.miCutClick();
+    EXPECT_EQ(q().State(), db::DataSetState::Edit);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(" Dr. Meier"));
+    f.miPostClick();
+    EXPECT_EQ(art(), QStringLiteral("Zahnarzt"));
 }
 
 // Pictures of both pages for the documentation: run with
