@@ -305,3 +305,39 @@ TEST_F(MainUebersichtTest, NameFilterRunsFromItsTimer)
 }
 
 } // namespace
+
+namespace {
+
+// Writes docs/uebersicht.png and docs/detailuebersicht.png into the folder
+// named by MIRVELO_SCREENSHOT_DIR (made under Xvfb); skipped otherwise.
+TEST_F(MainUebersichtTest, Screenshots)
+{
+    const QString ziel = qEnvironmentVariable("MIRVELO_SCREENSHOT_DIR");
+    if (ziel.isEmpty())
+        GTEST_SKIP() << "MIRVELO_SCREENSHOT_DIR not set";
+    ordner();
+    EreignisAusgabe.Flinkfass = true;
+    EreignisAusgabe.SetEreignisLinks = true;
+    EreignisAusgabe.UseTagFett = true;
+    EreignisAusgabe.UseTagColor = true;
+    EreignisAusgabe.TagColor = clRed;
+    TKR1F& w = starten();
+    Vorausschau.FeiertageAuflisten = true;
+    Vorausschau.TageR = 3;
+    SuchTageRueckschau.resize(3);
+    w.resize(1100, 760);
+    seite().miEreignisse1Click();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(w.grab().save(ziel + QStringLiteral("/uebersicht.png"), "PNG"));
+    control<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    seite().SetDetailButtonWidths();
+    seite().SetDetailGridColumnWidths();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(w.grab().save(ziel + QStringLiteral("/detailuebersicht.png"), "PNG"));
+}
+
+} // namespace
