@@ -1,5 +1,6 @@
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QListWidget>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include "core/TerminReminderU.h"
 #include "mainwindow/MainUebersicht.h"
 #include "overview/DaMoDetail.h"
+#include "overview/SternzeichenForm.h"
 #include "platform/win/Clock.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
@@ -302,6 +304,32 @@ TEST_F(MainUebersichtTest, NameFilterRunsFromItsTimer)
     seite().TimerInfoListeTimer();
     EXPECT_EQ(seite().TimerInfoListe->interval(), 800);
     EXPECT_EQ(control<QLabel>("Panel29")->text(), QStringLiteral("Namensliste  [3]"));
+}
+
+TEST_F(MainUebersichtTest, StarSignCommandRecomputesTheKeys)
+{
+    const QString folder = ordner();
+    starten();
+    const int vorher = SternzeichenSortIndex(QStringLiteral("10.03.1984"));
+    m_dialogs.onModal(QStringLiteral("SternzeichenDatensatzF"), [](QDialog& d) {
+        auto& e = static_cast<TSternzeichenDatensatzF&>(d);
+        e.MaskEditAnfang->setText(QStringLiteral("19.01"));
+        e.MaskEditEnde->setText(QStringLiteral("19.02"));
+        e.BBOkClick();
+    });
+    m_dialogs.onModal(QStringLiteral("SternzeichenF"), [this](QDialog& d) {
+        auto& f = static_cast<TSternzeichenF&>(d);
+        f.ListBoxName->setCurrentRow(0);
+        f.BBEditClick();
+        m_dialogs.answer(ui::mrYes).answer(ui::mrOk); // apply; then the closing message
+        f.BBOkClick();
+    });
+    seite().miSternzeichenbearbeiten1Click();
+    EXPECT_EQ(meldungen().last(), QStringLiteral("Die Daten wurden entsprechend den neuen Vorgaben konvertiert."));
+    EXPECT_EQ(Listen.SternzeichenListe.value(11), QStringLiteral("Steinbock=22.12-18.01"));
+    const int nachher = SternzeichenSortIndex(QStringLiteral("10.03.1984"));
+    EXPECT_EQ(nachher, vorher + 2);
+    EXPECT_EQ(gespeichert(folder, "GBSSi").value(0), QString::number(nachher));
 }
 
 } // namespace
