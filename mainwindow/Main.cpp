@@ -483,8 +483,8 @@ void TKR1F::BuildMenus()
                       {"miBundesland2", "Bundesland (Adresse 2)..."},
                       {"miFeldbeschriftungen1", "&Feldbeschriftungen bearbeiten..."}});
     extras->addSeparator();
-    disabled(extras, {{"miTermine1", "&Termine..."},
-                      {"miAufgaben1", "&Aufgaben..."},
+    add(extras, "miTermine1", "&Termine...", [this] { miTermineClick(); });
+    disabled(extras, {{"miAufgaben1", "&Aufgaben..."},
                       {"miNotizen1", "&Notizen..."},
                       {"miSuchassistent1", "Such&assistent..."},
                       {"miOptionen1", "&Optionen..."}});

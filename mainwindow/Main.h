@@ -174,6 +174,8 @@ public:
     void RemindTimerTimer();
     void SysTimerTimer();
     void miMerkzettel1Click();
+    // Opens the appointment window modally (ModalStatus 200).
+    void miTermineClick();
     void TBPrintClick();
 
     // ---- Help
