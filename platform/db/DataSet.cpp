@@ -186,6 +186,10 @@ private:
                                static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
                 break;
             }
+            // Read through an index of the term, equal values come in runs.
+            if (!values.empty() && values.back().size() == static_cast<qsizetype>(scratch.size())
+                && std::memcmp(values.back().data(), scratch.data(), scratch.size()) == 0)
+                return static_cast<quint32>(values.size() - 1);
             if (hashing) {
                 auto it = ids.constFind(QByteArrayView(scratch.data(), static_cast<qsizetype>(scratch.size())));
                 if (it != ids.constEnd())
@@ -460,8 +464,14 @@ struct Cursor {
                 throw;
             }
             sqlite3_finalize(stmt);
-            if (!ordered)
+            if (!ordered) {
                 sorter.sortInto(keys);
+            } else if (plan.sortTerms.empty() || !plan.sortTerms[0].desc) {
+                if (!std::is_sorted(keys.begin(), keys.end()))
+                    std::sort(keys.begin(), keys.end());
+            } else if (!std::is_sorted(keys.rbegin(), keys.rend())) {
+                std::sort(keys.begin(), keys.end(), std::greater<qint64>());
+            }
             return;
         }
         sqlite3_stmt* stmt = impl->prepare(st.select.FullSql(filterSql), original);
@@ -604,7 +614,8 @@ void DataSet::recomputeFilter()
 {
     m_cursor->filterSql = (m_filtered && !m_filter.trimmed().isEmpty())
         ? sql::TranslateFilter(m_filter, m_cursor->st.select.columns, m_filterOptions.caseInsensitive,
-                               m_filterOptions.noPartialCompare)
+                               m_filterOptions.noPartialCompare,
+                               m_cursor->lazy() ? m_cursor->st.select.source : nullptr)
         : QString();
 }
 

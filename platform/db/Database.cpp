@@ -267,7 +267,9 @@ void DatabaseImpl::readColumns(AttachedTable& t)
     sql::TableInfo& info = t.info;
     const QString schema = sql::QuoteIdent(info.schema);
     // The table inside the file: named after the file's stem, else the only one.
-    sqlite3_stmt* stmt = prepare(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'").arg(schema),
+    // The text index and its shadow tables are no tables of the program.
+    sqlite3_stmt* stmt = prepare(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!' "
+                                                "AND name NOT LIKE '%!_mvtext%' ESCAPE '!'").arg(schema),
                                  info.fileName);
     QString chosen;
     QString chosenSql;
@@ -307,6 +309,43 @@ void DatabaseImpl::readColumns(AttachedTable& t)
         }
         info.columns.push_back(def);
     }
+    sqlite3_finalize(stmt);
+    readIndexes(info);
+}
+
+void DatabaseImpl::readIndexes(sql::TableInfo& info)
+{
+    info.indexed.clear();
+    info.upperIndexed.clear();
+    info.textColumns.clear();
+    info.textIndex.clear();
+    const QString schema = sql::QuoteIdent(info.schema);
+    const QString plain = sql::IndexName(info.table, QString(), false).toLower();
+    const QString upper = sql::IndexName(info.table, QString(), true).toLower();
+    const QString text = sql::TextIndexName(info.table);
+    sqlite3_stmt* stmt = prepare(QStringLiteral("SELECT type, name FROM %1.sqlite_master WHERE (type = 'index' AND tbl_name = ?1) "
+                                                "OR (type = 'table' AND name = ?2)").arg(schema),
+                                 info.fileName);
+    const QByteArray t = utf8(info.table);
+    const QByteArray x = utf8(text);
+    sqlite3_bind_text(stmt, 1, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, x.constData(), static_cast<int>(x.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))).toLower();
+        if (type == u"table")
+            info.textIndex = text;
+        else if (name.startsWith(plain))
+            info.indexed.push_back(name.mid(plain.size()));
+        else if (name.startsWith(upper))
+            info.upperIndexed.push_back(name.mid(upper.size()));
+    }
+    sqlite3_finalize(stmt);
+    if (info.textIndex.isEmpty())
+        return;
+    stmt = prepare(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, sql::QuoteIdent(text)), info.fileName);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        info.textColumns.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))).toLower());
     sqlite3_finalize(stmt);
 }
 
@@ -702,6 +741,42 @@ void DatabaseImpl::alterTable(const sql::Statement& st)
     locks.ReleaseExclusive(key);
 }
 
+void DatabaseImpl::changeIndexes(const QString& tableName, const std::function<void(AttachedTable&)>& change)
+{
+    const sql::TableInfo& info = ResolveTable(tableName);
+    AttachedTable& t = *tables.at(info.key);
+    ++t.users;
+    const bool own = !inTransaction();
+    bool exclusive = false;
+    try {
+        // Not while another program has the table open: building an index
+        // holds the write lock for long, and that program's posts would wait.
+        locks.AcquireExclusive(t.info.key, t.info.fileName);
+        exclusive = true;
+        if (own)
+            exec(QStringLiteral("BEGIN IMMEDIATE"), tableName);
+        try {
+            change(t);
+            if (own)
+                exec(QStringLiteral("COMMIT"), tableName);
+        } catch (...) {
+            if (own)
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        readIndexes(t.info);
+    } catch (...) {
+        if (exclusive)
+            locks.ReleaseExclusive(t.info.key);
+        --t.users;
+        releaseUnused();
+        throw;
+    }
+    locks.ReleaseExclusive(t.info.key);
+    --t.users;
+    releaseUnused();
+}
+
 // ---------------------------------------------------------------- Database
 
 Database::Database(const QString& folder) : d(std::make_unique<DatabaseImpl>(folder)) {}
@@ -745,6 +820,125 @@ QList<FieldDef> Database::TableFields(const QString& tableName)
     QList<FieldDef> out(info.columns.begin(), info.columns.end());
     d->releaseUnused();
     return out;
+}
+
+void Database::CreateIndex(const QString& tableName, const QString& column, bool upperCase)
+{
+    d->changeIndexes(tableName, [&](AttachedTable& t) {
+        const int c = t.info.FindColumn(column);
+        if (c < 0)
+            throw DbError(DbError::Kind::NotFound, QStringLiteral("Feld '%1' nicht gefunden.").arg(column), tableName);
+        const QString name = t.info.columns[static_cast<size_t>(c)].name;
+        const QString expr = upperCase ? QStringLiteral("mvupper(%1)").arg(sql::QuoteIdent(name)) : sql::QuoteIdent(name);
+        d->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON %3 (%4)")
+                    .arg(sql::QuoteIdent(t.info.schema), sql::QuoteIdent(sql::IndexName(t.info.table, name, upperCase)),
+                         sql::QuoteIdent(t.info.table), expr),
+                tableName);
+    });
+}
+
+void Database::CreateTextIndex(const QString& tableName, const std::function<void(qint64, qint64)>& progress)
+{
+    d->changeIndexes(tableName, [&](AttachedTable& t) {
+        QStringList columns;
+        std::vector<QString> wanted;
+        for (const FieldDef& f : t.info.columns) {
+            if (f.type == FieldType::String || f.type == FieldType::Memo) {
+                columns << f.name;
+                wanted.push_back(f.name.toLower());
+            }
+        }
+        if (!t.info.textIndex.isEmpty() && t.info.textColumns == wanted)
+            return;
+        const QString schema = sql::QuoteIdent(t.info.schema);
+        const QString table = sql::QuoteIdent(t.info.table);
+        const QString index = sql::TextIndexName(t.info.table);
+        const QString qIndex = sql::QuoteIdent(index);
+        const QStringList triggers = {index + QStringLiteral("_ai"), index + QStringLiteral("_ad"),
+                                      index + QStringLiteral("_au")};
+        for (const QString& trigger : triggers)
+            d->exec(QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(schema, sql::QuoteIdent(trigger)), tableName);
+        d->exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(schema, qIndex), tableName);
+        if (columns.isEmpty())
+            return;
+        QStringList quoted;
+        QStringList fromNew;
+        QStringList fromOld;
+        QStringList fromRow;
+        for (const QString& c : columns) {
+            const QString q = sql::QuoteIdent(c);
+            quoted << q;
+            fromNew << QStringLiteral("mvupper(new.%1)").arg(q);
+            fromOld << QStringLiteral("mvupper(old.%1)").arg(q);
+            fromRow << QStringLiteral("mvupper(%1)").arg(q);
+        }
+        const QString list = quoted.join(QLatin1String(", "));
+        // Contentless: the index keeps no copy of the texts; a row leaves
+        // it by its old values, which the triggers have at hand.
+        d->exec(QStringLiteral("CREATE VIRTUAL TABLE %1.%2 USING fts5(%3, content='', tokenize='trigram case_sensitive 1')")
+                    .arg(schema, qIndex, list),
+                tableName);
+        // The rows already there, in steps of rowids so that progress shows.
+        sqlite3_stmt* range = d->prepare(QStringLiteral("SELECT min(rowid), max(rowid), count(*) FROM %1.%2").arg(schema, table), tableName);
+        qint64 low = 0;
+        qint64 high = -1;
+        qint64 total = 0;
+        if (sqlite3_step(range) == SQLITE_ROW && sqlite3_column_type(range, 0) != SQLITE_NULL) {
+            low = sqlite3_column_int64(range, 0);
+            high = sqlite3_column_int64(range, 1);
+            total = sqlite3_column_int64(range, 2);
+        }
+        sqlite3_finalize(range);
+        sqlite3_stmt* fill = d->prepare(QStringLiteral("INSERT INTO %1.%2 (rowid, %3) SELECT rowid, %4 FROM %1.%5 WHERE rowid >= ?1 AND rowid < ?2")
+                                            .arg(schema, qIndex, list, fromRow.join(QLatin1String(", ")), table),
+                                        tableName);
+        try {
+            constexpr qint64 kStep = 20000;
+            qint64 done = 0;
+            for (qint64 from = low; from <= high; from += kStep) {
+                sqlite3_bind_int64(fill, 1, from);
+                sqlite3_bind_int64(fill, 2, from + kStep);
+                d->run(fill, tableName);
+                done += sqlite3_changes(d->db);
+                if (progress)
+                    progress(std::min(done, total), total);
+            }
+        } catch (...) {
+            sqlite3_finalize(fill);
+            throw;
+        }
+        sqlite3_finalize(fill);
+        const QString insert = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.rowid, %3);")
+                                   .arg(qIndex, list, fromNew.join(QLatin1String(", ")));
+        const QString remove = QStringLiteral("INSERT INTO %1 (%1, rowid, %2) VALUES ('delete', old.rowid, %3);")
+                                   .arg(qIndex, list, fromOld.join(QLatin1String(", ")));
+        d->exec(QStringLiteral("CREATE TRIGGER %1.%2 AFTER INSERT ON %3 BEGIN %4 END")
+                    .arg(schema, sql::QuoteIdent(triggers[0]), table, insert),
+                tableName);
+        d->exec(QStringLiteral("CREATE TRIGGER %1.%2 AFTER DELETE ON %3 BEGIN %4 END")
+                    .arg(schema, sql::QuoteIdent(triggers[1]), table, remove),
+                tableName);
+        // Only a change of a text column touches the index.
+        d->exec(QStringLiteral("CREATE TRIGGER %1.%2 AFTER UPDATE OF %3 ON %4 BEGIN %5 %6 END")
+                    .arg(schema, sql::QuoteIdent(triggers[2]), list, table, remove, insert),
+                tableName);
+    });
+}
+
+bool Database::HasIndex(const QString& tableName, const QString& column, bool upperCase)
+{
+    const sql::TableInfo& info = d->ResolveTable(tableName);
+    const auto& list = upperCase ? info.upperIndexed : info.indexed;
+    const bool found = std::find(list.begin(), list.end(), column.toLower()) != list.end();
+    d->releaseUnused();
+    return found;
+}
+
+bool Database::HasTextIndex(const QString& tableName)
+{
+    const bool found = !d->ResolveTable(tableName).textIndex.isEmpty();
+    d->releaseUnused();
+    return found;
 }
 
 int Database::ExecSQL(const QString& sql, const QVariantMap& params)
@@ -794,6 +988,10 @@ void Database::Rollback()
 }
 
 bool Database::InTransaction() const { return d->inTransaction(); }
+
+void SetIndexesUsed(bool used) { sql::SetIndexesUsed(used); }
+
+bool IndexesUsed() { return sql::IndexesUsed(); }
 
 Transaction::Transaction(std::shared_ptr<Database> database) : m_database(std::move(database))
 {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -54,6 +55,10 @@ struct DatabaseImpl final : sql::Catalog {
     void readColumns(AttachedTable& table);
     // SQLite's quick check of a newly attached file; throws DbError (Damaged).
     void checkIntact(const AttachedTable& table);
+    void readIndexes(sql::TableInfo& info);
+    // Index upkeep: SQLite statements run in one write transaction on the
+    // table, which is read anew afterwards.
+    void changeIndexes(const QString& tableName, const std::function<void(AttachedTable&)>& change);
 
     // A statement kept for the table while it stays attached (reset after use).
     sqlite3_stmt* cached(const sql::TableInfo& table, const QString& sql, const QString& original);
