@@ -1,5 +1,7 @@
 #include "core/TabellenSchema.h"
 
+#include <QDir>
+
 #include <span>
 
 #include "core/ExtrWork.h"
@@ -152,6 +154,13 @@ UpgradeErgebnis addMissingColumns(const QString& folder, TTabelle tabelle, const
         ++ergebnis.hinzugefuegt;
         fortschritt(ergebnis.gesamt, ergebnis.hinzugefuegt, kSchrittText);
     }
+    // Columns every version had cannot be added here, yet a table without
+    // them fails on each post: they are reported with the rest, at start.
+    for (const TSpalte& s : TabellenSpalten(tabelle)) {
+        const QString spalte = QLatin1String(s.Name);
+        if (!ListContains(spalte, vorhanden) && !ListContains(spalte, upgrade))
+            ergebnis.fehlgeschlagen << spalte;
+    }
     return ergebnis;
 }
 
@@ -289,6 +298,17 @@ bool TabelleVorhanden(const QString& folder, TTabelle tabelle)
 bool CreateTabelle(db::Query& query, const QString& folder, TTabelle tabelle)
 {
     try {
+        // A file without its table (a crash while it was made) is replaced:
+        // the user learns that this table starts empty.
+        const auto database = db::Database::ForFolder(folder);
+        const QString leer = database->TableExists(TabellenDatei(tabelle))
+                                 ? QString()
+                                 : database->TableFilePath(TabellenDatei(tabelle));
+        if (!leer.isEmpty())
+            ProtokollMessageDlg(QStringLiteral("Die Tabelle %1 enthält keine Daten (sie wurde nicht vollständig "
+                                               "angelegt) und wird neu angelegt.")
+                                    .arg(QDir::toNativeSeparators(leer)),
+                                ui::MsgKind::Warning, ui::BtnOk, 0);
         query.Close();
         query.SetDatabaseName(folder);
         query.SQL().SetLines(CreateTableLines(tabelle));

@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,9 @@ namespace {
 
 // Busy files on a share: wait this long for another program's write.
 constexpr int kBusyTimeoutMs = 5000;
+
+// The main database of every connection on the folder (see DatabaseImpl).
+constexpr const char* kMainFile = "Mirvelo.sdb";
 
 std::map<QString, std::weak_ptr<Database>>& registry()
 {
@@ -56,7 +60,20 @@ QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
 DatabaseImpl::DatabaseImpl(QString f) : folder(std::move(f)), locks(folder)
 {
-    const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    // The connection's main database is an empty file in the data folder,
+    // never written: SQLite keeps the super-journal of a transaction over
+    // several table files beside it, and so commits them all or none, even
+    // across a crash. Where the folder takes no file, the main database is
+    // in memory and each table file commits on its own.
+    int rc = sqlite3_open_v2(QFile::encodeName(folder + u'/' + QLatin1String(kMainFile)).constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+        rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    }
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("kein Speicher");
         sqlite3_close_v2(db);
@@ -133,9 +150,11 @@ void DatabaseImpl::fail(int rc, const QString& original, const QString& context,
     case SQLITE_FULL:
         kind = DbError::Kind::DiskFull;
         break;
+    case SQLITE_CORRUPT:
+        kind = DbError::Kind::Damaged;
+        break;
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
-    case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
     case SQLITE_PERM:
         kind = DbError::Kind::Io;
@@ -441,10 +460,34 @@ void DatabaseImpl::attachNew(const QString& file)
         // Read through a mapping: no copy of every page into the cache.
         exec(QStringLiteral("PRAGMA %1.mmap_size = 2147483648").arg(schema), file);
         readColumns(ref);
+        checkIntact(ref);
     } catch (...) {
         detach(ref);
         throw;
     }
+}
+
+void DatabaseImpl::checkIntact(const AttachedTable& t)
+{
+    // Once per file and process: a damaged page would otherwise show as
+    // blank records, and a write could spread the damage.
+    const QString identity = t.info.key + QStringLiteral(":%1:%2").arg(t.device).arg(t.inode);
+    if (checkedFiles.count(identity))
+        return;
+    sqlite3_stmt* stmt = prepare(QStringLiteral("PRAGMA %1.quick_check(1)").arg(sql::QuoteIdent(t.info.schema)), t.info.fileName);
+    const int rc = sqlite3_step(stmt);
+    QString result = rc == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)))
+                                      : QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    const int primary = rc & 0xFF;
+    if (rc == SQLITE_ROW && result == QLatin1String("ok")) {
+        checkedFiles.insert(identity);
+        return;
+    }
+    if (rc != SQLITE_ROW && primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB)
+        fail(rc, t.info.fileName, QStringLiteral("Tabelle %1").arg(t.info.fileName));
+    throw DbError(DbError::Kind::Damaged,
+                  QStringLiteral("Die Tabelle %1 ist beschädigt (%2).").arg(QDir::toNativeSeparators(t.info.path), result));
 }
 
 void DatabaseImpl::detach(AttachedTable& t)
@@ -555,10 +598,17 @@ void DatabaseImpl::createTable(const sql::Statement& st)
     if (wanted.contains(u'/'))
         throw DbError(DbError::Kind::Sql, QStringLiteral("Tabellen liegen im Datenverzeichnis; ein Pfad ist nicht erlaubt."),
                       st.original);
-    if (!findFile(wanted).isEmpty())
+    // An empty file is what a crash while creating left behind: it is replaced.
+    const QString existing = findFile(wanted);
+    if (!existing.isEmpty() && !holdsNoTable(existing))
         throw DbError(DbError::Kind::Exists, QStringLiteral("Die Tabelle %1 existiert bereits in %2.").arg(wanted, folder),
                       st.original);
-    const QString path = folder + u'/' + wanted;
+    const QString target = folder + u'/' + (existing.isEmpty() ? wanted : existing);
+    // Made whole under a name of its own and then renamed: a crash on the
+    // way never leaves a table file without its table.
+    const QString path = QStringLiteral("%1/%2.%3.neu").arg(folder, wanted).arg(QCoreApplication::applicationPid());
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
     sqlite3* file = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &file,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE, nullptr);
@@ -596,6 +646,27 @@ void DatabaseImpl::createTable(const sql::Statement& st)
         throw DbError(kind, QStringLiteral("Die Tabelle %1 kann in %2 nicht angelegt werden: %3").arg(wanted, folder, error),
                       st.original);
     }
+    // The empty file goes first (with any journal of it); a rename never
+    // replaces a file another program created meanwhile.
+    if (!existing.isEmpty()) {
+        QFile::remove(target + QStringLiteral("-journal"));
+        QFile::remove(target);
+    }
+    QFile made(path);
+    if (!made.rename(target)) {
+        const QString why = made.errorString();
+        QFile::remove(path);
+        throw DbError(findFile(wanted).isEmpty() ? DbError::Kind::Io : DbError::Kind::Exists,
+                      QStringLiteral("Die Tabelle %1 kann in %2 nicht angelegt werden: %3").arg(wanted, folder, why),
+                      st.original);
+    }
+}
+
+bool DatabaseImpl::holdsNoTable(const QString& file) const
+{
+    // SQLite writes the header and the table's first page in one step, so
+    // a table file is never shorter than that; a shorter one holds nothing.
+    return QFileInfo(folder + u'/' + file).size() < 512;
 }
 
 void DatabaseImpl::dropTable(const sql::Statement& st)
@@ -727,7 +798,11 @@ std::shared_ptr<Database> Database::ForFolder(const QString& folder)
 
 const QString& Database::Folder() const { return d->folder; }
 
-bool Database::TableExists(const QString& tableName) const { return !d->findFile(tableName).isEmpty(); }
+bool Database::TableExists(const QString& tableName) const
+{
+    const QString file = d->findFile(tableName);
+    return !file.isEmpty() && !d->holdsNoTable(file);
+}
 
 QString Database::TableFilePath(const QString& tableName) const
 {

@@ -46,9 +46,11 @@ public:
     const QString& Folder() const;
 
     // Table files are found whatever the case of their name ("krdaten.db"
-    // finds "KRDaten.DB"); a name without extension means ".db".
+    // finds "KRDaten.DB"); a name without extension means ".db". A file too
+    // short to hold a table (a crash while it was made) counts as missing,
+    // and CREATE TABLE replaces it.
     bool TableExists(const QString& tableName) const;
-    // Full path of the table file, empty when it does not exist.
+    // Full path of the table file, empty when there is no file.
     QString TableFilePath(const QString& tableName) const;
     // Columns of a table with their types and declared type texts.
     QList<FieldDef> TableFields(const QString& tableName);

@@ -437,3 +437,36 @@ TEST_F(TabellenSchemaTest, ListContainsComparesInPlainUpperCase)
     EXPECT_FALSE(ListContains(QStringLiteral("STRASSE"), list));
     EXPECT_FALSE(ListContains(QStringLiteral("Name"), list));
 }
+
+TEST_F(TabellenSchemaTest, AnEmptyTableFileIsMadeAgainAfterTheUserIsTold)
+{
+    // A crash while the file was made left it without its table.
+    WriteTestFile(m_folder + QStringLiteral("/KRDaten.DB"), QByteArray());
+    ASSERT_TRUE(InitProtokoll());
+    EXPECT_FALSE(TabelleVorhanden(m_folder, TTabelle::Adressen));
+    TestDialogs dialogs;
+    dialogs.answer(ui::mrOk);
+    db::Query q;
+    EXPECT_TRUE(CreateTabelle(q, m_folder, TTabelle::Adressen));
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(dialogs.asked()[0].text.contains(QStringLiteral("KRDaten.DB enthält keine Daten")))
+        << dialogs.asked()[0].text.toStdString();
+    EXPECT_TRUE(TabelleVorhanden(m_folder, TTabelle::Adressen));
+    insert(TTabelle::Adressen, {{"Nachname", "Neu"}});
+    EXPECT_EQ(rows(TTabelle::Adressen, {"Nachname"}), (std::vector<QStringList>{{"Neu"}}));
+}
+
+TEST_F(TabellenSchemaTest, ColumnsNoUpgradeAddsAreReportedOnce)
+{
+    createOld(TTabelle::Adressen, namen({"Ort", "Land2"}));
+    ASSERT_TRUE(InitProtokoll());
+    TestDialogs dialogs;
+    dialogs.answer(ui::mrOk);
+    EXPECT_TRUE(ConvertTable(m_folder, recorder())) << "Land2 is added";
+    QStringList meldungen;
+    for (const ui::Asked& a : dialogs.asked())
+        if (a.what != QLatin1String("show"))
+            meldungen << a.text;
+    ASSERT_EQ(meldungen.size(), 1) << meldungen.join(u'|').toStdString();
+    EXPECT_TRUE(meldungen[0].endsWith(QStringLiteral("Folgende Felder fehlen: Ort"))) << meldungen[0].toStdString();
+}
