@@ -60,13 +60,14 @@
 #include "platform/win/Clock.h"
 #include "platform/win/Shell.h"
 #include "appointments/TerminOptionForm.h"
+#include "appointments/TerminSerienBefehle.h"
 
 QStringList TerminTextListe, TerminKategorieListe, TerminStatusListe;
 QStringList TerminZusatz1Liste, TerminZusatz2Liste, TerminZusatz3Liste;
 QStringList Ausnahmezeiten;
 QStringList TerminSQLKopie;
 QPointer<TTerminF> TerminF;
-std::function<void(TTerminF&, bool)> TTerminF::SerienGenerator;
+std::function<void(TTerminF&, bool)> TTerminF::SerienGenerator = TerminSerienBefehl;
 
 namespace {
 
@@ -338,7 +339,7 @@ void TTerminF::buildMenus()
     datei->addSeparator();
     item(datei, "miAktuellenLoeschen", "Aktuellen Termin löschen", [this] { miDeleteClick(); });
     item(datei, "miAbgelaufeneLoeschen", "Alle abgelaufenen Termine löschen", [this] { miAbgelaufeneLoeschenClick(); });
-    item(datei, "miSerienterminloeschen1", "Serientermin löschen...", nullptr);
+    item(datei, "miSerienterminloeschen1", "Serientermin löschen...", [this] { miSerienterminloeschen1Click(*this); });
     item(datei, "miAlleLoeschen", "Alle angezeigten Termine löschen", [this] { miAlleLoeschenClick(); });
     datei->addSeparator();
     item(datei, "miTerminliste1", "Terminliste drucken...", nullptr);
@@ -367,7 +368,7 @@ void TTerminF::buildMenus()
     item(bearbeiten, "miDeleteText", "&Löschen", [this] { miDeleteTextClick(); });
     item(bearbeiten, "miMarkieren", "Alles &markieren", [this] { miMarkierenClick(); });
     bearbeiten->addSeparator();
-    item(bearbeiten, "miSerienterminbearbeiten1", "Serientermin &bearbeiten...", nullptr);
+    item(bearbeiten, "miSerienterminbearbeiten1", "Serientermin &bearbeiten...", [this] { miSerienterminbearbeiten1Click(*this); });
 
     QMenu* datensatz = menu("mmiDatensatz1", "Daten&satz");
     item(datensatz, "miFirst", "&Erster Datensatz", [this] { miFirstClick(); });
@@ -410,8 +411,8 @@ void TTerminF::buildMenus()
     item(organisation, "miSpaltenEditor", "&Spalteneditor...", [this] { miSpaltenEditorClick(); });
     item(organisation, "miTIDGenerator", "Termin-ID-Generator initialisieren...", nullptr);
     organisation->addSeparator();
-    item(organisation, "miTerminAusnahmen1", "Terminausnahmen...", nullptr);
-    item(organisation, "miFeiertagsausnahmen1", "Feiertagsausnahmen...", nullptr);
+    item(organisation, "miTerminAusnahmen1", "&Ferien- und Urlaubszeiten bearbeiten...", [this] { miTerminAusnahmen1Click(*this); });
+    item(organisation, "miFeiertagsausnahmen1", "&Feiertagsausnahmen bearbeiten...", [this] { miFeiertagsausnahmen1Click(*this); });
     organisation->addSeparator();
     item(organisation, "miReorganisation1", "&Reorganisation - Termindaten...", nullptr);
 
@@ -1137,6 +1138,7 @@ void TTerminF::MenueOeffnen(QMenu* menu)
     };
     if (name == QLatin1String("mmiDatei1")) {
         setze("miNeuerSerientermin1", k.Insert && bool(SerienGenerator));
+        setze("miSerienterminloeschen1", m.SerieBearbeiten);
         setze("miInEingabereihenfolge1", k.AlleAnzeigen);
         setze("miAlleBenutzerdefiniert1", k.AlleAnzeigen);
         setze("miAktuellenLoeschen", m.AktuellenLoeschen);
@@ -1162,6 +1164,7 @@ void TTerminF::MenueOeffnen(QMenu* menu)
         }
     } else if (name == QLatin1String("mmiBearbeiten1")) {
         SysTimerTimer();
+        setze("miSerienterminbearbeiten1", m.SerieBearbeiten);
         setze("miCut", act("TBCut")->isEnabled());
         setze("miCopy", act("TBCopy")->isEnabled());
         setze("miPaste", act("TBPaste")->isEnabled());
