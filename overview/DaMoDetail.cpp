@@ -11,6 +11,7 @@
 #include "core/ModulGlobals.h"
 #include "core/ListenU.h"
 #include "core/ListenUFelder.h"
+#include "core/ModulListe.h"
 #include "overview/Ereignis.h"
 #include "overview/Ereignistexte.h"
 #include "overview/Feiertage.h"
@@ -29,7 +30,6 @@ using db::FieldType;
 namespace {
 
 enum Ansicht { R = 0, H = 1, V = 2, M = 3, J = 4 };
-
 
 const QString kNamenstagSelect = QStringLiteral(
     "SELECT namenstag AS geburtstag, ntsi AS gbsi, nts AS gbs, nr, email, email2, internet, internet2, anrede, ptel, "
@@ -298,33 +298,17 @@ void TKRDetail::SetDetailMonatsMuster(int monat)
     DetailMonatsMuster = QStringLiteral("__.") + IntToZeroPadded(monat, 2) + QStringLiteral(".%");
 }
 
-namespace {
-
-QString langesDatum(const QDate& d)
-{
-    return WochentagName(d.dayOfWeek() % 7 + 1) + QStringLiteral(", ") + QString::number(d.day())
-           + QStringLiteral(". ") + MonatsName(d.month()) + QLatin1Char(' ') + QString::number(d.year());
-}
-
-} // namespace
-
 void TKRDetail::SetDetailLabels()
 {
     if (!m_host || SuchTage.empty())
         return;
     const QDate ref = SerialToDate(SuchTage[0].Datum);
     const bool heute = ref == win::Today();
-    const QString warnung = QStringLiteral("        --->  ACHTUNG: Simuliertes Datum!");
-    const QString g1 = heute ? QStringLiteral("Heute    (") + langesDatum(ref) + QLatin1Char(')')
-                             : langesDatum(ref) + warnung;
+    const QString g1 = HeuteLabelText(ref, win::Today());
     QString g2;
     if (SuchTage.size() > 1) {
         const int tage = int(SuchTage.size()) - 1;
-        g2 = QString::number(tage) + QStringLiteral("-Tage-Vorausschau    (")
-             + langesDatum(SerialToDate(SuchTage[1].Datum)) + QStringLiteral(" - ")
-             + langesDatum(SerialToDate(SuchTage[tage].Datum)) + QLatin1Char(')');
-        if (!heute)
-            g2 += warnung;
+        g2 = VorausschauLabelText(tage, SerialToDate(SuchTage[1].Datum), SerialToDate(SuchTage[tage].Datum), !heute);
     }
     const QDate jetzt = win::Today();
     m_host->SetDetailCaptions(g1, g2, QStringLiteral("Monatsübersicht für Monat"),
