@@ -9,6 +9,7 @@
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
 #include "core/ModulGlobals.h"
+#include "core/ModulListe.h"
 #include "core/ListenU.h"
 #include "core/ListenUFelder.h"
 #include "overview/Ereignis.h"
@@ -29,9 +30,6 @@ using db::FieldType;
 namespace {
 
 enum Ansicht { R = 0, H = 1, V = 2, M = 3, J = 4 };
-
-const char* const kMonate[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
-                               "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
 
 const QString kNamenstagSelect = QStringLiteral(
     "SELECT namenstag AS geburtstag, ntsi AS gbsi, nts AS gbs, nr, email, email2, internet, internet2, anrede, ptel, "
@@ -195,11 +193,6 @@ void jedeZeile(DataSet& q, const std::function<void()>& zeile)
 
 } // namespace
 
-QString MonatsName(int monat)
-{
-    return monat >= 1 && monat <= 12 ? QString::fromUtf8(kMonate[monat - 1]) : QString();
-}
-
 TKRDetail::TKRDetail(IDetailHost* host, QObject* parent)
     : QObject(parent), m_host(host), m_uebersicht(std::make_unique<QTextDocument>()),
       m_aufgaben(std::make_unique<QTextDocument>())
@@ -305,38 +298,22 @@ void TKRDetail::SetDetailMonatsMuster(int monat)
     DetailMonatsMuster = QStringLiteral("__.") + IntToZeroPadded(monat, 2) + QStringLiteral(".%");
 }
 
-namespace {
-
-QString langesDatum(const QDate& d)
-{
-    return WochentagName(d.dayOfWeek() % 7 + 1) + QStringLiteral(", ") + QString::number(d.day())
-           + QStringLiteral(". ") + MonatsName(d.month()) + QLatin1Char(' ') + QString::number(d.year());
-}
-
-} // namespace
 
 void TKRDetail::SetDetailLabels()
 {
     if (!m_host || SuchTage.empty())
         return;
     const QDate ref = SerialToDate(SuchTage[0].Datum);
-    const bool heute = ref == win::Today();
-    const QString warnung = QStringLiteral("        --->  ACHTUNG: Simuliertes Datum!");
-    const QString g1 = heute ? QStringLiteral("Heute    (") + langesDatum(ref) + QLatin1Char(')')
-                             : langesDatum(ref) + warnung;
+    const QDate heute = win::Today();
     QString g2;
     if (SuchTage.size() > 1) {
         const int tage = int(SuchTage.size()) - 1;
-        g2 = QString::number(tage) + QStringLiteral("-Tage-Vorausschau    (")
-             + langesDatum(SerialToDate(SuchTage[1].Datum)) + QStringLiteral(" - ")
-             + langesDatum(SerialToDate(SuchTage[tage].Datum)) + QLatin1Char(')');
-        if (!heute)
-            g2 += warnung;
+        g2 = VorausschauLabelText(tage, SerialToDate(SuchTage[1].Datum), SerialToDate(SuchTage[tage].Datum),
+                                  ref != heute);
     }
-    const QDate jetzt = win::Today();
-    m_host->SetDetailCaptions(g1, g2, QStringLiteral("Monatsübersicht für Monat"),
-                              QStringLiteral("Aktueller Monat:  ") + MonatsName(jetzt.month()) + QLatin1Char(' ')
-                                  + QString::number(jetzt.year()));
+    m_host->SetDetailCaptions(HeuteLabelText(ref, heute), g2, QStringLiteral("Monatsübersicht für Monat"),
+                              QStringLiteral("Aktueller Monat:  ") + MonatsName(heute.month()) + QLatin1Char(' ')
+                                  + QString::number(heute.year()));
 }
 
 QString TKRDetail::SelectZeile(int art) const

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/Globals.h"
+#include "core/ModulListe.h" // MonatsName
 #include "platform/db/Query.h"
 
 class IDetailHost;
@@ -33,8 +34,6 @@ extern QStringList SuchWertListe;
 
 // LIKE pattern of the month view ("__.03.%").
 extern QString DetailMonatsMuster;
-// "Januar" .. "Dezember" at 1..12.
-QString MonatsName(int monat);
 
 // The overview engine: the 40 event queries over the address table, the day
 // lists of the report period, the collectors that turn the rows of those

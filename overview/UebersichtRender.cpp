@@ -26,12 +26,6 @@ QString wochentag(const QDate& d)
     return WochentagName(d.dayOfWeek() % 7 + 1);
 }
 
-QString langesDatum(const QDate& d)
-{
-    return wochentag(d) + QStringLiteral(", ") + QString::number(d.day()) + QStringLiteral(". ") + MonatsName(d.month())
-           + QLatin1Char(' ') + QString::number(d.year());
-}
-
 QString erstelltText()
 {
     const QDateTime jetzt = win::Now();
@@ -128,7 +122,7 @@ void TKRDetail::RenderUebersicht()
                   + QString::number(diff) + (std::abs(diff) == 1 ? QStringLiteral(" Tag") : QStringLiteral(" Tage")));
     }
     w.SetFont(FontStyle::Bold, clBlack, ea(1).Name, ea(1).Size);
-    w.AddLine(langesDatum(ref) + QStringLiteral("  -  ") + langesDatum(ref.addDays(tageV)));
+    w.AddLine(LangesDatumKurz(ref) + QStringLiteral("  -  ") + LangesDatumKurz(ref.addDays(tageV)));
     if (tageR > 0) {
         w.SetFont({}, clBlack, ea(0).Name, 5);
         w.AddLine(QString());
