@@ -341,6 +341,15 @@ void TKRDetail::OpenQuery(db::Query& q, const QString& select, const QStringList
 
 void TKRDetail::BuildEreignisVorschau()
 {
+    // Input is handled between the kinds; a page build or a second rebuild
+    // asked for meanwhile must not reopen the queries under this one.
+    if (m_baut)
+        return;
+    m_baut = true;
+    struct Ende {
+        bool& baut;
+        ~Ende() { baut = false; }
+    } ende{m_baut};
     KRStart.AnzahlHeute = 0;
     KRStart.AnzahlVorschau = 0;
     if (SuchTage.empty())
