@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
@@ -212,6 +213,14 @@ void TUebersichtSeite::BuildInfoPanel()
     layout->insertWidget(pos + 2, DBGrid2, 1);
     if (m_c.ListBoxNamen)
         m_c.ListBoxNamen->hide();
+    // Beneath the grid: it is what the name list prints.
+    RichEditListe = new QTextBrowser(m_c.InfoPanel);
+    RichEditListe->setObjectName(QStringLiteral("RichEditListe"));
+    RichEditListe->setOpenLinks(false);
+    RichEditListe->setLineWrapMode(QTextEdit::NoWrap);
+    RichEditListe->setMaximumWidth(230);
+    RichEditListe->hide();
+    layout->insertWidget(pos + 3, RichEditListe, 1);
 
     TimerInfoListe = new QTimer(this);
     TimerInfoListe->setObjectName(QStringLiteral("TimerInfoListe"));
@@ -1244,6 +1253,54 @@ void TUebersichtSeite::TimerInfoListeTimer()
                              + QLatin1Char(']'));
     });
     TimerInfoListe->setInterval(800);
+}
+
+void TUebersichtSeite::FillNamenslisteText()
+{
+    // Only while the name list is part of the info panel.
+    if (!Optionen.InfoPanelListe)
+        return;
+    QStringList anzeige = NamensListe;
+    anzeige.sort(Qt::CaseInsensitive);
+    Listen.NamensListeAnzeige = anzeige;
+    QTextDocument* doc = RichEditListe->document();
+    doc->clear();
+    QTextCursor c(doc);
+    for (int i = 0; i < anzeige.size(); ++i) {
+        if (i > 0)
+            c.insertBlock();
+        const QString& zeile = anzeige[i];
+        c.insertText(QStringLiteral(" ") + kLinkAuf + OhneLinkZeichen(zeile.left(zeile.lastIndexOf(QLatin1Char(':'))))
+                     + kLinkZu);
+    }
+    if (anzeige.isEmpty())
+        c.insertText(EditInfoListe->text().isEmpty() ? QStringLiteral(" Keine Einträge vorhanden.")
+                                                     : QStringLiteral(" Keine Einträge ermittelt."));
+    m_c.Panel29->setText(QStringLiteral("Namensliste  [") + QString::number(anzeige.size()) + QLatin1Char(']'));
+    if (Optionen.HyperlinkNamensListe)
+        FormatHyperlinks(*doc, true);
+}
+
+void TUebersichtSeite::RichEditListeMouseUp(int position, Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton)
+        return;
+    try {
+        const TLinkSpan span = FindLinkSpan(RichEditListe->document()->toPlainText(), position);
+        if (!span.valid() || span.text.trimmed().isEmpty())
+            return;
+        const int zeile = RichEditListe->document()->findBlock(position).blockNumber();
+        if (zeile < 0 || zeile >= Listen.NamensListeAnzeige.size())
+            return;
+        // A name may hold a colon itself: the number follows the last one.
+        const QString text = Listen.NamensListeAnzeige.at(zeile);
+        const int nr = DigitsToInt(text.mid(text.lastIndexOf(QLatin1Char(':')) + 1).left(10));
+        Purpur(RichEditListe, span.start, span.end);
+        GeheZuAdresse(nr, true);
+        m_main.SetStatusBar();
+    } catch (...) {
+        // A refused post leaves the list as it is.
+    }
 }
 
 void TUebersichtSeite::DBGrid2MouseUp(Qt::MouseButton button)

@@ -369,3 +369,28 @@ TEST_F(MainUebersichtTest, Screenshots)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainUebersichtTest, NameListLineOpensItsAddress)
+{
+    ordner();
+    starten();
+    // A company name with a colon: the record number follows the last one.
+    NamensListe = QStringList{QStringLiteral("Huber, Karl:00002"), QStringLiteral("Firma: Zander, Zoe:00003")};
+    seite().FillNamenslisteText();
+    EXPECT_EQ(control<QLabel>("Panel29")->text(), QStringLiteral("Namensliste  [2]"));
+    const QString text = seite().RichEditListe->document()->toPlainText();
+    const int zoe = int(text.indexOf(QStringLiteral("Zander")));
+    ASSERT_GT(zoe, 0);
+    seite().RichEditListeMouseUp(zoe + 2, Qt::LeftButton);
+    EXPECT_EQ(control<QTabWidget>("PageControl1")->currentIndex(), 2);
+    EXPECT_EQ(qmain().FieldByName(QStringLiteral("Nachname")).AsString(), QStringLiteral("Zander"));
+
+    NamensListe.clear();
+    seite().FillNamenslisteText();
+    EXPECT_EQ(seite().RichEditListe->document()->toPlainText(), QStringLiteral(" Keine Einträge vorhanden."));
+    EXPECT_EQ(control<QLabel>("Panel29")->text(), QStringLiteral("Namensliste  [0]"));
+}
+
+} // namespace
