@@ -44,6 +44,7 @@
 #include "core/ListenU.h"
 #include "core/ListenUFelder.h"
 #include "overview/DaMoDetail.h"
+#include "overview/EreignisTextForm.h"
 #include "overview/SternzeichenForm.h"
 #include "mainwindow/AdressListe.h"
 #include "mainwindow/EMailLinks.h"
@@ -283,6 +284,12 @@ void TUebersichtSeite::BuildMenu()
         a->setObjectName(QLatin1String(name));
         a->setEnabled(false);
     }
+    add("miEreignistextebearbeiten1", "&Ereignistextvorlagen für Gesamtübersicht bearbeiten...", [this] {
+        TEreignisTextF dialog(&m_main);
+        ModalStatus = 50;
+        ui::dialogs().execModal(dialog);
+        ModalStatus = 0;
+    });
     ausgabe->addSeparator();
     add("miInGesamtUebersichtSuchen1", "In Gesamtübersicht suchen...", [this] { miInGesamtUebersichtSuchen1Click(); },
         QKeySequence(Qt::CTRL | Qt::Key_F));

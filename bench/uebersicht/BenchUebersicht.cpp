@@ -107,6 +107,11 @@ int main(int argc, char** argv)
     detail.SetDetailMonatsMuster(4);
     detail.BuildMonatsEreignisse();
     out << "detail month change (" << DetailAnzahl[0][2] << " birthdays): " << uhr.lap() << "\n";
+    if (n > 200000) {
+        // The year overview is measured at 100,000 addresses.
+        out.flush();
+        return 0;
+    }
     JahrestagSuche.UseFeld[0] = true;
     JahrestagSuche.UseMonat.fill(true);
     JahrestagSucheJahr = 2024;
