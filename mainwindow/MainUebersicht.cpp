@@ -103,8 +103,40 @@ TUebersichtSeite::TUebersichtSeite(TKR1F& main, const TUebersichtControls& contr
     RichEditTask->setReadOnly(true);
     RichEditTask->viewport()->installEventFilter(this);
     RichEditTask->viewport()->setMouseTracking(true);
-    if (auto* layout = m_c.TaskPanel->layout())
+    if (auto* layout = qobject_cast<QVBoxLayout*>(m_c.TaskPanel->layout())) {
+        // The size buttons sit beside the title.
+        auto* leiste = new QHBoxLayout;
+        leiste->setContentsMargins(0, 0, 0, 0);
+        const int titel = layout->indexOf(m_c.TaskTitel);
+        if (titel >= 0) {
+            layout->removeWidget(m_c.TaskTitel);
+            leiste->addWidget(m_c.TaskTitel, 1);
+        }
+        const std::tuple<const char*, const char*, void (TUebersichtSeite::*)()> knoepfe[] = {
+            {"SPTaskMinimize", "Minimieren", &TUebersichtSeite::SPTaskMinimizeClick},
+            {"SPTaskTile", "Aufteilen", &TUebersichtSeite::SPTaskTileClick},
+            {"SPTaskMaximize", "Maximieren", &TUebersichtSeite::SPTaskMaximizeClick},
+            {"SPTaskClose", "Schließen", &TUebersichtSeite::SPTaskCloseClick}};
+        const char* zeichen[] = {"_", "=", "□", "×"};
+        int i = 0;
+        for (const auto& [name, hint, slot] : knoepfe) {
+            auto* b = new QToolButton(m_c.TaskPanel);
+            b->setObjectName(QLatin1String(name));
+            b->setToolTip(QString::fromUtf8(hint));
+            b->setText(QString::fromUtf8(zeichen[i++]));
+            b->setAutoRaise(true);
+            connect(b, &QToolButton::clicked, this, slot);
+            leiste->addWidget(b);
+        }
+        layout->insertLayout(qMax(titel, 0), leiste);
         layout->addWidget(RichEditTask);
+        // Minimised, only the title bar shows.
+        RichEditTask->setMinimumHeight(0);
+        m_c.TaskPanel->setMinimumHeight(20);
+        if (m_c.TaskSplitter)
+            connect(m_c.TaskSplitter, &QSplitter::splitterMoved, this,
+                    [this] { TaskPanelHeight = m_c.TaskSplitter->sizes().value(1, TaskPanelHeight); });
+    }
 
     BuildDetailSeite();
     BuildInfoPanel();
@@ -1339,6 +1371,11 @@ void TUebersichtSeite::SPTaskMaximizeClick()
 {
     const int gesamt = m_c.TaskSplitter->height();
     m_c.TaskSplitter->setSizes({0, gesamt});
+}
+
+void TUebersichtSeite::SPTaskCloseClick()
+{
+    m_c.TaskPanel->hide();
 }
 
 void TUebersichtSeite::SPTaskTileClick()

@@ -126,6 +126,7 @@ public:
     void SPTaskMinimizeClick();
     void SPTaskMaximizeClick();
     void SPTaskTileClick();
+    void SPTaskCloseClick();
 
     // ---- IDetailHost
     void SetGALabels() override;

@@ -1,6 +1,7 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QListWidget>
+#include <QSplitter>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
@@ -391,6 +392,29 @@ TEST_F(MainUebersichtTest, NameListLineOpensItsAddress)
     seite().FillNamenslisteText();
     EXPECT_EQ(seite().RichEditListe->document()->toPlainText(), QStringLiteral(" Keine Einträge vorhanden."));
     EXPECT_EQ(control<QLabel>("Panel29")->text(), QStringLiteral("Namensliste  [0]"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainUebersichtTest, TaskPanelSizes)
+{
+    ordner();
+    TKR1F& w = starten();
+    w.resize(1024, 740);
+    QCoreApplication::processEvents();
+    auto* panel = control<QWidget>("TaskPanel");
+    auto* splitter = control<QSplitter>("SplitterTask");
+    seite().SPTaskMinimizeClick();
+    EXPECT_EQ(splitter->sizes().value(1), 33);
+    // A remembered height too low for the area falls back to 130.
+    TaskPanelHeight = 40;
+    seite().SPTaskTileClick();
+    EXPECT_EQ(splitter->sizes().value(1), 130);
+    EXPECT_EQ(TaskPanelHeight, 130);
+    seite().SPTaskCloseClick();
+    EXPECT_FALSE(panel->isVisible());
 }
 
 } // namespace
