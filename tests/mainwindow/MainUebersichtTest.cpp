@@ -94,6 +94,10 @@ TEST_F(MainUebersichtTest, StartPageListsTodaysBirthdayAndTheTrayRemindsOfIt)
     EXPECT_FALSE(text.contains(QStringLiteral("ZANDER")));
     EXPECT_EQ(KRStart.AnzahlHeute, 1);
     EXPECT_EQ(UebersichtTyp, 1);
+    EXPECT_EQ(seite().GetZeitraumText(), QStringLiteral("  [0..6 Tage]"));
+    Vorausschau.TageR = 3;
+    EXPECT_EQ(seite().GetZeitraumText(), QStringLiteral("  [-3..6 Tage]"));
+    Vorausschau.TageR = 0;
 
     Optionen.UseReminder = true;
     Optionen.ReminderAusgabe = 0;
