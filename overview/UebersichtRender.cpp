@@ -9,7 +9,6 @@
 #include "core/LinkSpan.h"
 #include "core/ListenUFelder.h"
 #include "core/ProgressForm.h"
-#include "core/StatusTexte.h"
 #include "core/ModulGlobals.h"
 #include "core/TerminListenU.h"
 #include "overview/DaMoDetail.h"
@@ -26,7 +25,6 @@ QString wochentag(const QDate& d)
 {
     return WochentagName(d.dayOfWeek() % 7 + 1);
 }
-
 
 QString erstelltText()
 {
@@ -124,7 +122,7 @@ void TKRDetail::RenderUebersicht()
                   + QString::number(diff) + (std::abs(diff) == 1 ? QStringLiteral(" Tag") : QStringLiteral(" Tage")));
     }
     w.SetFont(FontStyle::Bold, clBlack, ea(1).Name, ea(1).Size);
-    w.AddLine(LangesDatum(ref) + QStringLiteral("  -  ") + LangesDatum(ref.addDays(tageV)));
+    w.AddLine(LangesDatumKurz(ref) + QStringLiteral("  -  ") + LangesDatumKurz(ref.addDays(tageV)));
     if (tageR > 0) {
         w.SetFont({}, clBlack, ea(0).Name, 5);
         w.AddLine(QString());
