@@ -327,6 +327,13 @@ int DaysInMonth(int month, int year)
     }
 }
 
+QString MonatsName(int monat)
+{
+    static const char* const namen[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+                                        "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+    return monat >= 1 && monat <= 12 ? QString::fromUtf8(namen[monat - 1]) : QString();
+}
+
 QString WochentagName(int n)
 {
     static const char* const names[] = {"Sonntag", "Montag", "Dienstag", "Mittwoch",

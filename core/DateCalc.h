@@ -62,6 +62,7 @@ QDate SerialToDate(int serial);
 // ---- Basic calendar -------------------------------------------------------
 int DaysInMonth(int month, int year);                    // Gregorian; 0 for a month outside 1..12
 QString WochentagName(int n);                            // 1 = "Sonntag" .. 7 = "Samstag"
+QString MonatsName(int monat);                           // 1 = "Januar" .. 12 = "Dezember"; else empty
 QString WochentagKurz(const QDate& date);                // "So" .. "Sa"
 // Index of "dd.mm" (the first five characters of text) in the year 2000:
 // 0 = 01.01, 59 = 29.02, 365 = 31.12; -1 on any failure.

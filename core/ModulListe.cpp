@@ -6,6 +6,7 @@
 #include "core/ExtrDB.h"
 #include "core/Fehlercode.h"
 #include "core/FilterAusdruck.h"
+#include "core/StatusTexte.h"
 #include "core/TerminListenU.h"
 #include "core/Globals.h"
 #include "platform/ui/Dialogs.h"
@@ -214,21 +215,6 @@ QString ModulGridHint(const QString& sortBeschreibung, const QString& filterCapt
 
 // ---- Detail headings ------------------------------------------------------------------
 
-QString MonatsName(int monat)
-{
-    static const char* const namen[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
-                                        "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
-    return monat >= 1 && monat <= 12 ? QString::fromUtf8(namen[monat - 1]) : QString();
-}
-
-QString LangesDatumKurz(const QDate& d)
-{
-    if (!d.isValid())
-        return {};
-    return WochentagName(d.dayOfWeek() % 7 + 1) + QStringLiteral(", ") + QString::number(d.day()) +
-           QStringLiteral(". ") + MonatsName(d.month()) + QLatin1Char(' ') + QString::number(d.year());
-}
-
 namespace {
 const QString kSimuliert = QStringLiteral("        --->  ACHTUNG: Simuliertes Datum!");
 }
@@ -236,14 +222,14 @@ const QString kSimuliert = QStringLiteral("        --->  ACHTUNG: Simuliertes Da
 QString HeuteLabelText(const QDate& referenz, const QDate& heute)
 {
     if (referenz == heute)
-        return QStringLiteral("Heute    (") + LangesDatumKurz(referenz) + QLatin1Char(')');
-    return LangesDatumKurz(referenz) + kSimuliert;
+        return QStringLiteral("Heute    (") + LangesDatum(referenz) + QLatin1Char(')');
+    return LangesDatum(referenz) + kSimuliert;
 }
 
 QString VorausschauLabelText(int tage, const QDate& von, const QDate& bis, bool simuliert)
 {
-    return QString::number(tage) + QStringLiteral("-Tage-Vorausschau    (") + LangesDatumKurz(von) +
-           QStringLiteral(" - ") + LangesDatumKurz(bis) + QLatin1Char(')') + (simuliert ? kSimuliert : QString());
+    return QString::number(tage) + QStringLiteral("-Tage-Vorausschau    (") + LangesDatum(von) +
+           QStringLiteral(" - ") + LangesDatum(bis) + QLatin1Char(')') + (simuliert ? kSimuliert : QString());
 }
 
 // ---- E-mail and web -----------------------------------------------------------------------

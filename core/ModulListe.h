@@ -87,8 +87,6 @@ QString ModulGridHint(const QString& sortBeschreibung, const QString& filterCapt
 QString HeuteLabelText(const QDate& referenz, const QDate& heute);
 // "6-Tage-Vorausschau    (Dienstag, 2. März 2010 - Sonntag, 7. März 2010)".
 QString VorausschauLabelText(int tage, const QDate& von, const QDate& bis, bool simuliert);
-QString LangesDatumKurz(const QDate& datum); // "Montag, 1. März 2010"
-QString MonatsName(int monat);               // 1 = "Januar"
 
 // ---- E-mail and web addresses in the extra fields
 

@@ -79,12 +79,10 @@ int StatusPanelBreite(int textBreite, int h)
 
 QString LangesDatum(const QDate& datum)
 {
-    static const char* const monate[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
-                                         "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
     if (!datum.isValid())
         return {};
     return WochentagName(datum.dayOfWeek() % 7 + 1) + QStringLiteral(", %1. ").arg(datum.day()) +
-           QString::fromUtf8(monate[datum.month() - 1]) + QStringLiteral(" %1").arg(datum.year());
+           MonatsName(datum.month()) + QStringLiteral(" %1").arg(datum.year());
 }
 
 QString CaptionText(const QString& titel, bool mitDatum, const QDate& heute, const QString& dbPath)

@@ -28,6 +28,7 @@
 #include "core/TerminListenU.h"
 #include "overview/Sternzeichen.h"
 #include "mainwindow/MainListen.h"
+#include "mainwindow/MainUebersicht.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/win/FileNames.h"
 
@@ -370,8 +371,11 @@ void TKR1F::ReadListen()
             SetPrioritaetenDefault(Listen.PrioritaetListe);
         }
         FillAdressCombos();
-        if (KRDB)
+        if (KRDB) {
             KRDB->FillNamensListe();
+            if (m_uebersichtSeite)
+                m_uebersichtSeite->FillNamenslisteText();
+        }
     });
 }
 

@@ -9,6 +9,7 @@
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
 #include "core/ModulGlobals.h"
+#include "core/ModulListe.h"
 #include "core/ListenU.h"
 #include "core/ListenUFelder.h"
 #include "overview/Ereignis.h"
@@ -29,7 +30,6 @@ using db::FieldType;
 namespace {
 
 enum Ansicht { R = 0, H = 1, V = 2, M = 3, J = 4 };
-
 
 const QString kNamenstagSelect = QStringLiteral(
     "SELECT namenstag AS geburtstag, ntsi AS gbsi, nts AS gbs, nr, email, email2, internet, internet2, anrede, ptel, "
@@ -298,38 +298,22 @@ void TKRDetail::SetDetailMonatsMuster(int monat)
     DetailMonatsMuster = QStringLiteral("__.") + IntToZeroPadded(monat, 2) + QStringLiteral(".%");
 }
 
-namespace {
-
-QString langesDatum(const QDate& d)
-{
-    return WochentagName(d.dayOfWeek() % 7 + 1) + QStringLiteral(", ") + QString::number(d.day())
-           + QStringLiteral(". ") + MonatsName(d.month()) + QLatin1Char(' ') + QString::number(d.year());
-}
-
-} // namespace
 
 void TKRDetail::SetDetailLabels()
 {
     if (!m_host || SuchTage.empty())
         return;
     const QDate ref = SerialToDate(SuchTage[0].Datum);
-    const bool heute = ref == win::Today();
-    const QString warnung = QStringLiteral("        --->  ACHTUNG: Simuliertes Datum!");
-    const QString g1 = heute ? QStringLiteral("Heute    (") + langesDatum(ref) + QLatin1Char(')')
-                             : langesDatum(ref) + warnung;
+    const QDate heute = win::Today();
     QString g2;
     if (SuchTage.size() > 1) {
         const int tage = int(SuchTage.size()) - 1;
-        g2 = QString::number(tage) + QStringLiteral("-Tage-Vorausschau    (")
-             + langesDatum(SerialToDate(SuchTage[1].Datum)) + QStringLiteral(" - ")
-             + langesDatum(SerialToDate(SuchTage[tage].Datum)) + QLatin1Char(')');
-        if (!heute)
-            g2 += warnung;
+        g2 = VorausschauLabelText(tage, SerialToDate(SuchTage[1].Datum), SerialToDate(SuchTage[tage].Datum),
+                                  ref != heute);
     }
-    const QDate jetzt = win::Today();
-    m_host->SetDetailCaptions(g1, g2, QStringLiteral("Monatsübersicht für Monat"),
-                              QStringLiteral("Aktueller Monat:  ") + MonatsName(jetzt.month()) + QLatin1Char(' ')
-                                  + QString::number(jetzt.year()));
+    m_host->SetDetailCaptions(HeuteLabelText(ref, heute), g2, QStringLiteral("Monatsübersicht für Monat"),
+                              QStringLiteral("Aktueller Monat:  ") + MonatsName(heute.month()) + QLatin1Char(' ')
+                                  + QString::number(heute.year()));
 }
 
 QString TKRDetail::SelectZeile(int art) const
@@ -357,6 +341,15 @@ void TKRDetail::OpenQuery(db::Query& q, const QString& select, const QStringList
 
 void TKRDetail::BuildEreignisVorschau()
 {
+    // Input is handled between the kinds; a page build or a second rebuild
+    // asked for meanwhile must not reopen the queries under this one.
+    if (m_baut)
+        return;
+    m_baut = true;
+    struct Ende {
+        bool& baut;
+        ~Ende() { baut = false; }
+    } ende{m_baut};
     KRStart.AnzahlHeute = 0;
     KRStart.AnzahlVorschau = 0;
     if (SuchTage.empty())

@@ -10,6 +10,7 @@
 #include "core/ListenUFelder.h"
 #include "core/ProgressForm.h"
 #include "core/ModulGlobals.h"
+#include "core/StatusTexte.h"
 #include "core/TerminListenU.h"
 #include "overview/DaMoDetail.h"
 #include "overview/Ereignis.h"
@@ -24,12 +25,6 @@ constexpr TColor kNavy = clNavy;
 QString wochentag(const QDate& d)
 {
     return WochentagName(d.dayOfWeek() % 7 + 1);
-}
-
-QString langesDatum(const QDate& d)
-{
-    return wochentag(d) + QStringLiteral(", ") + QString::number(d.day()) + QStringLiteral(". ") + MonatsName(d.month())
-           + QLatin1Char(' ') + QString::number(d.year());
 }
 
 QString erstelltText()
@@ -128,7 +123,7 @@ void TKRDetail::RenderUebersicht()
                   + QString::number(diff) + (std::abs(diff) == 1 ? QStringLiteral(" Tag") : QStringLiteral(" Tage")));
     }
     w.SetFont(FontStyle::Bold, clBlack, ea(1).Name, ea(1).Size);
-    w.AddLine(langesDatum(ref) + QStringLiteral("  -  ") + langesDatum(ref.addDays(tageV)));
+    w.AddLine(LangesDatum(ref) + QStringLiteral("  -  ") + LangesDatum(ref.addDays(tageV)));
     if (tageR > 0) {
         w.SetFont({}, clBlack, ea(0).Name, 5);
         w.AddLine(QString());

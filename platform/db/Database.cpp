@@ -93,6 +93,11 @@ DatabaseImpl::DatabaseImpl(QString f) : folder(std::move(f)), locks(folder)
     // The sorter of ORDER BY keeps up to this much in memory (in one block)
     // before it spills to temporary files: the keys of a million rows fit.
     exec(QStringLiteral("PRAGMA main.cache_size = -65536"), {});
+    // Statement journals in memory: a post writes a row, its indexes and
+    // the text index through triggers, and SQLite keeps the pages each
+    // statement changes so that it could undo it alone; as temporary files
+    // that was a system call per page and most of a post's time.
+    exec(QStringLiteral("PRAGMA temp_store = MEMORY"), {});
 }
 
 DatabaseImpl::~DatabaseImpl()

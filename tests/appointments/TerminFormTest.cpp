@@ -375,6 +375,27 @@ TEST_F(TerminFormTest, CutStartsEditingAndLeavesTheRestInTheField)
     EXPECT_EQ(art(), QStringLiteral("Zahnarzt"));
 }
 
+TEST_F(TerminFormTest, TheLastSortComesBackWhenTheOptionSaysSo)
+{
+    add(QStringLiteral("Kino"), QDate(2008, 3, 11));
+    add(QStringLiteral("Arzt"), QDate(2008, 3, 12));
+    for (const int start : {1, 0}) {
+        SCOPED_TRACE(start);
+        TTerminF& f = oeffnen();
+        SortierungTermin.Index = QStringLiteral("Startzeit");
+        f.DBGrid1TitleClick(0); // by TerminArt
+        SortierungTermin.StartSortierung = start;
+        f.reject();
+        ASSERT_FALSE(f.isVisible());
+        m_form.reset();
+        oeffnen();
+        EXPECT_EQ(SortierungTermin.Sortierung, start);
+        EXPECT_EQ(art(), start == 1 ? QStringLiteral("Arzt") : QStringLiteral("Kino"));
+        m_form->reject();
+        m_form.reset();
+    }
+}
+
 // Pictures of both pages for the documentation: run with
 // MIRVELO_SCREENSHOTS=<folder> to write them there.
 TEST_F(TerminFormTest, Screenshots)
