@@ -724,9 +724,14 @@ void TENVSelectF::BBCloseClick()
 
 void TENVSelectF::BBCancelClick()
 {
+    reject();
+}
+
+void TENVSelectF::reject()
+{
     ENVPos = m_kopie;
     ENVPos.Drucken = false;
-    reject();
+    QDialog::reject();
 }
 
 void TENVSelectF::BBSaveVorlageClick()

@@ -450,7 +450,12 @@ void TETKSelectF::BBCloseClick()
 
 void TETKSelectF::BBCancelClick()
 {
+    reject();
+}
+
+void TETKSelectF::reject()
+{
     ETKPos = m_kopie;
     ETKPos.Drucken = false;
-    reject();
+    QDialog::reject();
 }

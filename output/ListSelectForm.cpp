@@ -373,9 +373,14 @@ void TListSelectF::BBCloseClick()
 
 void TListSelectF::BBCancelClick()
 {
+    reject();
+}
+
+void TListSelectF::reject()
+{
     ListPos = m_kopie;
     m_suchJahr = m_suchJahrKopie;
     ListPos.Drucken = false;
     StoreSort();
-    reject();
+    QDialog::reject();
 }

@@ -220,3 +220,24 @@ TEST_F(SetupTest, EnvelopeSerialModeLocksTheRecipientText)
     EXPECT_TRUE(kind<QRadioButton>(f, "RBEmpDB")->isChecked());
     EXPECT_FALSE(kind<QRadioButton>(f, "RBEmpText")->isEnabled());
 }
+
+// Pictures of the setups for the documentation: written only when
+// MIRVELO_SCREENSHOTS names a folder.
+TEST_F(SetupTest, Screenshots)
+{
+    const QString ordner = qEnvironmentVariable("MIRVELO_SCREENSHOTS");
+    if (ordner.isEmpty())
+        GTEST_SKIP() << "MIRVELO_SCREENSHOTS not set";
+    Listen.AbsendeAdressenListe = {QStringLiteral("Anna Muster>Lindenweg 4>53111 Bonn>>")};
+    TENVSelectF env;
+    env.setWindowTitle(ENVSetupCaption(false, 1, QStringLiteral("BERG Bert")));
+    env.show();
+    env.adjustSize();
+    EXPECT_TRUE(env.grab().save(ordner + QStringLiteral("/envelope-setup.png")));
+    TETKSelectF etk;
+    etk.setWindowTitle(ETKSetupCaption(true, 25, QString()));
+    etk.ApplyFormat(2);
+    etk.show();
+    etk.adjustSize();
+    EXPECT_TRUE(etk.grab().save(ordner + QStringLiteral("/label-setup.png")));
+}
