@@ -294,8 +294,8 @@ void TETKSelectF::SelectCell(int index)
         return;
     m_startIndex = index;
     for (int i = 0; i < 40; ++i)
-        m_zellen[i]->setStyleSheet(i == index ? QStringLiteral("background: gray; color: white;")
-                                              : QStringLiteral("background: #f0f0f0; color: black;"));
+        m_zellen[i]->setStyleSheet(i == index ? QStringLiteral("background-color: gray; color: white; border: 1px solid gray;")
+                                              : QStringLiteral("background-color: #f0f0f0; color: black; border: 1px solid silver;"));
 }
 
 void TETKSelectF::MoveCell(int schritt)

@@ -283,7 +283,9 @@ private:
         for (std::size_t p = 0; p < m_model.pages.size(); ++p)
             for (PlacedItem& item : m_model.pages[p])
                 if (m_r.bands[std::size_t(item.band)].elements[std::size_t(item.element)].kind == ElementKind::PageNumber)
-                    item.text = item.text.arg(p + 1).arg(count);
+                    item.text = QString(item.text)
+                                    .replace(QStringLiteral("%1"), QString::number(p + 1))
+                                    .replace(QStringLiteral("%2"), count); // either may be missing
     }
 
     Report& m_r;

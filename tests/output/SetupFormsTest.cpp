@@ -229,6 +229,11 @@ TEST_F(SetupTest, Screenshots)
     if (ordner.isEmpty())
         GTEST_SKIP() << "MIRVELO_SCREENSHOTS not set";
     Listen.AbsendeAdressenListe = {QStringLiteral("Anna Muster>Lindenweg 4>53111 Bonn>>")};
+    AbsendeDatensatz.Trennzeichen = QStringLiteral(" \u00b7 ");
+    ENVPos.PrintAbsender = ETKPos.PrintAbsender = true;
+    ENVPos.Briefmarke = true;
+    ENVPos.AbsenderZeile = {QStringLiteral("Anna Muster"), QStringLiteral("Lindenweg 4"), QStringLiteral("53111 Bonn")};
+    ETKPos.Absender = QStringLiteral("Anna Muster \u00b7 Lindenweg 4 \u00b7 53111 Bonn");
     TENVSelectF env;
     env.setWindowTitle(ENVSetupCaption(false, 1, QStringLiteral("BERG Bert")));
     env.show();
