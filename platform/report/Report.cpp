@@ -244,6 +244,11 @@ private:
                 e.onPrint(e, text);
             if (!e.visible)
                 continue;
+            // An empty text draws nothing; not keeping it holds the model
+            // of a long list or label run smaller.
+            if (text.isEmpty() && e.kind != ElementKind::Line && e.kind != ElementKind::Frame &&
+                e.kind != ElementKind::Picture)
+                continue;
             PlacedItem item;
             item.band = bandNo;
             item.element = int(i);

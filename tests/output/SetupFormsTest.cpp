@@ -173,7 +173,7 @@ TEST_F(SetupTest, EnvelopePrintingTwiceDoesNotDriftAndCancelUndoes)
         TENVSelectF f;
         EXPECT_EQ(f.EmpfaengerPos(), QPoint(120, 55));
         f.SetDruckFunktion([&] {
-            report::Report r = BuildENVReport(ENVPos, false, 1, nullptr, {});
+            report::Report r = BuildENVReport(ENVPos, false, 1, [] { return QStringList{QStringLiteral("Name")}; }, {});
             const report::PageModel m = report::Layout(r);
             links << m.find(r, QStringLiteral("QRLaEm0")).at(0).second.mm.left();
         });
