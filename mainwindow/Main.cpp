@@ -30,7 +30,9 @@
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
 #include "core/ReminderForm.h"
+#include "mainwindow/MainUebersicht.h"
 #include "mainwindow/ProgramStart.h"
+#include "overview/DaMoDetail.h"
 #include "platform/ipc/WindowMessages.h"
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/DataSetModel.h"
@@ -67,6 +69,8 @@ TKR1F::TKR1F(QWidget* parent)
 
 TKR1F::~TKR1F()
 {
+    if (m_uebersichtSeite)
+        m_uebersichtSeite->DetachDetail();
     DetachAdressModul();
     RemoveTrayIcon();
 }
@@ -147,6 +151,9 @@ void TKR1F::BuildForm()
     hauptSplitter->addWidget(InfoPanel);
     hauptSplitter->setStretchFactor(0, 1);
     setCentralWidget(hauptSplitter);
+    m_uebersichtSeite = new TUebersichtSeite(*this, {PageControl1, RichEditUebersicht, tabDetail, TaskPanel, taskTitel,
+                                                     m_taskSplitter, InfoPanel, MonthCalendar1, Panel29, ListBoxNamen,
+                                                     menuBar()});
 
     BuildStatusBar();
 
@@ -476,8 +483,8 @@ void TKR1F::BuildMenus()
                       {"miBundesland2", "Bundesland (Adresse 2)..."},
                       {"miFeldbeschriftungen1", "&Feldbeschriftungen bearbeiten..."}});
     extras->addSeparator();
-    disabled(extras, {{"miTermine1", "&Termine..."},
-                      {"miAufgaben1", "&Aufgaben..."},
+    add(extras, "miTermine1", "&Termine...", [this] { miTermineClick(); });
+    disabled(extras, {{"miAufgaben1", "&Aufgaben..."},
                       {"miNotizen1", "&Notizen..."},
                       {"miSuchassistent1", "Such&assistent..."},
                       {"miOptionen1", "&Optionen..."}});
@@ -687,6 +694,7 @@ TProgramm::~TProgramm()
     // The window lets go of the modules before they go.
     MainForm.reset();
     TerminModul.reset();
+    DetailModul.reset();
     AdressModul.reset();
 }
 
@@ -700,10 +708,16 @@ TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
         return programm;
     programm.AdressModul = std::make_unique<TKRDB>(programm.MainForm.get());
     programm.MainForm->AttachAdressModul(*programm.AdressModul);
+    programm.MainForm->Uebersicht()->AttachNamen(*programm.AdressModul);
+    if (between)
+        between();
+    programm.DetailModul = std::make_unique<TKRDetail>(programm.MainForm->Uebersicht());
+    programm.MainForm->Uebersicht()->AttachDetail(*programm.DetailModul);
     if (between)
         between();
     programm.TerminModul = std::make_unique<TKRTermin>();
     InstallTerminReminderPopups(*programm.TerminModul);
+    programm.MainForm->Uebersicht()->StartUebersicht();
     if (between)
         between();
     return programm;

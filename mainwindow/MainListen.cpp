@@ -26,6 +26,7 @@
 #include "core/ModulGlobals.h"
 #include "core/TabellenSchema.h"
 #include "core/TerminListenU.h"
+#include "overview/Sternzeichen.h"
 #include "mainwindow/MainListen.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/win/FileNames.h"
@@ -256,6 +257,7 @@ void TKR1F::InitListen()
             Listen.SternzeichenListe.clear();
             SetSternzeichenDefault(Listen.SternzeichenListe);
         }
+        PruefeSternzeichenListe(Listen.SternzeichenListe);
         Listen.ListenZuordnung.clear();
         BuildListenZuordnung(Listen.ListenZuordnung);
         Listen.AbsendeAdressenListe.clear();
@@ -349,6 +351,7 @@ void TKR1F::ReadListen()
             Listen.SternzeichenListe.clear();
             SetSternzeichenDefault(Listen.SternzeichenListe);
         }
+        PruefeSternzeichenListe(Listen.SternzeichenListe);
         laden(Listen.AbsendeAdressenListe, QStringLiteral("AbsendeAdressen.dat"));
         ReadNumGenCfg();
         m_editor.SPAutoNummer->setChecked(NrGenerator.AutoTID);
