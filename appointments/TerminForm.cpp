@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "appointments/TerminListeDruck.h"
 #include "core/DaMoTermin.h"
 #include "core/DateCalc.h"
 #include "core/ExtrDB.h"
@@ -342,7 +343,7 @@ void TTerminF::buildMenus()
     item(datei, "miSerienterminloeschen1", "Serientermin löschen...", [this] { miSerienterminloeschen1Click(*this); });
     item(datei, "miAlleLoeschen", "Alle angezeigten Termine löschen", [this] { miAlleLoeschenClick(); });
     datei->addSeparator();
-    item(datei, "miTerminliste1", "Terminliste drucken...", nullptr);
+    item(datei, "miTerminliste1", "Terminliste drucken...", [this] { miTerminliste1Click(this); });
     item(datei, "miDetailErstellen1", "Detailübersicht neu erstellen", [this] { miDetailErstellen1Click(); });
     QMenu* mail = datei->addMenu(QStringLiteral("E-Mail senden..."));
     mail->setObjectName(QStringLiteral("miEMail"));

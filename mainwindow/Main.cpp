@@ -391,8 +391,8 @@ void TKR1F::BuildMenus()
     datei->setObjectName(QStringLiteral("miDatei1"));
     add(datei, "miInsert", "&Neue Adresse", [this] { miInsertClick(); }, QKeySequence(Qt::CTRL | Qt::Key_N));
     datei->addSeparator();
-    disabled(datei, {{"miDrucken1", "&Drucken..."},
-                     {"miExport1", "&Exportieren..."},
+    BuildDruckMenue(datei);
+    disabled(datei, {{"miExport1", "&Exportieren..."},
                      {"miImport1", "&Importieren..."},
                      {"miDatensicherung1", "Daten&sicherung..."},
                      {"miDatenbankwechsel1", "Daten&bank wechseln..."}});
@@ -521,7 +521,7 @@ void TKR1F::BuildToolBar()
     ToolBar1->addSeparator();
     tool("TBSearch", "Suchen", QStyle::SP_FileDialogContentsView, [] {}, false);
     // Enabled once the list, label and envelope printing is in the program.
-    tool("TBPrint", "Drucken", QStyle::SP_DriveFDIcon, [this] { TBPrintClick(); }, false);
+    tool("TBPrint", "Drucken", QStyle::SP_DriveFDIcon, [this] { TBPrintClick(); });
     tool("TBEMail", "E-Mail", QStyle::SP_MessageBoxInformation, [] {}, false);
     ToolBar1->addSeparator();
     tool("TBHelp", "Hilfe", QStyle::SP_DialogHelpButton, [this] { miHilfeindex1Click(); });

@@ -192,6 +192,11 @@ public:
     void miInfoPanel1Click();
     void miTaskPanel1Click();
 
+    // ---- Printing (MainDruck.cpp): labels, envelopes, lists, own reports
+    void BuildDruckMenue(QMenu* datei);
+    void DruckBefehl(const char* name);
+    int ReportNummer() const { return m_reportNummer; }
+
     // ---- Shut-down: the close sequence; true when the window may close.
     bool FormCloseQuery();
 
@@ -308,6 +313,7 @@ private:
     int m_startPixelsPerInch = 96;
     int m_suchJahr = 0;
     int m_suchJahrFeld = -1;
+    int m_reportNummer = 1; // next new report, counted per run
     qint32 m_panelFarbe = 15465214;
     QImage m_bild; // the picture of the shown address, unscaled
     db::DataSetState m_stateBeforeCancel = db::DataSetState::Browse;

@@ -115,7 +115,9 @@ TEST(ReportLayout, EmptyAndSingleAndOversizedRows)
     // Without rows the detail prints once (an envelope with typed text).
     Report once = ListReport(0, 1, 10);
     once.rows.reset();
+    once.bands[2].elements[0].kind = ElementKind::Text; // a field without rows prints nothing
     EXPECT_EQ(Layout(once).find(once, QStringLiteral("Name")).size(), 1u);
+    EXPECT_EQ(Layout(once).rowCount, 1);
 
     // A band taller than the page prints once a page instead of looping.
     Report tall = ListReport(3, 1, 500);
