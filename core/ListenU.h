@@ -42,6 +42,8 @@ bool LoadListFromFile(QStringList& list, const QString& fileName);
 // Writes only when Optionen.SaveSettings is on; a failure shows
 // "Fehlercode <7706>: ..." and returns false.
 bool SaveListToFile(const QStringList& list, const QString& fileName, const QString& listName);
+// The same whatever SaveSettings says (files the user asked for by name).
+bool WriteListToFile(const QStringList& list, const QString& fileName, const QString& listName);
 // Reads the lines of a list file without any message (helpers and tests).
 QStringList ReadListFile(const QString& fileName, bool* ok = nullptr);
 
