@@ -186,6 +186,15 @@ public:
     void miInfoPanel1Click();
     void miTaskPanel1Click();
 
+    // ---- Search assistant
+    void miSuchassistent1Click();
+    void TBSearchClick();
+    // QMain shows the statement the assistant left in AdresseSuchSQL.
+    void ApplyAdresseSuchSQL();
+    QStringList AdresseSuchSQL;
+    int SuchJahr() const { return m_suchJahr; }
+    int SuchJahrFeld() const { return m_suchJahrFeld; }
+
     // ---- Shut-down: the close sequence; true when the window may close.
     bool FormCloseQuery();
 

@@ -32,6 +32,8 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/win/Clock.h"
+#include "search/SuchAnweisung.h"
 
 namespace {
 
@@ -173,6 +175,30 @@ void laufe(int n)
           [&] { liste.Volltextsuche(QStringLiteral("kontakt%1@").arg(n / 3)); });
     messe("full-text search, common text:", model, [&] { liste.Volltextsuche(QStringLiteral("mann")); });
     messe("show all again (sorted):", model, [&] { liste.ShowAllAddresses(1); });
+
+    // The search assistant from "Suchen" on: the statement is built, QMain
+    // gets it and opens, as the main window applies it.
+    BuildSuchFelderListe();
+    BuildDatumsFeldListe();
+    BuildOperatorListe(Listen.OperatorListe);
+    const auto suche = [&](std::initializer_list<std::array<const char*, 3>> zeilen) {
+        TSuchAuftrag a;
+        a.Heute = win::Today();
+        int i = 0;
+        for (const auto& z : zeilen)
+            a.Zeilen[i++] = {FeldNameToCaption(QLatin1String(z[0])), QLatin1String(z[1]), QString::fromUtf8(z[2])};
+        const TSuchErgebnis e = BuildSuchSQL(a);
+        if (!e.Ok)
+            throw std::runtime_error("search refused");
+        db::Query& q = krdb.QMain;
+        q.Close();
+        q.SQL().SetLines(e.SQL);
+        q.Open();
+    };
+    messe("assistant: Nachname = Meier, Ort Berlin:", model,
+          [&] { suche({{"Nachname", "=", "Meier"}, {"Ort", "= exakt", "Berlin"}}); });
+    messe("assistant: Geburtstag = exakt 12.05.:", model, [&] { suche({{"Geburtstag", "= exakt", "12.05."}}); });
+    messe("assistant: Alter 30-40:", model, [&] { suche({{"Alter", "=", "30-40"}}); });
 }
 
 } // namespace
