@@ -30,9 +30,10 @@
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
 #include "core/ReminderForm.h"
-#include "core/Suchassistent.h"
 #include "mainwindow/MainSuche.h"
+#include "mainwindow/MainUebersicht.h"
 #include "mainwindow/ProgramStart.h"
+#include "overview/DaMoDetail.h"
 #include "platform/ipc/WindowMessages.h"
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/DataSetModel.h"
@@ -69,6 +70,8 @@ TKR1F::TKR1F(QWidget* parent)
 
 TKR1F::~TKR1F()
 {
+    if (m_uebersichtSeite)
+        m_uebersichtSeite->DetachDetail();
     DetachAdressModul();
     RemoveTrayIcon();
 }
@@ -149,6 +152,9 @@ void TKR1F::BuildForm()
     hauptSplitter->addWidget(InfoPanel);
     hauptSplitter->setStretchFactor(0, 1);
     setCentralWidget(hauptSplitter);
+    m_uebersichtSeite = new TUebersichtSeite(*this, {PageControl1, RichEditUebersicht, tabDetail, TaskPanel, taskTitel,
+                                                     m_taskSplitter, InfoPanel, MonthCalendar1, Panel29, ListBoxNamen,
+                                                     menuBar()});
 
     BuildStatusBar();
 
@@ -348,7 +354,6 @@ void TKR1F::BuildDatenSeite(QWidget* page)
     gridMenu->addSeparator();
     QAction* suche = gridMenu->addAction(QStringLiteral("&Suchassistent..."), this, &TKR1F::miSuchassistent1Click);
     suche->setObjectName(QStringLiteral("pmiSuchassistent1"));
-    suche->setEnabled(SuchassistentVerfuegbar());
     connect(gridMenu, &QMenu::aboutToShow, this, [this, markieren, bearbeiten] {
         db::Query* q = QMain();
         const bool markiert = q && q->Active() && !q->IsEmpty() &&
@@ -482,12 +487,11 @@ void TKR1F::BuildMenus()
                       {"miBundesland2", "Bundesland (Adresse 2)..."},
                       {"miFeldbeschriftungen1", "&Feldbeschriftungen bearbeiten..."}});
     extras->addSeparator();
-    disabled(extras, {{"miTermine1", "&Termine..."},
-                      {"miAufgaben1", "&Aufgaben..."},
+    add(extras, "miTermine1", "&Termine...", [this] { miTermineClick(); });
+    disabled(extras, {{"miAufgaben1", "&Aufgaben..."},
                       {"miNotizen1", "&Notizen..."},
                       {"miOptionen1", "&Optionen..."}});
-    add(extras, "miSuchassistent1", "Such&assistent...", [this] { miSuchassistent1Click(); }, QKeySequence(Qt::Key_F9))
-        ->setEnabled(SuchassistentVerfuegbar());
+    add(extras, "miSuchassistent1", "Such&assistent...", [this] { miSuchassistent1Click(); }, QKeySequence(Qt::Key_F9));
     add(extras, "miMerkzettel1", "Pinnovista...", [this] { miMerkzettel1Click(); });
 
     QMenu* hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
@@ -519,8 +523,7 @@ void TKR1F::BuildToolBar()
     tool("TBPost", "Speichern", QStyle::SP_DialogSaveButton, [this] { miPostClick(); });
     tool("TBUndo", "Rückgängig", QStyle::SP_ArrowBack, [this] { miUndo1Click(); });
     ToolBar1->addSeparator();
-    tool("TBSearch", "Suchen", QStyle::SP_FileDialogContentsView, [this] { TBSearchClick(); },
-         SuchassistentVerfuegbar());
+    tool("TBSearch", "Suchen", QStyle::SP_FileDialogContentsView, [this] { TBSearchClick(); });
     // Enabled once the list, label and envelope printing is in the program.
     tool("TBPrint", "Drucken", QStyle::SP_DriveFDIcon, [this] { TBPrintClick(); }, false);
     tool("TBEMail", "E-Mail", QStyle::SP_MessageBoxInformation, [] {}, false);
@@ -695,6 +698,7 @@ TProgramm::~TProgramm()
     // The window lets go of the modules before they go.
     MainForm.reset();
     TerminModul.reset();
+    DetailModul.reset();
     AdressModul.reset();
 }
 
@@ -709,10 +713,16 @@ TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
         return programm;
     programm.AdressModul = std::make_unique<TKRDB>(programm.MainForm.get());
     programm.MainForm->AttachAdressModul(*programm.AdressModul);
+    programm.MainForm->Uebersicht()->AttachNamen(*programm.AdressModul);
+    if (between)
+        between();
+    programm.DetailModul = std::make_unique<TKRDetail>(programm.MainForm->Uebersicht());
+    programm.MainForm->Uebersicht()->AttachDetail(*programm.DetailModul);
     if (between)
         between();
     programm.TerminModul = std::make_unique<TKRTermin>();
     InstallTerminReminderPopups(*programm.TerminModul);
+    programm.MainForm->Uebersicht()->StartUebersicht();
     if (between)
         between();
     return programm;

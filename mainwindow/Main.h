@@ -27,6 +27,8 @@ class QToolBar;
 class QToolButton;
 class TAdressListe;
 class TEMailLinks;
+class TKRDetail;
+class TUebersichtSeite;
 namespace ipc {
 class WindowClassListener;
 }
@@ -72,6 +74,8 @@ public:
     void DetachAdressModul();
     // Grid, sorts, filter bar, full-text search and the record's links.
     TAdressListe* AdressListe() const { return m_adressListe; }
+    // The overview and detail pages with the info and task panels.
+    TUebersichtSeite* Uebersicht() const { return m_uebersichtSeite; }
 
     // ---- What the address module asks of the window
     void miEditClick() override;
@@ -170,6 +174,8 @@ public:
     void RemindTimerTimer();
     void SysTimerTimer();
     void miMerkzettel1Click();
+    // Opens the appointment window modally (ModalStatus 200).
+    void miTermineClick();
     void TBPrintClick();
 
     // ---- Help
@@ -293,6 +299,7 @@ private:
     ui::DataSetModel* m_gridModel = nullptr;
     TAdressListe* m_adressListe = nullptr;
     TEMailLinks* m_emailLinks = nullptr;
+    TUebersichtSeite* m_uebersichtSeite = nullptr;
     void ConnectAdressListe(TKRDB& krdb);
 
     QString m_titel = QStringLiteral("Mirvelo 2011");
@@ -324,6 +331,7 @@ extern QPointer<TKR1F> KR1F;
 struct TProgramm {
     std::unique_ptr<TKR1F> MainForm;
     std::unique_ptr<TKRDB> AdressModul;
+    std::unique_ptr<TKRDetail> DetailModul;
     std::unique_ptr<TKRTermin> TerminModul;
     TProgramm();
     TProgramm(TProgramm&&) noexcept;

@@ -27,6 +27,7 @@
 #include "core/SuchTexte.h"
 #include "core/TabellenSchema.h"
 #include "core/TerminListenU.h"
+#include "overview/Sternzeichen.h"
 #include "mainwindow/MainListen.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/win/FileNames.h"
@@ -239,6 +240,7 @@ void TKR1F::InitListen()
             Listen.SternzeichenListe.clear();
             SetSternzeichenDefault(Listen.SternzeichenListe);
         }
+        PruefeSternzeichenListe(Listen.SternzeichenListe);
         Listen.ListenZuordnung.clear();
         BuildListenZuordnung(Listen.ListenZuordnung);
         Listen.AbsendeAdressenListe.clear();
@@ -331,6 +333,7 @@ void TKR1F::ReadListen()
             Listen.SternzeichenListe.clear();
             SetSternzeichenDefault(Listen.SternzeichenListe);
         }
+        PruefeSternzeichenListe(Listen.SternzeichenListe);
         laden(Listen.AbsendeAdressenListe, QStringLiteral("AbsendeAdressen.dat"));
         ReadNumGenCfg();
         m_editor.SPAutoNummer->setChecked(NrGenerator.AutoTID);

@@ -7,12 +7,12 @@
 #include "core/Globals.h"
 #include "core/ListenU.h"
 #include "core/ListenUFelder.h"
-#include "core/Suchassistent.h"
+#include "core/ModulDialoge.h"
 #include "mainwindow/AdressListe.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/MainUebersicht.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
-#include "search/SearchForm.h"
 
 namespace {
 
@@ -34,15 +34,28 @@ struct Sanduhr {
 
 } // namespace
 
+TSuchassistentErgebnis ZeigeSuchassistent(QWidget* owner, int modus)
+{
+    TSearchF form(owner);
+    form.Modus = modus;
+    zentrieren(form, owner);
+    ui::dialogs().execModal(form);
+    return form.Ergebnis();
+}
+
 void InstallSuchassistent()
 {
-    SetSuchassistentOeffner([](QWidget* owner, int modus) {
-        TSearchF form(owner);
-        form.Modus = modus;
-        zentrieren(form, owner);
-        ui::dialogs().execModal(form);
-        return form.Ergebnis();
-    });
+    // Only the appointments have a search assistant among the module windows.
+    ModulDialoge.Suchassistent = [](QWidget* owner, int kind, QStringList& sql, QString& beschreibung) {
+        if (kind != 1)
+            return false;
+        const TSuchassistentErgebnis e = ZeigeSuchassistent(owner, 1);
+        beschreibung = e.Beschreibung;
+        if (!e.SearchExecuted)
+            return false;
+        sql = e.SQL;
+        return true;
+    };
 }
 
 void TKR1F::miSuchassistent1Click()
@@ -54,7 +67,7 @@ void TKR1F::miSuchassistent1Click()
     BuildSuchFelderListe();
     QCoreApplication::processEvents();
     ModalStatus = 16;
-    const TSuchassistentErgebnis e = OeffneSuchassistent(this, 0);
+    const TSuchassistentErgebnis e = ZeigeSuchassistent(this, 0);
     ModalStatus = 0;
     QCoreApplication::processEvents();
     if (!e.SearchExecuted || !m_adressListe)
@@ -114,7 +127,9 @@ void TKR1F::ApplyAdresseSuchSQL()
 
 void TKR1F::TBSearchClick()
 {
-    // On the overview page the button belongs to the overview.
-    if (PageControl1->currentIndex() != 0)
+    // On the overview page the button searches the whole overview.
+    if (PageControl1->currentIndex() == 0 && Uebersicht())
+        Uebersicht()->miInGesamtUebersichtSuchen1Click();
+    else
         miSuchassistent1Click();
 }

@@ -2,17 +2,26 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 
 #include "core/Globals.h"
-#include "core/Suchassistent.h"
 #include "search/SuchAnweisung.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+
+// What a search hands to the window that opened the assistant.
+struct TSuchassistentErgebnis {
+    bool SearchExecuted = false; // closed after a successful search
+    QStringList SQL;             // AdresseSuchSQL (mode 0) / TerminSQLKopie (mode 1)
+    QString Beschreibung;        // SuchergebnisText / SuchBeschreibung
+    int SuchJahr = 0;            // mode 0: year of a jubilee search, else this year
+    int SuchJahrFeld = -1;       // mode 0: jubilee field, -1 none
+};
 
 // " Suchassistent": up to eight rows of field, operator and values joined
 // with UND or ODER into one search over the addresses (Modus 0) or the

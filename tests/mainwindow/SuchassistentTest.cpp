@@ -4,8 +4,9 @@
 
 #include "core/ListenU.h"
 #include "core/ModulGlobals.h"
-#include "core/Suchassistent.h"
+#include "core/ModulDialoge.h"
 #include "mainwindow/AdressListe.h"
+#include "appointments/TerminForm.h"
 #include "search/SearchForm.h"
 
 namespace {
@@ -110,7 +111,7 @@ TEST_F(SuchassistentTest, SuchanweisungDieNichtOeffnetLaesstDieListeOffen)
 TEST_F(SuchassistentTest, TerminfensterErreichtDenAssistentenUeberDenHook)
 {
     mitAdressen();
-    ASSERT_TRUE(SuchassistentVerfuegbar());
+    ASSERT_TRUE(ModulDialoge.Suchassistent);
     {
         db::Query q;
         q.SetDatabaseName(DBPath);
@@ -126,14 +127,47 @@ TEST_F(SuchassistentTest, TerminfensterErreichtDenAssistentenUeberDenHook)
         zeile(f, 1, "Startzeit", "=", "9");
         f.findChild<QPushButton*>(QStringLiteral("BBOK"))->click();
     });
-    const TSuchassistentErgebnis e = OeffneSuchassistent(KR1F, 1);
-    ASSERT_TRUE(e.SearchExecuted);
-    EXPECT_EQ(e.SQL.value(0), QStringLiteral("SELECT * FROM mvtermin.db"));
+    QStringList sql;
+    QString beschreibung;
+    ASSERT_TRUE(ModulDialoge.Suchassistent(KR1F, 1, sql, beschreibung));
+    EXPECT_EQ(sql.value(0), QStringLiteral("SELECT * FROM mvtermin.db"));
+    EXPECT_EQ(beschreibung, QStringLiteral("STARTZEIT = \"09\""));
     EXPECT_EQ(SortierungTermin.Index, QStringLiteral("Startzeit"));
     db::Query q;
     q.SetDatabaseName(DBPath);
-    q.SQL().SetLines(e.SQL);
+    q.SQL().SetLines(sql);
     q.Open();
     ASSERT_EQ(q.RecordCount(), 1);
     EXPECT_EQ(q.FieldByName(QStringLiteral("TerminArt")).AsString(), QStringLiteral("Zahnarzt"));
+}
+
+TEST_F(SuchassistentTest, TerminfensterSuchtMitDemAssistenten)
+{
+    TKR1F& w = mitAdressen();
+    for (const char* art : {"Zahnarzt", "Friseur"}) {
+        db::Query q;
+        q.SetDatabaseName(DBPath);
+        q.SQL().SetText(QStringLiteral("INSERT INTO mvtermin.db (TerminArt, TerminDat, TDS, TDSi) VALUES (:a, :d, :s, :i)"));
+        q.SetParam(QStringLiteral("a"), QString::fromUtf8(art));
+        q.SetParam(QStringLiteral("d"), QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
+        q.SetParam(QStringLiteral("s"), QStringLiteral("05.03.2026"));
+        q.SetParam(QStringLiteral("i"), 64);
+        q.ExecSQL();
+    }
+    QStringList arten;
+    m_dialogs.onModal(QStringLiteral("TSearchF"), [&](QDialog& f) {
+        f.show();
+        zeile(f, 1, "Termin", "=", "zahn");
+        f.findChild<QPushButton*>(QStringLiteral("BBOK"))->click();
+    });
+    m_dialogs.onModal(QStringLiteral("TTerminF"), [&](QDialog& f) {
+        f.show();
+        static_cast<TTerminF&>(f).miSuchassistent1Click();
+        db::Query& q = KRTermin->QTermin;
+        for (q.First(); !q.Eof(); q.Next())
+            arten << q.FieldByName(QStringLiteral("TerminArt")).AsString();
+    });
+    w.findChild<QAction*>(QStringLiteral("miTermine1"))->trigger();
+    EXPECT_EQ(arten, QStringList{QStringLiteral("Zahnarzt")});
+    EXPECT_EQ(TerminSQLKopie.value(0), QStringLiteral("SELECT * FROM mvtermin.db"));
 }
