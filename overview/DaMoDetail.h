@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+#include "core/ModulListe.h"
 #include "core/Globals.h"
 #include "platform/db/Query.h"
 
@@ -34,7 +35,6 @@ extern QStringList SuchWertListe;
 // LIKE pattern of the month view ("__.03.%").
 extern QString DetailMonatsMuster;
 // "Januar" .. "Dezember" at 1..12.
-QString MonatsName(int monat);
 
 // The overview engine: the 40 event queries over the address table, the day
 // lists of the report period, the collectors that turn the rows of those
