@@ -30,6 +30,7 @@
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
 #include "core/ReminderForm.h"
+#include "mainwindow/MainSuche.h"
 #include "mainwindow/MainUebersicht.h"
 #include "mainwindow/ProgramStart.h"
 #include "overview/DaMoDetail.h"
@@ -350,6 +351,9 @@ void TKR1F::BuildDatenSeite(QWidget* page)
     markieren->setObjectName(QStringLiteral("pmiDatensatzmarkieren1"));
     gridMenu->addAction(QStringLiteral("&Rückgängig"), this, &TKR1F::miUndo1Click)
         ->setObjectName(QStringLiteral("pmiUndo1"));
+    gridMenu->addSeparator();
+    QAction* suche = gridMenu->addAction(QStringLiteral("&Suchassistent..."), this, &TKR1F::miSuchassistent1Click);
+    suche->setObjectName(QStringLiteral("pmiSuchassistent1"));
     connect(gridMenu, &QMenu::aboutToShow, this, [this, markieren, bearbeiten] {
         db::Query* q = QMain();
         const bool markiert = q && q->Active() && !q->IsEmpty() &&
@@ -486,8 +490,8 @@ void TKR1F::BuildMenus()
     add(extras, "miTermine1", "&Termine...", [this] { miTermineClick(); });
     disabled(extras, {{"miAufgaben1", "&Aufgaben..."},
                       {"miNotizen1", "&Notizen..."},
-                      {"miSuchassistent1", "Such&assistent..."},
                       {"miOptionen1", "&Optionen..."}});
+    add(extras, "miSuchassistent1", "Such&assistent...", [this] { miSuchassistent1Click(); }, QKeySequence(Qt::Key_F9));
     add(extras, "miMerkzettel1", "Pinnovista...", [this] { miMerkzettel1Click(); });
 
     QMenu* hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
@@ -519,7 +523,7 @@ void TKR1F::BuildToolBar()
     tool("TBPost", "Speichern", QStyle::SP_DialogSaveButton, [this] { miPostClick(); });
     tool("TBUndo", "Rückgängig", QStyle::SP_ArrowBack, [this] { miUndo1Click(); });
     ToolBar1->addSeparator();
-    tool("TBSearch", "Suchen", QStyle::SP_FileDialogContentsView, [] {}, false);
+    tool("TBSearch", "Suchen", QStyle::SP_FileDialogContentsView, [this] { TBSearchClick(); });
     // Enabled once the list, label and envelope printing is in the program.
     tool("TBPrint", "Drucken", QStyle::SP_DriveFDIcon, [this] { TBPrintClick(); });
     tool("TBEMail", "E-Mail", QStyle::SP_MessageBoxInformation, [] {}, false);
@@ -700,6 +704,7 @@ TProgramm::~TProgramm()
 
 TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
 {
+    InstallSuchassistent();
     TProgramm programm;
     programm.MainForm = std::make_unique<TKR1F>();
     if (between)

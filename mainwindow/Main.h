@@ -197,6 +197,15 @@ public:
     void DruckBefehl(const char* name);
     int ReportNummer() const { return m_reportNummer; }
 
+    // ---- Search assistant
+    void miSuchassistent1Click();
+    void TBSearchClick();
+    // QMain shows the statement the assistant left in AdresseSuchSQL.
+    void ApplyAdresseSuchSQL();
+    QStringList AdresseSuchSQL;
+    int SuchJahr() const { return m_suchJahr; }
+    int SuchJahrFeld() const { return m_suchJahrFeld; }
+
     // ---- Shut-down: the close sequence; true when the window may close.
     bool FormCloseQuery();
 
