@@ -30,9 +30,6 @@ namespace {
 
 enum Ansicht { R = 0, H = 1, V = 2, M = 3, J = 4 };
 
-const char* const kMonate[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
-                               "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
-
 const QString kNamenstagSelect = QStringLiteral(
     "SELECT namenstag AS geburtstag, ntsi AS gbsi, nts AS gbs, nr, email, email2, internet, internet2, anrede, ptel, "
     "pfax, mobil, firma, firma2, UPPER(nachname) ||\", \"|| vorname ||\" \"|| vorname2 AS name, plz ||\", \"|| ort "
@@ -194,11 +191,6 @@ void jedeZeile(DataSet& q, const std::function<void()>& zeile)
 }
 
 } // namespace
-
-QString MonatsName(int monat)
-{
-    return monat >= 1 && monat <= 12 ? QString::fromUtf8(kMonate[monat - 1]) : QString();
-}
 
 TKRDetail::TKRDetail(IDetailHost* host, QObject* parent)
     : QObject(parent), m_host(host), m_uebersicht(std::make_unique<QTextDocument>()),

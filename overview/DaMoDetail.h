@@ -33,7 +33,7 @@ extern QStringList SuchWertListe;
 
 // LIKE pattern of the month view ("__.03.%").
 extern QString DetailMonatsMuster;
-// "Januar" .. "Dezember" at 1..12.
+// MonatsName ("Januar" .. "Dezember" at 1..12) comes from core/ModulListe.
 QString MonatsName(int monat);
 
 // The overview engine: the 40 event queries over the address table, the day
