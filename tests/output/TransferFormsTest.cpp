@@ -268,8 +268,7 @@ TEST_F(TransferFormsTest, WindowsDrawForTheDocs)
     im.AnzahlDatensaetze = 12;
     im.SetSpalten({QStringLiteral("Nachname"), QStringLiteral("Vorname"), QStringLiteral("Ort"), QStringLiteral("Telefon privat")});
     im.FormShow();
-    im.AutoLinkNamen();
-    im.AutoLinkCaptions();
+    im.BBAutoClick();
     for (const auto& [w, name] : {std::pair<QWidget*, const char*>{&ex, "export.png"}, {&im, "import.png"}}) {
         const QPixmap bild = w->grab();
         EXPECT_FALSE(bild.isNull());
