@@ -43,6 +43,7 @@
 #include "core/ListenU.h"
 #include "core/ListenUFelder.h"
 #include "overview/DaMoDetail.h"
+#include "overview/SternzeichenForm.h"
 #include "mainwindow/AdressListe.h"
 #include "mainwindow/EMailLinks.h"
 #include "mainwindow/Main.h"
@@ -281,6 +282,63 @@ void TUebersichtSeite::BuildMenu()
     add("miSpeichernunter1", "&Gesamtübersicht speichern unter...", [this] { miSpeichernunter1Click(); });
     add("miGesamtbericht1", "&Gesamtbericht - Übersicht", [this] { miGesamtbericht1Click(); });
     add("miAufgabenliste1", "&Aufgabenliste...", [this] { miAufgabenliste1Click(); });
+
+    QMenu* organisation = m_c.MenuBar->addMenu(QStringLiteral("&Organisation"));
+    organisation->setObjectName(QStringLiteral("miOrganisation1"));
+    QAction* stern = organisation->addAction(QStringLiteral("Stern&zeichen bearbeiten..."));
+    stern->setObjectName(QStringLiteral("miSternzeichenbearbeiten1"));
+    connect(stern, &QAction::triggered, this, &TUebersichtSeite::miSternzeichenbearbeiten1Click);
+}
+
+void TUebersichtSeite::miSternzeichenbearbeiten1Click()
+{
+    TKRDB* krdb = m_krdb ? m_krdb : KRDB;
+    if (!krdb)
+        return;
+    db::Query& q = krdb->QMain;
+    try {
+        if (q.Editing()) {
+            AdrPostByUser = true;
+            q.Post();
+        }
+    } catch (...) {
+        return; // the edit stays; the post reported why
+    }
+    if (!krdb->OpenExclusive())
+        return;
+    SternzeichenAenderung = {};
+    {
+        TSternzeichenF dialog(&m_main);
+        ModalStatus = 52;
+        ui::dialogs().execModal(dialog);
+        ModalStatus = 0;
+    }
+    if (!SternzeichenAenderung.OK || !SternzeichenAenderung.Geaendert) {
+        krdb->CloseExclusive();
+        return;
+    }
+    const int nr = q.Active() && !q.IsEmpty() ? q.FieldByName(QStringLiteral("nr")).AsInteger() : -1;
+    FieldEventsActive = false;
+    int fehler = 0;
+    bool ok = guarded(580, QStringLiteral("Die Konvertierung konnte nicht durchgeführt werden."), Report::LogAndBox,
+                      [&] { fehler = KonvertiereSternzeichen(DBPath); });
+    FieldEventsActive = true;
+    krdb->CloseExclusive();
+    if (ok && fehler > 0) {
+        // Some addresses kept their old key: say so instead of success.
+        ProtokollMessageDlg(FehlercodeText(580, QStringLiteral("Die Konvertierung konnte nicht durchgeführt werden."))
+                                + QStringLiteral("\n") + QString::number(fehler)
+                                + QStringLiteral(" Datensätze konnten nicht geändert werden."),
+                            ui::MsgKind::Error, ui::BtnOk, 0);
+    } else if (ok) {
+        ui::MessageDlg(QStringLiteral("Die Daten wurden entsprechend den neuen Vorgaben konvertiert."),
+                       ui::MsgKind::Information, ui::BtnOk);
+    }
+    if (q.Active()) {
+        q.Refresh();
+        if (nr >= 0)
+            q.Locate(QStringLiteral("nr"), nr);
+    }
 }
 
 // ---- Engine --------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "notes/PinnorForm.h"
+#include "platform/win/SaveFile.h"
 #include "platform/win/Shell.h"
 #include "platform/win/Sound.h"
 
@@ -31,6 +32,7 @@ void scheduleTestHooks(pnm::TPinnorF* note)
 
 int main(int argc, char** argv)
 {
+    win::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pinnomat"));
     // The window goes to the tray when hidden; the program ends with it.

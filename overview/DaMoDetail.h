@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+#include "core/ModulListe.h"
 #include "core/Globals.h"
 #include "platform/db/Query.h"
 
@@ -33,8 +34,7 @@ extern QStringList SuchWertListe;
 
 // LIKE pattern of the month view ("__.03.%").
 extern QString DetailMonatsMuster;
-// MonatsName ("Januar" .. "Dezember" at 1..12) comes from core/ModulListe.
-QString MonatsName(int monat);
+// "Januar" .. "Dezember" at 1..12.
 
 // The overview engine: the 40 event queries over the address table, the day
 // lists of the report period, the collectors that turn the rows of those
