@@ -33,6 +33,7 @@
 #include "mainwindow/MainSuche.h"
 #include "mainwindow/MainUebersicht.h"
 #include "mainwindow/ProgramStart.h"
+#include "mainwindow/MainExportImport.h"
 #include "overview/DaMoDetail.h"
 #include "platform/ipc/WindowMessages.h"
 #include "platform/ui/DataBinding.h"
@@ -88,6 +89,7 @@ void TKR1F::BuildForm()
     // the machine is set to.
     setLocale(QLocale(QLocale::German, QLocale::Germany));
     BuildMenus();
+    BuildExportImportMenus(*this);
     BuildToolBar();
 
     auto* hauptSplitter = new QSplitter(Qt::Horizontal, this);
