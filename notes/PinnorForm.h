@@ -101,7 +101,12 @@ private:
     AlarmEntry evaluateField(bool pastRule);
     void loadOpenFile();
     [[nodiscard]] bool loadFile(const QString& path);
-    void saveAs(bool rich);
+    // True when the text was written.
+    bool saveAs(bool rich);
+    bool saveTo(const QString& file, bool rich);
+    // On close: a typed or changed text that was never saved is offered
+    // for saving (Yes/No); closing goes on either way.
+    void AskToSaveChangedText();
     void updateMainMenu();
     void setBackColor();
     void playAlarmSound();
