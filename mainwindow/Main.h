@@ -13,6 +13,7 @@
 
 class QAction;
 class QCalendarWidget;
+class QKeySequence;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -110,6 +111,8 @@ public:
     void SetSpaltenUeberschriften();
     void SetMenuItemsAuswahlliste();
     void SetAWLButtonHints();
+    // The filter bar's field box on the surname, with its value list.
+    void SelectFilterFeld();
 
     // ---- Moving and editing
     void miFirstClick();
@@ -142,6 +145,7 @@ public:
     void EDBEdit35DropDown();
     void EDBEdit72DropDown();
     void PageControl2Change();
+    void FocusFirstField(QWidget* seite);
     void SPBildpfadClick();
     void SetBildpfad(const QString& pfad);
     void ScaleBild();
@@ -186,6 +190,29 @@ public:
     void miInfoPanel1Click();
     void miTaskPanel1Click();
 
+    // ---- Menus: the states each menu takes when it opens
+    void mmiDateiClick();
+    void mmiBearbeitenClick();
+    void mmiDatensatzClick();
+    void mmiAusgabe1Click();
+    void mmiSuchenClick();
+    void mmiDatenbank1Click();
+    void mmiOrganisationClick();
+    void mmiExtrasClick();
+    void mmiOptionenClick();
+    void mmiHilfeClick();
+    // Gives a menu item that stands for a command not in the program yet
+    // its command; from then on the menu states enable it.
+    QAction* WireMenuItem(const char* name, std::function<void()> befehl);
+    // Enables a menu item that has its command; one without stays disabled.
+    void SetMenuItemEnabled(const char* name, bool enabled);
+
+    // ---- Clipboard commands of the focused field
+    void miCutClick();
+    void miCopyClick();
+    void miPasteClick();
+    void miMarkierenClick();
+
     // ---- Shut-down: the close sequence; true when the window may close.
     bool FormCloseQuery();
 
@@ -220,6 +247,13 @@ private:
     void FormClose();
     void BuildForm();
     void BuildMenus();
+    QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys);
+    bool Ready() const;    // no bulk operation runs
+    bool DataPage() const; // the data-management page is shown
+    void SetLinkItems(const char* eins, const char* zwei, const QString& adresse1, const QString& adresse2);
+    void SetRegDBItems(const QString& prefix);
+    // Whether the undo command has something to undo in the control.
+    bool UndoMoeglich(QWidget* control) const;
     void BuildToolBar();
     void BuildStatusBar();
     void BuildDatenSeite(QWidget* page);
@@ -233,6 +267,7 @@ private:
     void SwitchToInputOrder(int fehlercode);
     void Bewegen(int button, int fehlercode, const QString& fehlertext);
     void EMailDropDown(int nr, const QString& feld, int fehlercode, const QString& fehlertext);
+    QString EditorWert(const QString& feld) const;
     void NeueNummer(int art, const QString& feld, int fehlercode);
     void FillAdressCombos();
     void FillCombosOfField(const QString& feld, const QStringList& liste);

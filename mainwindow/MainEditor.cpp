@@ -425,6 +425,16 @@ void TKR1F::EDBEdit35DropDown()
     EMailDropDown(35, QStringLiteral("Email2"), 806, QStringLiteral("Fehler in EDBEdit35."));
 }
 
+// What the editor shows for a field: the typed text, which may not have
+// reached the field yet.
+QString TKR1F::EditorWert(const QString& feld) const
+{
+    if (const QWidget* control = m_editor.ControlOfField(feld))
+        return ui::DataBinding::ControlText(control);
+    const db::Query* q = QMain();
+    return q && q->Active() ? q->FieldByName(feld).AsString() : QString();
+}
+
 void TKR1F::EMailDropDown(int nr, const QString& feld, int fehlercode, const QString& fehlertext)
 {
     guarded(fehlercode, fehlertext, Report::Box, [&] {
@@ -432,11 +442,11 @@ void TKR1F::EMailDropDown(int nr, const QString& feld, int fehlercode, const QSt
         if (!q || !q->Active())
             return;
         QComboBox* combo = m_editor.Combo(nr);
-        const QString email = q->FieldByName(feld).AsString();
+        const QString email = ui::DataBinding::ControlText(combo);
         const QSignalBlocker blocker(combo);
         combo->clear();
-        combo->addItems(EMailVorschlaege(Listen.EMailListe, q->FieldByName(QStringLiteral("Vorname")).AsString(),
-                                         q->FieldByName(QStringLiteral("Nachname")).AsString(), email));
+        combo->addItems(EMailVorschlaege(Listen.EMailListe, EditorWert(QStringLiteral("Vorname")),
+                                         EditorWert(QStringLiteral("Nachname")), email));
         combo->setEditText(email);
     });
 }
@@ -447,9 +457,9 @@ void TKR1F::EDBEdit72DropDown()
         db::Query* q = QMain();
         if (!q || !q->Active())
             return;
-        const auto wert = [q](const char* feld) { return q->FieldByName(QLatin1String(feld)).AsString(); };
+        const auto wert = [this](const char* feld) { return EditorWert(QLatin1String(feld)); };
         QComboBox* combo = m_editor.Combo(72);
-        const QString aktuell = wert("Briefanrede");
+        const QString aktuell = ui::DataBinding::ControlText(combo);
         const QSignalBlocker blocker(combo);
         combo->clear();
         combo->addItems(BriefanredeVorschlaege(wert("Anrede"), wert("Titel"), wert("Vorname"), wert("Vorname2"),
@@ -465,6 +475,23 @@ void TKR1F::PageControl2Change()
         bar->setTabTextColor(i, QColor());
     if (Optionen.HighlightedTab)
         bar->setTabTextColor(m_editor.PageControl2->currentIndex(), QColor(0, 0, 128));
+    // Keys typed after a page change must not go into a field of the page
+    // that was left and is hidden now.
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* seite = m_editor.PageControl2->currentWidget();
+    if (focus && seite && m_editor.PageControl2->isAncestorOf(focus) && !seite->isAncestorOf(focus) &&
+        !focus->isVisible())
+        FocusFirstField(seite);
+}
+
+void TKR1F::FocusFirstField(QWidget* seite)
+{
+    for (QWidget* w = seite->nextInFocusChain(); w && w != seite; w = w->nextInFocusChain()) {
+        if (seite->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(seite)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 // ---- Picture --------------------------------------------------------------

@@ -1,12 +1,15 @@
 #include <QApplication>
 
+#include "mainwindow/MirveloIcon.h"
 #include "mainwindow/ProgramStart.h"
+#include "platform/ui/Dialogs.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirvelo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Mirvelo"));
     QApplication::setOrganizationName(QStringLiteral("Tovarek"));
+    QApplication::setWindowIcon(MirveloIcon());
+    ui::InstallGermanTranslations();
     return RunMirvelo(app);
 }
