@@ -60,6 +60,7 @@ TSearchMask SearchMaskTermin;
 TETKPos ETKPos;
 TENVPos ENVPos;
 TListPos ListPos;
+bool ENVTextQuelle = false;
 TAbsendeDatensatz AbsendeDatensatz;
 TCSVExport CSVExport;
 TExportPfad ExportPfad;
@@ -149,6 +150,7 @@ void ResetGlobals()
     reset(ETKPos);
     reset(ENVPos);
     reset(ListPos);
+    ENVTextQuelle = false;
     reset(AbsendeDatensatz);
     reset(CSVExport);
     ExportPfad.clear();

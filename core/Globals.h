@@ -378,6 +378,15 @@ struct TETKPos {
     int AbsFontsize = 0;
     TColor AbsFontcolor = 0;
     int Lead = 0;
+    // For the run only
+    int StartIndex = 0;       // 0-based first free cell of the sheet
+    int Quelle = 0;           // 0 database, 1 label text
+    bool TextHalten = true;
+    std::array<QString, 7> Zeile;
+    bool Vorschau = true;
+    bool Mehrfachdruck = false; // single / multiple (true) or serial print
+    int Anzahl = 1;
+    bool Drucken = false;
 };
 extern TETKPos ETKPos;
 
@@ -410,8 +419,18 @@ struct TENVPos {
     int Height = 0;
     int FormatIndex = 0;
     bool Briefmarke = false;
+    // For the run only
+    std::array<QString, 7> EmpfaengerZeile;
+    std::array<QString, 2> Zusatzzeile;
+    bool EmpfaengerTextHalten = true;
+    bool ZusatztextHalten = true;
+    bool Vorschau = true;
+    bool VorlageAktiv = false;
+    bool Drucken = false;
 };
 extern TENVPos ENVPos;
+// The envelope's recipient comes from the setup's text field, not the database.
+extern bool ENVTextQuelle;
 
 struct TListPos {
     int Format = 0;
@@ -421,6 +440,18 @@ struct TListPos {
     TColor Fontcolor = 0;
     int AdrAusgabe = 0;
     int TelAusgabe = 0;
+    // For the run only
+    int Papierbreite = 210;
+    int Papierhoehe = 297;
+    int Kopien = 1;
+    bool Vorschau = true;
+    bool Drucken = false;
+    bool NurAktuell = false;
+    int Datenauswahl = 0;     // anniversary list: 0 only records with the date, 1 all
+    QString Listenart;        // caption of the anniversary list's date field
+    QString Datumsfeld;       // its field name
+    bool SortNachVorgabe = false;
+    QString ListSortFelder;
 };
 extern TListPos ListPos;
 

@@ -243,8 +243,12 @@ void BuildOperatorListe(QStringList& list)
 
 void UpgradeEreignistexte(QStringList& list)
 {
-    // Versions before appointments knew 8 templates, those before tasks 9.
-    if (list.size() == 8 || list.size() == 9)
+    // Versions before appointments knew 8 templates, those before tasks 9;
+    // a shorter or longer file (edited by hand, cut off) is brought to the
+    // twelve kinds too, so every kind has its template.
+    if (list.size() > qsizetype(std::size(kEreignistexte)))
+        list = list.mid(0, qsizetype(std::size(kEreignistexte)));
+    else
         append(list, kEreignistexte, std::size_t(list.size()));
 }
 

@@ -34,8 +34,9 @@ void SetPrioritaetenDefault(QStringList& list = Listen.PrioritaetListe);
 void SetStatusDefault(QStringList& list = Listen.OffenErledigtListe);
 void BuildOperatorListe(QStringList& list = Listen.OperatorListe);
 
-// The event-text templates 9 to 12 are appended to a list of an older
-// version that has exactly 8 or 9 lines; other counts stay as they are.
+// Brings the event-text templates to their twelve kinds: the default
+// templates of the missing kinds are appended (an older version had 8 or
+// 9), lines beyond the twelfth are dropped.
 void UpgradeEreignistexte(QStringList& list = Listen.EreignistextListe);
 
 // State pick lists (the list box is cleared first).

@@ -30,8 +30,10 @@
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
 #include "core/ReminderForm.h"
+#include "mainwindow/MainUebersicht.h"
 #include "mainwindow/MirveloIcon.h"
 #include "mainwindow/ProgramStart.h"
+#include "overview/DaMoDetail.h"
 #include "platform/ipc/WindowMessages.h"
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/DataSetModel.h"
@@ -65,6 +67,8 @@ TKR1F::TKR1F(QWidget* parent)
 
 TKR1F::~TKR1F()
 {
+    if (m_uebersichtSeite)
+        m_uebersichtSeite->DetachDetail();
     DetachAdressModul();
     RemoveTrayIcon();
 }
@@ -145,6 +149,8 @@ void TKR1F::BuildForm()
     hauptSplitter->addWidget(InfoPanel);
     hauptSplitter->setStretchFactor(0, 1);
     setCentralWidget(hauptSplitter);
+    m_uebersichtSeite = new TUebersichtSeite(*this, {PageControl1, RichEditUebersicht, tabDetail, TaskPanel, taskTitel,
+                                                     m_taskSplitter, InfoPanel, MonthCalendar1, Panel29, ListBoxNamen});
 
     BuildStatusBar();
 
@@ -559,6 +565,7 @@ TProgramm::~TProgramm()
     // The window lets go of the modules before they go.
     MainForm.reset();
     TerminModul.reset();
+    DetailModul.reset();
     AdressModul.reset();
 }
 
@@ -572,10 +579,16 @@ TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
         return programm;
     programm.AdressModul = std::make_unique<TKRDB>(programm.MainForm.get());
     programm.MainForm->AttachAdressModul(*programm.AdressModul);
+    programm.MainForm->Uebersicht()->AttachNamen(*programm.AdressModul);
+    if (between)
+        between();
+    programm.DetailModul = std::make_unique<TKRDetail>(programm.MainForm->Uebersicht());
+    programm.MainForm->Uebersicht()->AttachDetail(*programm.DetailModul);
     if (between)
         between();
     programm.TerminModul = std::make_unique<TKRTermin>();
     InstallTerminReminderPopups(*programm.TerminModul);
+    programm.MainForm->Uebersicht()->StartUebersicht();
     if (between)
         between();
     return programm;

@@ -28,6 +28,8 @@ class QToolBar;
 class QToolButton;
 class TAdressListe;
 class TEMailLinks;
+class TKRDetail;
+class TUebersichtSeite;
 namespace ipc {
 class WindowClassListener;
 }
@@ -73,6 +75,8 @@ public:
     void DetachAdressModul();
     // Grid, sorts, filter bar, full-text search and the record's links.
     TAdressListe* AdressListe() const { return m_adressListe; }
+    // The overview and detail pages with the info and task panels.
+    TUebersichtSeite* Uebersicht() const { return m_uebersichtSeite; }
 
     // ---- What the address module asks of the window
     void miEditClick() override;
@@ -174,6 +178,8 @@ public:
     void RemindTimerTimer();
     void SysTimerTimer();
     void miMerkzettel1Click();
+    // Opens the appointment window modally (ModalStatus 200).
+    void miTermineClick();
     void TBPrintClick();
 
     // ---- Help
@@ -250,6 +256,7 @@ private:
     QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys);
     bool Ready() const;    // no bulk operation runs
     bool DataPage() const; // the data-management page is shown
+    QString Zeitraum() const; // "  [r..t Tage]" of the current overview
     void SetLinkItems(const char* eins, const char* zwei, const QString& adresse1, const QString& adresse2);
     void SetRegDBItems(const QString& prefix);
     // Whether the undo command has something to undo in the control.
@@ -319,6 +326,7 @@ private:
     ui::DataSetModel* m_gridModel = nullptr;
     TAdressListe* m_adressListe = nullptr;
     TEMailLinks* m_emailLinks = nullptr;
+    TUebersichtSeite* m_uebersichtSeite = nullptr;
     void ConnectAdressListe(TKRDB& krdb);
 
     QString m_titel = QStringLiteral("Mirvelo 2011");
@@ -350,6 +358,7 @@ extern QPointer<TKR1F> KR1F;
 struct TProgramm {
     std::unique_ptr<TKR1F> MainForm;
     std::unique_ptr<TKRDB> AdressModul;
+    std::unique_ptr<TKRDetail> DetailModul;
     std::unique_ptr<TKRTermin> TerminModul;
     TProgramm();
     TProgramm(TProgramm&&) noexcept;

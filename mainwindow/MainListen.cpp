@@ -27,6 +27,7 @@
 #include "core/TabellenSchema.h"
 #include "core/TerminListenU.h"
 #include "mainwindow/AdressListe.h"
+#include "overview/Sternzeichen.h"
 #include "mainwindow/MainListen.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/win/FileNames.h"
@@ -257,6 +258,7 @@ void TKR1F::InitListen()
             Listen.SternzeichenListe.clear();
             SetSternzeichenDefault(Listen.SternzeichenListe);
         }
+        PruefeSternzeichenListe(Listen.SternzeichenListe);
         Listen.ListenZuordnung.clear();
         BuildListenZuordnung(Listen.ListenZuordnung);
         Listen.AbsendeAdressenListe.clear();
@@ -350,6 +352,7 @@ void TKR1F::ReadListen()
             Listen.SternzeichenListe.clear();
             SetSternzeichenDefault(Listen.SternzeichenListe);
         }
+        PruefeSternzeichenListe(Listen.SternzeichenListe);
         laden(Listen.AbsendeAdressenListe, QStringLiteral("AbsendeAdressen.dat"));
         ReadNumGenCfg();
         m_editor.SPAutoNummer->setChecked(NrGenerator.AutoTID);

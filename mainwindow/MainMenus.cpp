@@ -22,6 +22,7 @@
 #include "core/ListenU.h"
 #include "mainwindow/AdressListe.h"
 #include "mainwindow/EMailLinks.h"
+#include "mainwindow/MainUebersicht.h"
 
 namespace {
 
@@ -168,6 +169,8 @@ void TKR1F::BuildMenus()
                     {"miAktuelleTermine1", "Aktuelle Terminübersicht"},
                     {"miAktuelleNotizen1", "Aktuelle Notizübersicht"},
                     {"miAktuelleFeiertage1", "Aktuelle Feiertagsübersicht"}});
+    item(ausgabe, "miGesamtTermineBevorstehend", "Gesamtübersicht aller bevorstehenden Termine")->setVisible(false);
+    item(ausgabe, "miGesamtTermineEingetragen", "Gesamtübersicht aller eingetragenen Termine")->setVisible(false);
     ausgabe->addSeparator();
     liste(ausgabe, {{"miEreignisseErstellen1", "Aktuelle &Ereignisübersicht konfigurieren..."},
                     {"miJahrestag1", "Jahresereignisübersicht erstellen..."},
@@ -178,7 +181,9 @@ void TKR1F::BuildMenus()
     // ---- S&uchen
     QMenu* suchen = menu("mmiSuchen", "S&uchen");
     item(suchen, "miSuchassistent1", "Such&assistent...", QKeySequence(Qt::Key_F9));
-    item(suchen, "miInGesamtUebersichtSuchen1", "In &Gesamtübersicht suchen...");
+    item(suchen, "miInGesamtUebersichtSuchen1", "In &Gesamtübersicht suchen...", QKeySequence(Qt::CTRL | Qt::Key_F));
+    // F3 turns the editor's pages; the next match has its own item.
+    item(suchen, "miWeitersuchen1", "&Weitersuchen");
     suchen->addSeparator();
     QMenu* vts = sub(suchen, "miVolltextsuche1", "Volltextsuche");
     item(vts, "miVTSAnzeigen1", "&Anzeigen", QKeySequence(Qt::Key_F8))->setCheckable(true);
@@ -338,6 +343,26 @@ void TKR1F::BuildMenus()
     WireMenuItem("miBenutzerdefiniert1", [this] { if (m_adressListe) m_adressListe->miBenutzerdefiniert1Click(); });
 
     WireMenuItem("miMerkzettel1", [this] { miMerkzettel1Click(); });
+    WireMenuItem("miTermine", [this] { miTermineClick(); });
+
+    // The overview page's commands.
+    const auto seite = [this](void (TUebersichtSeite::*befehl)()) {
+        return [this, befehl] {
+            if (m_uebersichtSeite)
+                (m_uebersichtSeite->*befehl)();
+        };
+    };
+    WireMenuItem("miEreignisse1", seite(&TUebersichtSeite::miEreignisse1Click));
+    WireMenuItem("miAktuelleTermine1", seite(&TUebersichtSeite::miAktuelleTermine1Click));
+    WireMenuItem("miAktuelleNotizen1", seite(&TUebersichtSeite::miAktuelleNotizen1Click));
+    WireMenuItem("miAktuelleFeiertage1", seite(&TUebersichtSeite::pmiFeiertage1Click));
+    WireMenuItem("miGesamtTermineBevorstehend", seite(&TUebersichtSeite::miGesamtTermineBevorstehendClick));
+    WireMenuItem("miGesamtTermineEingetragen", seite(&TUebersichtSeite::miGesamtTermineEingetragenClick));
+    WireMenuItem("miInGesamtUebersichtSuchen1", seite(&TUebersichtSeite::miInGesamtUebersichtSuchen1Click));
+    WireMenuItem("miWeitersuchen1", seite(&TUebersichtSeite::Weitersuchen));
+    WireMenuItem("miSpeichernunter1", seite(&TUebersichtSeite::miSpeichernunter1Click));
+    WireMenuItem("miGesamtbericht1", seite(&TUebersichtSeite::miGesamtbericht1Click));
+    WireMenuItem("miAufgabenliste1", seite(&TUebersichtSeite::miAufgabenliste1Click));
 
     WireMenuItem("miHilfeinhalt1", [this] { miHilfeinhalt1Click(); });
     WireMenuItem("miHilfeindex1", [this] { miHilfeindex1Click(); });
@@ -410,9 +435,30 @@ void TKR1F::SetRegDBItems(const QString& prefix)
     }
 }
 
+QString TKR1F::Zeitraum() const
+{
+    return m_uebersichtSeite ? m_uebersichtSeite->GetZeitraumText() : QString();
+}
+
 void TKR1F::mmiDateiClick()
 {
     guarded(285, QStringLiteral("Fehler im Menü Datei."), Report::LogAndBox, [&] {
+        if (QAction* a = action("miGesamtbericht1")) {
+            const QString z = Zeitraum();
+            switch (UebersichtTyp) {
+            case 1: a->setText(QStringLiteral("Ereignisübersicht") + z + QStringLiteral("...")); break;
+            case 2: a->setText(QStringLiteral("Jahresübersicht...")); break;
+            case 3: a->setText(QStringLiteral("Namenstagsübersicht...")); break;
+            case 4: a->setText(QStringLiteral("Feiertagsübersicht...")); break;
+            case 5: a->setText(QStringLiteral("Terminübersicht") + z + QStringLiteral("...")); break;
+            case 6: a->setText(QStringLiteral("Termin-Gesamtübersicht...")); break;
+            case 7: a->setText(QStringLiteral("Notizübersicht") + z + QStringLiteral("...")); break;
+            case 8: a->setText(QStringLiteral("Feiertagsübersicht") + z + QStringLiteral("...")); break;
+            default: break;
+            }
+        }
+        if (QAction* a = action("miAufgabenliste1"))
+            a->setText(QStringLiteral("Aufgabenliste") + Zeitraum() + QStringLiteral("..."));
         SetLinkItems("miSendEmail1", "miSendEmail2", EMailRec.EMail, EMailRec.EMail2);
         SetLinkItems("miGoToInternet1", "miGoToInternet2", EMailRec.Internet, EMailRec.Internet2);
         for (const char* name : {"miGesamtbericht1", "miAufgabenliste1", "miNamensliste1", "miListen1", "miETKEinzel1",
@@ -478,6 +524,17 @@ void TKR1F::mmiDatensatzClick()
 void TKR1F::mmiAusgabe1Click()
 {
     guarded(300, QStringLiteral("Fehler im Menü Ausgabe."), Report::Box, [&] {
+        const QString z = Zeitraum();
+        const struct {
+            const char* name;
+            const char* caption;
+        } neu[] = {{"miEreignisse1", "Aktuelle Ereignisübersicht neu erstellen (inkl. Aufgaben)"},
+                   {"miAktuelleTermine1", "Aktuelle Terminübersicht neu erstellen"},
+                   {"miAktuelleNotizen1", "Aktuelle Notizübersicht neu erstellen"},
+                   {"miAktuelleFeiertage1", "Aktuelle Feiertagsübersicht neu erstellen"}};
+        for (const auto& n : neu)
+            if (QAction* a = action(n.name))
+                a->setText(QString::fromUtf8(n.caption) + z);
         for (const char* name :
              {"miJahrestag1", "miNamenstagsuebersicht1", "miEreignisseErstellen1", "miFeiertagsuebersicht1",
               "miEreignisse1", "miAktuelleTermine1", "miAktuelleNotizen1", "miAktuelleFeiertage1",

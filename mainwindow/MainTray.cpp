@@ -109,6 +109,9 @@ void TKR1F::pmiAnzeigenClick()
     TrayHidden = false;
     m_reDisplay = true;
     ui::BringToFront(*this);
+    // A module window open over the main window comes back with it.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
+        ui::BringToFront(*modal);
     m_reDisplay = false;
     PageControl1Change();
     m_closeTimer->stop();

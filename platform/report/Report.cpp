@@ -226,7 +226,8 @@ private:
                 newPage(false);
             }
         }
-        place(detail, m_left + m_col * (m_colWidth + m_r.columnGapMm), m_y);
+        const double pitch = m_r.columnPitchMm > 0 ? m_r.columnPitchMm : m_colWidth + m_r.columnGapMm;
+        place(detail, m_left + m_col * pitch, m_y);
         m_y += h;
         m_colBottom = std::max(m_colBottom, m_y);
     }

@@ -114,6 +114,9 @@ struct Report {
     // Detail columns, filled down each column before the next one starts.
     int columns = 1;
     double columnGapMm = 0;
+    // Distance from one column's left edge to the next; 0: the printable
+    // width shared out (label sheets give their label pitch here).
+    double columnPitchMm = 0;
     // Without rows the detail band prints once.
     std::shared_ptr<RowSource> rows;
     // With rows but none there: still print the pages (title, headers, summary).

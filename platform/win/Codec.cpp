@@ -99,6 +99,21 @@ QByteArray ToCp1252(const QString& text)
     return out;
 }
 
+int CountNonCp1252(const QString& text)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text.at(i).unicode();
+        if (c < 0x80)
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        if (cp1252Byte(c) < 0)
+            ++count;
+    }
+    return count;
+}
+
 QString FromCp1252(const QByteArray& bytes)
 {
     return decode(bytes, kCp1252High);

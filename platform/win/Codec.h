@@ -12,6 +12,10 @@ namespace win {
 // Characters without a Windows-1252 form become '?', one per character.
 QByteArray ToCp1252(const QString& text);
 
+// The number of characters ToCp1252 would turn into '?' (a '?' of the text
+// itself not counted).
+int CountNonCp1252(const QString& text);
+
 // Every byte has a character; the five bytes that Windows-1252 leaves
 // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become U+0081 .. as on Windows,
 // so that any file reads back byte for byte.

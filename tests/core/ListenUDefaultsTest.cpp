@@ -76,15 +76,19 @@ TEST_F(ListenDefaultsTest, ClearingAndAppendingDefaults)
     EXPECT_EQ(Listen.PostAnschrift, QStringList(7, QString()));
 }
 
-TEST_F(ListenDefaultsTest, UpgradeEreignistexteCompletesOnlyOlderCounts)
+TEST_F(ListenDefaultsTest, UpgradeEreignistexteBringsTwelveKinds)
 {
-    for (int vorher : {8, 9, 10, 12, 0}) {
+    for (int vorher : {8, 9, 10, 12, 0, 3}) {
         SCOPED_TRACE(vorher);
         SetEreignistexteDefault();
         Listen.EreignistextListe = Listen.EreignistextListe.mid(0, vorher);
         UpgradeEreignistexte();
-        EXPECT_EQ(Listen.EreignistextListe.size(), vorher == 8 || vorher == 9 ? 12 : vorher);
+        EXPECT_EQ(Listen.EreignistextListe.size(), 12);
     }
+    SetEreignistexteDefault();
+    Listen.EreignistextListe << QStringLiteral("dreizehn") << QStringLiteral("vierzehn");
+    UpgradeEreignistexte();
+    EXPECT_EQ(Listen.EreignistextListe.size(), 12);
     SetEreignistexteDefault();
     const QStringList voll = Listen.EreignistextListe;
     Listen.EreignistextListe = voll.mid(0, 9);

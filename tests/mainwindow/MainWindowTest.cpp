@@ -1,5 +1,7 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 
+#include <QDialog>
+
 
 TEST_F(MainWindowTest, FirstStartOnAnEmptyFolderAndAnAddressTyped)
 {
@@ -281,4 +283,41 @@ TEST_F(MainWindowTest, TheListMovesTheEditorAndItsDeleteKeyAsks)
     QTest::keyClick(grid, Qt::Key_Delete);
     EXPECT_EQ(m_dialogs.asked().back().text, QStringLiteral("Datensatz  ADLER Anna  wirklich löschen?"));
     EXPECT_EQ(gespeichert(db, "Nachname").size(), 2);
+}
+
+TEST_F(MainWindowTest, AppointmentWindowOpensModallyFromTheExtrasMenu)
+{
+    const QString folder = datenordner();
+    TKR1F& main = starten();
+    int statusInside = -1;
+    bool aktivInside = false;
+    m_dialogs.onModal(QStringLiteral("TTerminF"), [&](QDialog& d) {
+        statusInside = ModalStatus;
+        d.show(); // the scripted service does not show it
+        aktivInside = TerminVerwaltung.Aktiv;
+        auto* neu = d.findChild<QPushButton*>(QStringLiteral("SPInsert"));
+        ASSERT_TRUE(neu);
+        neu->click();
+        auto* titel = d.findChild<QComboBox*>(QStringLiteral("EDBEdit1"));
+        ASSERT_TRUE(titel);
+        titel->setFocus();
+        QTest::keyClicks(titel->lineEdit(), QStringLiteral("Zahnarzt"));
+        d.findChild<QPushButton*>(QStringLiteral("SPPost"))->click();
+        d.close();
+    });
+    QAction* termine = main.findChild<QAction*>(QStringLiteral("miTermine"));
+    ASSERT_TRUE(termine);
+    ASSERT_TRUE(termine->isEnabled());
+    termine->trigger();
+    EXPECT_EQ(statusInside, 200);
+    EXPECT_TRUE(aktivInside);
+    EXPECT_EQ(ModalStatus, 0);
+    EXPECT_FALSE(TerminVerwaltung.Aktiv);
+
+    db::Query q;
+    q.SetDatabaseName(folder);
+    q.SQL().SetText(QStringLiteral("SELECT TerminArt FROM mvtermin.db"));
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("TerminArt")).AsString(), QStringLiteral("Zahnarzt"));
 }

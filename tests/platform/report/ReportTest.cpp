@@ -5,14 +5,13 @@
 #include <QDate>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/PdfLesen.h"
 #include "tests/support/TestSupport.h"
 
 using namespace report;
@@ -169,54 +168,6 @@ TEST(ReportLayout, FormatValue)
     }
 }
 
-namespace {
-
-// Words of a PDF with their boxes in mm, read by poppler's pdftotext.
-struct Word {
-    int page;
-    QRectF mm;
-    QString text;
-};
-
-std::vector<Word> PdfWords(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    std::vector<Word> words;
-    int page = -1;
-    const QRegularExpression re(QStringLiteral(
-        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    const double mmPerPt = 25.4 / 72;
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
-            ++page;
-            continue;
-        }
-        const double x0 = m.captured(1).toDouble() * mmPerPt, y0 = m.captured(2).toDouble() * mmPerPt;
-        const double x1 = m.captured(3).toDouble() * mmPerPt, y1 = m.captured(4).toDouble() * mmPerPt;
-        words.push_back({page, QRectF(QPointF(x0, y0), QPointF(x1, y1)), m.captured(5)});
-    }
-    return words;
-}
-
-QString PdfInfo(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-bool HavePoppler()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
-}
-
-} // namespace
 
 TEST(ReportPdf, PagesSizeAndPositionsReadBack)
 {
@@ -235,21 +186,21 @@ TEST(ReportPdf, PagesSizeAndPositionsReadBack)
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+283(\\.\\d+)? x 283(\\.\\d+)? pts"))))
         << info.toStdString();
 
-    const std::vector<Word> words = PdfWords(file);
-    auto findWord = [&](int page, const QString& text) -> const Word* {
-        for (const Word& w : words)
+    const std::vector<PdfWord> words = PdfWords(file);
+    auto findWord = [&](int page, const QString& text) -> const PdfWord* {
+        for (const PdfWord& w : words)
             if (w.page == page && w.text == text)
                 return &w;
         return nullptr;
     };
     // "Zeile" of row 7 tops column 2 on page 1; the text's left edge is
     // the element's left edge.
-    const Word* titel = findWord(0, QStringLiteral("Liste"));
+    const PdfWord* titel = findWord(0, QStringLiteral("Liste"));
     ASSERT_NE(titel, nullptr);
     EXPECT_NEAR(titel->mm.left(), 10, 0.5);
-    const Word* seven = findWord(0, QStringLiteral("7"));
+    const PdfWord* seven = findWord(0, QStringLiteral("7"));
     ASSERT_NE(seven, nullptr);
-    const Word* one = findWord(0, QStringLiteral("1"));
+    const PdfWord* one = findWord(0, QStringLiteral("1"));
     ASSERT_NE(one, nullptr);
     // Same line top in both columns, one column pitch apart.
     EXPECT_NEAR(seven->mm.top(), one->mm.top(), 0.5);
@@ -309,4 +260,18 @@ TEST(ReportRender, PictureStretchedIntoItsFrame)
     EXPECT_EQ(page.pixelColor(45, 45), QColor(Qt::red));   // inside 40..120 x 40..80
     EXPECT_EQ(page.pixelColor(125, 45), QColor(Qt::white)); // right of it
     EXPECT_EQ(page.pixelColor(45, 85), QColor(Qt::white));  // below it
+}
+
+TEST(ReportLayout, ColumnPitchPlacesColumnsAtFixedDistances)
+{
+    // Label sheets: the next column starts one label width on, whatever
+    // the page's right margin leaves.
+    Report r = ListReport(14, 3, 10);
+    r.columnPitchMm = 21.5;
+    const PageModel m = Layout(r);
+    const auto names = m.find(r, QStringLiteral("Name"));
+    ASSERT_EQ(names.size(), 14u);
+    EXPECT_DOUBLE_EQ(names[0].second.mm.left(), 10);
+    EXPECT_DOUBLE_EQ(names[6].second.mm.left(), 10 + 21.5);
+    EXPECT_DOUBLE_EQ(names[12].second.mm.left(), 10 + 2 * 21.5);
 }

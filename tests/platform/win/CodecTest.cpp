@@ -57,7 +57,10 @@ TEST(Codec, Cp1252UnmappableBecomesQuestionMark)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(ToCp1252(c.text), c.bytes);
+        // The count names exactly the '?' that stand for a missing character.
+        EXPECT_EQ(CountNonCp1252(c.text), c.bytes.count('?'));
     }
+    EXPECT_EQ(CountNonCp1252(QStringLiteral("Wer? Müller €")), 0);
 }
 
 TEST(Codec, Cp1252EncodesEveryCharacterConsistently)

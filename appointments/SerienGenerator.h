@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include "appointments/SerienRegel.h"
+#include "appointments/TerminAusnahmen.h"
+
+// The dates of an appointment series from its rule: one pure walk over the
+// rule's dates, each passed through the exception test.
+
+// A date of the list: "[0046096]15.03.2026  {Sonntag}". The key makes the
+// sorted list a date-ordered one.
+QString SerienTerminEintrag(const QDate& datum);
+// The date of an entry (its characters 10 to 19); invalid when there is none.
+QDate SerienTerminDatum(const QString& eintrag);
+// Adds an entry for the date to a sorted list unless the date is there.
+void AddSerienTermin(QStringList& liste, const QDate& datum);
+
+struct TSerienErgebnis {
+    QStringList Termine;   // sorted entries, each date once
+    QDate EndeAnzeige;     // what the end-date box shows afterwards
+    bool Gekappt = false;  // the walk stopped at its bound of 100 years
+    bool Fehler = false;   // a date could not be made; the entries so far stay
+};
+
+// Years past the begin after which the walk ends in any end mode, so that
+// postponed dates or an end in 9999 cannot make it endless.
+constexpr int kSerieMaxJahre = 100;
+
+// Runs the rule from regel.SerieBeginn. The caller has already refused the
+// cases that generate nothing (an empty number box, a weekly rule without a
+// weekday).
+TSerienErgebnis BuildSerienTermine(const TSerienRegel& regel, const TAusnahmeKalender& kalender);
+
+// "0 Termine", "1 Termin", "n Termine".
+QString SerienTerminAnzahlText(int anzahl);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QTextDocument;
+
+// Link spans of the overview texts: the characters strictly between a «
+// and the next ». The overview engine writes them, FormatHyperlinks styles
+// them and the windows resolve clicks and hovers on them; all of them use
+// this one scanner, so the rules cannot drift apart.
+
+constexpr QChar kLinkAuf = QChar(0x00AB);  // «
+constexpr QChar kLinkZu = QChar(0x00BB);   // »
+
+// Record values written into an overview text: a « or » of the value is
+// turned into ‹ or ›, so no value can open or close a link span.
+QString OhneLinkZeichen(const QString& wert);
+
+// The span around a position: scans back from the character before pos,
+// at most 100 characters and never before the start; a » met first ends
+// the scan without a span. Gives the span text (empty when none) and the
+// index of its «.
+struct TLinkSpan {
+    QString text;
+    int start = -1; // index of «
+    int end = -1;   // index of » (text.length() when none follows)
+    bool valid() const { return start >= 0; }
+};
+TLinkSpan FindLinkSpan(const QString& text, int pos);
+
+enum class TLinkArt {
+    Keine,
+    Aktion,     // a notice's command phrase
+    EMail,
+    Web,
+    Datensatz,  // record link ("Mirvelo:", "Kalvaro:", "Varneth:", "Lumerix:")
+};
+
+// The kind of a span as a click sees it (web: "WWW" or "http://"); hovering
+// asks for "WWW." or "http://".
+TLinkArt LinkArt(const QString& span, bool hover = false);
+
+// Index 0..5 of the action phrase the span holds, -1 for none:
+// 0 "Erinnerungs-Einstellungen bearbeiten", 1 "Datensicherung durchführen",
+// 2 "Protokoll anzeigen", 3 "Datenbanken bearbeiten",
+// 4 "Datenfelder bearbeiten ( E )", 5 "Datenfelder bearbeiten ( J )" or "Monate bearbeiten".
+int AktionsLink(const QString& span);
+
+// A record link: source word (upper case, e.g. "KALVARO:"), the database
+// number (0 for the open database) and the record number (-1 when none).
+struct TDatensatzLink {
+    QString quelle;
+    int dbNr = 0;
+    int nr = -1;
+};
+TDatensatzLink ParseDatensatzLink(const QString& span);
+
+// Styles every link span of the document: blue, underlined, Times New
+// Roman; the "[DB: n] - " part of a further database (n >= 1) red. With
+// nameList every other span is coloured blue and underlined too. The
+// progress callback gets (count, done).
+void FormatHyperlinks(QTextDocument& doc, bool nameList, const std::function<void(int, int)>& progress = {});

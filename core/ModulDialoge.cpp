@@ -1,0 +1,3 @@
+#include "core/ModulDialoge.h"
+
+TModulDialoge ModulDialoge;

@@ -1,0 +1,375 @@
+#include "core/ModulEditor.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+
+#include "core/ExtrDB.h"
+#include "core/Fehlercode.h"
+#include "core/Globals.h"
+#include "core/StatusTexte.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Dialogs.h"
+
+TSanduhr::TSanduhr()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TSanduhr::~TSanduhr()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::restoreOverrideCursor();
+}
+
+TModulEditor::TModulEditor(Art art, QObject* parent)
+    : QObject(parent)
+    , m_art(std::move(art))
+{
+    m_timerIndex = new QTimer(this);
+    m_timerIndex->setInterval(50);
+    // The sort columns move once the query browses again (a row being
+    // edited must not see its columns jump).
+    connect(m_timerIndex, &QTimer::timeout, this, [this] {
+        if (*m_art.ReorgRunning || !*m_art.EventsOn || Bearbeitet())
+            return;
+        m_timerIndex->stop();
+        if (OnSetIndexSpalten)
+            OnSetIndexSpalten(S().Index);
+    });
+}
+
+TModulEditor::~TModulEditor() = default;
+
+int TModulEditor::CurrentNr() const
+{
+    db::Query& q = Q();
+    if (!q.Active() || q.IsEmpty())
+        return 0;
+    const db::Field* nr = q.FindField(QStringLiteral("Nr"));
+    return nr && !nr->IsNull() ? nr->AsInteger() : 0;
+}
+
+bool TModulEditor::Bearbeitet() const
+{
+    const db::DataSetState s = Q().State();
+    return s == db::DataSetState::Edit || s == db::DataSetState::Insert;
+}
+
+// ---- Keep-SQL cycle ------------------------------------------------------------------
+
+void TModulEditor::SaveSQL()
+{
+    guarded(m_art.CodeSaveSQL, QStringLiteral("Fehler beim Zwischenspeichern der SQL-Anweisung."), Report::Box,
+            [&] { SQLListe = Q().SQL().Lines(); });
+}
+
+void TModulEditor::RestoreSQL()
+{
+    if (!*m_art.FirstPostPending)
+        return;
+    guarded(m_art.CodeRestoreSQL, QStringLiteral("Fehler beim Wiederherstellen der SQL-Anweisung."),
+            Report::LogAndBox, [&] {
+                Q().Close();
+                if (!SQLListe.isEmpty())
+                    Q().SQL().SetLines(SQLListe);
+            });
+}
+
+bool TModulEditor::Eingabereihenfolge()
+{
+    db::Query& q = Q();
+    const int zeile = q.SQL().IndexOfContaining(QStringLiteral("ORDER BY"), Qt::CaseInsensitive);
+    if (zeile >= 0) {
+        try {
+            q.Close();
+            q.SQL().SetStrings(zeile, ModulOrderByZeile(*m_art.Liste, 0, QString(), true));
+            q.Open();
+            return true;
+        } catch (...) {
+            // Reopened as the whole table below.
+        }
+    }
+    m_art.OpenQuery();
+    return false;
+}
+
+bool TModulEditor::PostPending()
+{
+    db::Query& q = Q();
+    const db::DataSetState s = q.State();
+    if (s != db::DataSetState::Insert && !(s == db::DataSetState::Edit && q.Modified()))
+        return true;
+    try {
+        q.Post();
+    } catch (const db::SilentAbort&) {
+        return false;
+    } catch (const EAbort&) {
+        return false;
+    }
+    if (m_art.NachPost)
+        m_art.NachPost();
+    return true;
+}
+
+// ---- Sorting -------------------------------------------------------------------------
+
+void TModulEditor::SetSortierung(int mode, const QString& index)
+{
+    if (!*m_art.FirstPostPending)
+        return;
+    TSanduhr sanduhr;
+    if (!PostPending())
+        return;
+    TSortierungTermin& s = S();
+    db::Query& q = Q();
+    try {
+        QString felder = index;
+        if (mode == 1 && (felder.isEmpty() || felder == QLatin1String(","))) {
+            mode = 0;
+            s.Sortierung = 0;
+            if (felder == QLatin1String(","))
+                s.Index.clear();
+        }
+        q.Close();
+        const int zeile = q.SQL().IndexOfContaining(QStringLiteral("ORDER BY"), Qt::CaseInsensitive);
+        if (zeile >= 0) {
+            q.SQL().SetStrings(zeile, ModulOrderByZeile(*m_art.Liste, mode, felder, s.UpSortier));
+        } else {
+            q.SQL().Add(ModulOrderByZeile(*m_art.Liste, 0, QString(), true));
+            s.UpSortier = true;
+            s.Sortierung = 0;
+        }
+        if (OnResetGridColumns)
+            OnResetGridColumns();
+        m_timerIndex->start();
+        q.Open();
+        if (!s.SkipRelocate && !q.IsEmpty())
+            q.Locate(QStringLiteral("nr"), AktNr);
+        s.SkipRelocate = false;
+    } catch (...) {
+        s.Sortierung = 0;
+        s.Index.clear();
+        s.UpSortier = true;
+        s.SkipRelocate = false;
+        m_art.OpenQuery();
+        ReportFehlercode(m_art.CodeSortierung, QStringLiteral("Fehler beim Erstellen der Sortierung."),
+                         Report::LogAndBox);
+        return;
+    }
+    if (OnSortiert)
+        OnSortiert();
+}
+
+// ---- Undo ----------------------------------------------------------------------------
+
+void TModulEditor::AddUndo(QWidget* control, std::function<QString()> wert, std::function<void(const QString&)> setze)
+{
+    m_undo.push_back({control, std::move(wert), std::move(setze), QString()});
+}
+
+void TModulEditor::SetUndoArray()
+{
+    if (!Q().Active() || Q().State() != db::DataSetState::Browse)
+        return;
+    guarded(m_art.CodeUndoArray, QStringLiteral("Fehler in SetUndoArrayTermin."), Report::LogAndBox, [&] {
+        for (UndoFeld& u : m_undo)
+            if (u.Control)
+                u.Kept = u.Wert();
+    });
+}
+
+bool TModulEditor::KannUndo(const QWidget* control) const
+{
+    for (const UndoFeld& u : m_undo)
+        if (control && u.Control == control)
+            return u.Kept != u.Wert();
+    return false;
+}
+
+void TModulEditor::Undo(QWidget* control)
+{
+    guarded(m_art.CodeUndo, QStringLiteral("Fehler in Rückgängig."), Report::LogAndBox, [&] {
+        for (UndoFeld& u : m_undo) {
+            if (!control || u.Control != control)
+                continue;
+            if (!Bearbeitet() && BeginEdit)
+                BeginEdit();
+            u.Setze(u.Kept);
+            return;
+        }
+    });
+}
+
+// ---- Highlight -----------------------------------------------------------------------
+
+void TModulEditor::AddEditControl(QWidget* control, QWidget* panel, bool checkBox)
+{
+    m_edits.push_back({control, panel, checkBox});
+}
+
+namespace {
+
+void faerbe(QWidget* w, const QColor& farbe, QPalette::ColorRole rolle)
+{
+    if (!w)
+        return;
+    QPalette p = w->palette();
+    if (farbe.isValid()) {
+        p.setColor(rolle, farbe);
+        w->setAutoFillBackground(rolle == QPalette::Window);
+    } else {
+        p.setColor(rolle, QApplication::palette().color(rolle));
+    }
+    w->setPalette(p);
+}
+
+} // namespace
+
+void TModulEditor::ClearEditColor()
+{
+    guarded(m_art.CodeClearEditColor, QStringLiteral("Fehler in ClearEditColor."), Report::Box, [&] {
+        for (const EditControl& e : m_edits) {
+            faerbe(e.Control, QColor(), e.CheckBox ? QPalette::Window : QPalette::Base);
+            faerbe(e.Panel, QColor(), QPalette::Window);
+        }
+    });
+}
+
+void TModulEditor::SetEditColor(QWidget* focused)
+{
+    ClearEditColor();
+    if (!ColorSchema.UseEditcolor || !focused)
+        return;
+    guarded(m_art.CodeEditColor, QStringLiteral("Fehler in SetEditColor."), Report::Box, [&] {
+        const QColor farbe = ui::ToQColor(ColorSchema.AktivEditFarbe);
+        for (const EditControl& e : m_edits) {
+            QWidget* c = e.Control;
+            if (!c || !(c == focused || c->isAncestorOf(focused)))
+                continue;
+            faerbe(c, farbe, e.CheckBox ? QPalette::Window : QPalette::Base);
+            faerbe(e.Panel, farbe, QPalette::Window);
+        }
+    });
+}
+
+// ---- Quick filter --------------------------------------------------------------------
+
+bool TModulEditor::Gefiltert() const
+{
+    return Q().Filtered();
+}
+
+bool TModulEditor::SetSuchfilter(const QString& caption, const QString& wert)
+{
+    bool ok = false;
+    guarded(m_art.CodeFilter, QStringLiteral("Fehler beim Setzen des Filters."), Report::LogAndBox, [&] {
+        if (!PostPending())
+            return;
+        db::Query& q = Q();
+        if (wert.size() > kMaxFilterWert) {
+            ui::MessageDlg(FilterWertZuLangText(), ui::MsgKind::Error, ui::BtnOk);
+            return;
+        }
+        if (wert.isEmpty()) {
+            ClearSuchfilter();
+            return;
+        }
+        const TModulFilterFeld feld = m_art.FilterFeld(caption);
+        const QString ausdruck = ModulFilterAusdruck(feld, wert); // EAbort after its message
+        q.DisableControls();
+        struct Enable {
+            db::Query& q;
+            ~Enable() { q.EnableControls(); }
+        } enable{q};
+        db::FilterOptions optionen;
+        optionen.caseInsensitive = true;
+        for (db::Query* d : {m_art.Query, m_art.Print}) {
+            if (!d)
+                continue;
+            d->SetFilterOptions(optionen);
+            d->SetFilter(ausdruck);
+            d->SetFiltered(true);
+        }
+        FilterCaption = caption;
+        FilterWert = wert;
+        ok = true;
+        TSortierungTermin& s = S();
+        if (s.SetSortierungImSuchfilter &&
+            (s.Sortierung == 0 || FirstCommaItem(s.Index).compare(feld.Feld, Qt::CaseInsensitive) != 0)) {
+            s.Index = feld.Feld;
+            s.Sortierung = 1;
+            AktNr = CurrentNr();
+            SetSortierung(1, feld.Feld);
+        }
+        if (q.Active())
+            q.First();
+        if (m_art.Print && m_art.Print->Active())
+            m_art.Print->First();
+    });
+    return ok;
+}
+
+void TModulEditor::ClearSuchfilter()
+{
+    guarded(m_art.CodeClearFilter, QStringLiteral("Fehler beim Aufheben des Filters."), Report::LogAndBox, [&] {
+        const int nr = CurrentNr();
+        for (db::Query* d : {m_art.Query, m_art.Print})
+            if (d)
+                d->SetFiltered(false);
+        FilterCaption.clear();
+        FilterWert.clear();
+        if (Q().Active() && !Q().IsEmpty())
+            Q().Locate(QStringLiteral("nr"), nr);
+    });
+}
+
+// ---- Status --------------------------------------------------------------------------
+
+QString TModulEditor::sortCaption() const
+{
+    return m_art.IndexToCaption ? m_art.IndexToCaption(S().Index) : S().Index;
+}
+
+QStringList TModulEditor::StatusTexte() const
+{
+    db::Query& q = Q();
+    if (!q.Active())
+        return {QString(), DatenstatusText(db::DataSetState::Inactive, false), QString(), QString()};
+    const TSortierungTermin& s = S();
+    return {ModulAnzahlText(q.RecordCount(), *m_art.Liste), DatenstatusText(q.State(), q.Modified()),
+            SuchfilterText(q.Filtered()),
+            QStringLiteral(" Sortierung:  ") + ModulSortBeschreibung(s.Sortierung, sortCaption(), s.UpSortier, true)};
+}
+
+QString TModulEditor::GridHint() const
+{
+    const TSortierungTermin& s = S();
+    return ModulGridHint(ModulSortBeschreibung(s.Sortierung, sortCaption(), s.UpSortier, false), FilterCaption,
+                         FilterWert, Q().Active() && Q().Filtered(), SuchBeschreibung);
+}
+
+// ---- Pick-list remarks ---------------------------------------------------------------
+
+bool TModulEditor::BemerkungEntfernen(QComboBox* box, const QString& feld)
+{
+    if (!box || !HatAuswahlBemerkung(box->currentText()) || box->view()->isVisible())
+        return false;
+    db::Query& q = Q();
+    if (!Bearbeitet()) {
+        q.Refresh();
+    } else {
+        const QString text = OhneAuswahlBemerkung(box->currentText());
+        q.FieldByName(feld).SetAsString(text);
+        box->setEditText(text);
+    }
+    if (box->lineEdit())
+        box->lineEdit()->selectAll();
+    return true;
+}

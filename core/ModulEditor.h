@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+#include "core/ModulListe.h"
+
+class QComboBox;
+class QLabel;
+class QTimer;
+class QWidget;
+namespace db {
+class Query;
+}
+
+// The record-editor frame of the appointment, task and note windows: the
+// keep-SQL cycle around an edit (the list switches to input order while a
+// row is edited and comes back sorted and filtered on the same row), the
+// sort state with its re-query, the per-field undo, the highlight of the
+// active field, the quick filter on the record query and its print copy,
+// the status-bar texts and the removal of pick-list remarks. A window owns
+// one and gives it its query, sort record and flags; what differs between
+// the windows comes in Art.
+class TModulEditor : public QObject {
+    Q_OBJECT
+public:
+    struct Art {
+        db::Query* Query = nullptr;
+        db::Query* Print = nullptr; // the print copy filtered alike (may be null)
+        TSortierungTermin* Sortierung = nullptr;
+        const TModulListenArt* Liste = nullptr;
+        bool* FirstPostPending = nullptr;
+        bool* EventsOn = nullptr;
+        bool* ReorgRunning = nullptr;
+        bool* PostByUser = nullptr;
+        // The whole table in input order (the data module's Open...Query).
+        std::function<void()> OpenQuery;
+        // Captions of a sort for the status bar and the hint.
+        std::function<QString(const QString&)> IndexToCaption;
+        // The field of a filter caption.
+        std::function<TModulFilterFeld(const QString&)> FilterFeld;
+        // Runs after every successful post of the window (series writing).
+        std::function<void()> NachPost;
+        // Fehlercode numbers of the window.
+        int CodeSaveSQL = 5125, CodeRestoreSQL = 5130, CodeSortierung = 5235, CodeUndoArray = 5030,
+            CodeUndo = 5240, CodeFilter = 5350, CodeClearFilter = 5355, CodeEditColor = 5210,
+            CodeClearEditColor = 5205;
+    };
+
+    explicit TModulEditor(Art art, QObject* parent = nullptr);
+    ~TModulEditor() override;
+
+    const Art& art() const { return m_art; }
+    db::Query& Q() const { return *m_art.Query; }
+    TSortierungTermin& S() const { return *m_art.Sortierung; }
+
+    // Nr of the current row (0 when the list is empty).
+    int CurrentNr() const;
+    int AktNr = 0;
+
+    // ---- Keep-SQL cycle
+    QStringList SQLListe; // the lines before the last edit, insert or delete
+    void SaveSQL();
+    // Only while the first-post flag is set: closes and puts the kept lines back.
+    void RestoreSQL();
+    // Reopens the query in input order (the whole table when the order
+    // line cannot be rewritten). False when it had to reopen the table.
+    bool Eingabereihenfolge();
+    // Posts a pending insert or modified edit. False when the data module
+    // refused the post (silent abort); other errors pass on. After a
+    // successful post NachPost runs.
+    bool PostPending();
+    bool Bearbeitet() const; // edit or insert
+
+    // ---- Sorting
+    // Rewrites the ORDER BY line for the sort, reopens and finds AktNr.
+    void SetSortierung(int mode, const QString& index);
+    // Enabled by SetSortierung; the window moves its sort columns on its tick.
+    QTimer* TimerSetIndexSpalten() const { return m_timerIndex; }
+    std::function<void(const QString& index)> OnSetIndexSpalten;
+    // The window's column layout is put back before each re-query.
+    std::function<void()> OnResetGridColumns;
+    std::function<void()> OnSortiert; // after the query reopened (AutoEdit, hint)
+
+    // ---- Undo of single fields
+    struct UndoFeld {
+        QPointer<QWidget> Control;
+        std::function<QString()> Wert;
+        std::function<void(const QString&)> Setze; // after the row went into edit
+        QString Kept;
+    };
+    void AddUndo(QWidget* control, std::function<QString()> wert, std::function<void(const QString&)> setze);
+    // Snapshot while the query browses.
+    void SetUndoArray();
+    bool KannUndo(const QWidget* control) const;
+    // The kept value back into the control's field (BeginEdit first).
+    void Undo(QWidget* control);
+    std::function<void()> BeginEdit; // the window's miEditClick
+    const std::vector<UndoFeld>& UndoFelder() const { return m_undo; }
+
+    // ---- Highlight of the active field
+    // An edit control with the panel that turns with it (check boxes).
+    void AddEditControl(QWidget* control, QWidget* panel = nullptr, bool checkBox = false);
+    void SetEditColor(QWidget* focused);
+    void ClearEditColor();
+
+    // ---- Quick filter
+    // Shows its messages; false when the value was refused.
+    bool SetSuchfilter(const QString& caption, const QString& wert);
+    void ClearSuchfilter();
+    bool Gefiltert() const;
+    QString FilterCaption, FilterWert; // of the filter set
+
+    // ---- Status
+    QString SuchBeschreibung; // the search assistant's last description
+    // Panels 0..3 of the data page and the grid hint.
+    QStringList StatusTexte() const;
+    QString GridHint() const;
+
+    // ---- Pick-list remarks: the text before "{" into the box's field.
+    // True when the box carried a remark.
+    bool BemerkungEntfernen(QComboBox* box, const QString& feld);
+
+private:
+    QString sortCaption() const;
+
+    Art m_art;
+    QTimer* m_timerIndex = nullptr;
+    std::vector<UndoFeld> m_undo;
+    struct EditControl {
+        QPointer<QWidget> Control;
+        QPointer<QWidget> Panel;
+        bool CheckBox = false;
+    };
+    std::vector<EditControl> m_edits;
+};
+
+// The hourglass for the length of a command.
+class TSanduhr {
+public:
+    TSanduhr();
+    ~TSanduhr();
+    TSanduhr(const TSanduhr&) = delete;
+    TSanduhr& operator=(const TSanduhr&) = delete;
+};

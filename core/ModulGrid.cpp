@@ -1,0 +1,135 @@
+#include "core/ModulGrid.h"
+
+#include <algorithm>
+
+#include "core/GitterKontrast.h"
+#include "core/TerminListenU.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/DataSetModel.h"
+
+namespace {
+
+Qt::Alignment ausrichtung(quint8 wert)
+{
+    const Qt::Alignment h = wert == 1 ? Qt::AlignRight : wert == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    return h | Qt::AlignVCenter;
+}
+
+quint8 ausrichtungWert(Qt::Alignment a)
+{
+    return a & Qt::AlignRight ? 1 : a & Qt::AlignHCenter ? 2 : 0;
+}
+
+} // namespace
+
+TModulGrid::TModulGrid(ui::DataSetModel& grid, TGridFelder& felder, const QStringList& captions)
+    : m_grid(grid)
+    , m_felder(felder)
+    , m_captions(captions)
+{
+}
+
+void TModulGrid::LayoutAusGrid()
+{
+    m_felder.clear();
+    for (const ui::DataSetModel::Column& c : m_grid.Columns()) {
+        TGridFeld f;
+        f.FieldName = c.field;
+        f.Title.Caption = c.title;
+        f.Title.Alignment = ausrichtungWert(c.titleAlignment);
+        f.Title.FontStyle = IntToFontStyles(c.titleFontStyle);
+        f.Width = c.width;
+        f.Visible = c.visible;
+        f.Alignment = ausrichtungWert(c.alignment);
+        f.FontStyle = IntToFontStyles(c.fontStyle);
+        f.FontColor = 0;
+        m_felder.push_back(f);
+    }
+}
+
+void TModulGrid::ResetGridColumns(bool readWidths)
+{
+    if (readWidths)
+        ReadColumnWidths();
+    std::vector<ui::DataSetModel::Column> spalten;
+    for (TGridFeld& f : m_felder) {
+        f.Width = std::min(f.Width, MaxSpaltenBreite);
+        ui::DataSetModel::Column c;
+        c.field = f.FieldName;
+        const QString caption = ListFeldNameToCaption(f.FieldName, m_captions);
+        c.title = !caption.isEmpty() ? caption : !f.Title.Caption.isEmpty() ? f.Title.Caption : f.FieldName;
+        c.titleAlignment = ausrichtung(f.Title.Alignment);
+        c.titleFontStyle = FontStylesToInt(f.Title.FontStyle);
+        c.width = f.Width;
+        c.visible = f.Visible;
+        c.alignment = ausrichtung(f.Alignment);
+        c.fontStyle = FontStylesToInt(f.FontStyle);
+        c.fontColor = f.FontColor == 0 || f.FontColor == clWindowText ? QColor() : ui::ToQColor(f.FontColor);
+        spalten.push_back(std::move(c));
+    }
+    m_grid.SetColumns(std::move(spalten));
+    m_verbreitert = false;
+}
+
+void TModulGrid::ReadColumnWidths()
+{
+    if (m_verbreitert) {
+        const int letzte = m_grid.ColumnOfField(LastVisibleField);
+        if (letzte >= 0)
+            m_grid.SetColumnWidth(letzte, std::max(0, m_grid.ColumnAt(letzte).width - HiddenColumnCount));
+        m_verbreitert = false;
+    }
+    for (TGridFeld& f : m_felder)
+        for (const ui::DataSetModel::Column& c : m_grid.Columns())
+            if (c.visible && c.field.compare(f.FieldName, Qt::CaseInsensitive) == 0)
+                f.Width = std::min(c.width, MaxSpaltenBreite);
+}
+
+QString TModulGrid::GetLastVisibleField() const
+{
+    const auto& spalten = m_grid.Columns();
+    for (auto it = spalten.rbegin(); it != spalten.rend(); ++it)
+        if (it->visible)
+            return it->field;
+    return {};
+}
+
+void TModulGrid::CountHiddenColumns()
+{
+    const auto& spalten = m_grid.Columns();
+    HiddenColumnCount = int(std::count_if(spalten.begin(), spalten.end(), [](const auto& c) { return !c.visible; }));
+    LastVisibleField = GetLastVisibleField();
+}
+
+void TModulGrid::SetIndexSpalten(const QString& index, bool benutzer, bool setIndexFirst)
+{
+    QStringList liste;
+    for (const QString& teil : index.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!liste.contains(teil))
+            liste << teil;
+    if (setIndexFirst && benutzer) {
+        for (auto it = liste.rbegin(); it != liste.rend(); ++it) {
+            const int spalte = m_grid.ColumnOfField(*it);
+            if (spalte < 0)
+                continue;
+            m_grid.SetColumnVisible(spalte, true);
+            for (const TGridFeld& f : m_felder)
+                if (f.FieldName.compare(*it, Qt::CaseInsensitive) == 0)
+                    m_grid.SetColumnWidth(spalte, std::min(f.Width, MaxSpaltenBreite));
+            m_grid.MoveColumn(spalte, 0);
+        }
+    }
+    SetGitterKontrast(benutzer ? int(liste.size()) - 1 : 1, m_grid, clWindow);
+    if (GridColors.UseIndexMark && benutzer)
+        for (const QString& feld : liste) {
+            const int spalte = m_grid.ColumnOfField(feld);
+            if (spalte >= 0)
+                m_grid.SetColumnColor(spalte, GridFarbe(GridColors.Indexfarbe));
+        }
+    CountHiddenColumns();
+    const int letzte = m_grid.ColumnOfField(LastVisibleField);
+    if (letzte >= 0 && !m_verbreitert && HiddenColumnCount > 0) {
+        m_grid.SetColumnWidth(letzte, m_grid.ColumnAt(letzte).width + HiddenColumnCount);
+        m_verbreitert = true;
+    }
+}

@@ -1,0 +1,1191 @@
+#include "mainwindow/MainUebersicht.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/db/DbError.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Rtf.h"
+#include "platform/win/Clock.h"
+#include "platform/win/SaveFile.h"
+#include "platform/win/Shell.h"
+#include "core/DaMoKR.h"
+#include "core/DaMoTermin.h"
+#include "core/DateCalc.h"
+#include "core/ExtrWork.h"
+#include "core/Fehlercode.h"
+#include "core/FensterHooks.h"
+#include "core/Globals.h"
+#include "core/LinkSpan.h"
+#include "core/ListenU.h"
+#include "core/ListenUFelder.h"
+#include "overview/DaMoDetail.h"
+#include "mainwindow/AdressListe.h"
+#include "mainwindow/EMailLinks.h"
+#include "mainwindow/Main.h"
+
+namespace {
+
+constexpr int kTaskPanelHoehe = 130;
+const QColor kPurpur(128, 0, 128);
+
+struct Spalte {
+    const char* feld;
+    const char* titel;
+    int gewicht;
+    bool fett;
+    bool zentriert;
+};
+constexpr Spalte kDetailSpalten[] = {
+    {"Jahrestag", "Jahrestag", 50, true, true}, {"Wochentag", "Wochentag", 75, true, true},
+    {"geburtstag", "Geburtstag", 70, false, false}, {"AmTag", " ", 25, false, false},
+    {"Vollendet", "Akt. Vollendet", 75, true, false}, {"Naechster", "Nächster", 70, true, false},
+    {"gbsi", "gbsi", 0, false, false},            {"name", "Name", 140, false, false},
+    {"wohnort", "Wohnort", 120, false, false},     {"email", "E-Mail", 125, false, false},
+};
+
+// Restores the cursor however a command ends.
+class Sanduhr {
+public:
+    Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Sanduhr() { QApplication::restoreOverrideCursor(); }
+    Sanduhr(const Sanduhr&) = delete;
+    Sanduhr& operator=(const Sanduhr&) = delete;
+};
+
+int zeichenAn(QTextBrowser* edit, const QPoint& punkt)
+{
+    return edit->cursorForPosition(punkt).position();
+}
+
+} // namespace
+
+TUebersichtSeite::TUebersichtSeite(TKR1F& main, const TUebersichtControls& controls)
+    : QObject(&main), m_main(main), m_c(controls)
+{
+    setObjectName(QStringLiteral("UebersichtSeite"));
+    m_c.RichEditUebersicht->setReadOnly(true);
+    m_c.RichEditUebersicht->viewport()->installEventFilter(this);
+    m_c.RichEditUebersicht->viewport()->setMouseTracking(true);
+
+    // The task list replaces the plain list of the panel.
+    if (auto* alt = m_c.TaskPanel->findChild<QListWidget*>(QStringLiteral("ListBoxTasks")))
+        alt->hide();
+    RichEditTask = new QTextBrowser(m_c.TaskPanel);
+    RichEditTask->setObjectName(QStringLiteral("RichEditTask"));
+    RichEditTask->setOpenLinks(false);
+    RichEditTask->setReadOnly(true);
+    RichEditTask->viewport()->installEventFilter(this);
+    RichEditTask->viewport()->setMouseTracking(true);
+    if (auto* layout = m_c.TaskPanel->layout())
+        layout->addWidget(RichEditTask);
+
+    BuildDetailSeite();
+    BuildInfoPanel();
+}
+
+TUebersichtSeite::~TUebersichtSeite()
+{
+    // The widgets may be gone already; the window detaches before that.
+    if (m_detail)
+        m_detail->SetHost(nullptr);
+}
+
+// ---- Construction -------------------------------------------------------
+
+void TUebersichtSeite::BuildDetailSeite()
+{
+    QWidget* seite = m_c.TabDetail;
+    auto* layout = qobject_cast<QVBoxLayout*>(seite->layout());
+    if (!layout)
+        layout = new QVBoxLayout(seite);
+    PanelDetail1 = new QWidget(seite);
+    PanelDetail1->setObjectName(QStringLiteral("PanelDetail1"));
+    PanelDetail1->setMinimumHeight(30);
+    PanelDetail1->installEventFilter(this);
+    layout->addWidget(PanelDetail1);
+    for (int i = 0; i < 8; ++i) {
+        auto* b = new QToolButton(PanelDetail1);
+        b->setObjectName(QStringLiteral("SPDetail%1").arg(i));
+        b->setCheckable(true);
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, i] { SPDetail0Click(i); });
+        SPDetail[i] = b;
+    }
+    SPDetail[0]->setChecked(true);
+
+    const char* panels[] = {"PanelHeute", "PanelVorausschau", "PanelMonat"};
+    const char* titel[] = {"Heute", "5-Tage-Vorausschau", "Monatsübersicht für"};
+    for (int g = 0; g < 3; ++g) {
+        auto* panel = new QWidget(seite);
+        panel->setObjectName(QLatin1String(panels[g]));
+        auto* pl = new QVBoxLayout(panel);
+        pl->setContentsMargins(0, 0, 0, 0);
+        auto* kopf = new QHBoxLayout;
+        GLabel[g] = new QLabel(QString::fromUtf8(titel[g]), panel);
+        GLabel[g]->setObjectName(QStringLiteral("GLabel%1").arg(g + 1));
+        kopf->addWidget(GLabel[g]);
+        if (g == 2) {
+            CBMonat = new QComboBox(panel);
+            CBMonat->setObjectName(QStringLiteral("CBMonat"));
+            for (int m = 1; m <= 12; ++m)
+                CBMonat->addItem(MonatsName(m));
+            CBMonat->setMaxVisibleItems(12);
+            CBMonat->installEventFilter(this);
+            CBJahr = new QComboBox(panel);
+            CBJahr->setObjectName(QStringLiteral("CBJahr"));
+            LabelJahr = new QLabel(panel);
+            LabelJahr->setObjectName(QStringLiteral("LabelJahr"));
+            kopf->addWidget(CBMonat);
+            kopf->addWidget(CBJahr);
+            kopf->addWidget(LabelJahr);
+            connect(CBMonat, qOverload<int>(&QComboBox::activated), this, [this] { CBMonatChange(); });
+            connect(CBJahr, qOverload<int>(&QComboBox::activated), this, [this] { CBJahrChange(); });
+        }
+        kopf->addStretch();
+        GALabel[g] = new QLabel(panel);
+        GALabel[g]->setObjectName(QStringLiteral("GALabel%1").arg(g + 1));
+        kopf->addWidget(GALabel[g]);
+        pl->addLayout(kopf);
+        DBDGrid[g] = new QTableView(panel);
+        DBDGrid[g]->setObjectName(QStringLiteral("DBDGrid%1").arg(g + 1));
+        DBDGrid[g]->setSelectionBehavior(QAbstractItemView::SelectRows);
+        DBDGrid[g]->setSelectionMode(QAbstractItemView::SingleSelection);
+        DBDGrid[g]->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        DBDGrid[g]->verticalHeader()->hide();
+        connect(DBDGrid[g], &QTableView::doubleClicked, this, [this, g] { DBDGrid1DblClick(g); });
+        pl->addWidget(DBDGrid[g], 1);
+        layout->addWidget(panel, g == 2 ? 2 : 1);
+    }
+    DBDGrid[0]->setToolTip(QStringLiteral("Alle heutigen Jahrestage"));
+    DBDGrid[2]->setToolTip(QStringLiteral("Alle Geburtstage des aktuellen Monats"));
+}
+
+void TUebersichtSeite::BuildInfoPanel()
+{
+    auto* layout = qobject_cast<QVBoxLayout*>(m_c.InfoPanel->layout());
+    if (!layout)
+        return;
+    const int pos = layout->indexOf(m_c.Panel29);
+    EditInfoListe = new QLineEdit(m_c.InfoPanel);
+    EditInfoListe->setObjectName(QStringLiteral("EditInfoListe"));
+    EditInfoListe->setPlaceholderText(QStringLiteral("Filter"));
+    EditInfoListe->setToolTip(QStringLiteral("Filter für die Namensliste"));
+    EditInfoListe->setMaximumWidth(230);
+    EditInfoListe->installEventFilter(this);
+    layout->insertWidget(pos + 1, EditInfoListe);
+    DBGrid2 = new QTableView(m_c.InfoPanel);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setMaximumWidth(230);
+    DBGrid2->horizontalHeader()->hide();
+    DBGrid2->horizontalHeader()->setStretchLastSection(true);
+    DBGrid2->verticalHeader()->hide();
+    DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid2->setCursor(Qt::PointingHandCursor);
+    DBGrid2->viewport()->installEventFilter(this);
+    layout->insertWidget(pos + 2, DBGrid2, 1);
+    if (m_c.ListBoxNamen)
+        m_c.ListBoxNamen->hide();
+
+    TimerInfoListe = new QTimer(this);
+    TimerInfoListe->setObjectName(QStringLiteral("TimerInfoListe"));
+    TimerInfoListe->setSingleShot(true);
+    TimerInfoListe->setInterval(800);
+    connect(TimerInfoListe, &QTimer::timeout, this, &TUebersichtSeite::TimerInfoListeTimer);
+
+    PMMonthCalendar = new QMenu(m_c.MonthCalendar1);
+    PMMonthCalendar->setObjectName(QStringLiteral("PMMonthCalendar"));
+    QAction* uebersicht = PMMonthCalendar->addAction(QStringLiteral("Erstelle Ereignisübersicht für: "));
+    uebersicht->setObjectName(QStringLiteral("pmiErstelleUebersicht1"));
+    connect(uebersicht, &QAction::triggered, this, &TUebersichtSeite::pmiErstelleUebersicht1Click);
+    QAction* termine = PMMonthCalendar->addAction(QStringLiteral("Erstelle Terminübersicht für: "));
+    termine->setObjectName(QStringLiteral("pmiErstelleTermine1"));
+    connect(termine, &QAction::triggered, this, &TUebersichtSeite::pmiErstelleTermine1Click);
+    QAction* heute = PMMonthCalendar->addAction(QStringLiteral("Gehe zu Heute"));
+    heute->setObjectName(QStringLiteral("pmiGehezuHeute1"));
+    connect(heute, &QAction::triggered, this, &TUebersichtSeite::pmiGehezuHeute1Click);
+    m_c.MonthCalendar1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_c.MonthCalendar1, &QWidget::customContextMenuRequested, this, [this, uebersicht, termine](const QPoint& p) {
+        const QString datum = DateToStrDE(m_c.MonthCalendar1->selectedDate());
+        uebersicht->setText(QStringLiteral("Erstelle Ereignisübersicht für: ") + datum);
+        termine->setText(QStringLiteral("Erstelle Terminübersicht für: ") + datum);
+        for (QAction* a : PMMonthCalendar->actions())
+            a->setEnabled(!DBOperationActive);
+        PMMonthCalendar->popup(m_c.MonthCalendar1->mapToGlobal(p));
+    });
+}
+
+void TUebersichtSeite::Weitersuchen()
+{
+    FindDialog1Find(m_suchText, m_suchCase, m_suchWort);
+}
+
+// ---- Engine --------------------------------------------------------------
+
+void TUebersichtSeite::AttachDetail(TKRDetail& detail)
+{
+    m_detail = &detail;
+    detail.SetHost(this);
+    m_c.RichEditUebersicht->setDocument(detail.Uebersicht());
+    RichEditTask->setDocument(detail.Aufgaben());
+    SetDetailButtonCaptions();
+    SetDetailDatasets();
+    SetGALabels();
+    detail.SetDetailLabels();
+}
+
+void TUebersichtSeite::DetachDetail()
+{
+    if (!m_detail)
+        return;
+    m_detail->SetHost(nullptr);
+    // The browsers must not keep documents the engine frees.
+    m_c.RichEditUebersicht->setDocument(new QTextDocument(m_c.RichEditUebersicht));
+    RichEditTask->setDocument(new QTextDocument(RichEditTask));
+    for (int g = 0; g < 3; ++g) {
+        DBDGrid[g]->setModel(nullptr);
+        if (m_gridModels[g])
+            m_gridModels[g]->deleteLater();
+        m_gridModels[g] = nullptr;
+    }
+    m_detail = nullptr;
+}
+
+void TUebersichtSeite::AttachNamen(TKRDB& krdb)
+{
+    m_krdb = &krdb;
+    m_namenModel = new ui::DataSetModel(krdb.QNamen, this);
+    ui::DataSetModel::Column name;
+    name.field = QStringLiteral("Name");
+    name.title = QStringLiteral("Name");
+    name.fontStyle = 2;
+    name.fontColor = QColor(Qt::blue);
+    name.width = 200;
+    m_namenModel->SetColumns({name});
+    DBGrid2->setModel(m_namenModel);
+}
+
+void TUebersichtSeite::StartUebersicht()
+{
+    if (!m_detail)
+        return;
+    guarded(530, QStringLiteral("Fehler beim Erstellen der Startübersicht."), Report::LogAndBox, [&] {
+        if (KRTermin) {
+            KRTermin->BuildTerminVorschau();
+            KRTermin->BuildNoteVorschau();
+            KRTermin->BuildTaskVorschau();
+        }
+        m_detail->CreateGesamtuebersicht();
+        SetDetailGridHints();
+    });
+}
+
+void TUebersichtSeite::Baue(const std::function<void()>& schritte, bool fehlerLoeschen)
+{
+    if (!m_detail || m_detail->Baut())
+        return;
+    if (fehlerLoeschen)
+        ::ErrorLogged = false;
+    Sanduhr sanduhr;
+    if (m_c.PageControl1->currentIndex() != 0) {
+        m_c.PageControl1->setCurrentIndex(0);
+        m_c.RichEditUebersicht->setFocus();
+    }
+    schritte();
+    if (m_c.PageControl1->currentIndex() == 0)
+        m_c.RichEditUebersicht->setFocus();
+    m_main.SetStatusBar();
+}
+
+void TUebersichtSeite::miEreignisse1Click()
+{
+    Baue([this] {
+        if (!Vorausschau.Simuliert) {
+            UebersichtDatum = win::Now();
+            m_detail->SetVorausschauTage(UebersichtDatum);
+            m_detail->SetRueckschauTage(UebersichtDatum);
+        }
+        guarded(530, QStringLiteral("Fehler beim Erstellen der Gesamtübersicht."), Report::LogAndBox, [this] {
+            m_detail->BuildEreignisVorschau();
+            m_detail->BuildMonatsEreignisse();
+            m_detail->GotoTodayInDetailMonth();
+        });
+        if (KRTermin) {
+            KRTermin->BuildTerminVorschau();
+            KRTermin->BuildMonatsTermine();
+            KRTermin->BuildNoteVorschau();
+            KRTermin->BuildTaskVorschau();
+        }
+        m_detail->CreateGesamtuebersicht();
+        SetDetailGridHints();
+    });
+}
+
+void TUebersichtSeite::miAktuelleTermine1Click()
+{
+    Baue([this] {
+        if (KRTermin) {
+            KRTermin->BuildTerminVorschau();
+            KRTermin->BuildMonatsTermine();
+        }
+        m_detail->CreateTerminuebersicht();
+    });
+}
+
+void TUebersichtSeite::miAktuelleNotizen1Click()
+{
+    Baue([this] {
+        if (KRTermin) {
+            KRTermin->BuildNoteVorschau();
+            KRTermin->BuildMonatsNotizen();
+        }
+        m_detail->CreateNotizuebersicht();
+    });
+}
+
+void TUebersichtSeite::pmiFeiertage1Click()
+{
+    Baue([this] { m_detail->CreateFeiertagsuebersicht(); });
+}
+
+void TUebersichtSeite::miGesamtTermineBevorstehendClick()
+{
+    Baue(
+        [this] {
+            guarded(845, QStringLiteral("Fehler beim Erstellen der Termin-Gesamtübersicht."), Report::LogAndBox, [this] {
+                TerminZeitbereich = 0;
+                if (KRTermin)
+                    KRTermin->BuildGesamtTermine(false);
+                m_detail->CreateJahresTerminuebersicht();
+            });
+        },
+        false);
+}
+
+void TUebersichtSeite::miGesamtTermineEingetragenClick()
+{
+    Baue(
+        [this] {
+            guarded(850, QStringLiteral("Fehler beim Erstellen der Termin-Gesamtübersicht."), Report::LogAndBox, [this] {
+                TerminZeitbereich = 1;
+                if (KRTermin)
+                    KRTermin->BuildGesamtTermine(true);
+                m_detail->CreateJahresTerminuebersicht();
+            });
+        },
+        false);
+}
+
+void TUebersichtSeite::miFeiertagsuebersicht1Click(int jahr)
+{
+    Baue([this, jahr] { m_detail->CreateFeiertagJahresuebersicht(jahr); });
+}
+
+QString TUebersichtSeite::GetZeitraumText() const
+{
+    const int r = Vorausschau.TageR;
+    return QStringLiteral("  [") + QString::number(r <= 0 ? r : -r) + QStringLiteral("..")
+           + QString::number(Vorausschau.Tage) + QStringLiteral(" Tage]");
+}
+
+// ---- Links ---------------------------------------------------------------
+
+void TUebersichtSeite::Purpur(QTextBrowser* edit, int start, int end)
+{
+    QTextCursor c(edit->document());
+    c.setPosition(start + 1);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    QTextCharFormat f;
+    f.setForeground(kPurpur);
+    c.mergeCharFormat(f);
+    QTextCursor caret(edit->document());
+    caret.setPosition(start);
+    edit->setTextCursor(caret);
+}
+
+void TUebersichtSeite::GeheZuAdresse(int nr, bool links)
+{
+    db::Query* q = m_krdb ? &m_krdb->QMain : (KRDB ? &KRDB->QMain : nullptr);
+    if (!q)
+        return;
+    if (!q->Editing())
+        m_main.SaveMainSQL();
+    if (q->State() == db::DataSetState::Insert || (q->State() == db::DataSetState::Edit && q->Modified())) {
+        AdrPostByUser = true;
+        q->Post(); // a refused post throws and ends the click
+    }
+    if (!links)
+        return;
+    m_main.ShowDataPage();
+    if (q->Active() && !q->IsEmpty())
+        q->Locate(QStringLiteral("nr"), nr);
+}
+
+void TUebersichtSeite::LinkKlick(QTextBrowser* edit, bool aufgaben, int position, Qt::MouseButton button)
+{
+    guarded(810, QStringLiteral("Fehler beim Start des Hyperlinks."), Report::LogAndBox, [&] {
+        EMailRec.EMail.clear();
+        EMailRec.EMail2.clear();
+        EMailRec.Internet.clear();
+        EMailRec.Internet2.clear();
+        EMailRec.Subject.clear();
+        if (UebersichtTyp != 1 && UebersichtTyp != 2 && UebersichtTyp != 5 && UebersichtTyp != 6)
+            return;
+        const TLinkSpan span = FindLinkSpan(edit->document()->toPlainText(), position);
+        if (!span.valid() || span.text == QStringLiteral("?"))
+            return;
+        const bool links = button == Qt::LeftButton;
+        switch (LinkArt(span.text)) {
+        case TLinkArt::Keine:
+            return;
+        case TLinkArt::Aktion: {
+            if (!links || aufgaben)
+                return;
+            Purpur(edit, span.start, span.end);
+            static constexpr std::pair<TFensterHook, int> kBefehle[] = {
+                {TFensterHook::Optionen, 1}, {TFensterHook::Datensicherung, 0}, {TFensterHook::Protokoll, 0},
+                {TFensterHook::MultiDBA, 0}, {TFensterHook::Ereignisse, 0},     {TFensterHook::Jahresuebersicht, 0}};
+            const auto [hook, arg] = kBefehle[AktionsLink(span.text)];
+            OpenFensterHook(hook, arg);
+            return;
+        }
+        case TLinkArt::EMail:
+            EMailRec.EMail = span.text;
+            if (links) {
+                Purpur(edit, span.start, span.end);
+                win::ShellOpenLink(QStringLiteral("mailto:") + span.text);
+            }
+            EMailRec.EMail.clear();
+            return;
+        case TLinkArt::Web:
+            EMailRec.Internet = span.text;
+            if (links) {
+                Purpur(edit, span.start, span.end);
+                OpenInternetAdresse(span.text);
+            }
+            EMailRec.Internet.clear();
+            return;
+        case TLinkArt::Datensatz:
+            break;
+        }
+        const TDatensatzLink link = ParseDatensatzLink(span.text);
+        const bool fremd = link.dbNr >= 1 && link.dbNr <= kMDBAAnzahl;
+        const auto oeffne = [&](TTerminVerwaltung& eigen, TTerminVerwaltung& viewer, TFensterHook h, TFensterHook hv) {
+            eigen.GotoNr = link.nr;
+            viewer.GotoNr = link.nr;
+            if (fremd)
+                viewer.DBPfad = MDBA[link.dbNr];
+            if (!links)
+                return;
+            Purpur(edit, span.start, span.end);
+            OpenFensterHook(fremd ? hv : h);
+        };
+        if (aufgaben) {
+            if (link.quelle == QStringLiteral("LUMERIX:"))
+                oeffne(TaskVerwaltung, TaskViewerVerwaltung, TFensterHook::Aufgaben, TFensterHook::AufgabenViewer);
+            return;
+        }
+        if (link.quelle == QStringLiteral("MIRVELO:")) {
+            AdressViewerVerwaltung.GotoNr = link.nr;
+            if (fremd) {
+                AdressViewerVerwaltung.DBPfad = MDBA[link.dbNr];
+                if (links) {
+                    Purpur(edit, span.start, span.end);
+                    OpenFensterHook(TFensterHook::AdressViewer);
+                }
+                return;
+            }
+            if (links)
+                Purpur(edit, span.start, span.end);
+            GeheZuAdresse(link.nr, links);
+        } else if (link.quelle == QStringLiteral("KALVARO:")) {
+            oeffne(TerminVerwaltung, TerminViewerVerwaltung, TFensterHook::Termine, TFensterHook::TerminViewer);
+        } else if (link.quelle == QStringLiteral("VARNETH:")) {
+            oeffne(NoteVerwaltung, NoteViewerVerwaltung, TFensterHook::Notizen, TFensterHook::NotizViewer);
+        }
+    });
+    m_main.SetStatusBar();
+}
+
+void TUebersichtSeite::LinkHover(QTextBrowser* edit, int position)
+{
+    guarded(855, QStringLiteral("Fehler beim Ermitteln der Hyperlinks."), Report::LogAndBox, [&] {
+        EMailRec.EMail.clear();
+        EMailRec.EMail2.clear();
+        EMailRec.Internet.clear();
+        EMailRec.Internet2.clear();
+        QString text;
+        if (UebersichtTyp == 1 || UebersichtTyp == 2 || UebersichtTyp == 5 || UebersichtTyp == 6) {
+            const TLinkSpan span = FindLinkSpan(edit->document()->toPlainText(), position);
+            if (span.valid() && LinkArt(span.text, true) != TLinkArt::Keine)
+                text = span.text;
+        }
+        QString hinweis;
+        if (!text.isEmpty()) {
+            const TLinkArt art = LinkArt(text, true);
+            if (art == TLinkArt::Datensatz) {
+                QString suffix;
+                QString rest = text;
+                if (text.contains(QLatin1Char('[')) && text.contains(QLatin1Char(']'))) {
+                    const int d = text.mid(5, 1).toInt();
+                    suffix = QStringLiteral("   [DATENBANK:  ")
+                             + (d != 0 && d <= kMDBAAnzahl ? MDBA[d] : DBPath) + QLatin1Char(']');
+                    rest = text.mid(10);
+                }
+                hinweis = QStringLiteral("Flinkfass!-Open:  ") + rest + suffix;
+            } else {
+                if (art == TLinkArt::EMail)
+                    EMailRec.EMail = text;
+                else if (art == TLinkArt::Web)
+                    EMailRec.Internet = text;
+                hinweis = !EMailRec.EMail.isEmpty() ? QStringLiteral("mailto:  ") + EMailRec.EMail : EMailRec.Internet;
+            }
+        }
+        edit->viewport()->setCursor(text.isEmpty() ? Qt::IBeamCursor : Qt::PointingHandCursor);
+        edit->viewport()->setToolTip(hinweis);
+        LetzterHinweis = hinweis;
+    });
+}
+
+void TUebersichtSeite::RichEditUebersichtMouseUp(int position, Qt::MouseButton button)
+{
+    LinkKlick(m_c.RichEditUebersicht, false, position, button);
+}
+
+void TUebersichtSeite::RichEditUebersichtMouseMove(int position)
+{
+    LinkHover(m_c.RichEditUebersicht, position);
+}
+
+void TUebersichtSeite::RichEditTaskMouseUp(int position, Qt::MouseButton button)
+{
+    LinkKlick(RichEditTask, true, position, button);
+}
+
+void TUebersichtSeite::RichEditTaskMouseMove(int position)
+{
+    LinkHover(RichEditTask, position);
+}
+
+bool TUebersichtSeite::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto edit = [&]() -> QTextBrowser* {
+        if (watched == m_c.RichEditUebersicht->viewport())
+            return m_c.RichEditUebersicht;
+        if (watched == RichEditTask->viewport())
+            return RichEditTask;
+        return nullptr;
+    }();
+    if (edit && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseMove)) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const int pos = zeichenAn(edit, me->position().toPoint());
+        if (event->type() == QEvent::MouseMove)
+            LinkHover(edit, pos);
+        else
+            LinkKlick(edit, edit == RichEditTask, pos, me->button());
+    } else if (watched == CBMonat && event->type() == QEvent::KeyPress) {
+        if (CBMonatKeyDown(static_cast<QKeyEvent*>(event)->key()))
+            return true;
+    } else if (watched == EditInfoListe && event->type() == QEvent::KeyRelease) {
+        EditInfoListeKeyUp();
+    } else if (DBGrid2 && watched == DBGrid2->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        DBGrid2MouseUp(static_cast<QMouseEvent*>(event)->button());
+    } else if (watched == PanelDetail1 && event->type() == QEvent::Resize) {
+        SetDetailButtonWidths();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- Search, save and print ------------------------------------------------
+
+void TUebersichtSeite::miInGesamtUebersichtSuchen1Click()
+{
+    guarded(820, QStringLiteral("Fehler beim Aufruf der Textsuche."), Report::Box, [&] {
+        if (m_c.PageControl1->currentIndex() != 0)
+            m_c.PageControl1->setCurrentIndex(0);
+        m_c.RichEditUebersicht->setFocus();
+        QTextCursor c = m_c.RichEditUebersicht->textCursor();
+        c.setPosition(0);
+        m_c.RichEditUebersicht->setTextCursor(c);
+        const std::optional<QString> text =
+            ui::dialogs().inputText(&m_main, QStringLiteral("Suchen"), QStringLiteral("Suchen nach:"), m_suchText);
+        if (!text || text->isEmpty())
+            return;
+        m_suchText = *text;
+        FindDialog1Find(m_suchText, m_suchCase, m_suchWort);
+    });
+}
+
+void TUebersichtSeite::FindDialog1Find(const QString& text, bool matchCase, bool wholeWord)
+{
+    if (text.isEmpty())
+        return;
+    guarded(825, QStringLiteral("Fehler in der Textsuche."), Report::Box, [&] {
+        QTextBrowser* edit = RichEditTask->hasFocus() ? RichEditTask : m_c.RichEditUebersicht;
+        QTextDocument::FindFlags flags;
+        if (matchCase)
+            flags |= QTextDocument::FindCaseSensitively;
+        if (wholeWord)
+            flags |= QTextDocument::FindWholeWords;
+        const auto caretAufNull = [&] {
+            QTextCursor c = m_c.RichEditUebersicht->textCursor();
+            c.setPosition(0);
+            m_c.RichEditUebersicht->setTextCursor(c);
+        };
+        for (;;) {
+            const QTextCursor aktuell = edit->textCursor();
+            const int start = aktuell.hasSelection() ? aktuell.selectionEnd() : 0;
+            const QTextCursor gefunden = edit->document()->find(text, start, flags);
+            if (!gefunden.isNull()) {
+                edit->setFocus();
+                edit->setTextCursor(gefunden);
+                m_wrapSearch = false;
+                break;
+            }
+            if (m_wrapSearch) {
+                caretAufNull();
+                m_wrapSearch = false;
+                break;
+            }
+            if (m_c.RichEditUebersicht->textCursor().position() == 0 && !aktuell.hasSelection()) {
+                ui::MessageDlg(QStringLiteral("Der Suchvorgang innerhalb des Dokuments ist abgeschlossen.\n"
+                                              "Der gesuchte Begriff wurde nicht gefunden."),
+                               ui::MsgKind::Information, ui::BtnOk);
+                break;
+            }
+            const int antwort = ui::MessageDlg(QStringLiteral("Der Suchvorgang innerhalb des Dokuments ist "
+                                                              "abgeschlossen.\nMöchten Sie am Beginn des Dokuments "
+                                                              "fortfahren?"),
+                                               ui::MsgKind::Information, ui::BtnYes | ui::BtnNo);
+            caretAufNull();
+            if (antwort != ui::mrYes) {
+                m_wrapSearch = false;
+                break;
+            }
+            m_wrapSearch = true;
+        }
+    });
+    m_main.SetStatusBar();
+}
+
+void TUebersichtSeite::miSpeichernunter1Click()
+{
+    guarded(705, QStringLiteral("Fehler beim Speichern der Gesamtübersicht."), Report::Box, [&] {
+        QString datei = ui::dialogs().saveFileName(&m_main, QStringLiteral("Gesamtübersicht speichern unter"), QString(),
+                                                   QStringLiteral("Rich Text Format (*.rtf)"));
+        if (datei.isEmpty())
+            return;
+        if (!datei.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive))
+            datei += QStringLiteral(".rtf");
+        QString fehler;
+        if (!win::SaveToFile(datei, ui::WriteRtf(*m_c.RichEditUebersicht->document(), QColor(Qt::black)), &fehler))
+            throw std::runtime_error(fehler.toStdString());
+    });
+}
+
+void TUebersichtSeite::Drucke(QTextDocument& doc, const QString& titel)
+{
+    QPrinter printer;
+    printer.setDocName(titel);
+    if (!PdfZiel.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(PdfZiel);
+    }
+    QPrintDialog dialog(&printer, &m_main);
+    dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    if (ui::dialogs().execModal(dialog) != QDialog::Accepted)
+        return;
+    doc.print(&printer);
+}
+
+void TUebersichtSeite::miGesamtbericht1Click()
+{
+    if (m_c.PageControl1->currentIndex() != 0)
+        m_c.PageControl1->setCurrentIndex(0);
+    m_c.RichEditUebersicht->setFocus();
+    Drucke(*m_c.RichEditUebersicht->document(), QStringLiteral("Mirvelo - Ereignisübersicht"));
+}
+
+void TUebersichtSeite::miAufgabenliste1Click()
+{
+    Drucke(*RichEditTask->document(), QStringLiteral("Mirvelo - Aufgabenliste"));
+}
+
+// ---- Detail page ----------------------------------------------------------
+
+void TUebersichtSeite::SetDetailButtonCaptions()
+{
+    guarded(655, QStringLiteral("Fehler beim Setzen der Detailbutton-Überschriften."), Report::Box, [&] {
+        for (int i = 0; i < 8; ++i)
+            SPDetail[i]->setText(FeldNameToCaption(DatumsFeldListe.value(i).section(QLatin1Char('='), 0, 0)));
+    });
+}
+
+void TUebersichtSeite::SetDetailButtonWidths()
+{
+    guarded(660, QStringLiteral("Fehler beim Setzen der Detailbuttongröße."), Report::Box, [&] {
+        const int w = int(std::nearbyint((PanelDetail1->width() - 16) / 8.0));
+        for (int i = 0; i < 8; ++i)
+            SPDetail[i]->setGeometry(w * i + 8, 2, std::max(w - 1, 1), PanelDetail1->height() - 4);
+    });
+}
+
+void TUebersichtSeite::SetDetailGridColumnWidths()
+{
+    guarded(665, QStringLiteral("Fehler beim Setzen der DBDGrid-Spalten."), Report::LogAndBox, [&] {
+        const double w = DBDGrid[0]->width() - 26;
+        for (int g = 0; g < 3; ++g) {
+            ui::DataSetModel* m = m_gridModels[g];
+            if (!m)
+                continue;
+            for (const Spalte& s : kDetailSpalten) {
+                const int c = m->ColumnOfField(QString::fromLatin1(s.feld));
+                if (c >= 0 && s.gewicht > 0)
+                    m->SetColumnWidth(c, int(std::nearbyint(w * s.gewicht / 756.0)));
+            }
+        }
+    });
+}
+
+namespace {
+
+void gitterFarben(ui::DataSetModel& m, int anzahl)
+{
+    const QColor fenster = QApplication::palette().color(QPalette::Base);
+    if (anzahl <= 0) {
+        for (int c = 0; c < m.columnCount(); ++c)
+            m.SetColumnColor(c, fenster);
+        return;
+    }
+    ui::AlternateColumnColors(m, 1, fenster, GridColors.UseGridColorKontrast, ui::ToQColor(GridColors.Kontrastfarbe));
+    if (!GridColors.UseGridColorDetail)
+        return;
+    const std::pair<const char*, TColor> farben[] = {
+        {"Jahrestag", GridColors.Jahrestag}, {"Wochentag", GridColors.Wochentag}, {"geburtstag", GridColors.Datum},
+        {"AmTag", GridColors.Datum},         {"Vollendet", GridColors.Vollendet}, {"Naechster", GridColors.Naechster}};
+    for (const auto& [feld, farbe] : farben) {
+        const int c = m.ColumnOfField(QString::fromLatin1(feld));
+        if (c >= 0)
+            m.SetColumnColor(c, ui::ToQColor(farbe));
+    }
+}
+
+} // namespace
+
+void TUebersichtSeite::SetDetailDatasets()
+{
+    if (!m_detail)
+        return;
+    guarded(680, QStringLiteral("Fehler beim Setzen der DBDGrid-Dataset."), Report::LogAndBox, [&] {
+        const int i = FindDetailButton();
+        const TDetailQuerySatz& satz = DetailQueries[i];
+        db::Query* quellen[] = {satz.H, satz.V, satz.M};
+        for (int g = 0; g < 3; ++g) {
+            auto* m = new ui::DataSetModel(*quellen[g], this);
+            std::vector<ui::DataSetModel::Column> spalten;
+            for (const Spalte& s : kDetailSpalten) {
+                ui::DataSetModel::Column c;
+                c.field = QString::fromLatin1(s.feld);
+                c.title = c.field == QStringLiteral("geburtstag") ? SPDetail[i]->text() : QString::fromUtf8(s.titel);
+                c.fontStyle = s.fett ? 8 : 0;
+                if (s.zentriert)
+                    c.alignment = Qt::AlignCenter;
+                c.visible = s.gewicht > 0;
+                c.width = std::max(s.gewicht, 20);
+                spalten.push_back(c);
+            }
+            if (g == 2) {
+                ui::DataSetModel::Column email2;
+                email2.field = QStringLiteral("email2");
+                email2.visible = false;
+                ui::DataSetModel::Column nr;
+                nr.field = QStringLiteral("nr");
+                nr.visible = false;
+                spalten.push_back(email2);
+                spalten.push_back(nr);
+            }
+            m->SetColumns(spalten);
+            gitterFarben(*m, DetailAnzahl[i][g]);
+            DBDGrid[g]->setModel(m);
+            ui::ApplyColumnLayout(*DBDGrid[g], *m);
+            connect(m, &ui::DataSetModel::currentRowChanged, this, [this] { SetEMailRec(); });
+            if (m_gridModels[g])
+                m_gridModels[g]->deleteLater();
+            m_gridModels[g] = m;
+        }
+        const int naechster = m_gridModels[2]->ColumnOfField(QStringLiteral("Naechster"));
+        if (naechster >= 0)
+            m_gridModels[2]->SetTitle(naechster, m_naechsterTitel);
+    });
+    SetDetailGridColumnWidths();
+}
+
+void TUebersichtSeite::SPDetail0Click(int index)
+{
+    for (int i = 0; i < 8; ++i) {
+        SPDetail[i]->setChecked(i == index);
+        QFont f = SPDetail[i]->font();
+        f.setBold(i == index);
+        SPDetail[i]->setFont(f);
+    }
+    SetDetailDatasets();
+    SetGALabels();
+    if (m_detail)
+        m_detail->GotoTodayInDetailMonth();
+    SetDetailGridHints();
+}
+
+void TUebersichtSeite::CBMonatChange()
+{
+    if (!m_detail)
+        return;
+    Sanduhr sanduhr;
+    m_detail->SetDetailMonatsMuster(CBMonat->currentIndex() + 1);
+    m_detail->BuildMonatsEreignisse();
+    m_detail->GotoTodayInDetailMonth();
+    SetDetailDatasets();
+    SetDetailGridHints();
+}
+
+void TUebersichtSeite::CBJahrChange()
+{
+    DetailJahr = CBJahr->currentText().toInt();
+    CBMonatChange();
+}
+
+bool TUebersichtSeite::CBMonatKeyDown(int key)
+{
+    const int monat = CBMonat->currentIndex();
+    int schritt = 0;
+    if ((key == Qt::Key_Down || key == Qt::Key_Right) && monat == 11)
+        schritt = 1;
+    else if ((key == Qt::Key_Up || key == Qt::Key_Left) && monat == 0)
+        schritt = -1;
+    if (schritt == 0)
+        return false;
+    CBMonat->setCurrentIndex(schritt > 0 ? 0 : 11);
+    const int jahr = CBJahr->currentIndex() + schritt;
+    if (jahr >= 0 && jahr < CBJahr->count()) {
+        CBJahr->setCurrentIndex(jahr);
+        DetailJahr = CBJahr->currentText().toInt();
+    }
+    CBMonatChange();
+    return true;
+}
+
+void TUebersichtSeite::DBDGrid1DblClick(int grid)
+{
+    guarded(720, QStringLiteral("Fehler beim Einstellen des Datensatzes."), Report::Box, [&] {
+        ui::DataSetModel* m = m_gridModels[grid];
+        if (!m || !m->DataSet().Active() || m->DataSet().IsEmpty())
+            return;
+        const QModelIndex index = DBDGrid[grid]->currentIndex();
+        if (index.isValid())
+            m->DataSet().SetRecNo(index.row() + 1);
+        const int nr = m->DataSet().FieldByName(QStringLiteral("nr")).AsInteger();
+        m_main.ShowDataPage();
+        db::Query* q = KRDB ? &KRDB->QMain : nullptr;
+        if (!q)
+            return;
+        if (q->Editing()) {
+            try {
+                AdrPostByUser = true;
+                q->Post();
+            } catch (const EAbort&) {
+                return;
+            } catch (const db::SilentAbort&) {
+                return; // the user kept the record in edit
+            }
+        }
+        if (TAdressListe* liste = m_main.AdressListe())
+            liste->ShowAllAddresses(0);
+        if (q->Active() && !q->IsEmpty())
+            q->Locate(QStringLiteral("nr"), nr);
+    });
+}
+
+void TUebersichtSeite::SetDetailGridHints()
+{
+    guarded(700, QStringLiteral("Fehler beim Setzen der DBDGrid-Hinweise."), Report::Box, [&] {
+        const QString c = UpperCaseUmlaut(SPDetail[FindDetailButton()]->text());
+        DBDGrid[0]->setToolTip(QStringLiteral("Heutige Jahrestage im Datenfeld ") + c);
+        DBDGrid[1]->setToolTip(QStringLiteral("Jahrestage im Vorausschauzeitraum  [") + QString::number(Vorausschau.Tage)
+                               + QStringLiteral(" Tage] -  Aktives Datenfeld: ") + c);
+        DBDGrid[2]->setToolTip(QStringLiteral("Jahrestage für den Zeitraum:  \"") + CBMonat->currentText()
+                               + QStringLiteral(" - ") + CBJahr->currentText() + QStringLiteral("\"     Aktives Datenfeld: ")
+                               + c);
+    });
+}
+
+// ---- IDetailHost -----------------------------------------------------------
+
+void TUebersichtSeite::SetGALabels()
+{
+    guarded(690, QStringLiteral("Fehler beim Setzen der GA-Labels."), Report::Box, [&] {
+        const int i = FindDetailButton();
+        for (int g = 0; g < 3; ++g) {
+            const int n = DetailAnzahl[i][g];
+            GALabel[g]->setText(QString::number(n) + (n == 1 ? QStringLiteral(" Jahrestag") : QStringLiteral(" Jahrestage")));
+        }
+    });
+}
+
+void TUebersichtSeite::SetEMailRec()
+{
+    for (int g = 0; g < 3; ++g) {
+        if (!DBDGrid[g]->hasFocus() || !m_gridModels[g])
+            continue;
+        db::DataSet& ds = m_gridModels[g]->DataSet();
+        if (!ds.Active() || ds.IsEmpty())
+            break;
+        EMailRec.EMail = ds.FieldByName(QStringLiteral("email")).AsString();
+        EMailRec.EMail2 = ds.FieldByName(QStringLiteral("email2")).AsString();
+        EMailRec.Internet = ds.FieldByName(QStringLiteral("internet")).AsString();
+        EMailRec.Internet2 = ds.FieldByName(QStringLiteral("internet2")).AsString();
+        return;
+    }
+    m_main.SetEMailRec();
+}
+
+int TUebersichtSeite::FindDetailButton()
+{
+    int gefunden = 0;
+    for (int i = 0; i < 8; ++i)
+        if (SPDetail[i]->isChecked())
+            gefunden = i;
+    return gefunden;
+}
+
+void TUebersichtSeite::SetDetailCaptions(const QString& g1, const QString& g2, const QString& g3,
+                                         const QString& labelJahr)
+{
+    GLabel[0]->setText(g1);
+    GLabel[1]->setText(g2);
+    GLabel[2]->setText(g3);
+    LabelJahr->setText(labelJahr);
+}
+
+void TUebersichtSeite::SetDetailMonat(int monat)
+{
+    CBMonat->setCurrentIndex(monat - 1);
+}
+
+void TUebersichtSeite::SetDetailJahre(const QStringList& jahre, int index)
+{
+    CBJahr->clear();
+    CBJahr->addItems(jahre);
+    CBJahr->setCurrentIndex(index);
+}
+
+int TUebersichtSeite::DetailMonat() const
+{
+    return CBMonat->currentIndex() + 1;
+}
+
+int TUebersichtSeite::DetailMonatJahr() const
+{
+    const int jahr = CBJahr->currentText().toInt();
+    return jahr > 0 ? jahr : win::Today().year();
+}
+
+void TUebersichtSeite::SetNaechsterTitel(const QString& titel)
+{
+    m_naechsterTitel = titel;
+    if (m_gridModels[2]) {
+        const int c = m_gridModels[2]->ColumnOfField(QStringLiteral("Naechster"));
+        if (c >= 0)
+            m_gridModels[2]->SetTitle(c, titel);
+    }
+}
+
+void TUebersichtSeite::SetMonatGridAlwaysShowSelection(bool on)
+{
+    DBDGrid[2]->setProperty("alwaysShowSelection", on);
+}
+
+bool TUebersichtSeite::ErrorLogged() const
+{
+    return ::ErrorLogged;
+}
+
+bool TUebersichtSeite::UebersichtSeiteAktiv() const
+{
+    return m_c.PageControl1->currentIndex() == 0;
+}
+
+bool TUebersichtSeite::IsShown() const
+{
+    return m_main.IsShown();
+}
+
+void TUebersichtSeite::SetUebersichtBereit(bool aufgaben, bool bereit, bool fokus)
+{
+    QTextBrowser* edit = aufgaben ? RichEditTask : m_c.RichEditUebersicht;
+    edit->setEnabled(bereit);
+    edit->setUpdatesEnabled(bereit);
+    if (bereit) {
+        QTextCursor c(edit->document());
+        edit->setTextCursor(c);
+        if (fokus && m_main.IsShown())
+            edit->setFocus();
+    }
+}
+
+void TUebersichtSeite::SetAufgabenTitel(const QString& caption, bool rot)
+{
+    if (!m_c.TaskTitel)
+        return;
+    m_c.TaskTitel->setText(caption);
+    m_c.TaskTitel->setStyleSheet(rot ? QStringLiteral("background: red; color: white;")
+                                     : QStringLiteral("background: palette(highlight); color: white;"));
+}
+
+// ---- Info panel -----------------------------------------------------------
+
+void TUebersichtSeite::Kalender(bool termine)
+{
+    if (!m_detail)
+        return;
+    const QDate gewaehlt = m_c.MonthCalendar1->selectedDate();
+    const int d = int(win::Today().daysTo(gewaehlt));
+    if (d > 1000 || d < -1000) {
+        ui::MessageDlg(QStringLiteral("Das Datum für den Übersichtszeitraum muss sich innerhalb von max. +/-1000 Tagen "
+                                      "ab Heute befinden.\nDas gewählte Datum befindet sich aber mit ")
+                           + QString::number(d)
+                           + QStringLiteral(" Tagen ausserhalb des gültigen Bereiches.\n\nDie Übersicht kann deshalb "
+                                            "nich erstellt werden."),
+                       ui::MsgKind::Information, ui::BtnOk);
+        return;
+    }
+    UebersichtDatum = QDateTime(gewaehlt, win::Now().time());
+    Vorausschau.Simuliert = gewaehlt != win::Today();
+    m_detail->SetVorausschauTage(UebersichtDatum);
+    m_detail->SetRueckschauTage(UebersichtDatum);
+    if (termine)
+        miAktuelleTermine1Click();
+    else
+        miEreignisse1Click();
+}
+
+void TUebersichtSeite::pmiErstelleUebersicht1Click()
+{
+    Kalender(false);
+}
+
+void TUebersichtSeite::pmiErstelleTermine1Click()
+{
+    Kalender(true);
+}
+
+void TUebersichtSeite::pmiGehezuHeute1Click()
+{
+    m_c.MonthCalendar1->setSelectedDate(win::Today());
+}
+
+void TUebersichtSeite::EditInfoListeKeyUp()
+{
+    TimerInfoListe->stop();
+    if (EditInfoListe->text().isEmpty())
+        TimerInfoListe->setInterval(10);
+    TimerInfoListe->start();
+}
+
+void TUebersichtSeite::TimerInfoListeTimer()
+{
+    TimerInfoListe->stop();
+    guarded(814, QStringLiteral("Fehler beim Filtern der Namensliste."), Report::LogAndBox, [&] {
+        db::Query* q = m_krdb ? &m_krdb->QNamen : (KRDB ? &KRDB->QNamen : nullptr);
+        if (!q)
+            return;
+        const QString text = EditInfoListe->text();
+        if (!text.isEmpty() && q->Active()) {
+            QStringList bedingungen;
+            const std::pair<bool, const char*> felder[] = {{Optionen.InfoPanelFilterNachname, "Nachname"},
+                                                           {Optionen.InfoPanelFilterVorname, "Vorname"},
+                                                           {Optionen.InfoPanelFilterFirma, "Firma"}};
+            // The typed text is a literal of its own: a quote or a star in
+            // it matches itself, the trailing star makes it "begins with".
+            for (const auto& [an, feld] : felder)
+                if (an)
+                    bedingungen << QStringLiteral("(%1 = %2)")
+                                       .arg(QLatin1String(feld),
+                                            db::FilterLiteral(QString(text).replace(QLatin1Char('*'), QString())
+                                                              + QLatin1Char('*')));
+            q->SetFilterOptions({true, false});
+            q->SetFilter(bedingungen.join(QStringLiteral(" OR ")));
+            q->SetFiltered(true);
+        } else {
+            q->SetFilter(QString());
+            q->SetFiltered(false);
+        }
+        TimerInfoListe->setInterval(800);
+        m_c.Panel29->setText(QStringLiteral("Namensliste  [") + QString::number(q->Active() ? q->RecordCount() : 0)
+                             + QLatin1Char(']'));
+    });
+    TimerInfoListe->setInterval(800);
+}
+
+void TUebersichtSeite::DBGrid2MouseUp(Qt::MouseButton button)
+{
+    try {
+        db::Query* namen = m_krdb ? &m_krdb->QNamen : (KRDB ? &KRDB->QNamen : nullptr);
+        if (!namen || !namen->Active() || namen->IsEmpty())
+            return;
+        const QModelIndex index = DBGrid2->currentIndex();
+        if (index.isValid())
+            namen->SetRecNo(index.row() + 1);
+        const int nr = namen->FieldByName(QStringLiteral("Nr")).AsInteger();
+        GeheZuAdresse(nr, button == Qt::LeftButton);
+        m_main.SetStatusBar();
+    } catch (...) {
+        // A refused post or a vanished record leaves the list as it is.
+    }
+}
+
+// ---- Task panel -----------------------------------------------------------
+
+void TUebersichtSeite::SPTaskMinimizeClick()
+{
+    const int gesamt = m_c.TaskSplitter->height();
+    m_c.TaskSplitter->setSizes({gesamt - 33, 33});
+}
+
+void TUebersichtSeite::SPTaskMaximizeClick()
+{
+    const int gesamt = m_c.TaskSplitter->height();
+    m_c.TaskSplitter->setSizes({0, gesamt});
+}
+
+void TUebersichtSeite::SPTaskTileClick()
+{
+    const int gesamt = m_c.TaskSplitter->height();
+    if (TaskPanelHeight > 50 && TaskPanelHeight < gesamt - 100) {
+        m_c.TaskSplitter->setSizes({gesamt - TaskPanelHeight, TaskPanelHeight});
+    } else {
+        m_c.TaskSplitter->setSizes({gesamt - kTaskPanelHoehe, kTaskPanelHoehe});
+        TaskPanelHeight = kTaskPanelHoehe;
+    }
+}

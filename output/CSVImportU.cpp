@@ -1,0 +1,1080 @@
+#include "output/CSVImportU.h"
+
+#include "output/CSVExportU.h"
+
+#include <QHash>
+#include <QStringDecoder>
+
+#include <map>
+#include <optional>
+
+#include "core/DateCalc.h"
+#include "core/ExtrWork.h"
+#include "core/ListenUDefaults.h"
+#include "core/shared/SharedStrings.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/win/Clock.h"
+#include "platform/win/Codec.h"
+#include "platform/win/UserInfo.h"
+
+bool KopfEndetMitTrenner = false;
+QStringList ImportFehlerListe;
+bool ImportFehlerKopf = false;
+TImportZaehler ImportZaehler;
+
+namespace {
+
+const QString kAuto = QStringLiteral("Abbruch:  Automatisch - Grund:  ");
+
+bool gleich(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+template <typename List>
+bool einer(const QString& name, const List& liste)
+{
+    for (const char* n : liste)
+        if (gleich(name, n))
+            return true;
+    return false;
+}
+
+// ---- The kinds as data
+
+struct DatumsRegel {
+    const char* feld;
+    const char* text;   // "dd.mm.yyyy" shadow
+    const char* index;  // day-of-year shadow
+    const char* stern;  // star-sign key, or nullptr
+};
+
+struct ImportRegeln {
+    QString tabelle;                        // as the SQL names it
+    std::vector<const char*> schluessel;    // key fields in slot order
+    std::vector<const char*> datumsSchluessel;
+    const char* idFeld;                     // nullptr: no ID mode
+    const char* pflicht;                    // required field
+    const char* pflichtOder;                // alternative (addresses: Firma)
+    std::vector<DatumsRegel> daten;
+    const char* namenstag;                  // name day field (addresses)
+    std::vector<const char*> booleans;
+    std::vector<const char*> zahlen;
+    std::vector<std::pair<const char*, const char*>> zeiten; // field, "hh:mm" shadow
+    bool land;                              // country codes become names
+    bool serienNr;                          // TSerienNr follows the ERFDAT key
+    bool alleSchluessel;                    // empty key values still compare (addresses)
+    bool punkt;                             // reasons end with a full stop
+    int schreibFehler;
+    int leseFehler;
+    QString schreibText;
+    QString leseText;
+};
+
+const ImportRegeln& regeln(TransferArt art)
+{
+    static const ImportRegeln r[] = {
+        {QStringLiteral("krdaten.db"),
+         {"Vorname", "Nachname", "Strasse", "Ort", "PLZ", "EMail", "Geburtstag", "Firma"},
+         {"Geburtstag"},
+         nullptr,
+         "Nachname",
+         "Firma",
+         {{"Geburtstag", "GBS", "GBSi", "GBSSi"},
+          {"Hochzeitstag", "HZS", "HZSi", nullptr},
+          {"Eintrittdat", "ETS", "ETSi", nullptr},
+          {"Datum1", "DTS1", "DTS1i", nullptr},
+          {"Datum2", "DTS2", "DTS2i", nullptr},
+          {"Datum3", "DTS3", "DTS3i", nullptr},
+          {"Datum4", "DTS4", "DTS4i", nullptr}},
+         "Namenstag",
+         {"Mark", "Kunde", "Lieferant", "Privat", "Sonstige", "PAdrArt"},
+         {},
+         {},
+         true,
+         false,
+         true,
+         false,
+         16920,
+         16910,
+         QStringLiteral("Fehler beim Schreiben der Daten."),
+         QStringLiteral("Fehler beim Einlesen der Daten.")},
+        {QStringLiteral("mvtermin.db"),
+         {"TerminArt", "TerminDat", "Startzeit", "Endzeit", "ERFDAT"},
+         {"TerminDat"},
+         "TerminID",
+         "TerminArt",
+         nullptr,
+         {{"TerminDat", "TDS", "TDSi", nullptr}},
+         nullptr,
+         {"Mark", "TSerie", "Erinnerung"},
+         {"AlarmInt", "Intervall"},
+         {{"Startzeit", "SZS"}, {"Endzeit", "EZS"}},
+         false,
+         true,
+         false,
+         true,
+         7620,
+         7630,
+         QStringLiteral("Fehler beim Schreiben der Daten."),
+         QStringLiteral("Fehler beim Einlesen der Termin-Daten.")},
+        {QStringLiteral("mvtask.db"),
+         {"Aufgabe", "StartDat", "EndDat", "Prioritaet"},
+         {"StartDat", "EndDat"},
+         "TaskID",
+         "Aufgabe",
+         nullptr,
+         {{"StartDat", "SDS", "SDSi", nullptr}, {"EndDat", "EDS", "EDSi", nullptr}},
+         nullptr,
+         {"Mark", "ASerie", "Erinnerung"},
+         {"AlarmInt", "Intervall"},
+         {},
+         false,
+         false,
+         false,
+         true,
+         11900,
+         11905,
+         QStringLiteral("Fehler beim Schreiben der Daten."),
+         QStringLiteral("Fehler beim Einlesen der Aufgaben-Daten.")},
+        {QStringLiteral("mvnote.db"),
+         {"Notiz", "WVorlage", "Prioritaet"},
+         {"WVorlage"},
+         "NoteID",
+         "Notiz",
+         nullptr,
+         {{"WVorlage", "WVS", "WVSi", nullptr}},
+         nullptr,
+         {"Mark"},
+         {},
+         {},
+         false,
+         false,
+         false,
+         true,
+         12900,
+         12905,
+         QStringLiteral("Fehler beim Schreiben der Daten."),
+         QStringLiteral("Fehler beim Einlesen der Notiz-Daten.")},
+    };
+    return r[int(art)];
+}
+
+QString fehlerText(int code, const QString& text)
+{
+    return QStringLiteral("Fehlercode <%1>: %2").arg(code < 100 ? IntToZeroPadded(code, 3) : QString::number(code), text);
+}
+
+// Date text "dd.mm.yyyy" of a value the regional conversion reads, else nullopt.
+std::optional<QDate> regionalDatum(const QString& wert)
+{
+    QDate d;
+    QString t = wert.trimmed();
+    // "03.05." is a day in the current year, as the regional conversion reads it.
+    if (t.count(u'.') == 2 && t.endsWith(u'.'))
+        t.chop(1);
+    if (t.isEmpty() || !TryStrToDateDE(t, d))
+        return std::nullopt;
+    return d;
+}
+
+// The form a stored value and a line value share for comparing keys.
+QString vergleichsText(const db::Field& f)
+{
+    if (f.IsNull())
+        return {};
+    switch (f.DataType()) {
+    case db::FieldType::Date:
+        return DateToStrDE(f.AsDate());
+    case db::FieldType::DateTime: {
+        const QDateTime t = f.AsDateTime();
+        return t.time() == QTime(0, 0) ? DateToStrDE(t.date()) : DateToStrDE(t.date()) + u' ' + t.time().toString(QStringLiteral("hh:mm:ss"));
+    }
+    case db::FieldType::Time:
+        return f.AsTime().toString(QStringLiteral("hh:mm:ss"));
+    default:
+        return f.AsString();
+    }
+}
+
+QString wertAlsVergleich(db::FieldType typ, const QString& wert)
+{
+    switch (typ) {
+    case db::FieldType::Date:
+    case db::FieldType::DateTime: {
+        if (auto d = regionalDatum(wert))
+            return DateToStrDE(*d);
+        const QStringList teile = wert.trimmed().split(u' ', Qt::SkipEmptyParts);
+        if (teile.size() == 2) {
+            QDate d;
+            if (TryStrToDateDE(teile[0], d)) {
+                try {
+                    const QTime t = StrToTimeDE(teile[1]);
+                    return DateToStrDE(d) + (t == QTime(0, 0) ? QString() : u' ' + t.toString(QStringLiteral("hh:mm:ss")));
+                } catch (...) {
+                }
+            }
+        }
+        return wert;
+    }
+    case db::FieldType::Time:
+        try {
+            return StrToTimeDE(wert).toString(QStringLiteral("hh:mm:ss"));
+        } catch (...) {
+            return wert;
+        }
+    default:
+        return wert;
+    }
+}
+
+// The stored records' key values, held in memory with hash indexes per set
+// of compared columns, so a line finds its matches without a table scan.
+class Bestand {
+public:
+    QStringList spalten;
+    std::vector<db::FieldType> typen;
+
+    void lade(const QString& ordner, const QString& tabelle)
+    {
+        db::Query q;
+        q.SetDatabaseName(ordner);
+        QStringList vorhanden;
+        {
+            auto dbase = db::Database::ForFolder(ordner);
+            for (const db::FieldDef& def : dbase->TableFields(tabelle))
+                for (const QString& s : spalten)
+                    if (s.compare(def.name, Qt::CaseInsensitive) == 0)
+                        vorhanden << def.name;
+        }
+        QStringList alle{QStringLiteral("Nr")};
+        alle << vorhanden;
+        q.SQL().Add(QStringLiteral("SELECT %1 FROM %2 ORDER BY Nr").arg(alle.join(QStringLiteral(", ")), tabelle));
+        q.Open();
+        typen.assign(std::size_t(spalten.size()), db::FieldType::String);
+        std::vector<db::Field*> felder;
+        for (qsizetype i = 0; i < spalten.size(); ++i) {
+            db::Field* f = q.FindField(spalten[i]);
+            felder.push_back(f);
+            if (f)
+                typen[std::size_t(i)] = f->DataType();
+        }
+        db::Field& nr = q.FieldByName(QStringLiteral("Nr"));
+        for (q.First(); !q.Eof(); q.Next()) {
+            QStringList werte;
+            for (db::Field* f : felder)
+                werte << (f ? vergleichsText(*f) : QString());
+            m_nrs.push_back(nr.AsInteger());
+            m_werte.push_back(werte);
+        }
+    }
+
+    // Record numbers whose columns of mask equal the values, in number order.
+    std::vector<int> suche(unsigned mask, const QStringList& werte)
+    {
+        auto& index = indexVon(mask);
+        std::vector<int> nrs;
+        const auto it = index.constFind(schluessel(mask, werte));
+        if (it != index.constEnd())
+            for (std::size_t zeile : *it)
+                nrs.push_back(m_nrs[zeile]);
+        return nrs;
+    }
+
+    void setze(int nr, const QStringList& werte)
+    {
+        std::size_t zeile = m_nrs.size();
+        for (std::size_t i = 0; i < m_nrs.size(); ++i)
+            if (m_nrs[i] == nr) {
+                zeile = i;
+                break;
+            }
+        if (zeile == m_nrs.size()) {
+            m_nrs.push_back(nr);
+            m_werte.push_back(werte);
+            for (auto& [mask, index] : m_index)
+                index[schluessel(mask, werte)].push_back(zeile);
+            return;
+        }
+        for (auto& [mask, index] : m_index) {
+            auto& alt = index[schluessel(mask, m_werte[zeile])];
+            alt.erase(std::remove(alt.begin(), alt.end(), zeile), alt.end());
+            auto& neu = index[schluessel(mask, werte)];
+            neu.insert(std::lower_bound(neu.begin(), neu.end(), zeile), zeile);
+        }
+        m_werte[zeile] = werte;
+    }
+
+private:
+    QString schluessel(unsigned mask, const QStringList& werte) const
+    {
+        QString k;
+        for (qsizetype i = 0; i < werte.size(); ++i)
+            if (mask & (1u << i))
+                k += werte[i] + QChar(0x1F);
+        return k;
+    }
+
+    QHash<QString, std::vector<std::size_t>>& indexVon(unsigned mask)
+    {
+        auto it = m_index.find(mask);
+        if (it != m_index.end())
+            return it->second;
+        auto& index = m_index[mask];
+        for (std::size_t z = 0; z < m_werte.size(); ++z)
+            index[schluessel(mask, m_werte[z])].push_back(z);
+        return index;
+    }
+
+    std::vector<int> m_nrs;
+    std::vector<QStringList> m_werte;
+    std::map<unsigned, QHash<QString, std::vector<std::size_t>>> m_index;
+};
+
+class Importer {
+public:
+    explicit Importer(const ImportAuftrag& a) : m_a(a), m_r(regeln(a.art)) {}
+
+    ImportEnde lauf();
+
+private:
+    struct Slot {
+        QString feld;
+        int eintrag; // index in the import field table
+        int spalte;  // index in the key columns
+    };
+
+    QString grund(const QString& text) const { return m_r.punkt ? text + u'.' : text; }
+    void abbruch(const QString& grundText, const QString& zeile, const QStringList& werte);
+    QString pflichtGrund() const;
+    // Writes the values as a new record (nr 0) or over record nr; false
+    // when the record was rejected or failed.
+    bool schreibe(int nr, const QStringList& werte, const QString& zeile);
+    void setzeWert(db::DataSet& ds, const QString& feld, const QString& wert, bool& aenddatAusDatei);
+    QStringList schluesselWerte(db::DataSet& ds) const;
+    QString anzeigeName(const QStringList& werte) const;
+    QString frageText(const QString& name, int k, int n, bool einSlot, const QString& einFeld) const;
+    void verarbeite(QStringList& werte, const QString& zeile);
+
+    const ImportAuftrag& m_a;
+    const ImportRegeln& m_r;
+    QString m_sep;
+    QString m_begr;
+    std::vector<Slot> m_slots;
+    int m_idEintrag = -1;
+    int m_idSpalte = -1;
+    bool m_erfdatSchluessel = false;
+    bool m_alleNein = false;
+    Bestand m_bestand;
+    db::Query m_neu;
+    db::Query m_alt;
+};
+
+void Importer::abbruch(const QString& grundText, const QString& zeile, const QStringList& werte)
+{
+    // Built from the values, so a quoted separator stays inside its value.
+    QStringList teile;
+    for (QString w : werte) {
+        w.remove(u'"');
+        w.remove(u'\'');
+        w.replace(u';', u',');
+        w.replace(u'\t', u' ');
+        w.replace(u'\r', u' ');
+        w.remove(u'\n');
+        teile << w;
+    }
+    const QString text = werte.isEmpty() ? zeile : teile.join(u';');
+    LogImportAbbruch(grundText, werte.isEmpty() ? m_a.einstellung.CSVSep : 0, m_a.zeilen.value(0), text);
+    ++ImportZaehler.Abgebrochen;
+}
+
+QString Importer::pflichtGrund() const
+{
+    if (m_a.art == TransferArt::Adressen)
+        return kAuto + QStringLiteral("Datenfeld NACHNAME nicht gesetzt");
+    const QString caption = ArtFeldToCaption(m_a.art, QLatin1String(m_r.pflicht));
+    return kAuto + QStringLiteral("Datenfeld ") + UpperCaseUmlaut(caption.isEmpty() ? QLatin1String(m_r.pflicht) : caption)
+           + QStringLiteral(" nicht gesetzt.");
+}
+
+QStringList Importer::schluesselWerte(db::DataSet& ds) const
+{
+    QStringList werte;
+    for (const QString& s : m_bestand.spalten) {
+        const db::Field* f = ds.FindField(s);
+        werte << (f ? vergleichsText(*f) : QString());
+    }
+    return werte;
+}
+
+void Importer::setzeWert(db::DataSet& ds, const QString& feld, const QString& wert, bool& aenddatAusDatei)
+{
+    for (const DatumsRegel& d : m_r.daten) {
+        if (!gleich(feld, d.feld))
+            continue;
+        const auto datum = regionalDatum(wert);
+        if (!datum)
+            return;
+        const QString text = DateToStrDE(*datum);
+        ds.FieldByName(feld).SetAsDate(*datum);
+        if (db::Field* t = ds.FindField(QLatin1String(d.text)))
+            t->SetAsString(text);
+        if (db::Field* i = ds.FindField(QLatin1String(d.index)))
+            i->SetAsInteger(DayIndex2000(text));
+        if (d.stern)
+            if (db::Field* s = ds.FindField(QLatin1String(d.stern)))
+                s->SetAsInteger(SternzeichenSortIndex(text));
+        return;
+    }
+    if (m_r.namenstag && gleich(feld, m_r.namenstag)) {
+        const auto datum = regionalDatum(wert);
+        if (!datum)
+            return;
+        QString text = DateToStrDE(*datum);
+        int flags = 0;
+        try {
+            NormalizeDateText(text, flags);
+        } catch (...) {
+            return;
+        }
+        ds.FieldByName(feld).SetAsString(text.left(5) + QStringLiteral(".2000"));
+        if (db::Field* t = ds.FindField(QStringLiteral("NTS")))
+            t->SetAsString(text.left(6));
+        if (db::Field* i = ds.FindField(QStringLiteral("NTSi")))
+            i->SetAsInteger(DayIndex2000(text));
+        return;
+    }
+    if (einer(feld, m_r.booleans)) {
+        ds.FieldByName(feld).SetAsBoolean(TextToBool(UpperCaseUmlaut(wert)));
+        return;
+    }
+    if (einer(feld, m_r.zahlen)) {
+        // An empty value writes nothing; another text that is no number fails the record.
+        if (wert.trimmed().isEmpty())
+            return;
+        const auto zahl = DecimalToInt(wert.trimmed());
+        if (!zahl)
+            throw db::DbError(db::DbError::Kind::Value, QStringLiteral("Keine Zahl: ") + wert);
+        ds.FieldByName(feld).SetAsInteger(*zahl);
+        return;
+    }
+    for (const auto& [zeit, schatten] : m_r.zeiten) {
+        if (!gleich(feld, zeit))
+            continue;
+        if (wert.trimmed().isEmpty())
+            return;
+        const QTime t = StrToTimeDE(wert.trimmed());
+        ds.FieldByName(feld).SetAsTime(t);
+        if (db::Field* s = ds.FindField(QLatin1String(schatten)))
+            s->SetAsString(TimeToStrDE(t));
+        return;
+    }
+    if (m_r.serienNr && gleich(feld, "TSerienNr")) {
+        if (!m_erfdatSchluessel) {
+            ds.FieldByName(feld).SetAsInteger(-1);
+            return;
+        }
+        const auto zahl = DecimalToInt(wert.trimmed());
+        if (!zahl)
+            throw db::DbError(db::DbError::Kind::Value, QStringLiteral("Keine Zahl: ") + wert);
+        ds.FieldByName(feld).SetAsInteger(*zahl);
+        return;
+    }
+    if (m_r.land && gleich(feld, "Land")) {
+        if (!wert.isEmpty())
+            ds.FieldByName(feld).SetAsString(LandCodeToName(wert));
+        return;
+    }
+    if (feld == QLatin1String("ERFDAT") || feld == QLatin1String("AENDDAT")) {
+        if (const auto d = regionalDatum(wert)) {
+            ds.FieldByName(feld).SetAsDate(*d);
+            if (feld == QLatin1String("AENDDAT"))
+                aenddatAusDatei = true;
+        }
+        return;
+    }
+    ds.FieldByName(feld).SetAsString(wert);
+}
+
+bool Importer::schreibe(int nr, const QStringList& werte, const QString& zeile)
+{
+    db::Query& q = nr == 0 ? m_neu : m_alt;
+    try {
+        if (nr == 0) {
+            q.Append();
+            if (m_a.neuerDatensatz)
+                m_a.neuerDatensatz(q);
+        } else {
+            q.Close();
+            q.SetParam(QStringLiteral("nr"), nr);
+            q.Open();
+            if (q.IsEmpty())
+                throw db::DbError(db::DbError::Kind::NotFound, QStringLiteral("Datensatz nicht gefunden"));
+            q.Edit();
+        }
+        if (Optionen.ClearFields)
+            for (int i = 0; i < q.FieldCount(); ++i) {
+                db::Field& f = q.Fields(i);
+                if (!f.Calculated() && !f.ReadOnly())
+                    f.Clear();
+            }
+        bool aenddatAusDatei = false;
+        for (std::size_t i = 0; i < m_a.felder.size(); ++i) {
+            const TEintrag& e = m_a.felder[i];
+            if (!e.Auswahl || e.Feld.isEmpty())
+                continue;
+            setzeWert(q, e.Feld, werte.value(qsizetype(i)), aenddatAusDatei);
+        }
+        // New records carry who made them even without a data module.
+        if (nr == 0) {
+            if (db::Field* f = q.FindField(QStringLiteral("ERFDAT")); f && f->IsNull())
+                f->SetAsDateTime(win::Now());
+            if (db::Field* f = q.FindField(QStringLiteral("ERFUSER")); f && f->IsNull())
+                f->SetAsString(win::GetWindowsUserName());
+        }
+        const bool leer = q.FieldByName(QLatin1String(m_r.pflicht)).AsString().trimmed().isEmpty()
+                          && (!m_r.pflichtOder || q.FieldByName(QLatin1String(m_r.pflichtOder)).AsString().trimmed().isEmpty());
+        if (leer) {
+            q.Cancel();
+            abbruch(pflichtGrund(), zeile, werte);
+            return false;
+        }
+        // A change is stamped, unless the file brings its own change date
+        // from 2000 on.
+        db::Field& aenddat = q.FieldByName(QStringLiteral("AENDDAT"));
+        if (!aenddatAusDatei || aenddat.IsNull() || aenddat.AsDate() < QDate(2000, 1, 1)) {
+            aenddat.SetAsDateTime(win::Now());
+            if (db::Field* u = q.FindField(QStringLiteral("AENDUSER")))
+                u->SetAsString(win::GetWindowsUserName());
+        }
+        q.Post();
+        m_bestand.setze(q.FieldByName(QStringLiteral("Nr")).AsInteger(), schluesselWerte(q));
+        if (nr == 0)
+            ++ImportZaehler.Hinzugefuegt;
+        else
+            ++ImportZaehler.Ersetzt;
+        return true;
+    } catch (const std::exception&) {
+        try {
+            if (q.Editing())
+                q.Cancel();
+        } catch (...) {
+        }
+        if (m_a.fehler)
+            m_a.fehler(fehlerText(m_r.schreibFehler, m_r.schreibText));
+        abbruch(grund(kAuto + QStringLiteral("Fehler beim Schreiben der Daten")), zeile, werte);
+        return false;
+    }
+}
+
+QString Importer::anzeigeName(const QStringList& werte) const
+{
+    QString name;
+    if (m_a.art != TransferArt::Adressen) {
+        for (const Slot& s : m_slots)
+            if (gleich(s.feld, m_r.pflicht))
+                name = UpperCaseUmlaut(werte.value(s.eintrag));
+        return name.isEmpty() ? QStringLiteral("<?>") : name;
+    }
+    const bool einSlot = m_slots.size() == 1;
+    for (const Slot& s : m_slots) {
+        const QString w = UpperCaseUmlaut(werte.value(s.eintrag));
+        if (w.isEmpty())
+            continue;
+        if (gleich(s.feld, "Nachname"))
+            name = w;
+        else if (einSlot)
+            continue;
+        else if (gleich(s.feld, "Vorname"))
+            name += u' ' + w;
+        else if (gleich(s.feld, "Firma"))
+            name = name.isEmpty() ? w : name + u'/' + w;
+    }
+    return name.isEmpty() ? QStringLiteral("<?>") : name;
+}
+
+QString Importer::frageText(const QString& name, int k, int n, bool einSlot, const QString& einFeld) const
+{
+    const QString gefunden = n == 1 ? QStringLiteral("Es wurde 1 Datensatz gefunden, der mit dem Importdatensatz übereinstimmt.")
+                                    : QStringLiteral("Es wurden %1 Datensätze gefunden, die mit dem Importdatensatz übereinstimmen.").arg(n);
+    QString text = QStringLiteral("Der Datensatz  ") + name + QStringLiteral("  existiert bereits.\r") + gefunden + u'\r';
+    if (einSlot)
+        text += QStringLiteral("Ein Vergleich konnte dabei nur im Datenfeld  ") + einFeld + QStringLiteral("  durchgeführt werden.\r");
+    text += QStringLiteral("Sie befinden sich beim %1.  als übereinstimmend ermittelten Datensatz von %2.\r\r").arg(k).arg(n);
+    text += einSlot ? QStringLiteral("Soll der aktuelle Datensatz dennoch ersetzt werden?")
+                    : QStringLiteral("Soll der aktuelle Datensatz ersetzt werden?");
+    if (m_a.art != TransferArt::Adressen)
+        text += QStringLiteral("\r\rMit <F1> erhalten Sie Hilfe zum Dialog.");
+    return text;
+}
+
+void Importer::verarbeite(QStringList& werte, const QString& zeile)
+{
+    // ID mode: the ID alone decides.
+    if (m_idEintrag >= 0 && !werte.value(m_idEintrag).isEmpty()) {
+        const QString id = werte.value(m_idEintrag);
+        const std::vector<int> treffer = m_bestand.suche(1u << m_idSpalte, [&] {
+            QStringList w;
+            for (qsizetype i = 0; i < m_bestand.spalten.size(); ++i)
+                w << (i == m_idSpalte ? id : QString());
+            return w;
+        }());
+        if (treffer.empty())
+            schreibe(0, werte, zeile);
+        else if (treffer.size() == 1)
+            schreibe(treffer.front(), werte, zeile);
+        else
+            abbruch(kAuto + ArtFeldToCaption(m_a.art, QLatin1String(m_r.idFeld)) + QStringLiteral(" \"") + id
+                        + QStringLiteral("\" mehrfach vorhanden. Eine Zuordnung ist nicht möglich."),
+                    zeile, werte);
+        return;
+    }
+    if (m_slots.empty()) {
+        abbruch(pflichtGrund(), zeile, werte);
+        return;
+    }
+
+    // The compared columns and their values.
+    unsigned mask = 0;
+    QStringList such;
+    for (qsizetype i = 0; i < m_bestand.spalten.size(); ++i)
+        such << QString();
+    const bool einSlot = m_slots.size() == 1;
+    for (const Slot& s : m_slots) {
+        QString& wert = werte[s.eintrag];
+        const bool datum = einer(s.feld, m_r.datumsSchluessel);
+        if (datum) {
+            if (wert.isEmpty())
+                continue;
+            // A two-digit year is completed before it is compared and written.
+            const QString voll = CompleteDateYear(wert);
+            const auto d = voll.isEmpty() ? std::nullopt : regionalDatum(voll);
+            if (!d) {
+                if (m_a.art == TransferArt::Adressen && !einSlot) {
+                    if (m_a.fehler)
+                        m_a.fehler(QStringLiteral("Das Datum \"") + wert
+                                   + QStringLiteral("\" im aktuellen Importdatensatz ist fehlerhaft\rbzw. nicht "
+                                                    "vollständig und kann nicht verwendet werden.\rEs wird deshalb "
+                                                    "ignoriert."));
+                } else {
+                    wert.clear();
+                }
+                continue;
+            }
+            wert = voll;
+            such[s.spalte] = DateToStrDE(*d);
+            mask |= 1u << s.spalte;
+            continue;
+        }
+        // An empty key compares with an empty (NULL) stored value for
+        // addresses; the other kinds leave it out.
+        if (wert.isEmpty() && !m_r.alleSchluessel)
+            continue;
+        such[s.spalte] = wertAlsVergleich(m_bestand.typen[std::size_t(s.spalte)], wert);
+        mask |= 1u << s.spalte;
+    }
+    // No compared value at all: nothing can match.
+    const std::vector<int> treffer = mask == 0 ? std::vector<int>{} : m_bestand.suche(mask, such);
+    if (treffer.empty()) {
+        schreibe(0, werte, zeile);
+        return;
+    }
+    if (m_alleNein) {
+        abbruch(grund(kAuto + QStringLiteral("Alle übereinstimmenden Datensätze nicht ersetzen")), zeile, werte);
+        return;
+    }
+    const QString name = anzeigeName(werte);
+    const QString einFeld = einSlot ? UpperCaseUmlaut(m_slots.front().feld) : QString();
+    const int n = int(treffer.size());
+    for (int k = 1; k <= n; ++k) {
+        const int nr = treffer[std::size_t(k - 1)];
+        const DuplikatAntwort antwort =
+            m_a.frage ? m_a.frage(frageText(name, k, n, einSlot, einFeld), nr) : DuplikatAntwort::Nein;
+        switch (antwort) {
+        case DuplikatAntwort::Ja:
+            schreibe(nr, werte, zeile);
+            return;
+        case DuplikatAntwort::Ignorieren:
+            schreibe(0, werte, zeile);
+            return;
+        case DuplikatAntwort::AlleNein:
+            m_alleNein = true;
+            abbruch(grund(kAuto + QStringLiteral("Alle übereinstimmenden Datensätze nicht ersetzen")), zeile, werte);
+            return;
+        case DuplikatAntwort::Wiederholen:
+            if (k == n)
+                abbruch(grund(kAuto + QStringLiteral("Alle übereinstimmenden Datensätze wiederholt")), zeile, werte);
+            break;
+        case DuplikatAntwort::Nein:
+        case DuplikatAntwort::Geschlossen:
+            // Closing the question by its title bar is a No: the line is not lost unlisted.
+            abbruch(grund(QStringLiteral("Abbruch:  Manuell - Grund:  Datensatz nicht ersetzen")), zeile, werte);
+            return;
+        }
+    }
+}
+
+ImportEnde Importer::lauf()
+{
+    ImportZaehler = {};
+    m_sep = GetCSVSepChar(m_a.einstellung.CSVSep);
+    // Key slots in column order; the ID column for ID mode.
+    for (std::size_t i = 0; i < m_a.felder.size(); ++i) {
+        const TEintrag& e = m_a.felder[i];
+        if (!e.Auswahl || e.Feld.isEmpty())
+            continue;
+        if (m_r.idFeld && gleich(e.Feld, m_r.idFeld))
+            m_idEintrag = int(i);
+        if (einer(e.Feld, m_r.schluessel) && m_slots.size() < m_r.schluessel.size()) {
+            m_slots.push_back({e.Feld, int(i), int(m_bestand.spalten.size())});
+            m_bestand.spalten << e.Feld;
+            if (e.Feld == QLatin1String("ERFDAT") || gleich(e.Feld, "ERFDAT"))
+                m_erfdatSchluessel = true;
+        }
+    }
+    if (m_idEintrag >= 0) {
+        m_idSpalte = int(m_bestand.spalten.size());
+        m_bestand.spalten << QLatin1String(m_r.idFeld);
+    }
+
+    try {
+        m_bestand.lade(m_a.ordner, m_r.tabelle);
+        for (db::Query* q : {&m_neu, &m_alt}) {
+            q->SetDatabaseName(m_a.ordner);
+            q->SetRequestLive(true);
+            q->SQL().Add(QStringLiteral("SELECT * FROM %1 WHERE Nr = :nr").arg(m_r.tabelle));
+            q->SetParam(QStringLiteral("nr"), -1);
+        }
+        m_neu.Open();
+    } catch (const std::exception&) {
+        if (m_a.fehler)
+            m_a.fehler(fehlerText(m_r.leseFehler, m_r.leseText));
+        return ImportEnde::Fehler;
+    }
+
+    const int letzte = int(m_a.zeilen.size()) - 1;
+    const int erste = m_a.einstellung.UseSteuersatz ? 0 : 1;
+    auto datenbank = db::Database::ForFolder(m_a.ordner);
+    std::optional<db::Transaction> tx;
+    int imBatch = 0;
+    int batches = 0;
+    auto commit = [&] {
+        if (tx) {
+            tx->Commit();
+            tx.reset();
+            ++batches;
+            if (m_a.nachBatch)
+                m_a.nachBatch(batches);
+        }
+        imBatch = 0;
+    };
+
+    ImportEnde ende = ImportEnde::Fertig;
+    try {
+        for (int z = erste; z <= letzte; ++z) {
+            if (m_a.fortschritt && !m_a.fortschritt(letzte, z)) {
+                ende = ImportEnde::Abgebrochen;
+                break;
+            }
+            if (!tx)
+                tx.emplace(datenbank);
+            const QString& zeile = m_a.zeilen.at(z);
+            bool offen = false;
+            QStringList werte = SplitCSVFields(zeile, m_sep, m_a.einstellung.CSVBegrenzung, &offen);
+            while (werte.size() < qsizetype(m_a.felder.size()))
+                werte << QString();
+            if (offen) {
+                abbruch(grund(kAuto + QStringLiteral("Anführungszeichen nicht geschlossen")), zeile, {});
+            } else if (m_slots.empty() && m_idEintrag < 0) {
+                abbruch(pflichtGrund(), zeile, werte);
+            } else {
+                verarbeite(werte, zeile);
+            }
+            if (++imBatch >= m_a.batch)
+                commit();
+        }
+        commit();
+    } catch (const std::exception&) {
+        // Reading or matching failed: the records written so far are whole; keep them.
+        try {
+            commit();
+        } catch (...) {
+        }
+        if (m_a.fehler)
+            m_a.fehler(fehlerText(m_r.leseFehler, m_r.leseText));
+        return ImportEnde::Fehler;
+    }
+    if (ende == ImportEnde::Abgebrochen)
+        commit();
+    return ende;
+}
+
+} // namespace
+
+// ---- Reading the file
+
+QString DecodeImportText(const QByteArray& bytes, bool oem)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    bool ascii = true;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (!ascii) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return oem ? win::FromCp850(bytes) : win::FromCp1252(bytes);
+}
+
+QString ErsteZeile(const QString& text)
+{
+    qsizetype ende = 0;
+    while (ende < text.size() && text.at(ende) != u'\r' && text.at(ende) != u'\n')
+        ++ende;
+    return text.left(ende);
+}
+
+int DetectCSVSep(const QString& line)
+{
+    QString l = line;
+    if (l.startsWith(QChar(0xFEFF)))
+        l.remove(0, 1);
+    const QChar quote = l.startsWith(u'\'') ? u'\'' : u'"';
+    int semikolon = 0, komma = 0, tab = 0;
+    bool drin = false;
+    bool feldAnfang = true;
+    for (QChar c : l) {
+        if (drin) {
+            if (c == quote)
+                drin = false; // a doubled quote re-opens at once below
+            feldAnfang = false;
+            continue;
+        }
+        if (c == quote && (feldAnfang || quote == u'"')) {
+            drin = true;
+            feldAnfang = false;
+            continue;
+        }
+        feldAnfang = false;
+        if (c == u';')
+            ++semikolon, feldAnfang = true;
+        else if (c == u',')
+            ++komma, feldAnfang = true;
+        else if (c == u'\t')
+            ++tab, feldAnfang = true;
+    }
+    if (semikolon > komma && semikolon > tab)
+        return 0;
+    if (komma > semikolon && komma > tab)
+        return 1;
+    if (tab > semikolon && tab > komma)
+        return 2;
+    return -1;
+}
+
+int DetectCSVBegrenzung(const QString& line)
+{
+    QString l = line;
+    if (l.startsWith(QChar(0xFEFF)))
+        l.remove(0, 1);
+    if (l.startsWith(u'"'))
+        return 2;
+    if (l.startsWith(u'\''))
+        return 1;
+    return 0;
+}
+
+QString StripCSVBegrenzung(const QString& value, const QString& begrenzung)
+{
+    if (begrenzung.isEmpty())
+        return value;
+    QString v = value;
+    v.remove(begrenzung);
+    return v;
+}
+
+namespace {
+
+bool istQuote(QChar c, int begrenzung)
+{
+    return c == u'"' || (begrenzung == 1 && c == u'\'');
+}
+
+} // namespace
+
+QStringList SplitCSVRecords(const QString& text, const QString& sep, int begrenzung)
+{
+    QStringList records;
+    const QChar s = sep.isEmpty() ? QChar(u';') : sep.at(0);
+    qsizetype i = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const qsizetype start = i;
+        bool feldAnfang = true;
+        qsizetype zeilenEnde = -1; // end of the first physical line
+        qsizetype ende = n;
+        qsizetype weiter = n;
+        while (i < n) {
+            const QChar c = text.at(i);
+            if (feldAnfang && istQuote(c, begrenzung)) {
+                const QChar q = c;
+                qsizetype k = i + 1;
+                bool zu = false;
+                while (k < n) {
+                    if (text.at(k) == q) {
+                        if (k + 1 < n && text.at(k + 1) == q) {
+                            k += 2;
+                            continue;
+                        }
+                        zu = true;
+                        break;
+                    }
+                    if (zeilenEnde < 0 && (text.at(k) == u'\r' || text.at(k) == u'\n'))
+                        zeilenEnde = k;
+                    ++k;
+                }
+                if (!zu) {
+                    // An open quote: the record ends with its own line.
+                    qsizetype e = i;
+                    while (e < n && text.at(e) != u'\r' && text.at(e) != u'\n')
+                        ++e;
+                    i = e;
+                    feldAnfang = false;
+                    zeilenEnde = -1;
+                    continue;
+                }
+                zeilenEnde = -1;
+                i = k + 1;
+                feldAnfang = false;
+                continue;
+            }
+            if (c == u'\r' || c == u'\n') {
+                ende = i;
+                weiter = (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ? i + 2 : i + 1;
+                break;
+            }
+            feldAnfang = c == s;
+            ++i;
+        }
+        records << text.mid(start, ende - start);
+        i = weiter;
+    }
+    return records;
+}
+
+QStringList SplitCSVFields(const QString& record, const QString& sep, int begrenzung, bool* offen)
+{
+    if (offen)
+        *offen = false;
+    QStringList werte;
+    const QString begr = GetCSVBegrenzungChar(begrenzung);
+    const qsizetype n = record.size();
+    qsizetype i = 0;
+    while (true) {
+        QString wert;
+        if (i < n && istQuote(record.at(i), begrenzung)) {
+            const QChar q = record.at(i);
+            ++i;
+            bool zu = false;
+            while (i < n) {
+                const QChar c = record.at(i);
+                if (c == q) {
+                    if (i + 1 < n && record.at(i + 1) == q) {
+                        wert += q;
+                        i += 2;
+                        continue;
+                    }
+                    zu = true;
+                    ++i;
+                    break;
+                }
+                wert += c;
+                ++i;
+            }
+            if (!zu && offen)
+                *offen = true;
+            // Text after the closing quote up to the separator belongs to the value.
+            const qsizetype next = sep.isEmpty() ? -1 : record.indexOf(sep, i);
+            const qsizetype bis = next < 0 ? n : next;
+            wert += StripCSVBegrenzung(record.mid(i, bis - i), begr);
+            werte << wert;
+            if (next < 0)
+                break;
+            i = next + sep.size();
+            continue;
+        }
+        const qsizetype next = sep.isEmpty() ? -1 : record.indexOf(sep, i);
+        const qsizetype bis = next < 0 ? n : next;
+        werte << StripCSVBegrenzung(record.mid(i, bis - i), begr);
+        if (next < 0)
+            break;
+        i = next + sep.size();
+    }
+    return werte;
+}
+
+void ParseImportHeader(TEintraege& tabelle, const QString& line, const QString& sep, int begrenzung)
+{
+    QString l = line;
+    if (l.startsWith(QChar(0xFEFF)))
+        l.remove(0, 1);
+    KopfEndetMitTrenner = !sep.isEmpty() && l.endsWith(sep);
+    QStringList namen = SplitCSVFields(l, sep, begrenzung);
+    if (KopfEndetMitTrenner && !namen.isEmpty())
+        namen.removeLast();
+    tabelle.clear();
+    for (const QString& name : namen)
+        tabelle.push_back({name, QString(), QString(), false});
+}
+
+// ---- Rejected records
+
+QString NormalisiereImportZeile(const QString& zeile, int sepIndex)
+{
+    QString z = zeile;
+    z.remove(u'"');
+    z.remove(u'\'');
+    z.replace(u'\t', u';');
+    if (sepIndex == 1)
+        z.replace(u',', u';');
+    return z;
+}
+
+void LogImportAbbruch(const QString& grund, int sepIndex, const QString& kopfZeile, const QString& zeile)
+{
+    if (!ImportFehlerKopf) {
+        ImportFehlerListe << QStringLiteral("{* Abbruchart - Abbruchgrund  (Erste Zeile = Steuerdatensatz) *}")
+                                 + UpperCaseUmlaut(NormalisiereImportZeile(kopfZeile, sepIndex));
+        ImportFehlerKopf = true;
+    }
+    ImportFehlerListe << QStringLiteral("{* ") + grund + QStringLiteral(" «Line:")
+                             + IntToZeroPadded(int(ImportFehlerListe.size()), 4) + QStringLiteral("»*}")
+                             + NormalisiereImportZeile(zeile, sepIndex);
+}
+
+// ---- The engine
+
+ImportEnde ImportCSV(const ImportAuftrag& auftrag)
+{
+    Importer importer(auftrag);
+    return importer.lauf();
+}
+
+QString ImportSummaryText(const TImportZaehler& z)
+{
+    auto zeile = [](int n, const char* eins, const char* mehr) {
+        return QStringLiteral("    ") + QString::number(n) + QString::fromUtf8(n == 1 ? eins : mehr);
+    };
+    return QStringLiteral("Zusammenfassung - Datenimport:\r\r")
+           + zeile(z.Hinzugefuegt, "   Datensatz wurde hinzugefügt.", "   Datensätze wurden hinzugefügt.") + u'\r'
+           + zeile(z.Ersetzt, "   Datensatz wurde ersetzt.", "   Datensätze wurden ersetzt.") + u'\r'
+           + zeile(z.Abgebrochen, "   Datensatz wurde abgebrochen.", "   Datensätze wurden abgebrochen.");
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+#include "core/DatenTransfer.h"
+#include "core/Globals.h"
+#include "output/TransferArten.h"
+
+namespace db {
+class DataSet;
+}
+
+// The text import of the four kinds: reading and splitting the file, one
+// engine whose kinds differ only by the rules table, the rejected-record
+// log and the summary.
+
+// ---- Reading the file
+
+// A BOM or valid UTF-8 with non-ASCII bytes is UTF-8; anything else is
+// Windows-1252, or DOS code page 850 when oem is set. A BOM is dropped.
+QString DecodeImportText(const QByteArray& bytes, bool oem);
+
+// The first physical line of the text (the header).
+QString ErsteZeile(const QString& text);
+
+// Separator of a header line: the one of ";", "," and Tab that occurs most
+// often outside quotes (0, 1, 2); -1 on a tie or when none occurs.
+int DetectCSVSep(const QString& line);
+// 2 when the line starts with a double quote, 1 with "'", else 0.
+int DetectCSVBegrenzung(const QString& line);
+// The value with every delimiter character deleted (none: unchanged).
+QString StripCSVBegrenzung(const QString& value, const QString& begrenzung);
+
+// The records of the text: lines, except that a line break inside a
+// quoted field belongs to the field (RFC 4180). A field is quoted when it
+// starts with a double quote, or with "'" when that is the delimiter. A
+// quote left open ends its record at the line's end, so only that record
+// is lost. CR LF, LF and a lone CR end lines; a last line without line end
+// counts; empty lines are kept (they import as empty records).
+QStringList SplitCSVRecords(const QString& text, const QString& sep, int begrenzung);
+
+// The values of one record. Quoted fields lose their quotes and read a
+// doubled quote as one; a separator inside quotes stays in the value.
+// Unquoted fields lose every delimiter character. *offen: a quote is not closed.
+QStringList SplitCSVFields(const QString& record, const QString& sep, int begrenzung, bool* offen = nullptr);
+
+// The header's columns into the import field table (names only); sets
+// KopfEndetMitTrenner. A separator at the end of the header adds no column.
+extern bool KopfEndetMitTrenner;
+void ParseImportHeader(TEintraege& tabelle, const QString& line, const QString& sep, int begrenzung);
+
+// ---- Rejected records
+
+extern QStringList ImportFehlerListe;
+extern bool ImportFehlerKopf;
+
+// Appends the line as rejected, writing the header entry first when it is
+// still missing. The line is normalised: quotes gone, Tab and (for the
+// comma separator) "," become ";".
+void LogImportAbbruch(const QString& grund, int sepIndex, const QString& kopfZeile, const QString& zeile);
+QString NormalisiereImportZeile(const QString& zeile, int sepIndex);
+
+// ---- The engine
+
+struct TImportZaehler {
+    int Ersetzt = 0;
+    int Hinzugefuegt = 0;
+    int Abgebrochen = 0;
+};
+extern TImportZaehler ImportZaehler;
+
+// Answers of the duplicate question.
+enum class DuplikatAntwort { Ja, Nein, Wiederholen, Ignorieren, AlleNein, Geschlossen };
+
+struct ImportAuftrag {
+    TransferArt art = TransferArt::Adressen;
+    QString ordner;                 // data folder
+    QStringList zeilen;             // record 0 is the header
+    TEintraege felder;              // the linked import field table
+    TCSVImport einstellung;
+    // Progress (total, done); false stops after the records written so far.
+    std::function<bool(int total, int done)> fortschritt;
+    // The new-record defaults of the kind's data module, when it exists.
+    std::function<void(db::DataSet&)> neuerDatensatz;
+    // The duplicate question for the k-th of n matches (record nr).
+    std::function<DuplikatAntwort(const QString& text, int nr)> frage;
+    // Error boxes of the engine (invalid key dates, write and read errors).
+    std::function<void(const QString& text)> fehler;
+    int batch = 500;                // records per committed transaction
+    std::function<void(int batches)> nachBatch; // after each commit
+};
+
+enum class ImportEnde { Fertig, Abgebrochen, Fehler };
+
+// Imports every record of the order; counts into ImportZaehler and logs
+// rejected records. Writes go in transactions of `batch` records, so a
+// stop, a failure or a crash leaves whole records only.
+ImportEnde ImportCSV(const ImportAuftrag& auftrag);
+
+// The text of the summary box.
+QString ImportSummaryText(const TImportZaehler& z);

@@ -1,0 +1,868 @@
+#include "overview/DaMoDetail.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "core/DaMoTermin.h"
+#include "core/DateCalc.h"
+#include "core/DetailHost.h"
+#include "core/ExtrWork.h"
+#include "core/Fehlercode.h"
+#include "core/ModulGlobals.h"
+#include "core/ListenU.h"
+#include "core/ListenUFelder.h"
+#include "overview/Ereignis.h"
+#include "overview/Ereignistexte.h"
+#include "overview/Feiertage.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/win/FileNames.h"
+#include "platform/win/Clock.h"
+
+std::array<TDetailQuerySatz, kDatumsArten> DetailQueries;
+QString DetailMonatsMuster;
+QStringList SuchWertListe;
+QPointer<TKRDetail> KRDetail;
+
+using db::DataSet;
+using db::FieldType;
+
+namespace {
+
+enum Ansicht { R = 0, H = 1, V = 2, M = 3, J = 4 };
+
+const QString kNamenstagSelect = QStringLiteral(
+    "SELECT namenstag AS geburtstag, ntsi AS gbsi, nts AS gbs, nr, email, email2, internet, internet2, anrede, ptel, "
+    "pfax, mobil, firma, firma2, UPPER(nachname) ||\", \"|| vorname ||\" \"|| vorname2 AS name, plz ||\", \"|| ort "
+    "AS wohnort FROM krdaten.db");
+
+QString datumsFeld(int art)
+{
+    return DatumsFeldListe.value(art).section(QLatin1Char('='), 0, 0);
+}
+
+QString jahre(int n)
+{
+    return QString::number(n) + (n == 1 ? QStringLiteral(" Jahr") : QStringLiteral(" Jahre"));
+}
+
+QString tage(int n)
+{
+    return QString::number(n) + QStringLiteral(" Tage");
+}
+
+// The date of a row; dates on or before 28.03.1845 count as none.
+QDate zeilenDatum(DataSet& ds)
+{
+    const db::Field& f = ds.FieldByName(QStringLiteral("geburtstag"));
+    if (f.IsNull())
+        return {};
+    const QDate d = f.AsDate();
+    if (!d.isValid() || DateToSerial(d) <= -20000)
+        return {};
+    return d;
+}
+
+void setze(DataSet& ds, const char* feld, const QString& wert)
+{
+    ds.FieldByName(QString::fromLatin1(feld)).SetAsString(wert);
+}
+
+// The calculated fields of the five views; namenstag: the name-day twins.
+void calcFelder(DataSet& ds, int ansicht, bool namenstag)
+{
+    const QDate d = zeilenDatum(ds);
+    if (!d.isValid()) {
+        setze(ds, "Vollendet", namenstag ? QString() : QStringLiteral("0 Jahre"));
+        return;
+    }
+    const QString amTag = namenstag ? QString() : QLatin1Char('(') + WochentagKurz(d) + QLatin1Char(')');
+    setze(ds, "AmTag", amTag);
+    switch (ansicht) {
+    case R: {
+        const int t = GetDaysSinceLastJahrestag(d);
+        const int y = GetVollendeteJahrePlusDays(t, d);
+        setze(ds, "Vollendet", namenstag ? (y == 1 ? QString() : QStringLiteral("-")) : jahre(y));
+        setze(ds, "Jahrestag", namenstag ? QStringLiteral("-") : QString::number(GetLastJahrestagNummer(d)) + '.');
+        setze(ds, "Wochentag", GetLastJahrestagWochentag(d));
+        if (t == 0)
+            setze(ds, "Naechster", QStringLiteral("Heute"));
+        else if (t == -1)
+            setze(ds, "Naechster", QStringLiteral("Gestern"));
+        else if (t >= -9999 && t <= -2)
+            setze(ds, "Naechster", tage(t));
+        break;
+    }
+    case H:
+    case V: {
+        const int v = GetVollendeteJahre(d);
+        setze(ds, "Vollendet", namenstag ? (v == 1 ? QString() : QStringLiteral("-")) : jahre(v));
+        setze(ds, "Jahrestag", namenstag ? QStringLiteral("-") : QString::number(GetNextJahrestagNummer(d)) + '.');
+        setze(ds, "Wochentag", GetNextJahrestagWochentag(d));
+        const int n = GetDaysToNextJahrestag(d);
+        if (n == -1)
+            setze(ds, "Naechster", QString());
+        else if (n == 0)
+            setze(ds, "Naechster", QStringLiteral("Heute"));
+        else if (n == 1)
+            setze(ds, "Naechster", QStringLiteral("Morgen"));
+        else if (n >= 2 && n <= 400)
+            setze(ds, "Naechster", tage(n));
+        break;
+    }
+    case M: {
+        const int v = GetVollendeteJahre(d);
+        setze(ds, "Vollendet", namenstag ? (v == 1 ? QString() : QStringLiteral("-")) : jahre(v));
+        setze(ds, "Jahrestag",
+              namenstag ? QStringLiteral("-") : QString::number(GetMonatsuebersichtJahrestagNummer(d)) + '.');
+        setze(ds, "Wochentag", GetMonatsuebersichtWochentag(d));
+        const int n = GetMonatsuebersichtDays(d);
+        if (n == 0)
+            setze(ds, "Naechster", QStringLiteral("Heute"));
+        else if (n == 1)
+            setze(ds, "Naechster", QStringLiteral("Morgen"));
+        else if (n == -1)
+            setze(ds, "Naechster", QStringLiteral("Gestern"));
+        else if (n == -1000)
+            setze(ds, "Naechster", QString());
+        else if ((n >= 2 && n <= 9998) || (n >= -9999 && n <= -2))
+            setze(ds, "Naechster", tage(n));
+        break;
+    }
+    case J: {
+        const int j = GetJahresuebersichtDays(d);
+        setze(ds, "Vollendet", namenstag ? QString() : jahre(GetVollendeteJahre(d)));
+        setze(ds, "Jahrestag",
+              namenstag ? QString() : QString::number(GetJahresuebersichtJahrestagNummer(d)) + '.');
+        setze(ds, "Wochentag", GetJahresuebersichtWochentag(d));
+        if (j == 0)
+            setze(ds, "Naechster", QStringLiteral("Heute"));
+        else if (j == 1)
+            setze(ds, "Naechster", QStringLiteral("Morgen"));
+        else if (j >= 2 && j <= 2000)
+            setze(ds, "Naechster", tage(j));
+        else if (j == -1000)
+            setze(ds, "Naechster", QString());
+        break;
+    }
+    }
+}
+
+QString feldText(DataSet& q, const char* name)
+{
+    const db::Field* f = q.FindField(QString::fromLatin1(name));
+    return f ? f->DisplayText() : QString();
+}
+
+QString datumText(DataSet& q, const char* name)
+{
+    const db::Field* f = q.FindField(QString::fromLatin1(name));
+    if (!f || f->IsNull())
+        return QString();
+    return DateToStrDE(f->AsDate());
+}
+
+QString zeitText(DataSet& q, const char* name)
+{
+    const db::Field* f = q.FindField(QString::fromLatin1(name));
+    if (!f || f->IsNull())
+        return QString();
+    const QTime t = f->AsDateTime().time();
+    return t.isValid() ? TimeToStrDE(t) : f->DisplayText();
+}
+
+// Walks a dataset from its first row and leaves it there.
+void jedeZeile(DataSet& q, const std::function<void()>& zeile)
+{
+    if (!q.Active())
+        return;
+    q.DisableControls();
+    try {
+        q.First();
+        while (!q.Eof()) {
+            zeile();
+            q.Next();
+        }
+        q.First();
+    } catch (...) {
+        q.EnableControls();
+        throw;
+    }
+    q.EnableControls();
+}
+
+} // namespace
+
+TKRDetail::TKRDetail(IDetailHost* host, QObject* parent)
+    : QObject(parent), m_host(host), m_uebersicht(std::make_unique<QTextDocument>()),
+      m_aufgaben(std::make_unique<QTextDocument>())
+{
+    KRDetail = this;
+    SetupQueries();
+    DataModuleCreate();
+}
+
+TKRDetail::~TKRDetail()
+{
+    for (TDetailQuerySatz& s : DetailQueries)
+        s = {};
+}
+
+void TKRDetail::SetupQueries()
+{
+    for (int art = 0; art < kDatumsArten; ++art)
+        for (int ansicht = R; ansicht <= J; ++ansicht) {
+            db::Query& q = m_queries[art][ansicht];
+            for (const char* feld : {"Wochentag", "Jahrestag", "AmTag", "Naechster", "Vollendet"})
+                q.AddCalcField(QString::fromLatin1(feld), FieldType::String, 12);
+            const bool namenstag = art == 1;
+            q.OnCalcFields = [ansicht, namenstag](DataSet& ds) { calcFelder(ds, ansicht, namenstag); };
+            if (namenstag) {
+                // Name days show day and month only.
+                q.Setup(QStringLiteral("geburtstag")).OnGetText = [](const db::Field& f, bool) {
+                    if (!FieldEventsActive || f.IsNull() || !f.AsDate().isValid())
+                        return QString();
+                    return DateToStrDE(f.AsDate()).left(5);
+                };
+            } else {
+                q.Setup(QStringLiteral("geburtstag")).DisplayFormat = QStringLiteral("dd.MM.yyyy");
+            }
+        }
+}
+
+void TKRDetail::DataModuleCreate()
+{
+    SuchTage.resize(std::max(Vorausschau.Tage, 0) + 1);
+    SuchTageRueckschau.resize(std::max(Vorausschau.TageR, 0));
+    FillDetailQueries();
+    if (!UebersichtDatum.isValid())
+        UebersichtDatum = win::Now();
+    SetVorausschauTage(UebersichtDatum);
+    SetRueckschauTage(UebersichtDatum);
+    const QDate heute = win::Today();
+    DetailJahr = heute.year();
+    if (m_host) {
+        m_host->SetDetailMonat(heute.month());
+        QStringList jahre;
+        for (int j = heute.year() - 1; j <= heute.year() + 3; ++j)
+            jahre << QString::number(j);
+        m_host->SetDetailJahre(jahre, 1);
+    }
+    SetDetailMonatsMuster(heute.month());
+    // Without a data folder there is nothing to open yet; the first build
+    // reports what is wrong.
+    if (DBPath.isEmpty() || !win::FileExistsNoCase(DBPath, QStringLiteral("KRDaten.db")))
+        return;
+    BuildEreignisVorschau();
+    BuildMonatsEreignisse();
+}
+
+void TKRDetail::FillDetailQueries()
+{
+    for (int art = 0; art < kDatumsArten; ++art) {
+        auto& q = m_queries[art];
+        DetailQueries[art] = {&q[R], &q[H], &q[V], &q[M], &q[J]};
+    }
+}
+
+void TKRDetail::CloseEreignisViews()
+{
+    for (auto& satz : m_queries)
+        for (db::Query& q : satz)
+            q.Close();
+}
+
+void TKRDetail::SetVorausschauTage(const QDateTime& r)
+{
+    const QDate ref = r.date();
+    for (int k = 0; k < int(SuchTage.size()); ++k) {
+        const QDate d = ref.addDays(k);
+        const QString text = DateToStrDE(d);
+        SuchTage[k] = {text.left(6) + QLatin1Char('%'), DateToSerial(d), text.left(5)};
+    }
+    SetDetailLabels();
+}
+
+void TKRDetail::SetRueckschauTage(const QDateTime& r)
+{
+    const QDate ref = r.date();
+    for (int k = 0; k < int(SuchTageRueckschau.size()); ++k) {
+        const QDate d = ref.addDays(-(k + 1));
+        const QString text = DateToStrDE(d);
+        SuchTageRueckschau[k] = {text.left(6) + QLatin1Char('%'), DateToSerial(d), text.left(5)};
+    }
+}
+
+void TKRDetail::SetDetailMonatsMuster(int monat)
+{
+    DetailMonatsMuster = QStringLiteral("__.") + IntToZeroPadded(monat, 2) + QStringLiteral(".%");
+}
+
+namespace {
+
+QString langesDatum(const QDate& d)
+{
+    return WochentagName(d.dayOfWeek() % 7 + 1) + QStringLiteral(", ") + QString::number(d.day())
+           + QStringLiteral(". ") + MonatsName(d.month()) + QLatin1Char(' ') + QString::number(d.year());
+}
+
+} // namespace
+
+void TKRDetail::SetDetailLabels()
+{
+    if (!m_host || SuchTage.empty())
+        return;
+    const QDate ref = SerialToDate(SuchTage[0].Datum);
+    const bool heute = ref == win::Today();
+    const QString warnung = QStringLiteral("        --->  ACHTUNG: Simuliertes Datum!");
+    const QString g1 = heute ? QStringLiteral("Heute    (") + langesDatum(ref) + QLatin1Char(')')
+                             : langesDatum(ref) + warnung;
+    QString g2;
+    if (SuchTage.size() > 1) {
+        const int tage = int(SuchTage.size()) - 1;
+        g2 = QString::number(tage) + QStringLiteral("-Tage-Vorausschau    (")
+             + langesDatum(SerialToDate(SuchTage[1].Datum)) + QStringLiteral(" - ")
+             + langesDatum(SerialToDate(SuchTage[tage].Datum)) + QLatin1Char(')');
+        if (!heute)
+            g2 += warnung;
+    }
+    const QDate jetzt = win::Today();
+    m_host->SetDetailCaptions(g1, g2, QStringLiteral("Monatsübersicht für Monat"),
+                              QStringLiteral("Aktueller Monat:  ") + MonatsName(jetzt.month()) + QLatin1Char(' ')
+                                  + QString::number(jetzt.year()));
+}
+
+QString TKRDetail::SelectZeile(int art) const
+{
+    if (art == 1)
+        return kNamenstagSelect;
+    const QString feld = datumsFeld(art);
+    return QStringLiteral("SELECT ") + feld + QStringLiteral(" AS geburtstag, ") + GetDatumIntegerfeld(feld)
+           + QStringLiteral(" AS gbsi, ") + GetDatumStringfeld(feld)
+           + QStringLiteral(" AS gbs, nr, email, email2, internet, internet2, anrede, ptel, pfax, mobil, firma, "
+                            "firma2, UPPER(nachname) ||\", \"|| vorname ||\" \"|| vorname2 AS name, plz ||\", \"|| "
+                            "ort AS wohnort FROM krdaten.db");
+}
+
+void TKRDetail::OpenQuery(db::Query& q, const QString& select, const QStringList& lines)
+{
+    q.Close();
+    q.SetDatabaseName(DBPath);
+    q.SQL().Clear();
+    q.SQL().Add(select);
+    for (const QString& l : lines)
+        q.SQL().Add(l);
+    q.Open();
+}
+
+void TKRDetail::BuildEreignisVorschau()
+{
+    KRStart.AnzahlHeute = 0;
+    KRStart.AnzahlVorschau = 0;
+    if (SuchTage.empty())
+        return;
+    const QString heuteIndex = QString::number(DayIndex2000(SuchTage[0].Muster));
+    // Per review or preview day one LIKE line, joined by OR.
+    const auto tageZeilen = [](const std::vector<TSuchTage>& tage, int von, const QString& spalte, bool namenstag) {
+        QStringList z;
+        for (int j = von; j < int(tage.size()); ++j) {
+            const QString muster = namenstag ? tage[j].Muster.left(5) + QLatin1Char('%') : tage[j].Muster;
+            z << (z.isEmpty() ? QString() : QStringLiteral("OR")) + QLatin1Char(' ') + spalte
+                     + QStringLiteral(" LIKE \"") + muster + QLatin1Char('"');
+        }
+        return z;
+    };
+    for (int art = 0; art < kDatumsArten; ++art) {
+        const bool nt = art == 1;
+        const QString feld = nt ? QStringLiteral("namenstag") : datumsFeld(art);
+        const QString text = nt ? QStringLiteral("nts") : GetDatumStringfeld(feld);
+        const QString index = nt ? QStringLiteral("ntsi") : GetDatumIntegerfeld(feld);
+        const QString und = QStringLiteral("AND ") + index + QStringLiteral(" >= \"0\"");
+        const QString order = QStringLiteral("ORDER BY ") + index + QStringLiteral(" ASC, ") + feld + QStringLiteral(" ASC");
+        const QString select = SelectZeile(art);
+        auto& q = m_queries[art];
+        if (Vorausschau.TageR > 0)
+            OpenQuery(q[R], select,
+                      QStringList{QStringLiteral("WHERE")} + tageZeilen(SuchTageRueckschau, 0, text, nt)
+                          + QStringList{und, order});
+        OpenQuery(q[H], select,
+                  {QStringLiteral("WHERE ") + index + QStringLiteral(" = \"") + heuteIndex + QLatin1Char('"'), und, order});
+        DetailAnzahl[art][0] = quint16(q[H].RecordCount());
+        KRStart.AnzahlHeute += q[H].RecordCount();
+        if (SuchTage.size() > 1) {
+            OpenQuery(q[V], select,
+                      QStringList{QStringLiteral("WHERE")} + tageZeilen(SuchTage, 1, text, nt) + QStringList{und, order});
+            DetailAnzahl[art][1] = quint16(q[V].RecordCount());
+            KRStart.AnzahlVorschau += q[V].RecordCount();
+        } else {
+            q[V].Close();
+            DetailAnzahl[art][1] = 0;
+        }
+        // Input may be handled between two kinds; Bauen() refuses a second
+        // build meanwhile.
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    }
+    if (m_host)
+        m_host->SetGALabels();
+}
+
+void TKRDetail::BuildMonatsEreignisse()
+{
+    for (int art = 0; art < kDatumsArten; ++art) {
+        const bool nt = art == 1;
+        const QString feld = nt ? QStringLiteral("namenstag") : datumsFeld(art);
+        const QString text = nt ? QStringLiteral("nts") : GetDatumStringfeld(feld);
+        const QString index = nt ? QStringLiteral("ntsi") : GetDatumIntegerfeld(feld);
+        const QString muster = nt ? DetailMonatsMuster.left(5) + QLatin1Char('%') : DetailMonatsMuster;
+        db::Query& q = m_queries[art][M];
+        OpenQuery(q, SelectZeile(art),
+                  {QStringLiteral("WHERE ") + text + QStringLiteral(" LIKE \"") + muster + QLatin1Char('"'),
+                   QStringLiteral("AND ") + index + QStringLiteral(" >= \"0\""),
+                   QStringLiteral("ORDER BY ") + index + QStringLiteral(" ASC, ") + feld + QStringLiteral(" ASC")});
+        DetailAnzahl[art][2] = quint16(q.RecordCount());
+    }
+    if (!m_host)
+        return;
+    m_host->SetGALabels();
+    const QDate erster(m_host->DetailMonatJahr(), m_host->DetailMonat(), 1);
+    const QDate heute = win::Today();
+    m_host->SetNaechsterTitel(erster >= QDate(heute.year(), heute.month(), 1) ? QStringLiteral("Nächster")
+                                                                               : QStringLiteral("Vorheriger"));
+}
+
+void TKRDetail::GotoTodayInDetailMonth()
+{
+    if (!m_host)
+        return;
+    const QDate heute = win::Today();
+    if (m_host->DetailMonat() != heute.month() || m_host->DetailMonatJahr() != heute.year()) {
+        m_host->SetMonatGridAlwaysShowSelection(false);
+        return;
+    }
+    m_host->SetMonatGridAlwaysShowSelection(true);
+    db::Query& q = m_queries[qBound(0, m_host->FindDetailButton(), kDatumsArten - 1)][M];
+    if (!q.Active())
+        return;
+    const int index = DayIndex2000(DateToStrDE(heute));
+    q.DisableControls();
+    q.First();
+    while (!q.Eof() && q.FieldByName(QStringLiteral("gbsi")).AsInteger() < index)
+        q.Next();
+    q.EnableControls();
+}
+
+void TKRDetail::OpenJahresQueries()
+{
+    for (int art = 0; art < kDatumsArten; ++art) {
+        db::Query& q = m_queries[art][J];
+        q.Close();
+        if (!JahrestagSuche.UseFeld[art])
+            continue;
+        const bool nt = art == 1;
+        const QString feld = nt ? QStringLiteral("namenstag") : datumsFeld(art);
+        const QString index = nt ? QStringLiteral("ntsi") : GetDatumIntegerfeld(feld);
+        QStringList monate;
+        for (int m = 1; m <= 12; ++m)
+            if (JahrestagSuche.UseMonat[m])
+                monate << QStringLiteral("EXTRACT(MONTH FROM ") + feld + QStringLiteral(") = ") + QString::number(m);
+        if (monate.isEmpty())
+            continue;
+        OpenQuery(q, SelectZeile(art),
+                  {QStringLiteral("WHERE (") + monate.join(QStringLiteral(" OR ")) + QLatin1Char(')'),
+                   QStringLiteral("AND ") + index + QStringLiteral(" >= \"0\""),
+                   QStringLiteral("ORDER BY ") + index + QStringLiteral(" ASC, ") + feld + QStringLiteral(" ASC")});
+    }
+}
+
+void TKRDetail::CloseJahresQueries()
+{
+    for (auto& satz : m_queries) {
+        satz[J].Close();
+        satz[J].SetDatabaseName(QString());
+    }
+}
+
+// ---- Collecting ---------------------------------------------------------
+
+void TKRDetail::AddAdressZeile(DataSet& q, int art, int tag, QStringList& liste)
+{
+    QString z = EreignisKopf(tag, art);
+    AddFeld(z, feldText(q, "nr"));
+    AddFeld(z, feldText(q, "Anrede"));
+    AddFeld(z, feldText(q, "Name"));
+    AddFeld(z, feldText(q, "Geburtstag"));
+    AddFeld(z, feldText(q, "Jahrestag"));
+    AddFeld(z, feldText(q, "Wohnort"));
+    AddFeld(z, feldText(q, "email"));
+    AddFeld(z, feldText(q, "email2"));
+    AddFeld(z, feldText(q, "ptel"));
+    AddFeld(z, feldText(q, "Wochentag"));
+    AddFeld(z, feldText(q, "Internet"));
+    AddFeld(z, feldText(q, "Internet2"));
+    AddFeld(z, feldText(q, "pfax"));
+    AddFeld(z, feldText(q, "mobil"));
+    AddFeld(z, feldText(q, "firma"));
+    AddFeld(z, feldText(q, "firma2"));
+    AddFeld(z, QStringLiteral("0"));
+    AddSortiert(liste, z);
+}
+
+QString TKRDetail::TerminZeile(DataSet& q, int tag)
+{
+    QString z = EreignisKopf(tag, kArtTermin);
+    AddFeld(z, datumText(q, "Termindat"));
+    AddFeld(z, zeitText(q, "Startzeit"));
+    AddFeld(z, zeitText(q, "Endzeit"));
+    AddFeld(z, feldText(q, "nr"));
+    AddFeld(z, feldText(q, "Terminart"));
+    AddFeld(z, feldText(q, "TerminID"));
+    const QString serie = feldText(q, "TSerie");
+    AddFeld(z, serie == QStringLiteral("Ja") || serie == QStringLiteral("Nein") ? serie : JaNeinText(serie));
+    AddFeld(z, feldText(q, "Wochentag"));
+    AddFeld(z, feldText(q, "Zusatz1"));
+    AddFeld(z, feldText(q, "Zusatz2"));
+    AddFeld(z, feldText(q, "Zusatz3"));
+    AddFeld(z, feldText(q, "Prioritaet"));
+    AddFeld(z, feldText(q, "TStatus"));
+    AddFeld(z, QStringLiteral("0"));
+    return z;
+}
+
+QString TKRDetail::NotizZeile(DataSet& q, int tag)
+{
+    QString z = EreignisKopf(tag, kArtNotiz);
+    AddFeld(z, datumText(q, "WVorlage"));
+    AddFeld(z, feldText(q, "nr"));
+    AddFeld(z, feldText(q, "Notiz"));
+    AddFeld(z, feldText(q, "NStatus"));
+    AddFeld(z, feldText(q, "Prioritaet"));
+    AddFeld(z, feldText(q, "Wochentag"));
+    AddFeld(z, feldText(q, "Zusatz1"));
+    AddFeld(z, feldText(q, "Zusatz2"));
+    AddFeld(z, feldText(q, "Zusatz3"));
+    AddFeld(z, QStringLiteral("0"));
+    return z;
+}
+
+void TKRDetail::CollectEreignisse()
+{
+    UebersichtTyp = 1;
+    Listen.ErinnerungListe.clear();
+    for (int art = 0; art < kDatumsArten; ++art) {
+        if (!Vorausschau.FeldArray[art])
+            continue;
+        auto& q = m_queries[art];
+        if (Vorausschau.TageR > 0)
+            jedeZeile(q[R], [&] {
+                AddAdressZeile(q[R], art, TagAusNaechster(feldText(q[R], "Naechster"), true, true),
+                               Listen.RueckschauListe);
+            });
+        for (int ansicht : {H, V})
+            jedeZeile(q[ansicht], [&] {
+                AddAdressZeile(q[ansicht], art, TagAusNaechster(feldText(q[ansicht], "Naechster"), false, false),
+                               Listen.UebersichtListe);
+            });
+    }
+    CollectTermine(false);
+    CollectNotizen(false);
+    BuildFeiertageZeitraum(false);
+}
+
+void TKRDetail::CollectTermine(bool einzeln)
+{
+    if (einzeln)
+        UebersichtTyp = 5;
+    if (!KRTermin)
+        return;
+    const bool aufnehmen = Vorausschau.TermineAuflisten || einzeln;
+    const auto walk = [&](db::Query& q, bool review, QStringList& liste) {
+        jedeZeile(q, [&] {
+            const int tag = TagAusNaechster(feldText(q, "Naechster"), review, review);
+            if (aufnehmen)
+                AddSortiert(liste, TerminZeile(q, tag));
+        });
+    };
+    if (Vorausschau.TageR > 0)
+        walk(KRTermin->QTR, true, Listen.RueckschauListe);
+    walk(KRTermin->QTH, false, Listen.UebersichtListe);
+    walk(KRTermin->QTV, false, Listen.UebersichtListe);
+}
+
+void TKRDetail::CollectNotizen(bool einzeln)
+{
+    if (einzeln)
+        UebersichtTyp = 7;
+    if (!KRTermin)
+        return;
+    const bool aufnehmen = Vorausschau.NoteAuflisten || einzeln;
+    const auto walk = [&](db::Query& q, bool review, QStringList& liste) {
+        jedeZeile(q, [&] {
+            const int tag = TagAusNaechster(feldText(q, "Naechster"), review, review, 0);
+            if (aufnehmen)
+                AddSortiert(liste, NotizZeile(q, tag));
+        });
+    };
+    if (Vorausschau.TageR > 0)
+        walk(KRTermin->QNoteR, true, Listen.RueckschauListe);
+    walk(KRTermin->QNoteH, false, Listen.UebersichtListe);
+    walk(KRTermin->QNoteV, false, Listen.UebersichtListe);
+}
+
+void TKRDetail::CollectAlleTermine()
+{
+    UebersichtTyp = 6;
+    Listen.UebersichtListe.clear();
+    if (!KRTermin)
+        return;
+    db::Query& q = KRTermin->QTJ;
+    jedeZeile(q, [&] { Listen.UebersichtListe << TerminZeile(q, TagAusNaechster(feldText(q, "Naechster"), true, true)); });
+}
+
+void TKRDetail::CollectJahresEreignisse()
+{
+    UebersichtTyp = 2;
+    Listen.UebersichtListe.clear();
+    const bool jubilaeum = JahrestagSuche.FeldIndex == 1;
+    QString zeile;
+    try {
+        for (int art = 0; art < kDatumsArten; ++art) {
+            if (!JahrestagSuche.UseFeld[art] || (art == 1 && jubilaeum))
+                continue;
+            db::Query& q = m_queries[art][J];
+            int index = 0;
+            jedeZeile(q, [&] {
+                ++index;
+                const QString naechster = feldText(q, "Naechster");
+                if (naechster.isEmpty())
+                    return;
+                zeile.clear();
+                try {
+                    const int tag = TagAusNaechster(naechster, false, false);
+                    QStringList eine;
+                    AddAdressZeile(q, art, tag, eine);
+                    zeile = eine.value(0);
+                } catch (...) {
+                    const QString meldung = FehlercodeText(
+                        6521, QStringLiteral("Fehler beim Erstellen der aktuellen Zeile der Jahresübersicht."));
+                    AddProtokollEntry(FehlercodeText(6521, QStringLiteral("Problem Integerumwandlung \"") + naechster
+                                                               + QLatin1Char('"')),
+                                      false);
+                    AddProtokollEntry(FehlercodeText(6521, QStringLiteral("Zeilenwert: \"") + zeile + QLatin1Char('"')),
+                                      false);
+                    AddProtokollEntry(meldung, true);
+                    ui::MessageDlg(meldung + QStringLiteral("\n\nAktueller Index:  ") + QString::number(index)
+                                       + QStringLiteral("\nAktuelle Zeile:  ") + zeile,
+                                   ui::MsgKind::Error, ui::BtnOk);
+                    return;
+                }
+                AddSortiert(Listen.UebersichtListe, zeile);
+            });
+        }
+    } catch (...) {
+        const QString meldung =
+            FehlercodeText(6520, QStringLiteral("Fehler beim Erstellen der Jahresübersicht aller Ereignisse."));
+        AddProtokollEntry(meldung, true);
+        ui::MessageDlg(meldung + QStringLiteral("\n\nAktueller Wert:  ") + zeile, ui::MsgKind::Error, ui::BtnOk);
+    }
+}
+
+void TKRDetail::CollectAufgaben()
+{
+    Listen.AufgabenListe.clear();
+    if (!KRTermin)
+        return;
+    try {
+        for (db::Query* q : {&KRTermin->QTaskAll_1, &KRTermin->QTaskAll_2})
+            jedeZeile(*q, [&] {
+                QString z = QLatin1Char('[')
+                            + IntToZeroPadded(TagAusNaechster(feldText(*q, "Naechster_Start"), true, true, 0), 6)
+                            + QLatin1Char(':')
+                            + IntToZeroPadded(TagAusNaechster(feldText(*q, "Naechster_Ende"), true, true, 0), 6)
+                            + QStringLiteral("];");
+                AddFeld(z, feldText(*q, "nr"));
+                AddFeld(z, feldText(*q, "Aufgabe"));
+                AddFeld(z, datumText(*q, "Startdat"));
+                AddFeld(z, datumText(*q, "Enddat"));
+                AddFeld(z, feldText(*q, "Prioritaet"));
+                AddFeld(z, feldText(*q, "Kategorie"));
+                AddFeld(z, feldText(*q, "Status"));
+                AddFeld(z, feldText(*q, "AStatus"));
+                AddFeld(z, feldText(*q, "Wochentag_Start"));
+                AddFeld(z, feldText(*q, "Wochentag_Ende"));
+                AddFeld(z, feldText(*q, "Zusatz1"));
+                AddFeld(z, feldText(*q, "Zusatz2"));
+                AddFeld(z, feldText(*q, "Zusatz3"));
+                AddFeld(z, QStringLiteral("0"));
+                Listen.AufgabenListe << z;
+            });
+    } catch (const std::exception& e) {
+        // The lines so far stay; the log says why the list is short.
+        AddProtokollEntry(QStringLiteral("Fehler beim Ermitteln der Aufgabenliste: ") + QString::fromUtf8(e.what()),
+                          true);
+    } catch (...) {
+        AddProtokollEntry(QStringLiteral("Fehler beim Ermitteln der Aufgabenliste."), true);
+    }
+}
+
+void TKRDetail::MergeRueckschau()
+{
+    ::MergeRueckschau(Listen.UebersichtListe, Listen.RueckschauListe);
+}
+
+bool TKRDetail::MitDBTeil() const
+{
+    return m_modus < 3 && Optionen.UseMultiDBA;
+}
+
+void TKRDetail::ParseEreignisEintraege()
+{
+    ::ParseEreignisEintraege(Listen.UebersichtListe, EreignisArray, EreignisAusgabe.UsePlatzhalter,
+                             m_modus < 4 && Optionen.UseMultiDBA);
+}
+
+void TKRDetail::ParseAufgaben()
+{
+    ::ParseAufgaben(Listen.AufgabenListe, AufgabenArray, EreignisAusgabe.UsePlatzhalter, MitDBTeil());
+}
+
+void TKRDetail::BuildFeiertageZeitraum(bool einzeln)
+{
+    if (einzeln)
+        UebersichtTyp = 8;
+    ::BuildFeiertageZeitraum(UebersichtDatum.date(), Vorausschau.TageR, int(SuchTage.size()) - 1,
+                             Vorausschau.FeiertageAuflisten || einzeln, Listen.UebersichtListe,
+                             Listen.RueckschauListe);
+    if (einzeln)
+        MergeRueckschau();
+}
+
+QString TKRDetail::SetUebersichtZeile(int index)
+{
+    return ::SetUebersichtZeile(EreignisArray.at(index), MitDBTeil(), EreignisAusgabe.Flinkfass);
+}
+
+QString TKRDetail::SetAufgabeZeile(int index)
+{
+    return ::SetAufgabeZeile(AufgabenArray.at(index), MitDBTeil(), EreignisAusgabe.Flinkfass);
+}
+
+// ---- Page builders ------------------------------------------------------
+
+void TKRDetail::ZaehleStart()
+{
+    // The counts of the reference day are taken afresh from the open views,
+    // so rebuilding a page never counts them twice.
+    int heute = 0, vorschau = 0;
+    for (int art = 0; art < kDatumsArten; ++art) {
+        heute += m_queries[art][H].Active() ? m_queries[art][H].RecordCount() : 0;
+        vorschau += m_queries[art][V].Active() ? m_queries[art][V].RecordCount() : 0;
+    }
+    if (KRTermin) {
+        for (db::Query* q : {&KRTermin->QTH, &KRTermin->QNoteH})
+            heute += q->Active() ? q->RecordCount() : 0;
+        for (db::Query* q : {&KRTermin->QTV, &KRTermin->QNoteV})
+            vorschau += q->Active() ? q->RecordCount() : 0;
+    }
+    KRStart.AnzahlHeute = heute;
+    KRStart.AnzahlVorschau = vorschau;
+}
+
+bool TKRDetail::Bauen(int code, const QString& text, const std::function<void()>& schritte)
+{
+    // Messages are processed while a page is built; a second request then
+    // would write into the half-built page.
+    if (m_baut)
+        return false;
+    m_baut = true;
+    const bool ok = guarded(code, text, Report::LogAndBox, schritte);
+    m_baut = false;
+    return ok;
+}
+
+void TKRDetail::CreateGesamtuebersicht()
+{
+    Bauen(6530, QStringLiteral("Fehler beim Erstellen der Gesamtübersicht."), [this] {
+        m_modus = 0;
+        Listen.UebersichtListe.clear();
+        Listen.RueckschauListe.clear();
+        CollectEreignisse();
+        // Further databases join here (name days and multi-database overview).
+        MergeRueckschau();
+        ParseEreignisEintraege();
+        try {
+            RenderUebersicht();
+        } catch (...) {
+            // A page that could not be written whole still shows what it has.
+        }
+        ZaehleStart();
+        CollectAufgaben();
+        ParseAufgaben();
+        RenderAufgabenliste();
+    });
+}
+
+void TKRDetail::CreateTerminuebersicht()
+{
+    Bauen(6540, QStringLiteral("Fehler beim Erstellen der Terminübersicht."), [this] {
+        m_modus = 1;
+        Listen.UebersichtListe.clear();
+        Listen.RueckschauListe.clear();
+        CollectTermine(true);
+        MergeRueckschau();
+        ParseEreignisEintraege();
+        RenderUebersicht();
+        ZaehleStart();
+    });
+}
+
+void TKRDetail::CreateNotizuebersicht()
+{
+    Bauen(6541, QStringLiteral("Fehler beim Erstellen der Notizübersicht."), [this] {
+        m_modus = 2;
+        Listen.UebersichtListe.clear();
+        Listen.RueckschauListe.clear();
+        CollectNotizen(true);
+        MergeRueckschau();
+        ParseEreignisEintraege();
+        RenderUebersicht();
+        ZaehleStart();
+    });
+}
+
+void TKRDetail::CreateFeiertagsuebersicht()
+{
+    Bauen(6542, QStringLiteral("Fehler beim Erstellen der Feiertagsübersicht."), [this] {
+        m_modus = 3;
+        Listen.UebersichtListe.clear();
+        Listen.RueckschauListe.clear();
+        BuildFeiertageZeitraum(true);
+        ParseEreignisEintraege();
+        RenderUebersicht();
+    });
+}
+
+void TKRDetail::CreateEreignisJahresuebersicht()
+{
+    Bauen(6550, QStringLiteral("Fehler beim Erstellen der Ereignis-Jahresübersicht."), [this] {
+        CollectJahresEreignisse();
+        ParseEreignisEintraege();
+        RenderJahresuebersicht();
+    });
+}
+
+void TKRDetail::CreateJahresTerminuebersicht()
+{
+    Bauen(6560, QStringLiteral("Fehler beim Erstellen der Jahresterminübersicht."), [this] {
+        CollectAlleTermine();
+        ParseEreignisEintraege();
+        RenderJahresTermine();
+    });
+}
+
+void TKRDetail::CreateFeiertagJahresuebersicht(int jahr)
+{
+    Bauen(6600, QStringLiteral("Fehler beim Erstellen der Feiertags-Jahresübersicht."), [this, jahr] {
+        UebersichtTyp = 4;
+        Listen.UebersichtListe = FeiertagJahrZeilen(jahr);
+        RenderFeiertagJahr(jahr);
+    });
+}

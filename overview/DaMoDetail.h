@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QDateTime>
+#include <QPointer>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTextDocument>
+
+#include <array>
+#include <memory>
+
+#include "core/Globals.h"
+#include "core/ModulListe.h" // MonatsName
+#include "platform/db/Query.h"
+
+class IDetailHost;
+class TRichWriter;
+
+// The five event queries of one date kind: review, reference day,
+// look-ahead, month (all years) and year overview.
+struct TDetailQuerySatz {
+    db::Query* R = nullptr;
+    db::Query* H = nullptr;
+    db::Query* V = nullptr;
+    db::Query* M = nullptr;
+    db::Query* J = nullptr;
+};
+// Filled once when the engine is created, never changed.
+extern std::array<TDetailQuerySatz, kDatumsArten> DetailQueries;
+
+// Jubilee years of the year search, one per line.
+extern QStringList SuchWertListe;
+
+// LIKE pattern of the month view ("__.03.%").
+extern QString DetailMonatsMuster;
+
+// The overview engine: the 40 event queries over the address table, the day
+// lists of the report period, the collectors that turn the rows of those
+// queries and of the appointment module's views into overview lines, and
+// the page builders that write the overview and the task list into two
+// rich-text documents which the main window shows.
+//
+// Created once after the address module (the appointment module's views
+// are read through KRTermin when the pages are built); lives until the end.
+class TKRDetail : public QObject {
+    Q_OBJECT
+public:
+    explicit TKRDetail(IDetailHost* host = nullptr, QObject* parent = nullptr);
+    ~TKRDetail() override;
+
+    void SetHost(IDetailHost* host) { m_host = host; }
+
+    // The documents the pages are written to.
+    QTextDocument* Uebersicht() const { return m_uebersicht.get(); }
+    QTextDocument* Aufgaben() const { return m_aufgaben.get(); }
+
+    // ---- Queries and day lists
+    void DataModuleCreate();
+    void FillDetailQueries();
+    void CloseEreignisViews();
+    void SetVorausschauTage(const QDateTime& r);
+    void SetRueckschauTage(const QDateTime& r);
+    void SetDetailMonatsMuster(int monat);
+    void SetDetailLabels();
+    void BuildEreignisVorschau();
+    void BuildMonatsEreignisse();
+    void GotoTodayInDetailMonth();
+    // The year queries (J) of the kinds whose flag is set, for JahrestagSucheJahr.
+    void OpenJahresQueries();
+    void CloseJahresQueries();
+
+    // ---- Collecting and parsing
+    void CollectEreignisse();
+    void CollectTermine(bool einzeln);
+    void CollectNotizen(bool einzeln);
+    void CollectAlleTermine();
+    void CollectJahresEreignisse();
+    void CollectAufgaben();
+    void MergeRueckschau();
+    void ParseEreignisEintraege();
+    void ParseAufgaben();
+    void BuildFeiertageZeitraum(bool einzeln);
+
+    // ---- Pages (each reports its own Fehlercode)
+    void CreateGesamtuebersicht();
+    void CreateTerminuebersicht();
+    void CreateNotizuebersicht();
+    void CreateFeiertagsuebersicht();
+    void CreateEreignisJahresuebersicht();
+    void CreateJahresTerminuebersicht();
+    void CreateFeiertagJahresuebersicht(int jahr);
+
+    // ---- Template filling
+    QString SetUebersichtZeile(int index);
+    QString SetAufgabeZeile(int index);
+
+    // ---- Rendering
+    void RenderUebersicht();
+    void RenderJahresuebersicht();
+    void RenderJahresTermine();
+    void RenderAufgabenliste();
+    void RenderFeiertagJahr(int jahr);
+
+    int UebersichtModus() const { return m_modus; }
+    bool Baut() const { return m_baut; }
+
+    // The event queries of a kind: 0 R, 1 H, 2 V, 3 M, 4 J.
+    db::Query& Abfrage(int art, int ansicht) { return m_queries[art][ansicht]; }
+    db::Query QNamenstag;
+
+    // Panel height of the task list, for the title colour (pixels).
+    int AufgabenPanelHoehe = 130;
+
+private:
+    void SetupQueries();
+    void OpenQuery(db::Query& q, const QString& select, const QStringList& lines);
+    QString SelectZeile(int art) const;
+    void AddAdressZeile(db::DataSet& q, int art, int tag, QStringList& liste);
+    QString TerminZeile(db::DataSet& q, int tag);
+    QString NotizZeile(db::DataSet& q, int tag);
+    void ZaehleStart();
+    bool MitDBTeil() const;
+    // Runs one page build: refuses a second one while a build runs.
+    bool Bauen(int code, const QString& text, const std::function<void()>& schritte);
+    void Kopf(TRichWriter& w, const QString& titel);
+    void Eintraege(TRichWriter& w);
+
+    IDetailHost* m_host = nullptr;
+    std::array<std::array<db::Query, 5>, kDatumsArten> m_queries;
+    std::unique_ptr<QTextDocument> m_uebersicht;
+    std::unique_ptr<QTextDocument> m_aufgaben;
+    int m_modus = 0;
+    bool m_baut = false;
+};
+
+extern QPointer<TKRDetail> KRDetail;

@@ -1,0 +1,241 @@
+#include "overview/Ereignis.h"
+
+#include <stdexcept>
+
+#include "core/ExtrWork.h"
+#include "core/LinkSpan.h"
+
+std::vector<TEreignisArrayFeld> EreignisArray;
+std::vector<TTaskArrayFeld> AufgabenArray;
+
+namespace {
+
+const QString kPlatzhalter = QStringLiteral("<?>");
+
+// Reads the fields of one line one after the other.
+class FeldLeser {
+public:
+    explicit FeldLeser(QString rest) : m_rest(std::move(rest)) {}
+    QString next()
+    {
+        const int i = m_rest.indexOf(QLatin1Char(';'));
+        QString wert;
+        if (i < 0) {
+            wert = m_rest.trimmed();
+            m_rest.clear();
+        } else {
+            wert = m_rest.left(i).trimmed();
+            m_rest = m_rest.mid(i + 1);
+        }
+        return wert;
+    }
+    bool hatRest() const { return !m_rest.isEmpty(); }
+
+private:
+    QString m_rest;
+};
+
+QString leerP(const QString& wert, const QString& p)
+{
+    return wert.isEmpty() || wert == QStringLiteral(",") ? p : wert;
+}
+
+QString link(const QString& wert, const QString& p)
+{
+    return wert.isEmpty() || wert == QStringLiteral(",") ? p : kLinkAuf + wert + kLinkZu;
+}
+
+QString ohneKomma(const QString& wert)
+{
+    return wert == QStringLiteral(",") ? QString() : wert;
+}
+
+QString nachErstem(const QString& zeile)
+{
+    const int i = zeile.indexOf(QLatin1Char(';'));
+    return i < 0 ? QString() : zeile.mid(i + 1);
+}
+
+} // namespace
+
+QString EreignisKopf(int tag, int art)
+{
+    return QLatin1Char('[') + IntToZeroPadded(tag, 6) + QLatin1Char(':') + IntToZeroPadded(art, 2)
+           + QStringLiteral("];");
+}
+
+void AddFeld(QString& zeile, const QString& wert)
+{
+    zeile += OhneLinkZeichen(wert);
+    zeile += QLatin1Char(';');
+}
+
+int ZeilenZahl(const QString& text)
+{
+    QString t = text;
+    while (t.size() > 1 && t.startsWith(QLatin1Char('0')))
+        t.remove(0, 1);
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument("overview line without a number");
+    return n;
+}
+
+int TagAusNaechster(const QString& text, bool gesternGilt, bool vorzeichen, int leer)
+{
+    if (text.isEmpty())
+        return leer;
+    if (text.compare(QStringLiteral("Heute"), Qt::CaseInsensitive) == 0)
+        return 0;
+    if (text.compare(QStringLiteral("Morgen"), Qt::CaseInsensitive) == 0)
+        return 1;
+    if (gesternGilt && text.compare(QStringLiteral("Gestern"), Qt::CaseInsensitive) == 0)
+        return -1;
+    return vorzeichen ? SignedDigitsToInt(text) : DigitsToInt(text);
+}
+
+int EreignisVergleich(const QString& a, const QString& b)
+{
+    QString x = a, y = b;
+    x.remove(QLatin1Char('-'));
+    y.remove(QLatin1Char('-'));
+    const int c = x.compare(y, Qt::CaseInsensitive);
+    if (c != 0)
+        return c;
+    // Lines that differ only in hyphens or case still need a fixed order.
+    return a.compare(b);
+}
+
+void AddSortiert(QStringList& liste, const QString& zeile)
+{
+    auto it = std::lower_bound(liste.begin(), liste.end(), zeile,
+                               [](const QString& l, const QString& z) { return EreignisVergleich(l, z) < 0; });
+    if (it != liste.end() && *it == zeile)
+        return;
+    liste.insert(it, zeile);
+}
+
+void MergeRueckschau(QStringList& uebersicht, const QStringList& rueckschau)
+{
+    for (const QString& zeile : rueckschau)
+        uebersicht.prepend(zeile);
+}
+
+QString JaNeinText(const QString& text)
+{
+    for (const char* ja : {"Wahr", "True"})
+        if (text.compare(QLatin1String(ja), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("Ja");
+    for (const char* nein : {"Falsch", "False"})
+        if (text.compare(QLatin1String(nein), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("Nein");
+    return QString();
+}
+
+QString MarkLinkText(const QString& text)
+{
+    QString t = text;
+    if (t.contains(QLatin1Char('@')))
+        t = kLinkAuf + t + kLinkZu;
+    if (t.contains(QStringLiteral("WWW."), Qt::CaseInsensitive))
+        t = kLinkAuf + t + kLinkZu;
+    else if (t.contains(QStringLiteral("http://"), Qt::CaseInsensitive))
+        t = kLinkAuf + t + kLinkZu;
+    return t;
+}
+
+void ParseEreignisEintraege(const QStringList& liste, std::vector<TEreignisArrayFeld>& array, bool platzhalter,
+                            bool mitDBNr)
+{
+    const QString p = platzhalter ? kPlatzhalter : QString();
+    array.assign(liste.size(), {});
+    for (int i = 0; i < liste.size(); ++i) {
+        const QString& zeile = liste.at(i);
+        TEreignisArrayFeld& e = array[i];
+        e.Tag = ZeilenZahl(zeile.mid(1, 6));
+        e.Art = ZeilenZahl(zeile.mid(8, 2));
+        FeldLeser f(nachErstem(zeile));
+        if (e.Art >= 0 && e.Art <= 7) {
+            e.Nr = f.next().toInt();
+            e.Anrede = leerP(f.next(), p);
+            e.Name = leerP(f.next(), p);
+            e.Datum = f.next();
+            e.Jahrestag = f.next();
+            e.Wohnort = leerP(f.next(), p);
+            e.EMail = link(f.next(), p);
+            e.EMail2 = link(f.next(), p);
+            e.Telefon = leerP(f.next(), p);
+            e.Wochentag = ohneKomma(f.next());
+            e.Internet = link(f.next(), p);
+            e.Internet2 = link(f.next(), p);
+            e.Fax = leerP(f.next(), p);
+            e.Mobil = leerP(f.next(), p);
+            e.Firma = leerP(f.next(), p);
+            e.Firma2 = leerP(f.next(), p);
+        } else if (e.Art == kArtTermin) {
+            e.Datum = f.next();
+            e.Startzeit = f.next();
+            e.Endzeit = f.next();
+            e.Nr = f.next().toInt();
+            e.Terminart = leerP(f.next(), p);
+            e.TerminID = leerP(f.next(), p);
+            e.Serientermin = leerP(f.next(), p);
+            e.Wochentag = ohneKomma(f.next());
+            e.Zusatz1 = leerP(MarkLinkText(f.next()), p);
+            e.Zusatz2 = leerP(MarkLinkText(f.next()), p);
+            e.Zusatz3 = leerP(MarkLinkText(f.next()), p);
+            e.Prioritaet = leerP(f.next(), p);
+            e.Terminstatus = leerP(f.next(), p);
+            e.Jahrestag = QStringLiteral("0");
+        } else if (e.Art == kArtNotiz) {
+            e.Datum = f.next();
+            e.Nr = f.next().toInt();
+            e.Notiz = leerP(f.next(), p);
+            e.Notizstatus = f.next();
+            e.Prioritaet = f.next();
+            e.Wochentag = ohneKomma(f.next());
+            e.Zusatz1 = leerP(MarkLinkText(f.next()), p);
+            e.Zusatz2 = leerP(MarkLinkText(f.next()), p);
+            e.Zusatz3 = leerP(MarkLinkText(f.next()), p);
+            e.Jahrestag = QStringLiteral("0");
+        } else if (e.Art == kArtFeiertag) {
+            e.Feiertag = f.next();
+            e.Wochentag = ohneKomma(f.next());
+            e.Datum = f.next();
+            e.Land = f.next();
+            e.Jahrestag = QStringLiteral("0");
+        }
+        if (mitDBNr && f.hatRest())
+            e.DBNr = e.Art == kArtFeiertag ? QStringLiteral("0") : f.next();
+    }
+}
+
+void ParseAufgaben(const QStringList& liste, std::vector<TTaskArrayFeld>& array, bool platzhalter, bool mitDBNr)
+{
+    const QString p = platzhalter ? kPlatzhalter : QString();
+    array.assign(liste.size(), {});
+    for (int i = 0; i < liste.size(); ++i) {
+        const QString& zeile = liste.at(i);
+        TTaskArrayFeld& t = array[i];
+        t.TagStart = ZeilenZahl(zeile.mid(1, 6));
+        t.TagEnde = ZeilenZahl(zeile.mid(8, 6));
+        t.Art = kArtAufgabe;
+        FeldLeser f(nachErstem(zeile));
+        t.Nr = f.next().toInt();
+        t.Aufgabe = leerP(f.next(), p);
+        t.Startdatum = leerP(f.next(), p);
+        t.Enddatum = leerP(f.next(), p);
+        t.Prioritaet = f.next();
+        t.Kategorie = leerP(f.next(), p);
+        t.Status = leerP(f.next(), p);
+        t.Aufgabenstatus = f.next();
+        t.Wochentag_Start = leerP(f.next(), p);
+        t.Wochentag_Ende = leerP(f.next(), p);
+        t.Zusatz1 = leerP(MarkLinkText(f.next()), p);
+        t.Zusatz2 = leerP(MarkLinkText(f.next()), p);
+        t.Zusatz3 = leerP(MarkLinkText(f.next()), p);
+        if (mitDBNr && f.hatRest())
+            t.DBNr = f.next();
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "overview/Ereignis.h"
+
+// Filling the event-text templates (Ereignistext.dat, one template per
+// kind): placeholders in angle brackets become the entry's fields,
+// "[ihren/seinen]" and its kin the word that fits the salutation, and
+// "[ENTER]" a line break. Also the reminder sentence of an entry of the
+// reference day.
+
+// Template of kind art for database dbNr ("0" own, "1".."5" further
+// databases); other numbers leave text unchanged.
+void SelectEreignistext(const QString& dbNr, int art, QString& text);
+
+// Replaces every occurrence of platzhalter (case-insensitive) by wert; the
+// search goes on after the inserted value, so a value is never searched again.
+QString ErsetzePlatzhalter(const QString& text, const QString& platzhalter, const QString& wert);
+// "[ihr/sein]" and its kin: the word before the slash when the salutation
+// holds "Frau", the one after it for "Herr", else both words with the slash.
+QString ErsetzePronomen(const QString& text, const QString& anrede);
+
+// mitDBTeil: the quick-open link names its database (multi-database page).
+// Errors inside the placeholder step are logged and shown (6526..6529) and
+// the text as far as it got goes on.
+QString SetUebersichtZeile(TEreignisArrayFeld& e, bool mitDBTeil, bool flinkfass);
+QString SetAufgabeZeile(TTaskArrayFeld& t, bool mitDBTeil, bool flinkfass);
+// "Frau MEIER, Anna hat heute 40. Geburtstag" and its kin; empty for holidays.
+QString SetErinnerungZeile(const TEreignisArrayFeld& e);

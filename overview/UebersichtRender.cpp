@@ -1,0 +1,518 @@
+// Writing the overview pages into the engine's documents.
+
+#include <QDate>
+
+#include "core/DaMoTermin.h"
+#include "core/DateCalc.h"
+#include "core/DetailHost.h"
+#include "core/ExtrWork.h"
+#include "core/LinkSpan.h"
+#include "core/ListenUFelder.h"
+#include "core/ProgressForm.h"
+#include "core/ModulGlobals.h"
+#include "core/TerminListenU.h"
+#include "overview/DaMoDetail.h"
+#include "overview/Ereignis.h"
+#include "overview/Ereignistexte.h"
+#include "overview/RichWriter.h"
+#include "platform/win/Clock.h"
+
+namespace {
+
+constexpr TColor kNavy = clNavy;
+
+QString wochentag(const QDate& d)
+{
+    return WochentagName(d.dayOfWeek() % 7 + 1);
+}
+
+QString langesDatum(const QDate& d)
+{
+    return wochentag(d) + QStringLiteral(", ") + QString::number(d.day()) + QStringLiteral(". ") + MonatsName(d.month())
+           + QLatin1Char(' ') + QString::number(d.year());
+}
+
+QString erstelltText()
+{
+    const QDateTime jetzt = win::Now();
+    const QDate d = jetzt.date();
+    return QStringLiteral("Erstellt:   ") + QString::number(d.day()) + QStringLiteral(". ") + MonatsName(d.month())
+           + QLatin1Char(' ') + QString::number(d.year()) + QStringLiteral("  -  ")
+           + jetzt.time().toString(QStringLiteral("hh:mm"));
+}
+
+bool istJubilaeum(const QString& jahrestag)
+{
+    if (jahrestag.isEmpty() || jahrestag == QStringLiteral("-"))
+        return false;
+    const int n = DigitsToInt(jahrestag);
+    return n >= 5 && n <= 130 && n % 5 == 0;
+}
+
+QString tagZusatz(int n)
+{
+    if (n > 1)
+        return QStringLiteral("     (In ") + QString::number(n) + QStringLiteral(" Tagen)");
+    if (n == 1)
+        return QStringLiteral("     (Morgen)");
+    if (n == 0)
+        return QStringLiteral("     (Heute)");
+    if (n == -1)
+        return QStringLiteral("     (Abgelaufen;  Gestern)");
+    return QStringLiteral("     (Abgelaufen;  Vor ") + QString::number(-n) + QStringLiteral(" Tagen)");
+}
+
+const TEAFontStyle& ea(int i)
+{
+    return Optionen.EAStyle[i];
+}
+
+// Shows the rich edit again whatever happened while it was written.
+class Bereit {
+public:
+    Bereit(IDetailHost* host, bool aufgaben, bool fokus) : m_host(host), m_aufgaben(aufgaben), m_fokus(fokus)
+    {
+        if (m_host)
+            m_host->SetUebersichtBereit(m_aufgaben, false, false);
+    }
+    ~Bereit()
+    {
+        if (m_host)
+            m_host->SetUebersichtBereit(m_aufgaben, true, m_fokus);
+    }
+    Bereit(const Bereit&) = delete;
+    Bereit& operator=(const Bereit&) = delete;
+
+private:
+    IDetailHost* m_host;
+    bool m_aufgaben;
+    bool m_fokus;
+};
+
+void links(QTextDocument& doc, const QString& text)
+{
+    if (EreignisAusgabe.SetEreignisLinks)
+        FormatHyperlinks(doc, false, [&](int gesamt, int k) { SetProgress(gesamt, k, text); });
+}
+
+} // namespace
+
+void TKRDetail::Kopf(TRichWriter& w, const QString& titel)
+{
+    w.Clear();
+    w.Leerzeile(ea(0).Name);
+    w.SetAlignment(Qt::AlignHCenter);
+    w.SetFont(FontStyle::Bold, clBlack, ea(1).Name, ea(1).Size);
+    w.AddLine(titel);
+}
+
+void TKRDetail::RenderUebersicht()
+{
+    Bereit bereit(m_host, false, m_host && m_host->UebersichtSeiteAktiv());
+    TRichWriter w(*m_uebersicht);
+    const int tageV = int(SuchTage.size()) - 1;
+    const int tageR = Vorausschau.TageR;
+    const QDate ref = UebersichtDatum.date();
+    const QDate heute = win::Today();
+    const FontStyles s = EreignisAusgabe.OldStrikeOut ? FontStyles(FontStyle::StrikeOut) : FontStyles();
+
+    static const char* const titel[] = {"Ereignisübersicht für den Berichtszeitraum:    ",
+                                        "Terminübersicht für den Berichtszeitraum:    ",
+                                        "Notizübersicht für den Berichtszeitraum:    ",
+                                        "Feiertagsübersichtfür den Berichtszeitraum:    "};
+    Kopf(w, QString::fromUtf8(titel[qBound(0, m_modus, 3)]) + QString::number(tageV + 1) + QStringLiteral(" Tage"));
+    if (ref != heute) {
+        const int diff = int(heute.daysTo(ref));
+        w.SetFont(FontStyle::Bold, clRed, ea(1).Name, ea(1).Size);
+        w.AddLine(QStringLiteral("ACHTUNG:  Simuliertes Datum!    ") + (diff > 0 ? QStringLiteral("+") : QString())
+                  + QString::number(diff) + (std::abs(diff) == 1 ? QStringLiteral(" Tag") : QStringLiteral(" Tage")));
+    }
+    w.SetFont(FontStyle::Bold, clBlack, ea(1).Name, ea(1).Size);
+    w.AddLine(langesDatum(ref) + QStringLiteral("  -  ") + langesDatum(ref.addDays(tageV)));
+    if (tageR > 0) {
+        w.SetFont({}, clBlack, ea(0).Name, 5);
+        w.AddLine(QString());
+        w.SetFont(FontStyle::Bold, clBlack, ea(1).Name, ea(1).Size);
+        const auto kurz = [](const QDate& d) {
+            return wochentag(d) + QStringLiteral(", ") + d.toString(QStringLiteral("dd")) + QStringLiteral(". ")
+                   + MonatsName(d.month()) + QLatin1Char(' ') + QString::number(d.year());
+        };
+        if (tageR == 1) {
+            w.AddLine(QStringLiteral("Rückschau aktiviert für  1 Tag:    ") + kurz(ref.addDays(-1)));
+        } else {
+            w.AddLine(QStringLiteral("Rückschau aktiviert für den Zeitraum:    ") + QString::number(tageR)
+                      + QStringLiteral(" Tage"));
+            w.AddLine(kurz(ref.addDays(-tageR)) + QStringLiteral("  -  ") + kurz(ref.addDays(-1)));
+        }
+    }
+    w.Leerzeile(ea(0).Name);
+    w.SetAlignment(Qt::AlignHCenter);
+    w.SetFirstIndent(0);
+    w.SetFont(FontStyle::Bold, clBlack, ea(2).Name, ea(2).Size);
+    w.AddLine(erstelltText());
+
+    if (m_modus < 3) {
+        w.Leerzeile(ea(0).Name, 4);
+        if (Optionen.UseMultiDBA) {
+            w.SetAlignment(Qt::AlignHCenter);
+            w.SetFont(FontStyle::Bold, clBlack, ea(2).Name, ea(2).Size);
+            w.AddLine(QStringLiteral("Multi-Datenbank-Abfrage aktiviert"));
+        }
+        const auto hinweis = [&](const QString& text) {
+            w.Leerzeile(ea(0).Name);
+            w.SetFirstIndent(20);
+            w.SetFont(ea(0).Style, clBlack, ea(0).Name, ea(0).Size);
+            w.AddLine(text);
+        };
+        if (m_host && m_host->ErrorLogged())
+            hinweis(QStringLiteral("Beim Auswerten der Daten sind unerwartete Fehler aufgetreten. «Protokoll anzeigen»"));
+        if (BackupRestore.RemindForBackup
+            && SerialToDate(BackupRestore.BackupDate).addDays(BackupRestore.NextBackup) < heute)
+            hinweis(QStringLiteral("HINWEIS: Der eingestellte Zeitraum seit der letzten Datensicherung ist abgelaufen. "
+                                   "«Datensicherung durchführen» «Erinnerungs-Einstellungen bearbeiten»"));
+        if (Optionen.UseMultiDBA && Optionen.MultiDBA_Anzeigen) {
+            w.Leerzeile(ea(0).Name);
+            w.SetFirstIndent(20);
+            w.SetFont(FontStyle::Bold, clBlack, ea(3).Name, ea(3).Size);
+            w.AddLine(QStringLiteral("Enthaltene Datenbanken der Multi-Datenbank-Abfrage:"));
+            w.SetFirstIndent(50);
+            w.SetFont(ea(0).Style, clBlack, ea(0).Name, ea(0).Size);
+            bool eine = false;
+            for (int n = 1; n <= kMDBAAnzahl; ++n)
+                if (!MDBA[n].isEmpty()) {
+                    w.AddLine(QStringLiteral("[DB: ") + QString::number(n) + QStringLiteral("] - ") + MDBA[n]);
+                    eine = true;
+                }
+            if (!eine)
+                w.AddLine(QStringLiteral("Es sind keine Datenbanken in die Multi-Datenbank-Abfrage eingebunden. "
+                                         "«Datenbanken bearbeiten»"));
+        }
+    }
+    w.Leerzeile(ea(0).Name);
+    if (Vorausschau.FelderAuflisten) {
+        w.SetFirstIndent(20);
+        w.SetFont(FontStyle::Bold, clBlack, ea(3).Name, ea(3).Size);
+        w.AddLine(QStringLiteral("Enthaltene Datenfelder in der Auflistung:"));
+        QStringList felder;
+        const QString termin = ListFeldNameToCaption(QStringLiteral("Terminart"), TerminFelder);
+        const QString notiz = ListFeldNameToCaption(QStringLiteral("Notiz"), NoteFelder);
+        if (m_modus == 1) {
+            felder << termin;
+        } else if (m_modus == 2) {
+            felder << notiz;
+        } else if (m_modus == 3) {
+            felder << QStringLiteral("Feiertage");
+        } else {
+            for (int art = 0; art < kDatumsArten; ++art)
+                if (Vorausschau.FeldArray[art])
+                    felder << FeldNameToCaption(DatumsFeldListe.value(art).section(QLatin1Char('='), 0, 0));
+            if (Vorausschau.TermineAuflisten)
+                felder << termin;
+            if (Vorausschau.NoteAuflisten)
+                felder << notiz;
+            if (Vorausschau.FeiertageAuflisten)
+                felder << QStringLiteral("Feiertage");
+        }
+        w.SetFirstIndent(50);
+        w.SetFont(ea(0).Style, clBlack, ea(0).Name, ea(0).Size);
+        w.AddLine(felder.isEmpty() ? QStringLiteral("Es sind keine Datenfelder für die Abfrage ausgewählt. "
+                                                    "«Datenfelder bearbeiten ( E )»")
+                                   : felder.join(QStringLiteral(", ")));
+        w.Leerzeile(ea(0).Name);
+    }
+    w.SetAlignment(Qt::AlignLeft);
+    if (EreignisArray.empty()) {
+        w.SetFont(FontStyle::Bold, kNavy, ea(0).Name, 11);
+        w.SetFirstIndent(20);
+        w.AddLine(QString());
+        QString satz;
+        switch (UebersichtTyp) {
+        case 5: satz = QStringLiteral("Mirvelo konnte keine Termine ermitteln"); break;
+        case 7: satz = QStringLiteral("Mirvelo konnte keine Notizen ermitteln"); break;
+        case 8: satz = QStringLiteral("Mirvelo konnte keine Feiertage ermitteln"); break;
+        default: satz = QStringLiteral("Mirvelo konnte keine Ereignisse, Termine oder Notizen ermitteln"); break;
+        }
+        w.AddLine(satz + QStringLiteral(", die sich innerhalb des Berichtszeitraumes von ")
+                  + QString::number(tageV + tageR + 1) + QStringLiteral(" Tagen inkl. Rückschau befinden."));
+    }
+
+    int zaehler = -100;
+    bool kopfGeschrieben = false;
+    bool endeRueckschau = false;
+    const QDate basis = SuchTage.empty() ? ref : SerialToDate(SuchTage[0].Datum);
+    for (int i = 0; i < int(EreignisArray.size()); ++i) {
+        TEreignisArrayFeld& e = EreignisArray[i];
+        while (zaehler < e.Tag) {
+            ++zaehler;
+            kopfGeschrieben = false;
+        }
+        if (zaehler >= 0 && tageR > 0 && !Listen.RueckschauListe.isEmpty() && !endeRueckschau) {
+            w.Leerzeile(ea(0).Name);
+            w.SetFirstIndent(20);
+            w.SetFont(FontStyle::Bold, clRed, ea(4).Name, ea(4).Size);
+            w.AddLine(QStringLiteral("- - -   Ende Rückschau   - - -"));
+            endeRueckschau = true;
+        }
+        if (!kopfGeschrieben) {
+            const QDate d = basis.addDays(zaehler);
+            w.Leerzeile(ea(0).Name);
+            w.SetFont(FontStyle::Bold, kNavy, ea(4).Name, ea(4).Size);
+            w.SetFirstIndent(20);
+            w.AddLine(wochentag(d) + QStringLiteral(",  ") + DateToStrDE(d) + tagZusatz(zaehler));
+            kopfGeschrieben = true;
+        }
+        const bool jubilaeum = istJubilaeum(e.Jahrestag);
+        FontStyles stil;
+        TColor farbe = clBlack;
+        if (zaehler == 0) {
+            if (EreignisAusgabe.UseTagFett || (jubilaeum && EreignisAusgabe.UseJubilaeumFett))
+                stil |= FontStyle::Bold;
+            if (EreignisAusgabe.UseTagColor)
+                farbe = EreignisAusgabe.TagColor;
+            else if (jubilaeum && EreignisAusgabe.UseJubilaeumColor)
+                farbe = EreignisAusgabe.JubilaeumColor;
+        } else {
+            if (jubilaeum && EreignisAusgabe.UseJubilaeumFett)
+                stil |= FontStyle::Bold;
+            if (jubilaeum && EreignisAusgabe.UseJubilaeumColor)
+                farbe = EreignisAusgabe.JubilaeumColor;
+            if (zaehler < 0)
+                stil |= s;
+        }
+        w.SetFont(stil | ea(0).Style, farbe, ea(0).Name, ea(0).Size);
+        w.SetFirstIndent(35);
+        w.AddLine(SetUebersichtZeile(i));
+        if (e.Tag == 0) {
+            // A page rebuilt or a second page of the same day adds nothing twice.
+            const QString satz = ::SetErinnerungZeile(e);
+            if (!satz.isEmpty() && !Listen.ErinnerungListe.contains(satz))
+                Listen.ErinnerungListe << satz;
+        }
+    }
+    w.SetFirstIndent(0);
+    w.Leerzeile(ea(0).Name);
+    w.Leerzeile(ea(0).Name);
+    links(*m_uebersicht, QStringLiteral("der Jahresübersicht formatiert."));
+}
+
+void TKRDetail::RenderAufgabenliste()
+{
+    struct Titel {
+        TKRDetail* d;
+        ~Titel()
+        {
+            if (d->m_host)
+                d->m_host->SetAufgabenTitel(QStringLiteral(" Aufgabenliste  [") + QString::number(Listen.AufgabenListe.size())
+                                                 + QLatin1Char(']'),
+                                             !Listen.AufgabenListe.isEmpty() && d->AufgabenPanelHoehe < 40);
+        }
+    } titel{this};
+    Bereit bereit(m_host, true, false);
+    TRichWriter w(*m_aufgaben);
+    w.Clear();
+    w.Leerzeile(ea(0).Name, 4);
+    if (AufgabenArray.empty()) {
+        w.SetFirstIndent(20);
+        w.SetFont(FontStyle::Bold, kNavy, ea(0).Name, 11);
+        w.AddLine(QString());
+        w.AddLine(QStringLiteral("Mirvelo konnte keine Aufgaben ermitteln, die sich innerhalb des Berichtszeitraumes von ")
+                  + QString::number(Vorausschau.Tage + Vorausschau.TageR + 1)
+                  + QStringLiteral(" Tagen inkl. Rückschau befinden."));
+    } else {
+        for (int i = 0; i < int(AufgabenArray.size()); ++i) {
+            w.SetFont(ea(0).Style, clBlack, ea(0).Name, ea(0).Size);
+            w.SetFirstIndent(20);
+            w.AddLine(SetAufgabeZeile(i));
+        }
+    }
+    w.AddLine(QString());
+    if (EreignisAusgabe.SetEreignisLinks)
+        FormatHyperlinks(*m_aufgaben, false);
+}
+
+void TKRDetail::RenderJahresuebersicht()
+{
+    Bereit bereit(m_host, false, m_host && m_host->IsShown());
+    TRichWriter w(*m_uebersicht);
+    const int jahr = JahrestagSucheJahr > 0 ? JahrestagSucheJahr : win::Today().year();
+    const bool jubilaeum = JahrestagSuche.FeldIndex == 1;
+    Kopf(w, QStringLiteral("Jahresübersicht -  \"") + (jubilaeum ? QStringLiteral("Jubiläen") : QStringLiteral("Jahrestage"))
+                + QStringLiteral("\"  für das Jahr:  ") + QString::number(jahr));
+    w.Leerzeile(ea(0).Name);
+    w.SetAlignment(Qt::AlignHCenter);
+    w.SetFirstIndent(0);
+    w.SetFont(FontStyle::Bold, clBlack, ea(2).Name, ea(2).Size);
+    w.AddLine(erstelltText());
+    if (m_host && m_host->ErrorLogged()) {
+        w.Leerzeile(ea(0).Name);
+        w.SetFirstIndent(20);
+        w.SetFont(ea(0).Style, clBlack, ea(0).Name, ea(0).Size);
+        w.AddLine(QStringLiteral("Beim Auswerten der Daten sind unerwartete Fehler aufgetreten. «Protokoll anzeigen»"));
+    }
+    w.Leerzeile(ea(0).Name);
+    const auto liste = [&](const QString& ueberschrift, const QStringList& werte, const QString& leer, int abstand) {
+        w.SetFirstIndent(20);
+        w.SetFont(FontStyle::Bold, clBlack, ea(3).Name, ea(3).Size);
+        w.AddLine(ueberschrift);
+        w.SetFirstIndent(50);
+        w.SetFont(ea(0).Style, clBlack, ea(0).Name, ea(0).Size);
+        w.AddLine(werte.isEmpty() ? leer : werte.join(QStringLiteral(", ")));
+        w.Leerzeile(ea(0).Name, abstand);
+    };
+    if (JahrestagSuche.FelderAuflisten) {
+        QStringList felder;
+        for (int art = 0; art < kDatumsArten; ++art)
+            if (JahrestagSuche.UseFeld[art])
+                felder << FeldNameToCaption(DatumsFeldListe.value(art).section(QLatin1Char('='), 0, 0));
+        liste(QStringLiteral("Enthaltene Datenfelder in der Auflistung:"), felder,
+              QStringLiteral("Es sind keine Datenfelder für die Abfrage ausgewählt. «Datenfelder bearbeiten ( J )»"), 8);
+    }
+    if (JahrestagSuche.MonateAuflisten) {
+        QStringList monate;
+        for (int m = 1; m <= 12; ++m)
+            if (JahrestagSuche.UseMonat[m])
+                monate << MonatsName(m);
+        liste(QStringLiteral("Enthaltene Monate in der Auflistung:"), monate,
+              QStringLiteral("Es sind keine Monate für die Abfrage ausgewählt. «Monate bearbeiten»"), 8);
+    }
+    if (JahrestagSuche.JubilaeumAuflisten && jubilaeum) {
+        QStringList werte = SuchWertListe;
+        werte.removeAll(QString());
+        liste(QStringLiteral("Enthaltene Jubiläen in der Auflistung:"), werte,
+              QStringLiteral("Es sind keine Jubiläumsjahre für die Abfrage ausgewählt."), 10);
+    }
+    if (EreignisArray.empty()) {
+        w.SetFont(FontStyle::Bold, kNavy, ea(0).Name, 11);
+        w.SetFirstIndent(20);
+        w.AddLine(QString());
+        w.AddLine(QStringLiteral("Mirvelo konnte keine Ereignisse ermitteln, die sich im Berichtszeitraum des Jahres ")
+                  + QString::number(jahr) + QStringLiteral(" befinden."));
+    }
+    const QDate b(jahr, 1, 1);
+    int zaehler = 0;
+    bool kopfFaellig = true;
+    for (int i = 0; i < int(EreignisArray.size()); ++i) {
+        const TEreignisArrayFeld& e = EreignisArray[i];
+        SetProgress(int(EreignisArray.size()), i + 1, QStringLiteral("der Jahresübersicht erstellt."));
+        while (zaehler < e.Tag) {
+            ++zaehler;
+            kopfFaellig = true;
+        }
+        if (kopfFaellig) {
+            const QDate d = b.addDays(zaehler);
+            w.Leerzeile(ea(0).Name);
+            w.SetFont(FontStyle::Bold, kNavy, ea(4).Name, ea(4).Size);
+            w.SetFirstIndent(20);
+            w.AddLine(GetJahresuebersichtWochentag(d) + QStringLiteral(",  ") + DateToStrDE(d));
+            kopfFaellig = false;
+        }
+        FontStyles stil = ea(0).Style;
+        TColor farbe = clBlack;
+        if (istJubilaeum(e.Jahrestag)) {
+            if (EreignisAusgabe.UseJubilaeumFett)
+                stil |= FontStyle::Bold;
+            if (EreignisAusgabe.UseJubilaeumColor)
+                farbe = EreignisAusgabe.JubilaeumColor;
+        }
+        w.SetFont(stil, farbe, ea(0).Name, ea(0).Size);
+        w.SetFirstIndent(35);
+        w.AddLine(SetUebersichtZeile(i));
+    }
+    links(*m_uebersicht, QStringLiteral("der Jahresübersicht formatiert."));
+}
+
+void TKRDetail::RenderJahresTermine()
+{
+    Bereit bereit(m_host, false, false);
+    TRichWriter w(*m_uebersicht);
+    const QString zeitraum = TerminZeitbereich == 1 ? QStringLiteral("Alle eingetragenen Termine")
+                                                    : QStringLiteral("Alle bevorstehenden Termine");
+    Kopf(w, TerminZeitbereich == 1 ? QStringLiteral("Terminübersicht aller eingetragenen Termine")
+                                   : QStringLiteral("Terminübersicht aller bevorstehenden Termine"));
+    w.Leerzeile(ea(0).Name);
+    w.SetAlignment(Qt::AlignHCenter);
+    w.SetFirstIndent(0);
+    w.SetFont(FontStyle::Bold, clBlack, ea(2).Name, ea(2).Size);
+    w.AddLine(erstelltText());
+    if (m_host && m_host->ErrorLogged()) {
+        w.Leerzeile(ea(0).Name);
+        w.SetFirstIndent(20);
+        w.SetFont(ea(0).Style, clBlack, ea(0).Name, ea(0).Size);
+        w.AddLine(QStringLiteral("Beim Auswerten der Daten sind unerwartete Fehler aufgetreten. «Protokoll anzeigen»"));
+    }
+    w.Leerzeile(ea(0).Name);
+    if (Vorausschau.TermineAuflistenJahr) {
+        const auto block = [&](const QString& ueberschrift, const QString& wert) {
+            w.SetFirstIndent(20);
+            w.SetFont(FontStyle::Bold, clBlack, ea(3).Name, ea(3).Size);
+            w.AddLine(ueberschrift);
+            w.SetFirstIndent(50);
+            w.SetFont(ea(0).Style, clBlack, ea(0).Name, ea(0).Size);
+            w.AddLine(wert);
+            w.Leerzeile(ea(0).Name);
+        };
+        block(QStringLiteral("Enthaltene Datenfelder in der Auflistung:"),
+              ListFeldNameToCaption(QStringLiteral("Terminart"), TerminFelder));
+        block(QStringLiteral("Datenauswahl - Zeitbereich:"), zeitraum);
+        block(QStringLiteral("Datenauswahl - Terminstatus:"),
+              TerminStatusAuswahl != 0 ? QStringLiteral("Nur \"Offene\" Termine") : QStringLiteral("Alle Termine"));
+    }
+    w.SetAlignment(Qt::AlignLeft);
+    if (EreignisArray.empty()) {
+        w.SetFont(FontStyle::Bold, kNavy, ea(0).Name, 11);
+        w.SetFirstIndent(20);
+        w.AddLine(QString());
+        w.AddLine(QStringLiteral("Mirvelo konnte keine Ereignisse ermitteln, die sich innerhalb des ausgewählten "
+                                 "Berichtszeitraumes befinden."));
+    }
+    // The offsets count from the reference day, so the headings do too.
+    const QDate basis = UebersichtDatum.isValid() ? UebersichtDatum.date() : win::Today();
+    int zaehler = -50000;
+    bool kopfFaellig = true;
+    for (int i = 0; i < int(EreignisArray.size()); ++i) {
+        const TEreignisArrayFeld& e = EreignisArray[i];
+        while (zaehler < e.Tag) {
+            ++zaehler;
+            kopfFaellig = true;
+        }
+        if (kopfFaellig) {
+            const QDate d = basis.addDays(zaehler);
+            w.Leerzeile(ea(0).Name);
+            w.SetFont(FontStyle::Bold, kNavy, ea(4).Name, ea(4).Size);
+            w.SetFirstIndent(20);
+            w.AddLine(wochentag(d) + QStringLiteral(",  ") + DateToStrDE(d) + tagZusatz(zaehler));
+            kopfFaellig = false;
+        }
+        w.SetFont(ea(0).Style, clBlack, ea(0).Name, ea(0).Size);
+        w.SetFirstIndent(35);
+        w.AddLine(SetUebersichtZeile(i));
+    }
+    links(*m_uebersicht, QStringLiteral("der Jahresübersicht formatiert."));
+}
+
+void TKRDetail::RenderFeiertagJahr(int jahr)
+{
+    Bereit bereit(m_host, false, true);
+    TRichWriter w(*m_uebersicht);
+    w.Clear();
+    w.Leerzeile(ea(0).Name);
+    w.SetAlignment(Qt::AlignHCenter);
+    w.SetFont(FontStyle::Bold, clBlack, ea(1).Name, ea(1).Size);
+    w.AddLine(QStringLiteral("Feiertagsübersicht für das Jahr:  ") + QString::number(jahr));
+    w.Leerzeile(ea(0).Name);
+    w.SetAlignment(Qt::AlignHCenter);
+    w.SetFirstIndent(0);
+    w.SetFont(FontStyle::Bold, clBlack, ea(2).Name, ea(2).Size);
+    w.AddLine(erstelltText());
+    w.Leerzeile(ea(0).Name);
+    for (const QString& zeile : std::as_const(Listen.UebersichtListe)) {
+        const int doppel = zeile.indexOf(QLatin1Char(':'));
+        w.Leerzeile(ea(0).Name);
+        w.SetFont(FontStyle::Bold, kNavy, ea(4).Name, ea(4).Size);
+        w.SetFirstIndent(30);
+        w.AddLine(zeile.mid(5, doppel - 4));
+        w.SetFont(ea(0).Style, clBlack, ea(0).Name, ea(0).Size);
+        w.SetFirstIndent(50);
+        w.AddLine(zeile.mid(doppel + 1));
+    }
+}

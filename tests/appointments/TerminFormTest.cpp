@@ -1,0 +1,350 @@
+#include "appointments/TerminForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTabWidget>
+#include <QTimeEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "core/DaMoTermin.h"
+#include "core/Globals.h"
+#include "core/ListenU.h"
+#include "core/ModulDialoge.h"
+#include "core/ModulEditor.h"
+#include "core/ModulFenster.h"
+#include "core/TerminListenU.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/win/Clock.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// The appointment window on its own data folder with the appointment
+// module, the clock at Monday 10.03.2008 12:00.
+class TerminFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_roots.isValid());
+        qputenv("MIRVELO_USER_NAME", "tester");
+        win::SetFakeNow(QDateTime(QDate(2008, 3, 10), QTime(12, 0)));
+        ResetGlobals();
+        ResetModulFlags();
+        ModulDialoge = TModulDialoge();
+        DBPath = m_roots.dataDir();
+        UebersichtDatum = win::Now();
+        Vorausschau.Tage = 6;
+        SortierungTermin = TSortierungTermin();
+        TerminOptionen = TTerminOptionen();
+        TerminOptionen.Startseite = 1;
+        SetTerminFelderDefault();
+        m_dialogs = std::make_unique<TestDialogs>();
+        m_modul = std::make_unique<TKRTermin>();
+    }
+
+    void TearDown() override
+    {
+        if (m_form) {
+            m_form->hide();
+            m_form.reset();
+        }
+        m_modul.reset();
+        TerminVerwaltung.Aktiv = false;
+        m_dialogs.reset();
+        win::SetFakeNow(std::nullopt);
+        qunsetenv("MIRVELO_USER_NAME");
+    }
+
+    int add(const QString& art, const QDate& datum, const QTime& start = QTime(9, 0),
+            const QString& kategorie = QString())
+    {
+        db::Query& q = m_modul->QTermin;
+        q.Append();
+        q.FieldByName(QStringLiteral("TerminArt")).SetAsString(art);
+        q.FieldByName(QStringLiteral("TerminDat")).SetAsDateTime(QDateTime(datum, QTime(0, 0)));
+        q.FieldByName(QStringLiteral("Startzeit")).SetAsTime(start);
+        q.FieldByName(QStringLiteral("Endzeit")).SetAsTime(start.addSecs(3600));
+        q.FieldByName(QStringLiteral("Kategorie")).SetAsString(kategorie);
+        TerminPostByUser = true;
+        q.Post();
+        return q.FieldByName(QStringLiteral("Nr")).AsInteger();
+    }
+
+    TTerminF& oeffnen()
+    {
+        m_form = std::make_unique<TTerminF>(nullptr, *m_modul);
+        m_form->show();
+        QApplication::setActiveWindow(m_form.get());
+        m_form->ShowDataPage();
+        return *m_form;
+    }
+
+    template <typename T>
+    T* control(const char* name)
+    {
+        T* w = m_form->findChild<T*>(QLatin1String(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+
+    QComboBox* combo(int nr) { return m_form->findChild<QComboBox*>(QStringLiteral("EDBEdit%1").arg(nr)); }
+    db::Query& q() { return m_modul->QTermin; }
+    int nr() { return q().FieldByName(QStringLiteral("Nr")).AsInteger(); }
+    QString art() { return q().FieldByName(QStringLiteral("TerminArt")).AsString(); }
+
+    QStringList arten()
+    {
+        QStringList a;
+        const int merken = q().RecNo();
+        for (q().First(); !q().Eof(); q().Next())
+            a << art();
+        if (merken > 0)
+            q().SetRecNo(merken);
+        return a;
+    }
+
+    int gespeichert(const QString& where = QString())
+    {
+        db::Query z;
+        z.SetDatabaseName(DBPath);
+        z.SQL().SetText(QStringLiteral("SELECT COUNT(*) AS n FROM mvtermin.db ") + where);
+        z.Open();
+        return z.FieldByName(QStringLiteral("n")).AsInteger();
+    }
+
+    TestRoots m_roots;
+    std::unique_ptr<TestDialogs> m_dialogs;
+    std::unique_ptr<TKRTermin> m_modul;
+    std::unique_ptr<TTerminF> m_form;
+};
+
+TEST_F(TerminFormTest, TypingIntoAnEmptyListStartsANewAppointment)
+{
+    TTerminF& f = oeffnen();
+    EXPECT_TRUE(TerminVerwaltung.Aktiv);
+    EXPECT_EQ(TerminFenster, &f);
+    QComboBox* titel = combo(1);
+    titel->setFocus();
+    QTest::keyClicks(titel->lineEdit(), QStringLiteral("Arzt"));
+    EXPECT_EQ(q().State(), db::DataSetState::Insert);
+    f.miPostClick();
+    EXPECT_EQ(q().State(), db::DataSetState::Browse);
+    EXPECT_EQ(gespeichert(), 1);
+    EXPECT_EQ(art(), QStringLiteral("Arzt"));
+    EXPECT_EQ(control<QLabel>("StatusPanel0")->text(), QStringLiteral(" 1  Termin"));
+}
+
+TEST_F(TerminFormTest, AnEditUnderSortAndFilterComesBackSortedFilteredOnItsRow)
+{
+    add(QStringLiteral("Bahn"), QDate(2008, 3, 11));
+    const int besprechung = add(QStringLiteral("Besprechung"), QDate(2008, 3, 12));
+    add(QStringLiteral("Abendessen"), QDate(2008, 3, 13));
+    add(QStringLiteral("Büro"), QDate(2008, 3, 14));
+    TTerminF& f = oeffnen();
+    SortierungTermin.SetSortierungImSuchfilter = false;
+    SortierungTermin.Index = QStringLiteral("Startzeit");
+    SortierungTermin.UpSortier = false;
+    f.DBGrid1TitleClick(0); // "Termin": by TerminArt alone, still descending
+    control<QComboBox>("CBFeld2")->setCurrentText(QStringLiteral("Termin"));
+    control<QComboBox>("CBEdit2")->setEditText(QStringLiteral("b"));
+    ASSERT_TRUE(q().Filtered());
+    EXPECT_EQ(arten(), (QStringList{QStringLiteral("Büro"), QStringLiteral("Besprechung"), QStringLiteral("Bahn")}));
+
+    ASSERT_TRUE(q().Locate(QStringLiteral("nr"), besprechung));
+    QComboBox* titel = combo(1);
+    titel->setFocus();
+    titel->lineEdit()->selectAll();
+    QTest::keyClicks(titel->lineEdit(), QStringLiteral("Beratung"));
+    EXPECT_EQ(q().State(), db::DataSetState::Edit);
+    EXPECT_TRUE(q().SQL().Text().contains(QStringLiteral("ORDER BY nr ASC")));
+    f.miPostClick();
+
+    EXPECT_EQ(q().State(), db::DataSetState::Browse);
+    EXPECT_EQ(nr(), besprechung);
+    EXPECT_EQ(art(), QStringLiteral("Beratung"));
+    EXPECT_TRUE(q().Filtered());
+    EXPECT_TRUE(q().SQL().Text().contains(QStringLiteral("ORDER BY TerminArt DESC")));
+    EXPECT_EQ(arten(), (QStringList{QStringLiteral("Büro"), QStringLiteral("Beratung"), QStringLiteral("Bahn")}));
+    EXPECT_EQ(control<QLabel>("StatusPanel2")->text(), QStringLiteral(" Suchfilter: Aktiv"));
+}
+
+TEST_F(TerminFormTest, UndoPutsTheBrowsedValueBack)
+{
+    add(QStringLiteral("Zahnarzt"), QDate(2008, 3, 11));
+    TTerminF& f = oeffnen();
+    QComboBox* titel = combo(1);
+    titel->setFocus();
+    titel->lineEdit()->selectAll();
+    QTest::keyClicks(titel->lineEdit(), QStringLiteral("Friseur"));
+    ASSERT_EQ(titel->currentText(), QStringLiteral("Friseur"));
+    EXPECT_TRUE(f.Editor().KannUndo(titel));
+    f.miUndo1Click();
+    EXPECT_EQ(titel->currentText(), QStringLiteral("Zahnarzt"));
+    EXPECT_EQ(art(), QStringLiteral("Zahnarzt"));
+    EXPECT_EQ(q().State(), db::DataSetState::Edit);
+}
+
+TEST_F(TerminFormTest, TimeMenuWritesTheTargetField)
+{
+    add(QStringLiteral("Zahnarzt"), QDate(2008, 3, 11), QTime(9, 0));
+    TTerminF& f = oeffnen();
+    f.SetTimePopupTarget(1);
+    f.N06001Click(QStringLiteral("14:30"));
+    EXPECT_EQ(q().State(), db::DataSetState::Edit);
+    EXPECT_EQ(q().FieldByName(QStringLiteral("Endzeit")).AsDateTime().time(), QTime(14, 30));
+    EXPECT_EQ(q().FieldByName(QStringLiteral("Startzeit")).AsDateTime().time(), QTime(9, 0));
+    EXPECT_EQ(control<QTimeEdit>("EDBEdit4")->time(), QTime(14, 30));
+}
+
+TEST_F(TerminFormTest, CancelOnTheCloseQuestionKeepsTheWindow)
+{
+    add(QStringLiteral("Zahnarzt"), QDate(2008, 3, 11));
+    TTerminF& f = oeffnen();
+    f.SetTimePopupTarget(0);
+    f.N06001Click(QStringLiteral("08:00"));
+    m_dialogs->answer(ui::mrCancel);
+    f.reject();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(TerminVerwaltung.Aktiv);
+    EXPECT_EQ(q().State(), db::DataSetState::Edit);
+    ASSERT_EQ(m_dialogs->asked().size(), 1u);
+    EXPECT_TRUE(m_dialogs->asked()[0].text.startsWith(QStringLiteral("Der Datensatz  Zahnarzt  ist noch nicht")));
+}
+
+TEST_F(TerminFormTest, AWriteErrorOnClosingKeepsTheRecordInEditState)
+{
+    add(QStringLiteral("Zahnarzt"), QDate(2008, 3, 11));
+    TTerminF& f = oeffnen();
+    f.SetTimePopupTarget(0);
+    f.N06001Click(QStringLiteral("08:00"));
+    const auto vorher = q().BeforePost;
+    q().BeforePost = [](db::DataSet&) { throw std::runtime_error("disk full"); };
+    m_dialogs->answer(ui::mrOk);
+    f.reject();
+    q().BeforePost = vorher;
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(q().State(), db::DataSetState::Edit);
+    ASSERT_EQ(m_dialogs->asked().size(), 1u);
+    EXPECT_TRUE(m_dialogs->asked()[0].text.startsWith(QStringLiteral("Fehlercode <5020>")));
+}
+
+TEST_F(TerminFormTest, PickListRemarkGoesInOneTimerTick)
+{
+    add(QStringLiteral("Zahnarzt"), QDate(2008, 3, 11));
+    TerminTextListe = QStringList{QStringLiteral("Arzt    {mit Karte}")};
+    // The list file is read when the window is made.
+    ASSERT_TRUE(SaveListToFile(TerminTextListe, DBPath + QStringLiteral("/TerminText.dat"), QStringLiteral("Termin-Textliste")));
+    TTerminF& f = oeffnen();
+    QComboBox* titel = combo(1);
+    titel->setFocus();
+    f.miEditClick();
+    titel->setCurrentIndex(0);
+    emit titel->activated(0);
+    ASSERT_TRUE(titel->currentText().contains(QLatin1Char('{')));
+    f.SysTimerTimer();
+    EXPECT_EQ(titel->currentText(), QStringLiteral("Arzt"));
+    EXPECT_EQ(art(), QStringLiteral("Arzt"));
+}
+
+TEST_F(TerminFormTest, DeletingAllShownRowsDeletesExactlyThoseBeyondAThousand)
+{
+    {
+        db::Transaction t(DBPath);
+        auto datenbank = db::Database::ForFolder(DBPath);
+        for (int i = 0; i < 1200; ++i)
+            datenbank->ExecSQL(QStringLiteral("INSERT INTO mvtermin.db (TerminArt, TerminDat, TDS) VALUES ('%1', "
+                                              "'2008-03-20', '20.03.2008')")
+                                   .arg(i % 2 ? QStringLiteral("Besprechung") : QStringLiteral("Kino")));
+        t.Commit();
+    }
+    TTerminF& f = oeffnen();
+    control<QComboBox>("CBFeld2")->setCurrentText(QStringLiteral("Termin"));
+    control<QComboBox>("CBEdit2")->setEditText(QStringLiteral("Bes"));
+    ASSERT_EQ(q().RecordCount(), 600);
+    m_dialogs->answer(ui::mrYes).answer(ui::mrOk);
+    f.miAlleLoeschenClick();
+    EXPECT_EQ(gespeichert(), 600);
+    EXPECT_EQ(gespeichert(QStringLiteral("WHERE TerminArt = 'Kino'")), 600);
+    EXPECT_EQ(m_dialogs->asked().back().text,
+              QStringLiteral("Es wurden 600 Termin(e) aus der Termin-Datenbank gelöscht."));
+}
+
+TEST_F(TerminFormTest, DeletingExpiredReportsTheRowsDeleted)
+{
+    add(QStringLiteral("Alt 1"), QDate(2008, 3, 1));
+    add(QStringLiteral("Alt 2"), QDate(2008, 2, 1));
+    add(QStringLiteral("Neu"), QDate(2008, 3, 12));
+    TTerminF& f = oeffnen();
+    control<QComboBox>("CBFeld2")->setCurrentText(QStringLiteral("Termin"));
+    control<QComboBox>("CBEdit2")->setEditText(QStringLiteral("Neu"));
+    ASSERT_EQ(q().RecordCount(), 1);
+    m_dialogs->answer(ui::mrYes).answer(ui::mrOk);
+    f.miAbgelaufeneLoeschenClick();
+    EXPECT_EQ(gespeichert(), 1);
+    EXPECT_EQ(m_dialogs->asked().back().text,
+              QStringLiteral("Es wurden 2 abgelaufene Termine aus der Termin-Datenbank gelöscht."));
+}
+
+TEST_F(TerminFormTest, ADetailRowMissingFromTheListIsShownFirst)
+{
+    const int heute = add(QStringLiteral("Zahnarzt"), QDate(2008, 3, 10));
+    add(QStringLiteral("Kino"), QDate(2008, 3, 12));
+    TTerminF& f = oeffnen();
+    EXPECT_EQ(control<QLabel>("GALabel1")->text(), QStringLiteral("1 Termin"));
+    EXPECT_EQ(control<QLabel>("GALabel2")->text(), QStringLiteral("1 Termin"));
+    EXPECT_EQ(control<QLabel>("GLabel1")->text(), QStringLiteral("Heute    (Montag, 10. März 2008)"));
+    control<QComboBox>("CBFeld2")->setCurrentText(QStringLiteral("Termin"));
+    control<QComboBox>("CBEdit2")->setEditText(QStringLiteral("Kino"));
+    ASSERT_EQ(q().RecordCount(), 1);
+    f.DBDGrid1DblClick(0);
+    EXPECT_FALSE(q().Filtered());
+    EXPECT_EQ(nr(), heute);
+    EXPECT_EQ(q().State(), db::DataSetState::Edit);
+}
+
+TEST_F(TerminFormTest, FilterValueOfTwentyOneCharactersIsRefused)
+{
+    add(QStringLiteral("Zahnarzt"), QDate(2008, 3, 11));
+    TTerminF& f = oeffnen();
+    control<QComboBox>("CBFeld2")->setCurrentText(QStringLiteral("Termin"));
+    m_dialogs->answer(ui::mrOk);
+    EXPECT_FALSE(f.Editor().SetSuchfilter(QStringLiteral("Termin"), QString(21, QLatin1Char('a'))));
+    EXPECT_FALSE(q().Filtered());
+    EXPECT_TRUE(f.Editor().SetSuchfilter(QStringLiteral("Termin"), QString(20, QLatin1Char('a'))));
+}
+
+// Pictures of both pages for the documentation: run with
+// MIRVELO_SCREENSHOTS=<folder> to write them there.
+TEST_F(TerminFormTest, Screenshots)
+{
+    const QString ziel = qEnvironmentVariable("MIRVELO_SCREENSHOTS");
+    if (ziel.isEmpty())
+        GTEST_SKIP() << "MIRVELO_SCREENSHOTS not set";
+    const char* arten[] = {"Zahnarzt", "Besprechung", "Kino", "Sport", "Elternabend", "Friseur", "Telefonat",
+                           "Werkstatt", "Arzt", "Geburtstag Anna"};
+    const char* kategorien[] = {"Privat", "Beruf", "Familie", "Verein"};
+    for (int i = 0; i < 20; ++i)
+        add(QString::fromUtf8(arten[i % 10]), QDate(2008, 3, 10).addDays(i / 2), QTime(8 + i % 9, i % 2 ? 30 : 0),
+            QString::fromUtf8(kategorien[i % 4]));
+    TTerminF& f = oeffnen();
+    f.resize(1100, 720);
+    f.PageControl1Change();
+    f.FormResize();
+    control<QTabWidget>("PageControl1")->setCurrentIndex(0);
+    QApplication::processEvents();
+    ASSERT_TRUE(f.grab().save(ziel + QStringLiteral("/termine-detail.png")));
+    f.ShowDataPage();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.grab().save(ziel + QStringLiteral("/termine-daten.png")));
+}
+
+} // namespace

@@ -1,0 +1,325 @@
+#include "output/CSVImportU.h"
+
+#include <QDir>
+
+#include "core/ListenUDefaults.h"
+#include "core/ListenUFelder.h"
+#include "core/TabellenSchema.h"
+#include "core/TerminListenU.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/win/Clock.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+const QDate kHeute(2026, 3, 10);
+
+TEST(CSVImportLesen, DetectAndDecode)
+{
+    const struct { const char* line; int sep; int begr; } faelle[] = {
+        {"Name;Ort,Zusatz;PLZ", 0, 0},
+        {"\"Name\",\"Ort;x\",\"PLZ\"", 1, 2},   // a quoted ";" does not count
+        {"'Name'\t'Ort'", 2, 1},
+        {"Name;Ort;PLZ,Land;", 0, 0},
+        {"Name;Ort,PLZ", -1, 0},                // a tie
+        {"Name", -1, 0},
+        {"\xEF\xBB\xBF" "A;B", 0, 0},           // BOM first
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.line);
+        const QString line = DecodeImportText(QByteArray(f.line), false);
+        EXPECT_EQ(DetectCSVSep(line), f.sep);
+        EXPECT_EQ(DetectCSVBegrenzung(line), f.begr);
+    }
+    EXPECT_EQ(DecodeImportText("\xEF\xBB\xBFM\xC3\xBCller", false), QStringLiteral("Müller"));
+    EXPECT_EQ(DecodeImportText("M\xC3\xBCller", false), QStringLiteral("Müller"));
+    EXPECT_EQ(DecodeImportText("M\xFCller", false), QStringLiteral("Müller"));
+    EXPECT_EQ(DecodeImportText("M\x81ller", true), QStringLiteral("Müller"));
+    EXPECT_EQ(StripCSVBegrenzung(QStringLiteral("\"a\"b"), QStringLiteral("\"")), QStringLiteral("ab"));
+}
+
+TEST(CSVImportLesen, RecordsAndFieldsByRfc4180)
+{
+    const QString text = QStringLiteral(
+        "Name;Bemerk;Ort\r\n"
+        "\"Meier; Hans\";\"Er sagt \"\"Hallo\"\"\";Bonn\r\n"
+        "Schulz;\"zwei\r\nZeilen\";\r"
+        "Leer;;\n"
+        "\"offen;x;y\n"
+        "Letzte;ohne;Ende");
+    const QStringList records = SplitCSVRecords(text, QStringLiteral(";"), 0);
+    ASSERT_EQ(records.size(), 6);
+    bool offen = false;
+    EXPECT_EQ(SplitCSVFields(records[1], QStringLiteral(";"), 0, &offen),
+              (QStringList{QStringLiteral("Meier; Hans"), QStringLiteral("Er sagt \"Hallo\""), QStringLiteral("Bonn")}));
+    EXPECT_FALSE(offen);
+    EXPECT_EQ(SplitCSVFields(records[2], QStringLiteral(";"), 0),
+              (QStringList{QStringLiteral("Schulz"), QStringLiteral("zwei\r\nZeilen"), QString()}));
+    EXPECT_EQ(SplitCSVFields(records[3], QStringLiteral(";"), 0), (QStringList{QStringLiteral("Leer"), QString(), QString()}));
+    SplitCSVFields(records[4], QStringLiteral(";"), 0, &offen);
+    EXPECT_TRUE(offen); // only this record is broken
+    EXPECT_EQ(records[5], QStringLiteral("Letzte;ohne;Ende"));
+
+    // "'" quotes only when it is the file's delimiter.
+    EXPECT_EQ(SplitCSVFields(QStringLiteral("'a,b',c"), QStringLiteral(","), 1),
+              (QStringList{QStringLiteral("a,b"), QStringLiteral("c")}));
+    EXPECT_EQ(SplitCSVFields(QStringLiteral("O'Neill,c"), QStringLiteral(","), 0),
+              (QStringList{QStringLiteral("O'Neill"), QStringLiteral("c")}));
+
+    TEintraege t;
+    ParseImportHeader(t, QStringLiteral("Vorname;;Geburtstag;"), QStringLiteral(";"), 0);
+    EXPECT_TRUE(KopfEndetMitTrenner);
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[1].Caption, QString());
+    EXPECT_EQ(t[2].Caption, QStringLiteral("Geburtstag"));
+}
+
+class CSVImportUTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_roots.isValid());
+        ResetGlobals();
+        win::SetFakeNow(QDateTime(kHeute, QTime(10, 0)));
+        qputenv("MIRVELO_USER_NAME", "Importeur");
+        m_dir = m_roots.dataDir();
+        QDir().mkpath(m_dir);
+        SetFelderDefault(FelderListe);
+        SetTerminFelderDefault();
+        SetLaenderDefault();
+        db::Query q;
+        ASSERT_TRUE(CreateTabelle(q, m_dir, TTabelle::Adressen));
+        ASSERT_TRUE(CreateTabelle(q, m_dir, TTabelle::Termine));
+        ImportFehlerListe.clear();
+        ImportFehlerKopf = false;
+    }
+    void TearDown() override
+    {
+        win::SetFakeNow(std::nullopt);
+        qunsetenv("MIRVELO_USER_NAME");
+    }
+
+    // An order over the text with every column linked to the field of its name.
+    ImportAuftrag auftrag(TransferArt art, const QString& text)
+    {
+        ImportAuftrag a;
+        a.art = art;
+        a.ordner = m_dir;
+        const QString kopf = ErsteZeile(text);
+        a.einstellung.CSVSep = DetectCSVSep(kopf);
+        a.einstellung.CSVBegrenzung = DetectCSVBegrenzung(kopf);
+        a.zeilen = SplitCSVRecords(text, GetSep(a.einstellung.CSVSep), a.einstellung.CSVBegrenzung);
+        ParseImportHeader(a.felder, kopf, GetSep(a.einstellung.CSVSep), a.einstellung.CSVBegrenzung);
+        for (TEintrag& e : a.felder) {
+            e.Feld = e.Caption;
+            e.Auswahl = !e.Caption.isEmpty();
+        }
+        a.fehler = [this](const QString& t) { fehler << t; };
+        return a;
+    }
+    static QString GetSep(int i) { return i == 1 ? QStringLiteral(",") : i == 2 ? QStringLiteral("\t") : QStringLiteral(";"); }
+
+    QList<QStringList> zeilen(const QString& tabelle, const QStringList& spalten)
+    {
+        db::Query r;
+        r.SetDatabaseName(m_dir);
+        r.SQL().Add(QStringLiteral("SELECT * FROM %1 ORDER BY Nr").arg(tabelle));
+        r.Open();
+        QList<QStringList> out;
+        for (r.First(); !r.Eof(); r.Next()) {
+            QStringList z;
+            for (const QString& s : spalten) {
+                const db::Field& f = r.FieldByName(s);
+                z << (f.IsNull() ? QStringLiteral("<null>") : f.AsString());
+            }
+            out << z;
+        }
+        return out;
+    }
+
+    TestRoots m_roots;
+    QString m_dir;
+    QStringList fehler;
+};
+
+TEST_F(CSVImportUTest, AddressConversionsAndTrailingSeparators)
+{
+    ImportAuftrag a = auftrag(TransferArt::Adressen,
+                              QStringLiteral("Nachname;Vorname;Geburtstag;Namenstag;Kunde;Privat;Land;Firma;\r\n"
+                                             "Müller;Anna;03.05.;24.06.;Wahr;1;D;;\r\n"
+                                             "\"Meier; Sohn\";Bert;1.2.85;; true ;ja;Frankreich;;\r\n"
+                                             ";;;;;;;ACME GmbH;\r\n"
+                                             ";Niemand;;;;;;;\r\n"));
+    ASSERT_EQ(ImportCSV(a), ImportEnde::Fertig);
+    EXPECT_EQ(ImportZaehler.Hinzugefuegt, 3);
+    EXPECT_EQ(ImportZaehler.Abgebrochen, 1);
+    const auto z = zeilen(QStringLiteral("krdaten.db"),
+                          {QStringLiteral("Nachname"), QStringLiteral("Geburtstag"), QStringLiteral("GBS"),
+                           QStringLiteral("GBSi"), QStringLiteral("Namenstag"), QStringLiteral("NTS"),
+                           QStringLiteral("Kunde"), QStringLiteral("Privat"), QStringLiteral("Land"),
+                           QStringLiteral("ERFUSER"), QStringLiteral("AENDUSER")});
+    ASSERT_EQ(z.size(), 3);
+    // A birthday without year is no key, but the regional conversion reads it as this year's.
+    EXPECT_EQ(z[0], (QStringList{QStringLiteral("Müller"), QStringLiteral("03.05.2026"), QStringLiteral("03.05.2026"),
+                                 QStringLiteral("123"), QStringLiteral("24.06.2000"), QStringLiteral("24.06."),
+                                 QStringLiteral("True"), QStringLiteral("False"), QStringLiteral("Deutschland"),
+                                 QStringLiteral("Importeur"), QStringLiteral("Importeur")}));
+    EXPECT_EQ(z[1][0], QStringLiteral("Meier; Sohn"));        // a quoted separator stays in the value
+    EXPECT_EQ(z[1][1], QStringLiteral("01.02.1985"));         // two-digit year completed
+    EXPECT_EQ(z[1][6], QStringLiteral("True"));
+    EXPECT_EQ(z[1][7], QStringLiteral("True"));
+    EXPECT_EQ(z[1][8], QStringLiteral("Frankreich"));
+    EXPECT_EQ(z[2][0], QStringLiteral("<null>"));             // a company alone is enough
+    ASSERT_EQ(ImportFehlerListe.size(), 2);
+    EXPECT_EQ(ImportFehlerListe[0],
+              QStringLiteral("{* Abbruchart - Abbruchgrund  (Erste Zeile = Steuerdatensatz) *}"
+                             "NACHNAME;VORNAME;GEBURTSTAG;NAMENSTAG;KUNDE;PRIVAT;LAND;FIRMA;"));
+    EXPECT_EQ(ImportFehlerListe[1], QStringLiteral("{* Abbruch:  Automatisch - Grund:  Datenfeld NACHNAME nicht gesetzt "
+                                                   "«Line:0001»*};Niemand;;;;;;;"));
+    // The invalid birthday key was reported once (two slots are linked).
+    EXPECT_EQ(fehler.size(), 1);
+}
+
+TEST_F(CSVImportUTest, TheSixDuplicateAnswers)
+{
+    ImportAuftrag start = auftrag(TransferArt::Adressen, QStringLiteral("Nachname;Vorname;Ort\r\nKlein;Eva;Bonn\r\nKlein;Eva;Bonn\r\n"));
+    start.frage = [](const QString&, int) { return DuplikatAntwort::Ignorieren; };
+    ASSERT_EQ(ImportCSV(start), ImportEnde::Fertig);
+    ASSERT_EQ(ImportZaehler.Hinzugefuegt, 2);
+
+    const struct {
+        std::vector<DuplikatAntwort> antworten;
+        int hinzu, ersetzt, ab;
+        const char* grund;
+    } faelle[] = {
+        {{DuplikatAntwort::Ja}, 0, 1, 0, nullptr},
+        {{DuplikatAntwort::Nein}, 0, 0, 1, "Abbruch:  Manuell - Grund:  Datensatz nicht ersetzen"},
+        {{DuplikatAntwort::Geschlossen}, 0, 0, 1, "Abbruch:  Manuell - Grund:  Datensatz nicht ersetzen"},
+        {{DuplikatAntwort::Wiederholen, DuplikatAntwort::Wiederholen}, 0, 0, 1,
+         "Abbruch:  Automatisch - Grund:  Alle übereinstimmenden Datensätze wiederholt"},
+        {{DuplikatAntwort::Ignorieren}, 1, 0, 0, nullptr},
+        {{DuplikatAntwort::AlleNein}, 0, 0, 2,
+         "Abbruch:  Automatisch - Grund:  Alle übereinstimmenden Datensätze nicht ersetzen"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(int(f.antworten.front()));
+        ImportFehlerListe.clear();
+        ImportFehlerKopf = false;
+        // Two lines: the second sees the question only without "Alle Nein".
+        ImportAuftrag a = auftrag(TransferArt::Adressen,
+                                  QStringLiteral("Nachname;Vorname;Ort\r\nKlein;Eva;Bonn\r\n") +
+                                      (f.antworten.front() == DuplikatAntwort::AlleNein ? QStringLiteral("Klein;Eva;Bonn\r\n") : QString()));
+        std::size_t k = 0;
+        QStringList fragen;
+        a.frage = [&](const QString& text, int) {
+            fragen << text;
+            return f.antworten.at(std::min(k++, f.antworten.size() - 1));
+        };
+        const int vorher = int(zeilen(QStringLiteral("krdaten.db"), {QStringLiteral("Nr")}).size());
+        ASSERT_EQ(ImportCSV(a), ImportEnde::Fertig);
+        EXPECT_EQ(ImportZaehler.Hinzugefuegt, f.hinzu);
+        EXPECT_EQ(ImportZaehler.Ersetzt, f.ersetzt);
+        EXPECT_EQ(ImportZaehler.Abgebrochen, f.ab);
+        EXPECT_EQ(int(zeilen(QStringLiteral("krdaten.db"), {QStringLiteral("Nr")}).size()), vorher + f.hinzu);
+        if (f.grund)
+            EXPECT_TRUE(ImportFehlerListe.last().startsWith(QStringLiteral("{* ") + QString::fromUtf8(f.grund) + QStringLiteral(" «Line:")))
+                << ImportFehlerListe.last().toStdString();
+        ASSERT_FALSE(fragen.isEmpty());
+        EXPECT_TRUE(fragen.first().startsWith(QStringLiteral("Der Datensatz  KLEIN EVA  existiert bereits.\rEs wurden ")))
+            << fragen.first().toStdString();
+        EXPECT_EQ(fragen.size(), f.antworten.front() == DuplikatAntwort::Wiederholen ? 2 : 1);
+    }
+}
+
+TEST_F(CSVImportUTest, EmptyKeyMatchesNullAndOverwriteStamps)
+{
+    ImportAuftrag a = auftrag(TransferArt::Adressen, QStringLiteral("Nachname;Vorname;AENDDAT\r\nOhne;;\r\n"));
+    ASSERT_EQ(ImportCSV(a), ImportEnde::Fertig);
+    win::SetFakeNow(QDateTime(kHeute.addDays(1), QTime(9, 0)));
+    ImportAuftrag b = auftrag(TransferArt::Adressen, QStringLiteral("Nachname;Vorname;AENDDAT\r\nOhne;;\r\nOhne;;15.03.2003\r\n"));
+    b.frage = [](const QString&, int) { return DuplikatAntwort::Ja; };
+    ASSERT_EQ(ImportCSV(b), ImportEnde::Fertig);
+    EXPECT_EQ(ImportZaehler.Ersetzt, 2); // the empty first name matched the stored NULL
+    const auto z = zeilen(QStringLiteral("krdaten.db"), {QStringLiteral("AENDDAT")});
+    ASSERT_EQ(z.size(), 1);
+    EXPECT_EQ(z[0][0], QStringLiteral("15.03.2003")); // the file's own change date from 2000 on stays
+}
+
+TEST_F(CSVImportUTest, AppointmentIdMatchesAndWriteErrors)
+{
+    ImportAuftrag a = auftrag(TransferArt::Termine,
+                              QStringLiteral("TerminArt;TerminDat;Startzeit;TerminID;AlarmInt\r\n"
+                                             "Arzt;05.04.2026;08:05;T1;\r\n"
+                                             "Zahnarzt;06.04.2026;;T2;15\r\n"
+                                             "Kaputt;07.04.2026;;T3;viel\r\n"
+                                             ";08.04.2026;;;\r\n"
+                                             ";;;;\r\n"));
+    ASSERT_EQ(ImportCSV(a), ImportEnde::Fertig);
+    EXPECT_EQ(ImportZaehler.Hinzugefuegt, 2);
+    EXPECT_EQ(ImportZaehler.Abgebrochen, 3); // write error, two without TerminArt (all keys empty: no 7630)
+    ASSERT_EQ(fehler.size(), 1);
+    EXPECT_EQ(fehler[0], QStringLiteral("Fehlercode <7620>: Fehler beim Schreiben der Daten."));
+    EXPECT_TRUE(ImportFehlerListe.last().contains(QStringLiteral("Datenfeld TERMINART nicht gesetzt.")) ||
+                ImportFehlerListe.last().contains(QStringLiteral(" nicht gesetzt.")));
+    const auto z = zeilen(QStringLiteral("mvtermin.db"), {QStringLiteral("TerminArt"), QStringLiteral("TDS"),
+                                                          QStringLiteral("SZS"), QStringLiteral("TSerienNr")});
+    ASSERT_EQ(z.size(), 2);
+    EXPECT_EQ(z[0][1], QStringLiteral("05.04.2026"));
+    EXPECT_EQ(z[0][2], QStringLiteral("08:05"));
+
+    // ID matches: none appends, one overwrites without a question, two reject.
+    ImportAuftrag b = auftrag(TransferArt::Termine, QStringLiteral("TerminArt;TerminID\r\nNeu;T9\r\nGeändert;T1\r\n"));
+    b.frage = [](const QString&, int) -> DuplikatAntwort { ADD_FAILURE() << "no question in ID mode"; return DuplikatAntwort::Nein; };
+    ASSERT_EQ(ImportCSV(b), ImportEnde::Fertig);
+    EXPECT_EQ(ImportZaehler.Hinzugefuegt, 1);
+    EXPECT_EQ(ImportZaehler.Ersetzt, 1);
+    db::Database::ForFolder(m_dir)->ExecSQL(QStringLiteral("INSERT INTO mvtermin.db (TerminArt, TerminID) VALUES (\"Zweiter\", \"T9\")"));
+    ImportAuftrag d = auftrag(TransferArt::Termine, QStringLiteral("TerminArt;TerminID\r\nDrei;T9\r\n"));
+    ImportCSV(d);
+    EXPECT_EQ(ImportZaehler.Abgebrochen, 1);
+    EXPECT_TRUE(ImportFehlerListe.last().contains(QStringLiteral("\"T9\" mehrfach vorhanden. Eine Zuordnung ist nicht möglich.")));
+}
+
+TEST_F(CSVImportUTest, CancelKeepsExactlyTheCountedRecords)
+{
+    QString text = QStringLiteral("Nachname;Vorname\r\n");
+    for (int i = 0; i < 50; ++i)
+        text += QStringLiteral("Name%1;V\r\n").arg(i);
+    ImportAuftrag a = auftrag(TransferArt::Adressen, text);
+    a.batch = 7;
+    a.fortschritt = [](int, int done) { return done <= 20; };
+    EXPECT_EQ(ImportCSV(a), ImportEnde::Abgebrochen);
+    EXPECT_EQ(ImportZaehler.Hinzugefuegt, 20);
+    EXPECT_EQ(zeilen(QStringLiteral("krdaten.db"), {QStringLiteral("Nr")}).size(), 20);
+}
+
+TEST_F(CSVImportUTest, AKillLeavesOnlyCommittedBatches)
+{
+    QString text = QStringLiteral("Nachname;Vorname;Geburtstag\r\n");
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("Name%1;V;01.02.1990\r\n").arg(i);
+    const ImportAuftrag vorlage = auftrag(TransferArt::Adressen, text);
+    EXPECT_EXIT(
+        {
+            ImportAuftrag a = vorlage;
+            a.batch = 6;
+            a.fortschritt = [&](int, int done) {
+                if (done == 3 * 6 + 4)
+                    std::_Exit(7); // dies in the middle of the fourth batch
+                return true;
+            };
+            ImportCSV(a);
+        },
+        ::testing::ExitedWithCode(7), "");
+    const auto z = zeilen(QStringLiteral("krdaten.db"), {QStringLiteral("Nr"), QStringLiteral("GBS"),
+                                                         QStringLiteral("ERFDAT"), QStringLiteral("AENDDAT")});
+    ASSERT_EQ(z.size(), 18);
+    for (const QStringList& r : z) {
+        EXPECT_EQ(r[1], QStringLiteral("01.02.1990"));
+        EXPECT_NE(r[2], QStringLiteral("<null>"));
+        EXPECT_NE(r[3], QStringLiteral("<null>"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+#include "output/ENVSelectForm.h"
+#include "output/ETKSelectForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "core/KR1Cfg.h"
+#include "output/ENVForm.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class SetupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_roots.isValid());
+        ResetGlobals();
+        DBPath = m_roots.dataDir();
+        QDir().mkpath(DBPath);
+        SetETKFontDefaults();
+        SetENVFontDefaults();
+        Optionen.ETKFontAutoSize = true;
+        Optionen.ENVFontAutoSize = true;
+        Optionen.SaveENVSettings = true;
+        ETKPos.FormatIndex = 4;
+        ENVPos.FormatIndex = -1;
+        ENVPos.Width = 220;
+        ENVPos.Height = 110;
+    }
+    template <class T>
+    T* kind(QWidget& w, const char* name)
+    {
+        T* c = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    TestRoots m_roots;
+    TestDialogs m_script;
+};
+
+} // namespace
+
+TEST_F(SetupTest, LabelSheetCellsStartCellAndAltKeys)
+{
+    TETKSelectF f;
+    f.ApplyFormat(2); // 4 x 10
+    EXPECT_EQ(f.ZellenAnzahl(), 40);
+    auto* c1 = kind<QPushButton>(f, "Panel00");
+    auto* c11 = kind<QPushButton>(f, "Panel10");
+    EXPECT_EQ(c11->text(), QStringLiteral("11"));
+    EXPECT_EQ(c11->y(), c1->y()); // tops column 2
+    EXPECT_GT(c11->x(), c1->x());
+    EXPECT_EQ(ETKPos.Fontsize, 7); // four columns
+    EXPECT_EQ(ETKPos.AbsFontsize, 5);
+
+    c11->click();
+    EXPECT_EQ(f.StartIndex(), 10);
+    f.ApplyFormat(4); // another format: back to the first cell
+    EXPECT_EQ(f.StartIndex(), 0);
+    EXPECT_FALSE(kind<QPushButton>(f, "Panel24")->isVisibleTo(&f));
+    QKeyEvent links(QEvent::KeyPress, Qt::Key_Left, Qt::AltModifier);
+    QApplication::sendEvent(&f, &links);
+    EXPECT_EQ(f.StartIndex(), 23); // from the first to the last
+    QKeyEvent rechts(QEvent::KeyPress, Qt::Key_Right, Qt::AltModifier);
+    QApplication::sendEvent(&f, &rechts);
+    EXPECT_EQ(f.StartIndex(), 0);
+}
+
+TEST_F(SetupTest, LabelPrintAsksAboutTheTextAndCancelRestores)
+{
+    ETKPos.Absender = QStringLiteral("vorher");
+    int gedruckt = 0;
+    {
+        TETKSelectF f;
+        f.SetDruckFunktion([&] { ++gedruckt; });
+        kind<QPlainTextEdit>(f, "MemoEmpfaenger")->setPlainText(QStringLiteral("Frau A\nWeg 1\n\n"));
+        kind<QSpinBox>(f, "SPEditCount")->setValue(5);
+        kind<QPushButton>(f, "Panel07")->click();
+        m_script.answer(ui::mrYes);
+        f.BBOkClick();
+        EXPECT_TRUE(m_script.asked().back().text.startsWith(QStringLiteral("Sie haben im Empf\u00e4nger- / Etikettentextfeld")));
+        EXPECT_EQ(gedruckt, 1);
+        EXPECT_TRUE(ETKPos.Drucken);
+        EXPECT_EQ(ETKPos.Quelle, 1);
+        EXPECT_EQ(ETKPos.Anzahl, 5);
+        EXPECT_EQ(ETKPos.StartIndex, 7);
+        EXPECT_EQ(ETKPos.Zeile[1], QStringLiteral("Weg 1"));
+        EXPECT_EQ(ETKPos.FormatText, QString::fromUtf8(EtikettFormate()[4].text));
+        f.BBCancelClick();
+    }
+    EXPECT_FALSE(ETKPos.Drucken);
+    EXPECT_EQ(ETKPos.Quelle, 0);
+    EXPECT_EQ(ETKPos.Absender, QStringLiteral("vorher"));
+
+    TETKSelectF serie;
+    serie.SetSerienModus(true);
+    EXPECT_FALSE(kind<QPlainTextEdit>(serie, "MemoEmpfaenger")->isEnabled());
+    EXPECT_FALSE(kind<QSpinBox>(serie, "SPEditCount")->isEnabled());
+    EXPECT_FALSE(kind<QGroupBox>(serie, "RGPar")->isEnabled());
+}
+
+TEST_F(SetupTest, SetupCaptions)
+{
+    EXPECT_EQ(ETKSetupCaption(true, 1, QStringLiteral("MEIER Anna")),
+              QStringLiteral(" Etiketten-Setup:  Seriendruck   (1 Adresse - MEIER Anna)"));
+    EXPECT_EQ(ETKSetupCaption(true, 0, QString()), QStringLiteral(" Etiketten-Setup:  Seriendruck   (0 Adressen)"));
+    EXPECT_EQ(ETKSetupCaption(false, 1, QString()), QStringLiteral(" Etiketten-Setup:  Einzel- / Mehrfachdruck"));
+    EXPECT_EQ(ENVSetupCaption(true, 25, QString()), QStringLiteral(" Umschlag-Setup:  Seriendruck    (25 Adressen)"));
+    EXPECT_EQ(ENVSetupCaption(false, 1, QStringLiteral("X")), QStringLiteral(" Umschlag-Setup:  Einzeldruck   (X)"));
+}
+
+TEST_F(SetupTest, EnvelopeFormatsAndPositionFields)
+{
+    TENVSelectF f;
+    EXPECT_EQ(f.Groesse(), QSize(220, 110));
+    f.LBFormatClick(4); // C6
+    EXPECT_EQ(f.ZusatzPos(), QPoint(8, 68));
+    EXPECT_EQ(ENVPos.Zusatz.FontSize, 8);
+    EXPECT_TRUE(kind<QSpinBox>(f, "SPEBreite")->isReadOnly());
+
+    auto* top = kind<TPosEdit>(f, "SEZusTop");
+    top->SetWert(61);
+    top->Spin(-1);
+    top->Spin(-1);
+    EXPECT_EQ(top->Wert(), 60);
+    top->setText(QStringLiteral("10"));
+    EXPECT_TRUE(top->Pruefen());
+    EXPECT_EQ(top->Wert(), 10);
+
+    auto* empLeft = kind<TPosEdit>(f, "SEEmpLeft");
+    empLeft->setText(QStringLiteral("x"));
+    m_script.answer(ui::mrOk);
+    EXPECT_FALSE(empLeft->Pruefen());
+    EXPECT_EQ(m_script.asked().back().text,
+              QStringLiteral("Fehlercode <2060>: Das eingegebene Zeichen ist keine g\u00fcltige Zahl"));
+}
+
+TEST_F(SetupTest, EnvelopeWithoutSavedSettingsOpensInDL)
+{
+    Optionen.SaveENVSettings = false;
+    ENVPos.FormatIndex = 4;
+    ENVPos.Width = 162;
+    ENVPos.Empfaenger.Lock = true;
+    ENVPos.Empfaenger.Left = 30;
+    TENVSelectF f;
+    EXPECT_EQ(f.Groesse(), QSize(162, 114));
+    TENVSelectF g(nullptr);
+    ENVPos.FormatIndex = -1;
+    TENVSelectF h;
+    EXPECT_EQ(h.Groesse(), QSize(220, 110));
+    EXPECT_EQ(h.EmpfaengerPos(), QPoint(120, 55)); // automatic, not the kept 40
+}
+
+TEST_F(SetupTest, EnvelopePrintingTwiceDoesNotDriftAndCancelUndoes)
+{
+    ENVPos.Empfaenger.Lock = true;
+    ENVPos.Empfaenger.Left = 110;
+    ENVPos.Empfaenger.Top = 45;
+    const TENVPos vorher = ENVPos;
+    QList<double> links;
+    {
+        TENVSelectF f;
+        EXPECT_EQ(f.EmpfaengerPos(), QPoint(120, 55));
+        f.SetDruckFunktion([&] {
+            report::Report r = BuildENVReport(ENVPos, false, 1, nullptr, {});
+            const report::PageModel m = report::Layout(r);
+            links << m.find(r, QStringLiteral("QRLaEm0")).at(0).second.mm.left();
+        });
+        f.BBOkClick();
+        f.BBOkClick();
+        EXPECT_EQ(links, (QList<double>{120, 120}));
+        EXPECT_EQ(ENVPos.Empfaenger.Left, 110);
+        f.BBCancelClick();
+    }
+    EXPECT_EQ(ENVPos.Empfaenger.Left, vorher.Empfaenger.Left);
+    EXPECT_FALSE(ENVPos.Drucken);
+}
+
+TEST_F(SetupTest, EnvelopeTemplateRoundTripAndSaveFailure)
+{
+    TENVSelectF f;
+    kind<TPosEdit>(f, "SEEmpLeft")->SetWert(120);
+    const QString datei = QDir(DBPath).filePath(QStringLiteral("brief.env"));
+    m_script.answerText(datei);
+    f.BBSaveVorlageClick();
+    ASSERT_TRUE(QFile::exists(datei));
+    EXPECT_TRUE(QString::fromLatin1(ReadTestFile(datei)).contains(QStringLiteral("EmpfaengerLeft=120")));
+    EXPECT_EQ(kind<QListWidget>(f, "LBVorlagen")->count(), 1);
+
+    TENVSelectF g;
+    g.LBFormatClick(4);
+    g.LoadVorlage(datei);
+    EXPECT_EQ(g.EmpfaengerPos().x(), 120);
+    EXPECT_EQ(ENVPos.Empfaenger.Left, 110);
+    EXPECT_TRUE(ENVPos.VorlageAktiv);
+    EXPECT_EQ(g.Groesse(), QSize(220, 110));
+
+    m_script.answerText(QDir(DBPath).filePath(QStringLiteral("fehlt/brief.env")));
+    m_script.answer(ui::mrOk);
+    g.BBSaveVorlageClick();
+    EXPECT_TRUE(m_script.asked().back().text.contains(QStringLiteral("konnte nicht gespeichert werden")));
+}
+
+TEST_F(SetupTest, EnvelopeSerialModeLocksTheRecipientText)
+{
+    TENVSelectF f;
+    f.SetSerienModus(true);
+    EXPECT_FALSE(kind<QPlainTextEdit>(f, "MemoEmpfaenger")->isEnabled());
+    EXPECT_TRUE(kind<QRadioButton>(f, "RBEmpDB")->isChecked());
+    EXPECT_FALSE(kind<QRadioButton>(f, "RBEmpText")->isEnabled());
+}

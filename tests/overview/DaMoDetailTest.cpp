@@ -1,0 +1,98 @@
+#include "tests/overview/OverviewFixture.h"
+
+namespace {
+
+using DaMoDetailTest = OverviewTest;
+
+TEST_F(DaMoDetailTest, DayListsCrossTheYear)
+{
+    setNow(QDate(2024, 12, 30));
+    Vorausschau.TageR = 2;
+    engine();
+    QStringList muster;
+    for (const TSuchTage& t : SuchTage)
+        muster << t.Muster;
+    EXPECT_EQ(muster, (QStringList{"30.12.%", "31.12.%", "01.01.%", "02.01.%", "03.01.%", "04.01.%", "05.01.%"}));
+    EXPECT_EQ(SuchTage[2].TagMonat, QStringLiteral("01.01"));
+    EXPECT_EQ(SuchTage[2].Datum, DateToSerial(QDate(2025, 1, 1)));
+    ASSERT_EQ(SuchTageRueckschau.size(), 2u);
+    EXPECT_EQ(SuchTageRueckschau[0].Muster, QStringLiteral("29.12.%"));
+    EXPECT_EQ(SuchTageRueckschau[1].Muster, QStringLiteral("28.12.%"));
+}
+
+TEST_F(DaMoDetailTest, TodayPreviewAndMonthFields)
+{
+    adresse("Meier", "Anna", "Frau", QDate(1980, 3, 10));  // today, 44th
+    adresse("Huber", "Karl", "Herr", QDate(1983, 3, 12));  // in two days
+    adresse("Leer", "Ohne", "Herr", QDate());              // never listed
+    adresse("Alt", "Otto", "Herr", QDate(1990, 3, 1));     // only in the month
+    engine();
+    EXPECT_EQ(felder(*DetailQueries[0].H), QStringList{"Heute|44.|44 Jahre|Sonntag|(Mo)"});
+    EXPECT_EQ(felder(*DetailQueries[0].V), QStringList{"2 Tage|41.|40 Jahre|Dienstag|(Sa)"});
+    EXPECT_EQ(felder(*DetailQueries[0].M),
+              (QStringList{"-9 Tage|34.|34 Jahre|Freitag|(Do)", "Heute|44.|44 Jahre|Sonntag|(Mo)",
+                           "2 Tage|41.|40 Jahre|Dienstag|(Sa)"}));
+    EXPECT_EQ(DetailAnzahl[0][0], 1);
+    EXPECT_EQ(DetailAnzahl[0][1], 1);
+    EXPECT_EQ(DetailAnzahl[0][2], 3);
+    EXPECT_EQ(KRStart.AnzahlHeute, 1);
+    EXPECT_EQ(m_host.naechsterTitel, QStringLiteral("Nächster"));
+    EXPECT_TRUE(m_host.g1.startsWith(QStringLiteral("Heute    (Sonntag, 10. März 2024)")));
+    EXPECT_EQ(m_host.g2, QStringLiteral("6-Tage-Vorausschau    (Montag, 11. März 2024 - Samstag, 16. März 2024)"));
+}
+
+TEST_F(DaMoDetailTest, ReviewFieldsCountBack)
+{
+    adresse("Meier", "Anna", "Frau", QDate(1980, 3, 5));
+    adresse("Eins", "Jahr", "Herr", QDate(2023, 3, 9)); // one year ago yesterday
+    Vorausschau.TageR = 10;
+    engine();
+    EXPECT_EQ(felder(*DetailQueries[0].R), (QStringList{"-5 Tage|44.|44 Jahre|Dienstag|(Mi)", "Gestern|1.|1 Jahr|Samstag|(Do)"}));
+}
+
+TEST_F(DaMoDetailTest, LeapDayBirthdays)
+{
+    adresse("Schalt", "Tag", "Herr", QDate(1996, 2, 29));
+    setNow(QDate(2025, 2, 28));
+    engine();
+    EXPECT_TRUE(felder(*DetailQueries[0].H).isEmpty());
+    EXPECT_TRUE(felder(*DetailQueries[0].V).isEmpty());
+    m_detail.reset();
+    setNow(QDate(2028, 2, 29));
+    engine();
+    EXPECT_EQ(felder(*DetailQueries[0].H).size(), 1);
+
+    // The year view: no day in 2025, day 59 in 2028.
+    JahrestagSuche.UseFeld[0] = true;
+    JahrestagSuche.UseMonat.fill(true);
+    for (const auto& [jahr, naechster, wochentag] :
+         {std::tuple{2025, "", ""}, std::tuple{2028, "59 Tage", "Dienstag"}}) {
+        SCOPED_TRACE(jahr);
+        JahrestagSucheJahr = jahr;
+        m_detail->OpenJahresQueries();
+        db::Query& j = *DetailQueries[0].J;
+        ASSERT_EQ(j.RecordCount(), 1);
+        j.First();
+        EXPECT_EQ(j.FieldByName(QStringLiteral("Naechster")).AsString(), QString::fromUtf8(naechster));
+        EXPECT_EQ(j.FieldByName(QStringLiteral("Wochentag")).AsString(), QString::fromUtf8(wochentag));
+    }
+}
+
+TEST_F(DaMoDetailTest, MonthBeforeTodayTitlesPrevious)
+{
+    engine();
+    m_host.monat = 1;
+    m_detail->SetDetailMonatsMuster(1);
+    m_detail->BuildMonatsEreignisse();
+    EXPECT_EQ(m_host.naechsterTitel, QStringLiteral("Vorheriger"));
+}
+
+TEST_F(DaMoDetailTest, SimulatedDateWarnsInCaptions)
+{
+    UebersichtDatum = QDateTime(QDate(2024, 3, 13), QTime(9, 0));
+    engine();
+    EXPECT_EQ(m_host.g1, QStringLiteral("Mittwoch, 13. März 2024        --->  ACHTUNG: Simuliertes Datum!"));
+    EXPECT_TRUE(m_host.g2.endsWith(QStringLiteral("ACHTUNG: Simuliertes Datum!")));
+}
+
+} // namespace

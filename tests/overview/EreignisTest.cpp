@@ -1,0 +1,141 @@
+#include "overview/Ereignis.h"
+
+#include "core/Globals.h"
+#include "core/LinkSpan.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+const QString kAuf = QString(kLinkAuf);
+const QString kZu = QString(kLinkZu);
+
+TEST(Ereignis, KopfPadsTheSignAmongZeros)
+{
+    const struct {
+        int tag, art;
+        const char* kopf;
+    } faelle[] = {{-1, 8, "[0000-1:08];"}, {-10, 0, "[000-10:00];"}, {3, 11, "[000003:11];"}, {0, 10, "[000000:10];"}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.kopf);
+        const QString kopf = EreignisKopf(f.tag, f.art);
+        EXPECT_EQ(kopf, QString::fromLatin1(f.kopf));
+        EXPECT_EQ(ZeilenZahl(kopf.mid(1, 6)), f.tag);
+    }
+    EXPECT_THROW(ZeilenZahl(QStringLiteral("0x0y00")), std::invalid_argument);
+}
+
+TEST(Ereignis, SortedListsPutReviewInOrderAndKeepOneOfEach)
+{
+    QStringList rueck;
+    for (int tag : {-1, -10, -2, -1})
+        AddSortiert(rueck, EreignisKopf(tag, 8) + QStringLiteral("x;"));
+    ASSERT_EQ(rueck.size(), 3);
+    EXPECT_TRUE(rueck[0].startsWith(QStringLiteral("[0000-1")));
+    EXPECT_TRUE(rueck[2].startsWith(QStringLiteral("[000-10")));
+
+    QStringList ueber;
+    AddSortiert(ueber, EreignisKopf(1, 0) + QStringLiteral("9;"));
+    AddSortiert(ueber, EreignisKopf(0, 8) + QStringLiteral("a;"));
+    AddSortiert(ueber, EreignisKopf(1, 0) + QStringLiteral("10;")); // record numbers compare as text
+    MergeRueckschau(ueber, rueck);
+    QStringList tage;
+    for (const QString& z : ueber)
+        tage << QString::number(ZeilenZahl(z.mid(1, 6)));
+    EXPECT_EQ(tage, (QStringList{"-10", "-2", "-1", "0", "1", "1"}));
+    EXPECT_TRUE(ueber[4].endsWith(QStringLiteral("10;")));
+}
+
+TEST(Ereignis, NaechsterGivesTheOffset)
+{
+    EXPECT_EQ(TagAusNaechster(QStringLiteral("Heute"), true, true), 0);
+    EXPECT_EQ(TagAusNaechster(QStringLiteral("morgen"), false, false), 1);
+    EXPECT_EQ(TagAusNaechster(QStringLiteral("Gestern"), true, true), -1);
+    EXPECT_EQ(TagAusNaechster(QStringLiteral("-3 Tage"), true, true), -3);
+    EXPECT_EQ(TagAusNaechster(QStringLiteral("5 Tage"), false, false), 5);
+    EXPECT_EQ(TagAusNaechster(QString(), false, false, 0), 0);
+}
+
+TEST(Ereignis, MarkLinkTextAndJaNein)
+{
+    EXPECT_EQ(MarkLinkText(QStringLiteral("a@www.b.de")), kAuf + kAuf + "a@www.b.de" + kZu + kZu);
+    EXPECT_EQ(MarkLinkText(QStringLiteral("http://x.de")), kAuf + "http://x.de" + kZu);
+    EXPECT_EQ(MarkLinkText(QStringLiteral("plain")), QStringLiteral("plain"));
+    EXPECT_EQ(JaNeinText(QStringLiteral("wahr")), QStringLiteral("Ja"));
+    EXPECT_EQ(JaNeinText(QStringLiteral("False")), QStringLiteral("Nein"));
+    EXPECT_EQ(JaNeinText(QStringLiteral("vielleicht")), QString());
+}
+
+TEST(Ereignis, ParseAddressLineWithPlaceholders)
+{
+    QString z = EreignisKopf(0, 0);
+    for (const char* w : {"42", "", ",", "03.05.1984", "40.", ",", "a@b.de", "", "0711", ",", "www.x.de", "", "", "",
+                          "Firma", "", "2"})
+        AddFeld(z, QString::fromUtf8(w));
+    std::vector<TEreignisArrayFeld> a;
+    ParseEreignisEintraege({z}, a, true, true);
+    ASSERT_EQ(a.size(), 1u);
+    const TEreignisArrayFeld& e = a[0];
+    EXPECT_EQ(e.Nr, 42);
+    EXPECT_EQ(e.Anrede, QStringLiteral("<?>"));
+    EXPECT_EQ(e.Name, QStringLiteral("<?>"));
+    EXPECT_EQ(e.Wohnort, QStringLiteral("<?>"));
+    EXPECT_EQ(e.EMail, kAuf + "a@b.de" + kZu);
+    EXPECT_EQ(e.Wochentag, QString());
+    EXPECT_EQ(e.Internet, kAuf + "www.x.de" + kZu);
+    EXPECT_EQ(e.DBNr, QStringLiteral("2"));
+    ParseEreignisEintraege({z}, a, false, false);
+    EXPECT_EQ(a[0].Name, QString());
+    EXPECT_EQ(a[0].DBNr, QString());
+}
+
+TEST(Ereignis, GuillemetsOfAValueOpenNoSpan)
+{
+    QString z = EreignisKopf(0, 10);
+    for (const char* w : {"10.03.2024", "7", "Sieh »hier« nach", "Offen", "3", "Sonntag", "", "", "", "0"})
+        AddFeld(z, QString::fromUtf8(w));
+    std::vector<TEreignisArrayFeld> a;
+    ParseEreignisEintraege({z}, a, false, false);
+    EXPECT_FALSE(a[0].Notiz.contains(kLinkAuf));
+    EXPECT_FALSE(a[0].Notiz.contains(kLinkZu));
+    EXPECT_EQ(a[0].Jahrestag, QStringLiteral("0"));
+}
+
+TEST(Ereignis, ParseTaskLine)
+{
+    QString z = QStringLiteral("[000000:000001];");
+    for (const char* w : {"7", ",", "", "11.03.2024", "3", "", "", "Offen", "", "Montag", "a@b.de", "", "", "0"})
+        AddFeld(z, QString::fromUtf8(w));
+    std::vector<TTaskArrayFeld> a;
+    ParseAufgaben({z}, a, true, false);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].TagStart, 0);
+    EXPECT_EQ(a[0].TagEnde, 1);
+    EXPECT_EQ(a[0].Nr, 7);
+    EXPECT_EQ(a[0].Aufgabe, QStringLiteral("<?>"));
+    EXPECT_EQ(a[0].Startdatum, QStringLiteral("<?>"));
+    EXPECT_EQ(a[0].Zusatz1, kAuf + "a@b.de" + kZu);
+}
+
+TEST(LinkSpan, ScannerFindsSpansAroundAPosition)
+{
+    const QString t = QStringLiteral("ab «Mirvelo: 0042» cd «x@y.de»");
+    EXPECT_EQ(FindLinkSpan(t, 6).text, QStringLiteral("Mirvelo: 0042"));
+    EXPECT_FALSE(FindLinkSpan(t, 19).valid()); // just after »
+    EXPECT_FALSE(FindLinkSpan(t, 1).valid());
+    const QString lang = kAuf + QString(120, QLatin1Char('x')) + kZu;
+    EXPECT_FALSE(FindLinkSpan(lang, 110).valid());
+    EXPECT_TRUE(FindLinkSpan(lang, 90).valid());
+
+    const TDatensatzLink k = ParseDatensatzLink(QStringLiteral("[DB: 2] - Kalvaro: 0045"));
+    EXPECT_EQ(k.quelle, QStringLiteral("KALVARO:"));
+    EXPECT_EQ(k.dbNr, 2);
+    EXPECT_EQ(k.nr, 45);
+    EXPECT_EQ(ParseDatensatzLink(QStringLiteral("Lumerix: 0007")).nr, 7);
+    EXPECT_EQ(LinkArt(QStringLiteral("Protokoll anzeigen")), TLinkArt::Aktion);
+    EXPECT_EQ(LinkArt(QStringLiteral("?")), TLinkArt::Keine);
+    EXPECT_EQ(LinkArt(QStringLiteral("www.x.de")), TLinkArt::Web);
+    EXPECT_EQ(LinkArt(QStringLiteral("www"), true), TLinkArt::Keine);
+    EXPECT_EQ(AktionsLink(QStringLiteral("Monate bearbeiten")), 5);
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "overview/Ereignistexte.h"
+
+#include "core/Globals.h"
+#include "core/LinkSpan.h"
+#include "core/ListenUDefaults.h"
+#include "core/ListenUFelder.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class EreignistexteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGlobals();
+        SetFelderDefault(FelderListe);
+        BuildDatumsFeldListe();
+        SetEreignistexteDefault(Listen.EreignistextListe);
+    }
+
+    static TEreignisArrayFeld anna(const QString& anrede)
+    {
+        TEreignisArrayFeld e;
+        e.Art = 0;
+        e.Nr = 42;
+        e.Anrede = anrede;
+        e.Name = QStringLiteral("MEIER, Anna");
+        e.Datum = QStringLiteral("03.05.1984");
+        e.Jahrestag = QStringLiteral("40.");
+        return e;
+    }
+};
+
+TEST_F(EreignistexteTest, BirthdayTemplate)
+{
+    const struct {
+        const char* anrede;
+        const char* zeile;
+    } faelle[] = {
+        {"Frau", "Frau MEIER, Anna feiert am 03.05. ihren 40. Geburtstag."},
+        {"Herr", "Herr MEIER, Anna feiert am 03.05. seinen 40. Geburtstag."},
+        {"", "MEIER, Anna feiert am 03.05. ihren/seinen 40. Geburtstag."},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.anrede);
+        TEreignisArrayFeld e = anna(QString::fromUtf8(f.anrede));
+        EXPECT_EQ(SetUebersichtZeile(e, false, false), QString::fromUtf8(f.zeile));
+        EXPECT_EQ(e.DBNr, QStringLiteral("0"));
+    }
+}
+
+TEST_F(EreignistexteTest, PlaceholdersPronounsAndBreaks)
+{
+    EXPECT_EQ(ErsetzePlatzhalter(QStringLiteral("x <Name> y <name>"), QStringLiteral("<Name>"), QStringLiteral("<Name>!")),
+              QStringLiteral("x <Name>! y <Name>!"));
+    EXPECT_EQ(ErsetzePronomen(QStringLiteral("[Ihre/Seine] und [sie/er]"), QStringLiteral("Frau Dr.")),
+              QStringLiteral("Ihre und sie"));
+    EXPECT_EQ(ErsetzePronomen(QStringLiteral("[Ihre/Seine]"), QStringLiteral("Herr")), QStringLiteral("Seine"));
+
+    Listen.EreignistextListe[0] = QStringLiteral("  <Wohnort>[ENTER]<Name>[enter]");
+    TEreignisArrayFeld e = anna(QStringLiteral("Frau"));
+    e.Wohnort = QStringLiteral("70173, Stuttgart");
+    EXPECT_EQ(SetUebersichtZeile(e, false, false), QStringLiteral("70173, Stuttgart\rMEIER, Anna[enter]"));
+}
+
+TEST_F(EreignistexteTest, QuickOpenLinks)
+{
+    TEreignisArrayFeld e = anna(QStringLiteral("Frau"));
+    e.DBNr = QStringLiteral("2");
+    EXPECT_TRUE(SetUebersichtZeile(e, true, true).startsWith(kLinkAuf + QStringLiteral("[DB: 2] - Mirvelo: 0042")
+                                                             + kLinkZu + QLatin1Char(' ')));
+    TEreignisArrayFeld t;
+    t.Art = kArtTermin;
+    t.Nr = 45;
+    t.Startzeit = QStringLiteral("09:00");
+    t.Endzeit = QStringLiteral("10:00");
+    t.Terminart = QStringLiteral("Zahnarzt");
+    EXPECT_EQ(SetUebersichtZeile(t, false, true),
+              kLinkAuf + QStringLiteral("Kalvaro: 0045") + kLinkZu
+                  + QStringLiteral(" Von 09:00 - 10:00 Uhr steht folgender Termin an: Zahnarzt."));
+    TEreignisArrayFeld f;
+    f.Art = kArtFeiertag;
+    f.Feiertag = QStringLiteral("Neujahr");
+    f.Datum = QStringLiteral("01.01.2025");
+    EXPECT_EQ(SetUebersichtZeile(f, false, true), QStringLiteral("Am 01.01.2025 steht folgender Feiertag an: Neujahr."));
+
+    TTaskArrayFeld a;
+    a.Nr = 7;
+    a.Startdatum = QStringLiteral("10.03.2024");
+    a.Enddatum = QStringLiteral("11.03.2024");
+    a.Aufgabe = QStringLiteral("Steuer");
+    EXPECT_EQ(SetAufgabeZeile(a, false, true), kLinkAuf + QStringLiteral("Lumerix: 0007") + kLinkZu
+                                                   + QStringLiteral(" Vom 10.03.2024 - 11.03.2024 steht folgende "
+                                                                    "Aufgabe an: Steuer."));
+}
+
+TEST_F(EreignistexteTest, ReminderSentences)
+{
+    EXPECT_EQ(SetErinnerungZeile(anna(QStringLiteral("Frau"))),
+              QStringLiteral("Frau MEIER, Anna hat heute 40. Geburtstag"));
+    EXPECT_EQ(SetErinnerungZeile(anna(QStringLiteral("<?>"))), QStringLiteral("MEIER, Anna hat heute 40. Geburtstag"));
+    TEreignisArrayFeld n;
+    n.Art = kArtNotiz;
+    n.Notiz = QStringLiteral("Angebot");
+    EXPECT_EQ(SetErinnerungZeile(n), QStringLiteral("Die Notiz Angebot steht zur Wiedervorlage an."));
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "core/LinkSpan.h"
+#include "platform/ui/Colors.h"
+#include "tests/overview/OverviewFixture.h"
+
+namespace {
+
+class UebersichtRenderTest : public OverviewTest {
+protected:
+    void SetUp() override
+    {
+        OverviewTest::SetUp();
+        m_termin = std::make_unique<TKRTermin>();
+    }
+
+    // Appointment, task and note views as the main window builds them.
+    void views()
+    {
+        m_termin->BuildTerminVorschau();
+        m_termin->BuildNoteVorschau();
+        m_termin->BuildTaskVorschau();
+    }
+
+    int termin(const QString& art, const QDate& datum, const QTime& start)
+    {
+        db::Query& q = m_termin->QTermin;
+        q.Append();
+        q.FieldByName(QStringLiteral("TerminArt")).SetAsString(art);
+        q.FieldByName(QStringLiteral("TerminDat")).SetAsDateTime(QDateTime(datum, QTime(0, 0)));
+        q.FieldByName(QStringLiteral("Startzeit")).SetAsTime(start);
+        q.FieldByName(QStringLiteral("Endzeit")).SetAsTime(start.addSecs(3600));
+        q.FieldByName(QStringLiteral("TStatus")).SetAsString(QStringLiteral("Offen"));
+        TerminPostByUser = true;
+        q.Post();
+        return q.FieldByName(QStringLiteral("Nr")).AsInteger();
+    }
+
+    void aufgabe(const QString& text, const QDate& start, const QDate& ende)
+    {
+        db::Query& q = m_termin->QTask;
+        q.Append();
+        q.FieldByName(QStringLiteral("Aufgabe")).SetAsString(text);
+        if (start.isValid())
+            q.FieldByName(QStringLiteral("StartDat")).SetAsDateTime(QDateTime(start, QTime(0, 0)));
+        if (ende.isValid())
+            q.FieldByName(QStringLiteral("EndDat")).SetAsDateTime(QDateTime(ende, QTime(0, 0)));
+        q.FieldByName(QStringLiteral("AStatus")).SetAsString(QStringLiteral("Offen"));
+        TaskPostByUser = true;
+        q.Post();
+    }
+
+    QStringList zeilen(QTextDocument* doc) const
+    {
+        QStringList out;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            out << b.text();
+        return out;
+    }
+
+    QTextCharFormat format(QTextDocument* doc, const QString& teil) const
+    {
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            if (b.text().contains(teil))
+                return b.begin().fragment().charFormat();
+        ADD_FAILURE() << "no line with " << teil.toStdString();
+        return {};
+    }
+};
+
+TEST_F(UebersichtRenderTest, WholeOverviewListsEverythingOnce)
+{
+    adresse("Meier", "Anna", "Frau", QDate(1984, 3, 10));
+    adresse("Huber", "Karl", "Herr", QDate(1990, 3, 12));
+    termin(QStringLiteral("Zahnarzt"), QDate(2024, 3, 11), QTime(9, 0));
+    aufgabe(QStringLiteral("Steuer"), QDate(2024, 3, 10), QDate(2024, 3, 11));
+    aufgabe(QStringLiteral("Irgendwann"), QDate(), QDate());
+    Vorausschau.FeiertageAuflisten = true;
+    engine();
+    views();
+    m_detail->CreateGesamtuebersicht();
+    const QStringList z = zeilen(m_detail->Uebersicht());
+    const QString text = z.join(QLatin1Char('\n'));
+    EXPECT_TRUE(z.contains(QStringLiteral("Ereignisübersicht für den Berichtszeitraum:    7 Tage")));
+    EXPECT_TRUE(z.contains(QStringLiteral("Sonntag, 10. März 2024  -  Samstag, 16. März 2024")));
+    EXPECT_TRUE(z.contains(QStringLiteral("Sonntag,  10.03.2024     (Heute)")));
+    EXPECT_TRUE(z.contains(QStringLiteral("Montag,  11.03.2024     (Morgen)")));
+    EXPECT_TRUE(z.contains(QStringLiteral("Dienstag,  12.03.2024     (In 2 Tagen)")));
+    EXPECT_TRUE(z.contains(QStringLiteral("Frau MEIER, Anna feiert am 10.03. ihren 40. Geburtstag.")));
+    EXPECT_TRUE(z.contains(QStringLiteral("Von 09:00 - 10:00 Uhr steht folgender Termin an: Zahnarzt.")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Simuliertes")));
+    EXPECT_EQ(UebersichtTyp, 1);
+    EXPECT_TRUE(m_host.uebersichtBereit);
+
+    const QStringList a = zeilen(m_detail->Aufgaben());
+    EXPECT_TRUE(a.contains(QStringLiteral("Vom 10.03.2024 - 11.03.2024 steht folgende Aufgabe an: Steuer.")));
+    EXPECT_TRUE(a.contains(QStringLiteral("Vom  -  steht folgende Aufgabe an: Irgendwann.")));
+    EXPECT_EQ(m_host.aufgabenTitel, QStringLiteral(" Aufgabenliste  [2]"));
+
+    EXPECT_EQ(Listen.ErinnerungListe, QStringList{"Frau MEIER, Anna hat heute 40. Geburtstag"});
+    EXPECT_EQ(KRStart.AnzahlHeute, 1);
+    EXPECT_EQ(KRStart.AnzahlVorschau, 2);
+    // A second build and an appointment page add nothing twice.
+    views();
+    m_detail->CreateGesamtuebersicht();
+    m_detail->CreateTerminuebersicht();
+    EXPECT_EQ(Listen.ErinnerungListe.size(), 1);
+    EXPECT_EQ(KRStart.AnzahlHeute, 1);
+    EXPECT_EQ(KRStart.AnzahlVorschau, 2);
+}
+
+TEST_F(UebersichtRenderTest, JubileeAndTodayColours)
+{
+    EreignisAusgabe.UseTagColor = true;
+    EreignisAusgabe.TagColor = clRed;
+    EreignisAusgabe.UseJubilaeumColor = true;
+    EreignisAusgabe.JubilaeumColor = 0x008000;
+    EreignisAusgabe.UseJubilaeumFett = true;
+    adresse("Heute", "Fuenfzig", "Herr", QDate(1974, 3, 10));
+    adresse("Morgen", "Fuenfzig", "Herr", QDate(1974, 3, 11));
+    adresse("Morgen", "Alt", "Herr", QDate(1889, 3, 11)); // 135: no jubilee
+    adresse("Morgen", "Normal", "Herr", QDate(1981, 3, 11));
+    engine();
+    views();
+    m_detail->CreateGesamtuebersicht();
+    QTextDocument* doc = m_detail->Uebersicht();
+    EXPECT_EQ(format(doc, QStringLiteral("HEUTE, Fuenfzig")).foreground().color(), ui::ToQColor(clRed));
+    EXPECT_EQ(format(doc, QStringLiteral("MORGEN, Fuenfzig")).foreground().color(), ui::ToQColor(0x008000));
+    EXPECT_EQ(format(doc, QStringLiteral("MORGEN, Fuenfzig")).fontWeight(), QFont::Bold);
+    EXPECT_EQ(format(doc, QStringLiteral("MORGEN, Alt")).foreground().color(), ui::ToQColor(clBlack));
+    EXPECT_EQ(format(doc, QStringLiteral("MORGEN, Normal")).fontWeight(), QFont::Normal);
+}
+
+TEST_F(UebersichtRenderTest, SimulatedDateAndReviewBlock)
+{
+    EreignisAusgabe.OldStrikeOut = true;
+    Vorausschau.TageR = 3;
+    adresse("Vorbei", "Zwei", "Herr", QDate(1980, 3, 11));
+    adresse("Danach", "Heute", "Herr", QDate(1980, 3, 13));
+    UebersichtDatum = QDateTime(QDate(2024, 3, 13), QTime(9, 0));
+    engine();
+    views();
+    m_detail->CreateGesamtuebersicht();
+    const QStringList z = zeilen(m_detail->Uebersicht());
+    EXPECT_TRUE(z.contains(QStringLiteral("ACHTUNG:  Simuliertes Datum!    +3 Tage")));
+    EXPECT_TRUE(z.contains(QStringLiteral("Rückschau aktiviert für den Zeitraum:    3 Tage")));
+    const int vorbei = int(z.indexOf(QStringLiteral("Montag,  11.03.2024     (Abgelaufen;  Vor 2 Tagen)")));
+    const int ende = int(z.indexOf(QStringLiteral("- - -   Ende Rückschau   - - -")));
+    ASSERT_GE(vorbei, 0);
+    EXPECT_GT(ende, vorbei);
+    EXPECT_TRUE(format(m_detail->Uebersicht(), QStringLiteral("VORBEI, Zwei")).fontStrikeOut());
+
+    m_detail.reset();
+    Vorausschau.TageR = 0;
+    UebersichtDatum = QDateTime(QDate(2024, 3, 9), QTime(9, 0));
+    engine();
+    views();
+    m_detail->CreateTerminuebersicht();
+    const QStringList t = zeilen(m_detail->Uebersicht());
+    EXPECT_TRUE(t.contains(QStringLiteral("ACHTUNG:  Simuliertes Datum!    -1 Tag")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Mirvelo konnte keine Termine ermitteln, die sich innerhalb des "
+                                          "Berichtszeitraumes von 7 Tagen inkl. Rückschau befinden.")));
+}
+
+TEST_F(UebersichtRenderTest, HolidayPagesAndLinks)
+{
+    setNow(QDate(2024, 12, 30));
+    Vorausschau.TageR = 10;
+    EreignisAusgabe.SetEreignisLinks = true;
+    EreignisAusgabe.Flinkfass = true;
+    engine();
+    views();
+    m_detail->CreateFeiertagsuebersicht();
+    const QStringList z = zeilen(m_detail->Uebersicht());
+    EXPECT_EQ(UebersichtTyp, 8);
+    const int advent = int(z.indexOf(QStringLiteral("Am 22.12.2024 steht folgender Feiertag an: 4. Advent.")));
+    const int neujahr = int(z.indexOf(QStringLiteral("Am 01.01.2025 steht folgender Feiertag an: Neujahr.")));
+    ASSERT_GE(advent, 0);
+    EXPECT_GT(neujahr, advent);
+
+    m_detail->CreateFeiertagJahresuebersicht(1989);
+    const QStringList j = zeilen(m_detail->Uebersicht());
+    EXPECT_TRUE(j.contains(QStringLiteral("Feiertagsübersicht für das Jahr:  1989")));
+    EXPECT_TRUE(j.contains(QStringLiteral("Neujahr:")));
+    EXPECT_TRUE(j.contains(QStringLiteral("Sonntag,  01.01.1989")));
+    EXPECT_EQ(UebersichtTyp, 4);
+    EXPECT_EQ(Listen.UebersichtListe.size(), 28);
+}
+
+TEST_F(UebersichtRenderTest, NoticeLinksAreFormatted)
+{
+    m_host.errorLogged = true;
+    EreignisAusgabe.SetEreignisLinks = true;
+    engine();
+    views();
+    m_detail->CreateGesamtuebersicht();
+    const QTextCharFormat f = format(m_detail->Uebersicht(), QStringLiteral("Protokoll anzeigen"));
+    // The first fragment is the plain text before the span; find the link.
+    QTextDocument* doc = m_detail->Uebersicht();
+    const int pos = int(doc->toPlainText().indexOf(QStringLiteral("Protokoll anzeigen")));
+    QTextCursor c(doc);
+    c.setPosition(pos + 2);
+    EXPECT_TRUE(c.charFormat().fontUnderline());
+    EXPECT_FALSE(f.fontUnderline());
+}
+
+TEST_F(UebersichtRenderTest, OverallAppointmentListCountsFromTheReferenceDay)
+{
+    termin(QStringLiteral("Alt"), QDate(2024, 3, 5), QTime(8, 0));
+    termin(QStringLiteral("Bald"), QDate(2024, 3, 15), QTime(8, 0));
+    UebersichtDatum = QDateTime(QDate(2024, 3, 12), QTime(9, 0)); // simulated
+    engine();
+    m_termin->BuildGesamtTermine(true);
+    m_detail->CreateJahresTerminuebersicht();
+    const QStringList z = zeilen(m_detail->Uebersicht());
+    EXPECT_EQ(UebersichtTyp, 6);
+    EXPECT_TRUE(z.contains(QStringLiteral("Terminübersicht aller bevorstehenden Termine")));
+    EXPECT_TRUE(z.contains(QStringLiteral("Dienstag,  05.03.2024     (Abgelaufen;  Vor 7 Tagen)")));
+    EXPECT_TRUE(z.contains(QStringLiteral("Freitag,  15.03.2024     (In 3 Tagen)")));
+}
+
+TEST_F(UebersichtRenderTest, YearOverviewOfJubilees)
+{
+    adresse("Neu", "Jahr", "Herr", QDate(1974, 1, 1));
+    adresse("Namens", "Tag", "Herr", QDate(1974, 6, 1), 1);
+    JahrestagSuche.UseFeld.fill(true);
+    JahrestagSuche.UseMonat.fill(true);
+    JahrestagSuche.FeldIndex = 1;
+    JahrestagSucheJahr = 2024;
+    engine();
+    m_detail->OpenJahresQueries();
+    m_detail->CreateEreignisJahresuebersicht();
+    const QStringList z = zeilen(m_detail->Uebersicht());
+    EXPECT_EQ(UebersichtTyp, 2);
+    EXPECT_TRUE(z.contains(QStringLiteral("Jahresübersicht -  \"Jubiläen\"  für das Jahr:  2024")));
+    EXPECT_TRUE(z.contains(QStringLiteral("Montag,  01.01.2024")));
+    EXPECT_TRUE(z.contains(QStringLiteral("Herr NEU, Jahr feiert am 01.01. seinen 50. Geburtstag.")));
+    EXPECT_FALSE(z.join(QString()).contains(QStringLiteral("NAMENS")));
+}
+
+} // namespace
