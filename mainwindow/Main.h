@@ -218,6 +218,9 @@ public:
     void miCopyClick();
     void miPasteClick();
     void miMarkierenClick();
+    // States of the entry fields' pop-ups before they open.
+    void PMEDBEditPopup(QWidget* control);
+    void PMEDBEdit2Popup(QWidget* control);
 
     // ---- Shut-down: the close sequence; true when the window may close.
     bool FormCloseQuery();
@@ -253,6 +256,7 @@ private:
     void FormClose();
     void BuildForm();
     void BuildMenus();
+    void BuildEditorMenus();
     QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys);
     bool Ready() const;    // no bulk operation runs
     bool DataPage() const; // the data-management page is shown
@@ -278,7 +282,9 @@ private:
     void NeueNummer(int art, const QString& feld, int fehlercode);
     void FillAdressCombos();
     void FillCombosOfField(const QString& feld, const QStringList& liste);
-    void KeyDownInEditor(QWidget* control, QKeyEvent* event);
+    // True when the key must not reach the control (it would change the
+    // text of a record that it does not put into edit state).
+    bool KeyDownInEditor(QWidget* control, QKeyEvent* event);
     QWidget* FocusedEditorControl() const;
     void RememberSelection(QWidget* control, int& start, int& length) const;
     void RestoreSelection(QWidget* control, int start, int length);
@@ -310,6 +316,8 @@ private:
     QToolBar* ToolBar1 = nullptr;
     QLabel* m_statusPanels[6] = {};
     QMenu* PMPostAdresse = nullptr;
+    QMenu* PMEDBEdit = nullptr;  // writable entry fields
+    QMenu* PMEDBEdit2 = nullptr; // read-only calculated and weekday fields
 
     QTimer* m_hideTimer = nullptr;
     QTimer* m_closeTimer = nullptr;

@@ -71,6 +71,7 @@ bool ErsterBuchstabeBeimVerlassen(const QString& feld)
 
 void TKR1F::ConnectEditor()
 {
+    BuildEditorMenus();
     for (const TAdressFeld& f : AdressFelder()) {
         QWidget* control = m_editor.Edit[f.Nr];
         control->installEventFilter(this);
@@ -131,7 +132,8 @@ bool TKR1F::eventFilter(QObject* watched, QEvent* event)
             // The drop-down's edit and the box both see the key; act once.
             if (qobject_cast<QComboBox*>(watched) && static_cast<QComboBox*>(watched)->lineEdit())
                 return false;
-            KeyDownInEditor(control, key);
+            if (KeyDownInEditor(control, key))
+                return true;
             // Browsing, the arrows of a drop-down move through the list of
             // addresses' fields, not through its entries.
             if (auto* combo = qobject_cast<QComboBox*>(control);
@@ -182,22 +184,23 @@ bool TKR1F::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TKR1F::KeyDownInEditor(QWidget* control, QKeyEvent* event)
+bool TKR1F::KeyDownInEditor(QWidget* control, QKeyEvent* event)
 {
     TEingabeArt art;
     int code = 0;
+    bool verschluckt = false;
     if (qobject_cast<QComboBox*>(control)) {
         art = TEingabeArt::DropDown;
     } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         if (edit->isReadOnly())
-            return;
+            return false;
         art = TEingabeArt::Edit;
         code = 760;
     } else if (qobject_cast<QPlainTextEdit*>(control)) {
         art = TEingabeArt::Memo;
         code = 765;
     } else {
-        return;
+        return false;
     }
     const auto body = [&] {
         db::Query* q = QMain();
@@ -210,8 +213,14 @@ void TKR1F::KeyDownInEditor(QWidget* control, QKeyEvent* event)
         QString text = ui::DataBinding::ControlText(control);
         if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
             hatAuswahl = memo->textCursor().hasSelection();
-        if (!TasteStartetBearbeitung(art, VirtualKey(*event), hatAuswahl, text.isEmpty()))
+        if (!TasteStartetBearbeitung(art, VirtualKey(*event), hatAuswahl, text.isEmpty())) {
+            // A key that starts no edit must not change the shown text
+            // either: the change would start one behind the table's back.
+            const QString zeichen = event->text();
+            verschluckt = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace ||
+                          (!zeichen.isEmpty() && zeichen.at(0).isPrint());
             return;
+        }
         QTextCursor memoCursor;
         if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
             memoCursor = memo->textCursor();
@@ -235,6 +244,7 @@ void TKR1F::KeyDownInEditor(QWidget* control, QKeyEvent* event)
     } else {
         guarded(code, QStringLiteral("Fehler beim Zuweisen der Oberflächeneigenschaften."), Report::Box, body);
     }
+    return verschluckt;
 }
 
 void TKR1F::EDBEdit43MouseDown()
