@@ -332,7 +332,7 @@ void TKR1F::BuildDatenSeite(QWidget* page)
     DBGrid1->setTabKeyNavigation(false);
     DBGrid1->setAlternatingRowColors(false);
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    DBGrid1->verticalHeader()->setFixedWidth(14);
+    DBGrid1->verticalHeader()->setFixedWidth(24); // two-digit row numbers
     DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DBGrid1->horizontalHeader()->setHighlightSections(false);
     DBGrid1->setMinimumHeight(60);
