@@ -221,6 +221,9 @@ public:
     // States of the entry fields' pop-ups before they open.
     void PMEDBEditPopup(QWidget* control);
     void PMEDBEdit2Popup(QWidget* control);
+    // The label panels: "Nach ... sortieren" hints and their pop-up.
+    void SetPanelHints();
+    void PMBPanelPopup();
 
     // ---- Shut-down: the close sequence; true when the window may close.
     bool FormCloseQuery();
@@ -257,6 +260,8 @@ private:
     void BuildForm();
     void BuildMenus();
     void BuildEditorMenus();
+    void BuildGridMenu();
+    void BuildPanelMenu();
     QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys);
     bool Ready() const;    // no bulk operation runs
     bool DataPage() const; // the data-management page is shown
@@ -318,6 +323,8 @@ private:
     QMenu* PMPostAdresse = nullptr;
     QMenu* PMEDBEdit = nullptr;  // writable entry fields
     QMenu* PMEDBEdit2 = nullptr; // read-only calculated and weekday fields
+    QMenu* PMBPanel = nullptr;   // the label panels
+    int m_bPanelNr = 0;          // the panel PMBPanel opened on
 
     QTimer* m_hideTimer = nullptr;
     QTimer* m_closeTimer = nullptr;

@@ -72,6 +72,8 @@ bool ErsterBuchstabeBeimVerlassen(const QString& feld)
 void TKR1F::ConnectEditor()
 {
     BuildEditorMenus();
+    BuildGridMenu();
+    BuildPanelMenu();
     for (const TAdressFeld& f : AdressFelder()) {
         QWidget* control = m_editor.Edit[f.Nr];
         control->installEventFilter(this);
@@ -408,6 +410,7 @@ void TKR1F::SetHint(bool value)
         // The tool tips stay set on the controls; with hints off the window
         // lets none of them show (the status bar still gets the text).
         m_showHint = value;
+        SetPanelHints();
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -13,6 +14,10 @@
 #include <QTabWidget>
 
 #include "core/Fehlercode.h"
+#include "core/Globals.h"
+#include "core/ListenUFelder.h"
+#include "core/shared/SharedStrings.h"
+#include "mainwindow/AdressListe.h"
 
 namespace {
 
@@ -115,5 +120,107 @@ void TKR1F::PMEDBEdit2Popup(QWidget* control)
             setze("pmiCopy2", edit->hasSelectedText());
             setze("pmiMarkieren2", !edit->hasSelectedText() && !edit->text().isEmpty());
         }
+    });
+}
+
+// ---- The address grid's pop-up ------------------------------------------------
+
+void TKR1F::BuildGridMenu()
+{
+    auto* menu = findChild<QMenu*>(QStringLiteral("PMDBGrid1"));
+    if (!menu)
+        return;
+    const auto eintrag = [menu](const char* name, const char* caption) {
+        QAction* a = menu->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QLatin1String(name));
+        a->setEnabled(false);
+        return a;
+    };
+    menu->addSeparator();
+    QAction* eingabe = eintrag("pmiInEingabereihenfolge1", "Alle Adressen in &Eingabereihenfolge");
+    QAction* benutzer = eintrag("pmiAlleBenutzerdefiniert1", "Alle Adressen mit aktuell &benutzerdefinierter Sortierung");
+    eintrag("pmiSortierung", "&Sortierreihenfolge definieren...");
+    menu->addSeparator();
+    QAction* loeschen = eintrag("pmiDelete", "Datensatz l&öschen");
+    eintrag("pmiDatensatzkopie", "Datensatzkopie erstellen...");
+    eintrag("pmiPostanschriftkopieren1", "Postanschrift in Windows-Zwischenablage kopieren");
+    menu->addSeparator();
+    eintrag("pmiAngezeigteFelder1", "S&palteneigenschaften bearbeiten...");
+    eintrag("pmiDBGrid1Einstellungen", "Einstellungen für Datengitter bearbeiten...");
+    connect(eingabe, &QAction::triggered, this, [this] { if (m_adressListe) m_adressListe->miInEingabereihenfolge1Click(); });
+    connect(benutzer, &QAction::triggered, this, [this] { if (m_adressListe) m_adressListe->miAlleBenutzerdefiniert1Click(); });
+    connect(loeschen, &QAction::triggered, this, [this] { miDeleteClick(); });
+    connect(menu, &QMenu::aboutToShow, this, [this, eingabe, benutzer, loeschen] {
+        guarded(835, QStringLiteral("Fehler im Popupmenü DBGrid 1."), Report::Box, [&] {
+            const QAction* alle = action("TBAlleAdressen");
+            const bool alleFrei = m_adressListe && (!alle || alle->isEnabled());
+            eingabe->setEnabled(alleFrei);
+            benutzer->setEnabled(alleFrei);
+            loeschen->setEnabled(SPDelete->isEnabled() && !DBOperationActive);
+            if (QAction* m = action("pmiDatensatzmarkieren1"))
+                m->setEnabled(!DBOperationActive);
+        });
+    });
+}
+
+// ---- The label panels: sort hints and pop-up ------------------------------------
+
+void TKR1F::SetPanelHints()
+{
+    for (const TAdressFeld& f : AdressFelder()) {
+        QLabel* panel = m_editor.Panel[f.Nr];
+        if (!panel || f.Nr == 16) // the remark sorts nothing
+            continue;
+        panel->setToolTip(QStringLiteral("Nach ") + UpperCaseUmlaut(panel->text()) + QStringLiteral("sortieren"));
+    }
+}
+
+void TKR1F::BuildPanelMenu()
+{
+    PMBPanel = new QMenu(this);
+    PMBPanel->setObjectName(QStringLiteral("PMBPanel"));
+    const auto eintrag = [this](const char* name, const char* caption) {
+        QAction* a = PMBPanel->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QLatin1String(name));
+        a->setEnabled(false);
+        return a;
+    };
+    eintrag("pmiFeldbeschriftungbearbeiten1", "&Feldbeschriftung bearbeiten...");
+    QAction* feld = eintrag("pmiFeldZuSortierung1", "Datenfeld zu Sortierreihenfolge hinzufügen");
+    eintrag("pmiSortierreihenfolgedefinieren1", "&Sortierreihenfolge definieren...");
+    eintrag("pmiBenutzeroberflaeche1", "Benutzeroberfläche anpassen...");
+    connect(feld, &QAction::triggered, this, [this] {
+        if (m_adressListe && m_bPanelNr > 0 && m_editor.Panel[m_bPanelNr])
+            m_adressListe->SetSortierungAusPanel(CaptionToFeldName(m_editor.Panel[m_bPanelNr]->text().trimmed()), true);
+    });
+    for (const TAdressFeld& f : AdressFelder()) {
+        QLabel* panel = m_editor.Panel[f.Nr];
+        if (!panel)
+            continue;
+        panel->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(panel, &QWidget::customContextMenuRequested, this, [this, panel, nr = f.Nr](const QPoint& p) {
+            m_bPanelNr = nr;
+            PMBPanelPopup();
+            PMBPanel->popup(panel->mapToGlobal(p));
+        });
+    }
+}
+
+void TKR1F::PMBPanelPopup()
+{
+    guarded(935, QStringLiteral("Fehler in PMPanelPopup."), Report::Box, [&] {
+        QAction* feld = PMBPanel->findChild<QAction*>(QStringLiteral("pmiFeldZuSortierung1"));
+        if (m_bPanelNr <= 0 || !m_editor.Panel[m_bPanelNr] || !feld)
+            return;
+        const QString caption = m_editor.Panel[m_bPanelNr]->text().trimmed();
+        const QString name = CaptionToFeldName(caption);
+        feld->setVisible(name.compare(QLatin1String("Bemerk"), Qt::CaseInsensitive) != 0);
+        const QStringList index = Sortierung.Index.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const bool drin = Sortierung.Sortierung == 1 &&
+                          index.contains(name, Qt::CaseInsensitive);
+        feld->setText(QStringLiteral("Datenfeld ") + UpperCaseUmlaut(caption) +
+                      (drin ? QStringLiteral(" aus Sortierreihenfolge entfernen")
+                            : QStringLiteral(" zu Sortierreihenfolge hinzufügen")));
+        feld->setEnabled(!DBOperationActive && FieldEventsActive && m_adressListe);
     });
 }

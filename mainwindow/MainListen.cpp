@@ -412,6 +412,7 @@ void TKR1F::SetBeschriftungsPanels()
             panel->setText(QLatin1Char(' ') + (caption.isEmpty() ? QLatin1String(f.Feld) : caption) +
                            QStringLiteral("  "));
         }
+        SetPanelHints();
     });
 }
 

@@ -135,3 +135,34 @@ TEST_F(MainWindowTest, FilterBarIconAndTitleAsANewUserSeesThem)
     EXPECT_EQ(ui::MsgKindTitle(ui::MsgKind::Custom), QStringLiteral("Mirvelo 2011"));
     EXPECT_NE(QGuiApplication::applicationDisplayName(), QStringLiteral("Mirvelo 2011"));
 }
+
+TEST_F(MainWindowTest, LabelPanelsAndTheGridOfferTheirSortCommands)
+{
+    datenordner({{"Zander", "Zoe", "Berlin"}, {"Adler", "Anna", "Köln"}});
+    TKR1F& w = starten();
+    w.ShowDataPage();
+    auto* ort = control<QLabel>("BPanel7");
+    EXPECT_EQ(ort->toolTip(), QStringLiteral("Nach  ORT  sortieren"));
+    EXPECT_EQ(ort->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    emit ort->customContextMenuRequested(QPoint(2, 2));
+    auto* pm = w.findChild<QMenu*>(QStringLiteral("PMBPanel"));
+    ASSERT_TRUE(pm);
+    pm->hide();
+    QAction* feld = item(*pm, "pmiFeldZuSortierung1");
+    EXPECT_EQ(feld->text(), QStringLiteral("Datenfeld ORT zu Sortierreihenfolge hinzufügen"));
+    feld->trigger();
+    EXPECT_EQ(Sortierung.Sortierung, 1);
+    EXPECT_EQ(combo(2)->currentText(), QStringLiteral("Zander")); // still the same address
+    w.PMBPanelPopup();
+    EXPECT_EQ(feld->text(), QStringLiteral("Datenfeld ORT aus Sortierreihenfolge entfernen"));
+
+    auto* grid = w.findChild<QMenu*>(QStringLiteral("PMDBGrid1"));
+    ASSERT_TRUE(grid);
+    emit grid->aboutToShow();
+    EXPECT_TRUE(item(*grid, "pmiInEingabereihenfolge1")->isEnabled());
+    EXPECT_TRUE(item(*grid, "pmiDelete")->isEnabled());
+    EXPECT_FALSE(item(*grid, "pmiDBGrid1Einstellungen")->isEnabled()); // no colour dialog yet
+    item(*grid, "pmiInEingabereihenfolge1")->trigger();
+    EXPECT_EQ(Sortierung.Sortierung, 0);
+}
