@@ -60,13 +60,14 @@
 #include "platform/win/Clock.h"
 #include "platform/win/Shell.h"
 #include "appointments/TerminOptionForm.h"
+#include "appointments/TerminSerienBefehle.h"
 
 QStringList TerminTextListe, TerminKategorieListe, TerminStatusListe;
 QStringList TerminZusatz1Liste, TerminZusatz2Liste, TerminZusatz3Liste;
 QStringList Ausnahmezeiten;
 QStringList TerminSQLKopie;
 QPointer<TTerminF> TerminF;
-std::function<void(TTerminF&, bool)> TTerminF::SerienGenerator;
+std::function<void(TTerminF&, bool)> TTerminF::SerienGenerator = TerminSerienBefehl;
 
 namespace {
 
@@ -144,6 +145,11 @@ const QString kKeineSortierungAlle = QStringLiteral(
     "auch eine benutzerdefinierte Sortierung\rerstellen, indem Sie auf die jeweilige Feldbeschriftung eines\r"
     "Eingabefeldes oder auf eine Spaltenüberschrift im Datengitter\rklicken.");
 
+QString terminCaption(const QString& feld)
+{
+    return ListFeldNameToCaption(feld, TerminFelder);
+}
+
 // Rows deleted per statement of "Alle angezeigten Termine löschen".
 constexpr int kLoeschBlock = 500;
 
@@ -182,7 +188,7 @@ TTerminF::TTerminF(QWidget* parent, TKRTermin& modul)
     guarded(5010, QStringLiteral("Fehler beim Erzeugen des Formulars."), Report::LogAndBox, [&] {
         buildForm();
         TerminGridFelder.resize(m_listModel->Columns().size());
-        m_grid = std::make_unique<TModulGrid>(*m_listModel, TerminGridFelder, TerminFelder);
+        m_grid = std::make_unique<TModulGrid>(*m_listModel, TerminGridFelder, terminCaption);
         m_editor->OnResetGridColumns = [this] { m_grid->ResetGridColumns(true); };
         LoadLists(DBPath);
         SetFieldCaptions();
@@ -333,7 +339,7 @@ void TTerminF::buildMenus()
     datei->addSeparator();
     item(datei, "miAktuellenLoeschen", "Aktuellen Termin löschen", [this] { miDeleteClick(); });
     item(datei, "miAbgelaufeneLoeschen", "Alle abgelaufenen Termine löschen", [this] { miAbgelaufeneLoeschenClick(); });
-    item(datei, "miSerienterminloeschen1", "Serientermin löschen...", nullptr);
+    item(datei, "miSerienterminloeschen1", "Serientermin löschen...", [this] { miSerienterminloeschen1Click(*this); });
     item(datei, "miAlleLoeschen", "Alle angezeigten Termine löschen", [this] { miAlleLoeschenClick(); });
     datei->addSeparator();
     item(datei, "miTerminliste1", "Terminliste drucken...", nullptr);
@@ -362,7 +368,7 @@ void TTerminF::buildMenus()
     item(bearbeiten, "miDeleteText", "&Löschen", [this] { miDeleteTextClick(); });
     item(bearbeiten, "miMarkieren", "Alles &markieren", [this] { miMarkierenClick(); });
     bearbeiten->addSeparator();
-    item(bearbeiten, "miSerienterminbearbeiten1", "Serientermin &bearbeiten...", nullptr);
+    item(bearbeiten, "miSerienterminbearbeiten1", "Serientermin &bearbeiten...", [this] { miSerienterminbearbeiten1Click(*this); });
 
     QMenu* datensatz = menu("mmiDatensatz1", "Daten&satz");
     item(datensatz, "miFirst", "&Erster Datensatz", [this] { miFirstClick(); });
@@ -405,8 +411,8 @@ void TTerminF::buildMenus()
     item(organisation, "miSpaltenEditor", "&Spalteneditor...", [this] { miSpaltenEditorClick(); });
     item(organisation, "miTIDGenerator", "Termin-ID-Generator initialisieren...", nullptr);
     organisation->addSeparator();
-    item(organisation, "miTerminAusnahmen1", "Terminausnahmen...", nullptr);
-    item(organisation, "miFeiertagsausnahmen1", "Feiertagsausnahmen...", nullptr);
+    item(organisation, "miTerminAusnahmen1", "&Ferien- und Urlaubszeiten bearbeiten...", [this] { miTerminAusnahmen1Click(*this); });
+    item(organisation, "miFeiertagsausnahmen1", "&Feiertagsausnahmen bearbeiten...", [this] { miFeiertagsausnahmen1Click(*this); });
     organisation->addSeparator();
     item(organisation, "miReorganisation1", "&Reorganisation - Termindaten...", nullptr);
 
@@ -679,6 +685,7 @@ QWidget* TTerminF::buildDataPage()
             c->setProperty("dataAware", true);
             if (kEdits[n].art == Art::Liste)
                 c->lineEdit()->setReadOnly(true);
+            c->lineEdit()->installEventFilter(this);
             w = c;
             break;
         }
@@ -759,6 +766,7 @@ QWidget* TTerminF::buildDataPage()
     grid->addWidget(BBSerientyp, 9, 4);
     split->addWidget(DBGrid1);
     split->addWidget(panel);
+    split->setStretchFactor(0, 1);
     layout->addWidget(split, 1);
 
     bindControls();
@@ -825,12 +833,8 @@ void TTerminF::bindControls()
 void TTerminF::FormShow()
 {
     guarded(5015, QStringLiteral("Fehler beim Anzeigen des Formulars."), Report::LogAndBox, [&] {
-        TModulGrid design(*m_listModel, TerminGridFelder, TerminFelder);
         TGridFelder entwurf;
-        {
-            TModulGrid g(*m_listModel, entwurf, TerminFelder);
-            g.LayoutAusGrid();
-        }
+        TModulGrid(*m_listModel, entwurf, terminCaption).LayoutAusGrid();
         ReadTerminCfg(DBPath, entwurf);
         ResetTerminListPrint();
         PageControl1->setCurrentIndex(TerminOptionen.Startseite == 1 ? 1 : 0);
@@ -1006,6 +1010,18 @@ bool TTerminF::eventFilter(QObject* watched, QEvent* event)
             return false;
         }
     }
+    if (event->type() == QEvent::KeyPress) {
+        for (int n = 1; n <= 18; ++n) {
+            QComboBox* c = combo(n);
+            if ((c && watched == c->lineEdit()) || (n == 8 && watched == edit(8))) {
+                bool schlucken = false;
+                guarded(n == 8 ? 5445 : 5440, QStringLiteral("Fehler in EDBEdit%1.").arg(n == 8 ? 8 : 1), Report::Box,
+                        [&] { schlucken = m_editor->TasteImBrowse(edit(n), static_cast<QKeyEvent*>(event)); });
+                if (schlucken)
+                    return true;
+            }
+        }
+    }
     if (watched == CBMonat && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Down || key == Qt::Key_Right) && MonatWechseln(1))
@@ -1122,6 +1138,7 @@ void TTerminF::MenueOeffnen(QMenu* menu)
     };
     if (name == QLatin1String("mmiDatei1")) {
         setze("miNeuerSerientermin1", k.Insert && bool(SerienGenerator));
+        setze("miSerienterminloeschen1", m.SerieBearbeiten);
         setze("miInEingabereihenfolge1", k.AlleAnzeigen);
         setze("miAlleBenutzerdefiniert1", k.AlleAnzeigen);
         setze("miAktuellenLoeschen", m.AktuellenLoeschen);
@@ -1147,6 +1164,7 @@ void TTerminF::MenueOeffnen(QMenu* menu)
         }
     } else if (name == QLatin1String("mmiBearbeiten1")) {
         SysTimerTimer();
+        setze("miSerienterminbearbeiten1", m.SerieBearbeiten);
         setze("miCut", act("TBCut")->isEnabled());
         setze("miCopy", act("TBCopy")->isEnabled());
         setze("miPaste", act("TBPaste")->isEnabled());
@@ -1330,36 +1348,32 @@ bool TTerminF::DBNavTerminBeforeAction(bool bewegung, bool post)
     return ok;
 }
 
+void TTerminF::navigiere(int code, const char* text, void (db::DataSet::*schritt)())
+{
+    guarded(code, QString::fromUtf8(text), Report::LogAndBox, [&] {
+        if (DBNavTerminBeforeAction(true, false))
+            (m_modul.QTermin.*schritt)();
+    });
+}
+
 void TTerminF::miFirstClick()
 {
-    guarded(5105, QStringLiteral("Fehler beim Einstellen des ersten Datensatzes."), Report::LogAndBox, [&] {
-        if (DBNavTerminBeforeAction(true, false))
-            m_modul.QTermin.First();
-    });
+    navigiere(5105, "Fehler beim Einstellen des ersten Datensatzes.", &db::DataSet::First);
 }
 
 void TTerminF::miPriorClick()
 {
-    guarded(5110, QStringLiteral("Fehler beim Einstellen der vorhergehenden Datensatzes."), Report::LogAndBox, [&] {
-        if (DBNavTerminBeforeAction(true, false))
-            m_modul.QTermin.Prior();
-    });
+    navigiere(5110, "Fehler beim Einstellen der vorhergehenden Datensatzes.", &db::DataSet::Prior);
 }
 
 void TTerminF::miNextClick()
 {
-    guarded(5115, QStringLiteral("Fehler beim Einstellen des nächsten Datensatzes."), Report::LogAndBox, [&] {
-        if (DBNavTerminBeforeAction(true, false))
-            m_modul.QTermin.Next();
-    });
+    navigiere(5115, "Fehler beim Einstellen des nächsten Datensatzes.", &db::DataSet::Next);
 }
 
 void TTerminF::miLastClick()
 {
-    guarded(5120, QStringLiteral("Fehler beim Einstellen des letzten Datensatzes."), Report::LogAndBox, [&] {
-        if (DBNavTerminBeforeAction(true, false))
-            m_modul.QTermin.Last();
-    });
+    navigiere(5120, "Fehler beim Einstellen des letzten Datensatzes.", &db::DataSet::Last);
 }
 
 void TTerminF::SaveSQL()
@@ -1620,66 +1634,32 @@ void TTerminF::SysTimerTimer()
 
 void TTerminF::miCutClick()
 {
-    guarded(5270, QStringLiteral("Fehler beim Ausschneiden."), Report::LogAndBox, [&] {
-        QWidget* f = fokus();
-        if (auto* c = qobject_cast<QComboBox*>(f); c && c->lineEdit() && c->lineEdit()->hasSelectedText()) {
-            miEditClick();
-            c->lineEdit()->cut();
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(f); memo && memo->textCursor().hasSelection()) {
-            miEditClick();
-            memo->cut();
-        }
-    });
+    guarded(5270, QStringLiteral("Fehler beim Ausschneiden."), Report::LogAndBox,
+            [&] { m_editor->TextAktion(TModulEditor::TTextAktion::Ausschneiden, fokus()); });
 }
 
 void TTerminF::miCopyClick()
 {
-    guarded(5275, QStringLiteral("Fehler beim Kopieren."), Report::LogAndBox, [&] {
-        QWidget* f = fokus();
-        if (auto* c = qobject_cast<QComboBox*>(f); c && c->lineEdit())
-            c->lineEdit()->copy();
-        else if (auto* memo = qobject_cast<QPlainTextEdit*>(f))
-            memo->copy();
-    });
+    guarded(5275, QStringLiteral("Fehler beim Kopieren."), Report::LogAndBox,
+            [&] { m_editor->TextAktion(TModulEditor::TTextAktion::Kopieren, fokus()); });
 }
 
 void TTerminF::miPasteClick()
 {
-    guarded(5280, QStringLiteral("Fehler beim Einfügen."), Report::LogAndBox, [&] {
-        QWidget* f = fokus();
-        if (auto* c = qobject_cast<QComboBox*>(f); c && c->lineEdit()) {
-            miEditClick();
-            c->lineEdit()->paste();
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(f)) {
-            miEditClick();
-            memo->paste();
-        }
-    });
+    guarded(5280, QStringLiteral("Fehler beim Einfügen."), Report::LogAndBox,
+            [&] { m_editor->TextAktion(TModulEditor::TTextAktion::Einfuegen, fokus()); });
 }
 
 void TTerminF::miDeleteTextClick()
 {
-    guarded(5285, QStringLiteral("Fehler beim Löschen des Textes."), Report::LogAndBox, [&] {
-        QWidget* f = fokus();
-        if (auto* c = qobject_cast<QComboBox*>(f); c && c->lineEdit()) {
-            miEditClick();
-            c->lineEdit()->del();
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(f)) {
-            miEditClick();
-            memo->textCursor().removeSelectedText();
-        }
-    });
+    guarded(5285, QStringLiteral("Fehler beim Löschen des Textes."), Report::LogAndBox,
+            [&] { m_editor->TextAktion(TModulEditor::TTextAktion::Loeschen, fokus()); });
 }
 
 void TTerminF::miMarkierenClick()
 {
-    guarded(5290, QStringLiteral("Fehler beim Markieren."), Report::LogAndBox, [&] {
-        QWidget* f = fokus();
-        if (auto* c = qobject_cast<QComboBox*>(f); c && c->lineEdit())
-            c->lineEdit()->selectAll();
-        else if (auto* memo = qobject_cast<QPlainTextEdit*>(f))
-            memo->selectAll();
-    });
+    guarded(5290, QStringLiteral("Fehler beim Markieren."), Report::LogAndBox,
+            [&] { m_editor->TextAktion(TModulEditor::TTextAktion::AllesMarkieren, fokus()); });
 }
 
 void TTerminF::pmiDatensatzmarkieren1Click()
@@ -1811,7 +1791,11 @@ void TTerminF::SortFromPanel(int panel, bool addMode)
 void TTerminF::SetIndexSpalten(const QString& index)
 {
     guarded(5240, QStringLiteral("Fehler beim Setzen der Spaltenpositionen."), Report::LogAndBox, [&] {
-        m_grid->SetIndexSpalten(index, SortierungTermin.Sortierung == 1, SortierungTermin.SetIndexFirst);
+        QStringList spalten;
+        for (const QString& teil : index.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (!spalten.contains(teil))
+                spalten << teil;
+        m_grid->SetIndexSpalten(spalten, SortierungTermin.Sortierung == 1, SortierungTermin.SetIndexFirst);
     });
 }
 

@@ -30,6 +30,9 @@ class QToolButton;
 class TKRTermin;
 class TModulEditor;
 class TModulGrid;
+namespace db {
+class DataSet;
+}
 namespace ui {
 class DataBinding;
 class DataSetModel;
@@ -195,6 +198,7 @@ private:
     QAction* act(const char* name) const;
     void afterSort();
     void OpenMailOrWeb(const QString& adresse, bool mail);
+    void navigiere(int code, const char* text, void (db::DataSet::*schritt)());
     void refreshListModels();
 
     TKRTermin& m_modul;

@@ -145,13 +145,13 @@ void oeffne(db::Query& query, const QStringList& sql)
 }
 
 // The log gets the folder, the box the advice.
+// Called inside the catch block of the failed open.
 void meldeVerbindungsfehler(const QString& praefix)
 {
-    AddProtokollEntry(praefix + QStringLiteral("DBPfad: %1. Datenbank nicht vorhanden oder fehlerhaft.").arg(DBPath),
-                      false);
-    ui::MessageDlg(praefix + QStringLiteral("Fehler beim Verbinden mit der Datenbank.\r"
-                                            "Datenbank nicht vorhanden oder fehlerhaft."),
-                   ui::MsgKind::Error, ui::BtnOk);
+    const QString grund = TabellenFehlerText(QStringLiteral("Datenbank nicht vorhanden oder fehlerhaft."));
+    AddProtokollEntry(praefix + QStringLiteral("DBPfad: %1. ").arg(DBPath) + grund, true);
+    ui::MessageDlg(praefix + QStringLiteral("Fehler beim Verbinden mit der Datenbank.\r") + grund, ui::MsgKind::Error,
+                   ui::BtnOk);
 }
 
 TPostQuelle postQuelle(db::Query& query)

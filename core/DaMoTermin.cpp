@@ -657,7 +657,8 @@ void TKRTermin::OpenAllTables()
     } catch (...) {
         const QString text = QStringLiteral("Fehler beim Verbinden mit der Datenbank.");
         AddProtokollEntry(FehlercodeText(7010, text), true);
-        ui::MessageDlg(FehlercodeText(7010, text) + QStringLiteral("\rDatenbank nicht vorhanden oder fehlerhaft."),
+        ui::MessageDlg(FehlercodeText(7010, text) + u'\r'
+                           + TabellenFehlerText(QStringLiteral("Datenbank nicht vorhanden oder fehlerhaft.")),
                        ui::MsgKind::Error, ui::BtnOk);
     }
 }
@@ -774,6 +775,10 @@ void TKRTermin::QTerminBeforePost(DataSet& ds)
             ds.FieldByName(QStringLiteral("TerminDat")).SetAsDateTime(QDateTime(first, QTime(0, 0)));
             if (withSettings) {
                 ds.FieldByName(QStringLiteral("STSettings")).SetAsString(fenster->SaveSTSettings());
+                // A new series takes its number now, at the post, so two
+                // users starting series on one share never get the same one.
+                if (fenster->SerienTerminModus != 2)
+                    fenster->SerienNr = NaechsteSerienNr(DBPath);
                 ds.FieldByName(QStringLiteral("TSerienNr")).SetAsInteger(fenster->SerienNr);
             }
             if (fenster->SerieMitTID)
@@ -842,21 +847,43 @@ void TKRTermin::SetTerminZeichenfelder(DataSet& ds, ITerminFenster* fenster)
             alarmInt.SetAsInteger(fenster->AlarmIntControl());
             intervall.SetAsInteger(fenster->IntervallControl());
         }
-        if (TerminEventsOn) {
-            const Field& datum = ds.FieldByName(QStringLiteral("TerminDat"));
-            SetDateShadow(ds, QStringLiteral("TerminDat"), QStringLiteral("TDS"), QStringLiteral("TDSi"));
-            if (DateHasValue(datum) && alarmInt.AsInteger() > 0) {
-                const QDateTime beginn(datum.AsDateTime().date(), TimeOf(ds.FieldByName(QStringLiteral("Startzeit"))));
-                ds.FieldByName(QStringLiteral("Alarmzeit")).SetAsDateTime(AddMinutesWallClock(beginn, -alarmInt.AsInteger()));
-            }
-        }
-        ds.FieldByName(QStringLiteral("SZS"))
-            .SetAsString(TimeOf(ds.FieldByName(QStringLiteral("Startzeit"))).toString(QStringLiteral("hh:mm")));
-        ds.FieldByName(QStringLiteral("EZS"))
-            .SetAsString(TimeOf(ds.FieldByName(QStringLiteral("Endzeit"))).toString(QStringLiteral("hh:mm")));
+        if (TerminEventsOn)
+            SetTerminSchattenfelder(ds);
+        else
+            SetTerminZeitTexte(ds);
     } catch (...) {
         ReportFehlercode(7030, QStringLiteral("Fehler beim Speichern der Zeichenfelder."), Report::Box);
     }
+}
+
+void SetTerminZeitTexte(DataSet& ds)
+{
+    ds.FieldByName(QStringLiteral("SZS"))
+        .SetAsString(TimeOf(ds.FieldByName(QStringLiteral("Startzeit"))).toString(QStringLiteral("hh:mm")));
+    ds.FieldByName(QStringLiteral("EZS"))
+        .SetAsString(TimeOf(ds.FieldByName(QStringLiteral("Endzeit"))).toString(QStringLiteral("hh:mm")));
+}
+
+void SetTerminSchattenfelder(DataSet& ds)
+{
+    const Field& datum = ds.FieldByName(QStringLiteral("TerminDat"));
+    const Field& alarmInt = ds.FieldByName(QStringLiteral("AlarmInt"));
+    SetDateShadow(ds, QStringLiteral("TerminDat"), QStringLiteral("TDS"), QStringLiteral("TDSi"));
+    if (DateHasValue(datum) && alarmInt.AsInteger() > 0) {
+        const QDateTime beginn(datum.AsDateTime().date(), TimeOf(ds.FieldByName(QStringLiteral("Startzeit"))));
+        ds.FieldByName(QStringLiteral("Alarmzeit")).SetAsDateTime(AddMinutesWallClock(beginn, -alarmInt.AsInteger()));
+    }
+    SetTerminZeitTexte(ds);
+}
+
+int NaechsteSerienNr(const QString& ordner)
+{
+    db::Query q;
+    q.SetDatabaseName(ordner);
+    q.SQL().SetText(QStringLiteral("SELECT MAX(TSerienNr) AS NextTS FROM mvtermin.db"));
+    q.Open();
+    const int naechste = q.FieldByName(QStringLiteral("NextTS")).AsInteger() + 1;
+    return naechste > 0 ? naechste : 1;
 }
 
 bool TKRTermin::TerminIDExists(const QString& id, int nr)
@@ -1387,9 +1414,7 @@ QString CreateTerminID()
 {
     QString id;
     guarded(5315, QStringLiteral("Fehler beim Erstellen der ID."), Report::LogAndBox, [&] {
-        TTIDGenerator& g = TerminNrGenerator;
-        id = g.TIDPrefix + IntToZeroPadded(g.TIDNumber, g.Stellen) + g.TIDSuffix;
-        g.TIDNumber += g.Schrittweite;
+        id = NextGeneratorID(TerminNrGenerator);
     });
     return id;
 }

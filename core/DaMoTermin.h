@@ -33,6 +33,13 @@ QString NaechsterText(int tage);
 // and stamping, the views of the overview and the appointment window, and
 // the 60-second appointment reminder. Created once at start (after the
 // other data modules), with DBPath set; lives until the end.
+// Day text and index of TerminDat, the alarm time and the time texts of a
+// row, as every post writes them; bulk writers call it for their rows.
+void SetTerminSchattenfelder(db::DataSet& ds);
+void SetTerminZeitTexte(db::DataSet& ds);
+// The largest TSerienNr of the folder's appointments plus 1, at least 1.
+int NaechsteSerienNr(const QString& ordner);
+
 class TKRTermin : public QObject {
     Q_OBJECT
 public:

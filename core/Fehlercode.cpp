@@ -35,8 +35,28 @@ bool guarded(int code, const QString& text, Report how, const std::function<void
     } catch (const db::SilentAbort&) {
         // A before-post check that already told the user why.
         return false;
+    } catch (const db::DbError& e) {
+        // Another user's change is no fault of the program: the user must
+        // learn what happened to decide (save again or cancel).
+        ReportFehlercode(code, e.kind() == db::DbError::Kind::Changed ? text + u'\n' + e.message() : text, how);
+        return false;
     } catch (...) {
         ReportFehlercode(code, text, how);
         return false;
     }
+}
+
+QString TabellenFehlerText(const QString& allgemein)
+{
+    try {
+        throw;
+    } catch (const db::DbError& e) {
+        if (e.kind() == db::DbError::Kind::Locked)
+            return QStringLiteral("Die Datenbank wird von einem anderen Programm exklusiv benutzt.\r"
+                                  "Beenden Sie dieses Programm oder warten Sie, bis es fertig ist.");
+        if (e.kind() == db::DbError::Kind::Damaged)
+            return e.message() + QStringLiteral("\rEs wird nichts in diese Tabelle geschrieben.");
+    } catch (...) {
+    }
+    return allgemein;
 }

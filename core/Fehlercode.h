@@ -24,6 +24,11 @@ void ReportFehlercode(int code, const QString& text, Report how);
 // instead of leaving the event handler. Returns false when one was caught.
 bool guarded(int code, const QString& text, Report how, const std::function<void()>& body);
 
+// Called inside a catch block: why a table could not be opened, for the
+// user. A table another program holds exclusively and a damaged table file
+// say so; anything else gives the caller's general text.
+QString TabellenFehlerText(const QString& allgemein);
+
 // Thrown where a check refuses an action that the caller already reported
 // (silent abort): guarded() drops it without a message, and so it does the
 // engine's db::SilentAbort of a refused post.

@@ -1,6 +1,7 @@
 #include "core/Globals.h"
 
 #include "core/DateCalc.h"
+#include "core/ExtrWork.h"
 #include "core/ModulGlobals.h"
 #include "platform/win/Clock.h"
 
@@ -178,4 +179,11 @@ void ResetGlobals()
     PrintInt = -1;
     UebersichtDatum = win::Now();
     ResetModulGlobals();
+}
+
+QString NextGeneratorID(TTIDGenerator& g)
+{
+    const QString id = g.TIDPrefix + IntToZeroPadded(g.TIDNumber, g.Stellen) + g.TIDSuffix;
+    g.TIDNumber += g.Schrittweite;
+    return id;
 }

@@ -501,6 +501,9 @@ struct TTIDGenerator {
     int Schrittweite = 1;
 };
 extern TTIDGenerator NrGenerator;
+// The generator's next ID (prefix, number padded to Stellen digits, suffix);
+// the number then advances by one step.
+QString NextGeneratorID(TTIDGenerator& generator);
 extern TTIDGenerator Nr2Generator;
 
 struct TJahrestagSuche {

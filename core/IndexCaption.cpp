@@ -2,11 +2,17 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include "core/ExtrWork.h"
 #include "core/ListenUFelder.h"
 #include "core/ModulGlobals.h"
 
-QString AdresseIndexToCaption(const QString& felder)
+namespace {
+
+// Each field's caption by the lookup (the name itself when it has none),
+// upper-cased and joined; "nr" is the entry order.
+QString indexToCaption(const QString& felder, const std::function<QString(const QString&)>& caption)
 {
     QStringList teile;
     for (const QString& feld : felder.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -15,32 +21,29 @@ QString AdresseIndexToCaption(const QString& felder)
             teile << QStringLiteral("EINGABEREIHERFOLGE");
             continue;
         }
-        const QString caption = FeldNameToCaption(name);
-        teile << LocaleUpperCase(caption.isEmpty() ? name : caption);
+        const QString c = caption(name);
+        teile << LocaleUpperCase(c.isEmpty() ? name : c);
     }
     return teile.join(QStringLiteral(", "));
 }
 
+} // namespace
+
+QString AdresseIndexToCaption(const QString& felder)
+{
+    return indexToCaption(felder, [](const QString& name) { return FeldNameToCaption(name); });
+}
+
 QString ModulIndexToCaption(const QString& felder, const QStringList& indexFelder)
 {
-    QStringList teile;
-    for (const QString& feld : felder.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString name = feld.trimmed();
-        if (name.compare(QStringLiteral("nr"), Qt::CaseInsensitive) == 0) {
-            teile << QStringLiteral("EINGABEREIHERFOLGE");
-            continue;
-        }
-        QString caption;
+    return indexToCaption(felder, [&](const QString& name) {
         for (const QString& zeile : indexFelder) {
             const qsizetype gleich = zeile.indexOf(QLatin1Char('='));
-            if (gleich >= 0 && zeile.mid(gleich + 1).compare(name, Qt::CaseInsensitive) == 0) {
-                caption = zeile.left(gleich);
-                break;
-            }
+            if (gleich >= 0 && zeile.mid(gleich + 1).compare(name, Qt::CaseInsensitive) == 0)
+                return zeile.left(gleich);
         }
-        teile << UpperCaseUmlaut(caption.isEmpty() ? name : caption);
-    }
-    return teile.join(QStringLiteral(", "));
+        return QString();
+    });
 }
 
 QString TerminIndexToCaption(const QString& felder)

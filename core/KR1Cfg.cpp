@@ -1,5 +1,7 @@
 #include "core/KR1Cfg.h"
 
+#include <algorithm>
+
 #include <QDir>
 
 #include "core/GridSettings.h"
@@ -11,6 +13,14 @@ namespace {
 
 std::function<void(int)> g_remindTimer;
 std::function<void(int)> g_closeTimer;
+
+// Minutes from the file, held to the options dialog's range: a hand-edited
+// value must not overflow the timer's milliseconds (40000 minutes became
+// one second).
+int minutenImBereich(qint64 minuten, int von, int bis)
+{
+    return static_cast<int>(std::clamp<qint64>(minuten, von, bis));
+}
 
 const QString kOptionen = QStringLiteral("OPTIONEN");
 const QString kETK = QStringLiteral("ETKPOS");
@@ -409,11 +419,13 @@ void ReadKR1Cfg(const QStringList& gridFelder)
         Optionen.EAStyle[i] = {QStringLiteral("Arial"), sizes[i], {}};
     }
     Optionen.PinnorOnEnd = false;
+    Optionen.ReminderTime = static_cast<Word>(minutenImBereich(Optionen.ReminderTime, 1, 200));
     if (g_remindTimer)
         g_remindTimer(Optionen.ReminderTime * 60000);
 
     LeseIniWerte(ini, ereignisAusgabe());
     LeseIniWerte(ini, krStart());
+    KRStart.CloseTime = minutenImBereich(KRStart.CloseTime, 2, 300);
     if (g_closeTimer)
         g_closeTimer(KRStart.CloseTime * 60000);
 

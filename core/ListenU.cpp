@@ -30,6 +30,10 @@ namespace {
 // one write shortly after.
 constexpr int kCoalesceMs = 250;
 
+int g_sammler = 0; // open ListenFehlerSammler
+QStringList g_fehlOrdner;
+int g_fehlAnzahl = 0;
+
 QByteArray g_logBytes; // the file as last written or loaded
 bool g_logPending = false;
 QDateTime g_lastWrite; // on the program's clock, so tests can move it on
@@ -185,13 +189,44 @@ bool SaveListToFile(const QStringList& list, const QString& fileName, const QStr
     QByteArray bytes;
     for (const QString& entry : list)
         bytes += encodeLine(entry);
-    if (!win::SaveToFile(fileName, bytes)) {
-        ui::MessageDlg(FehlercodeText(7706, QStringLiteral("Die ") + LocaleUpperCase(listName)
-                                                + QStringLiteral(" konnte nicht erstellt werden.")),
-                       ui::MsgKind::Error, ui::BtnOk);
+    QString why;
+    if (!win::SaveToFile(fileName, bytes, &why)) {
+        const QString msg = FehlercodeText(7706, QStringLiteral("Die ") + LocaleUpperCase(listName)
+                                                     + QStringLiteral(" konnte nicht erstellt werden."));
+        if (g_sammler == 0) {
+            ui::MessageDlg(msg, ui::MsgKind::Error, ui::BtnOk);
+            return false;
+        }
+        AddProtokollEntry(msg + QStringLiteral(" (") + QDir::toNativeSeparators(fileName) + QStringLiteral(": ") + why
+                              + u')',
+                          true);
+        const QString folder = QDir::toNativeSeparators(QFileInfo(fileName).absolutePath());
+        if (!g_fehlOrdner.contains(folder))
+            g_fehlOrdner << folder;
+        ++g_fehlAnzahl;
         return false;
     }
     return true;
+}
+
+ListenFehlerSammler::ListenFehlerSammler() { ++g_sammler; }
+
+ListenFehlerSammler::~ListenFehlerSammler()
+{
+    if (--g_sammler > 0 || g_fehlAnzahl == 0)
+        return;
+    const QString msg = FehlercodeText(
+        7706, QStringLiteral("%1 Listen konnten im Ordner %2 nicht gespeichert werden. Ist der Ordner schreibgeschützt "
+                             "oder der Datenträger voll? Einzelheiten stehen im Protokoll.")
+                  .arg(g_fehlAnzahl)
+                  .arg(g_fehlOrdner.join(QStringLiteral(", "))));
+    g_fehlOrdner.clear();
+    g_fehlAnzahl = 0;
+    try {
+        ui::MessageDlg(msg, ui::MsgKind::Error, ui::BtnOk);
+    } catch (...) {
+        // Ends a close; the lines are in the log.
+    }
 }
 
 QString ComboEntryText(const QString& entry, bool phoneList)

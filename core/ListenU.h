@@ -44,6 +44,17 @@ bool LoadListFromFile(QStringList& list, const QString& fileName);
 // Writes only when Optionen.SaveSettings is on; a failure shows
 // "Fehlercode <7706>: ..." and returns false.
 bool SaveListToFile(const QStringList& list, const QString& fileName, const QString& listName);
+
+// Saving many lists at once (at close): while one of these lives, a list
+// that cannot be written is reported in the log only, and when it ends one
+// box names the folder, instead of a box per list.
+class ListenFehlerSammler {
+public:
+    ListenFehlerSammler();
+    ~ListenFehlerSammler();
+    ListenFehlerSammler(const ListenFehlerSammler&) = delete;
+    ListenFehlerSammler& operator=(const ListenFehlerSammler&) = delete;
+};
 // Reads the lines of a list file without any message (helpers and tests).
 QStringList ReadListFile(const QString& fileName, bool* ok = nullptr);
 

@@ -3,10 +3,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
+#include "core/EditorTasten.h"
 #include "core/ExtrDB.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
@@ -100,22 +103,69 @@ bool TModulEditor::Eingabereihenfolge()
     return false;
 }
 
-bool TModulEditor::PostPending()
+bool PostPendingChanges(db::DataSet& ds)
 {
-    db::Query& q = Q();
-    const db::DataSetState s = q.State();
-    if (s != db::DataSetState::Insert && !(s == db::DataSetState::Edit && q.Modified()))
+    const db::DataSetState s = ds.State();
+    if (s != db::DataSetState::Insert && !(s == db::DataSetState::Edit && ds.Modified()))
         return true;
     try {
-        q.Post();
+        ds.Post();
     } catch (const db::SilentAbort&) {
         return false;
     } catch (const EAbort&) {
         return false;
     }
-    if (m_art.NachPost)
+    return true;
+}
+
+bool TModulEditor::PostPending()
+{
+    const bool offen = Bearbeitet();
+    if (!PostPendingChanges(Q()))
+        return false;
+    if (offen && !Bearbeitet() && m_art.NachPost)
         m_art.NachPost();
     return true;
+}
+
+void TModulEditor::TextAktion(TTextAktion aktion, QWidget* focused)
+{
+    auto* combo = qobject_cast<QComboBox*>(focused);
+    QLineEdit* zeile = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(focused);
+    auto* memo = qobject_cast<QPlainTextEdit*>(focused);
+    if (!zeile && !memo)
+        return;
+    const bool aendert = aktion != TTextAktion::Kopieren && aktion != TTextAktion::AllesMarkieren;
+    if (aendert) {
+        const bool auswahl = zeile ? zeile->hasSelectedText() : memo->textCursor().hasSelection();
+        if (aktion != TTextAktion::Einfuegen && !auswahl)
+            return;
+        if (!Bearbeitet() && BeginEdit)
+            BeginEdit();
+    }
+    switch (aktion) {
+    case TTextAktion::Ausschneiden:
+        zeile ? zeile->cut() : memo->cut();
+        break;
+    case TTextAktion::Kopieren:
+        zeile ? zeile->copy() : memo->copy();
+        break;
+    case TTextAktion::Einfuegen:
+        zeile ? zeile->paste() : memo->paste();
+        break;
+    case TTextAktion::Loeschen:
+        if (zeile)
+            zeile->del();
+        else
+            memo->textCursor().removeSelectedText();
+        break;
+    case TTextAktion::AllesMarkieren:
+        zeile ? zeile->selectAll() : memo->selectAll();
+        break;
+    }
+    // A change made here is a change of the user's (the binding writes it).
+    if (aendert && zeile)
+        emit zeile->textEdited(zeile->text());
 }
 
 // ---- Sorting -------------------------------------------------------------------------
@@ -138,11 +188,8 @@ void TModulEditor::SetSortierung(int mode, const QString& index)
                 s.Index.clear();
         }
         q.Close();
-        const int zeile = q.SQL().IndexOfContaining(QStringLiteral("ORDER BY"), Qt::CaseInsensitive);
-        if (zeile >= 0) {
-            q.SQL().SetStrings(zeile, ModulOrderByZeile(*m_art.Liste, mode, felder, s.UpSortier));
-        } else {
-            q.SQL().Add(ModulOrderByZeile(*m_art.Liste, 0, QString(), true));
+        if (!SetzeOrderByZeile(q.SQL(), ModulOrderByZeile(*m_art.Liste, mode, felder, s.UpSortier),
+                               ModulOrderByZeile(*m_art.Liste, 0, QString(), true))) {
             s.UpSortier = true;
             s.Sortierung = 0;
         }
@@ -205,6 +252,51 @@ void TModulEditor::Undo(QWidget* control)
             return;
         }
     });
+}
+
+// ---- Keys in a browsed record ------------------------------------------------------
+
+bool TModulEditor::TasteImBrowse(QWidget* control, QKeyEvent* event)
+{
+    if (Bearbeitet() || !Q().Active() || !BeginEdit)
+        return false;
+    auto* combo = qobject_cast<QComboBox*>(control);
+    auto* memo = qobject_cast<QPlainTextEdit*>(control);
+    if ((!combo || !combo->lineEdit()) && !memo)
+        return false;
+    const int vk = VirtualKey(*event);
+    if (combo && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down))
+        return true;
+    if (combo && combo->lineEdit()->isReadOnly())
+        return false;
+    const bool auswahl = combo ? combo->lineEdit()->hasSelectedText() : memo->textCursor().hasSelection();
+    const QString text = combo ? combo->currentText() : memo->toPlainText();
+    if (!TasteStartetBearbeitung(combo ? TEingabeArt::DropDown : TEingabeArt::Memo, vk, auswahl, text.isEmpty()))
+        return false;
+    int anker = 0, position = 0;
+    if (combo) {
+        QLineEdit* l = combo->lineEdit();
+        anker = l->hasSelectedText() ? l->selectionStart() : l->cursorPosition();
+        position = l->hasSelectedText() ? l->selectionEnd() : anker;
+    } else {
+        anker = memo->textCursor().anchor();
+        position = memo->textCursor().position();
+    }
+    BeginEdit();
+    // Starting the edit shows the record anew; the key acts on the text as
+    // the user saw it.
+    if (combo) {
+        QLineEdit* l = combo->lineEdit();
+        const int n = int(l->text().size());
+        l->setSelection(std::min(anker, n), std::min(position, n) - std::min(anker, n));
+    } else {
+        QTextCursor c = memo->textCursor();
+        const int n = int(memo->toPlainText().size());
+        c.setPosition(std::min(anker, n));
+        c.setPosition(std::min(position, n), QTextCursor::KeepAnchor);
+        memo->setTextCursor(c);
+    }
+    return false;
 }
 
 // ---- Highlight -----------------------------------------------------------------------

@@ -11,10 +11,12 @@
 #include "core/ModulListe.h"
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QTimer;
 class QWidget;
 namespace db {
+class DataSet;
 class Query;
 }
 
@@ -103,6 +105,18 @@ public:
     std::function<void()> BeginEdit; // the window's miEditClick
     const std::vector<UndoFeld>& UndoFelder() const { return m_undo; }
 
+    // ---- Keys in a browsed record
+    // A key pressed in a combo box or memo while the query browses: a key
+    // that changes text starts editing first (BeginEdit) and then acts
+    // where the caret was; Up and Down in a combo box are swallowed, so
+    // they change no value outside an edit. True: swallow the key.
+    bool TasteImBrowse(QWidget* control, QKeyEvent* event);
+
+    // ---- Clipboard and text commands on the focused combo box or memo;
+    // those that change text start editing first.
+    enum class TTextAktion { Ausschneiden, Kopieren, Einfuegen, Loeschen, AllesMarkieren };
+    void TextAktion(TTextAktion aktion, QWidget* focused);
+
     // ---- Highlight of the active field
     // An edit control with the panel that turns with it (check boxes).
     void AddEditControl(QWidget* control, QWidget* panel = nullptr, bool checkBox = false);
@@ -139,6 +153,10 @@ private:
     };
     std::vector<EditControl> m_edits;
 };
+
+// Posts a pending insert or modified edit of the dataset. False when the
+// post was refused (silent abort); other errors pass on.
+[[nodiscard]] bool PostPendingChanges(db::DataSet& ds);
 
 // The hourglass for the length of a command.
 class TSanduhr {

@@ -72,8 +72,10 @@ public:
     bool SerieSpeichern = false;
     // The series template gets a generated TerminID.
     bool SerieMitTID = false;
-    // Number of the series being created.
+    // Number of the series being created or edited.
     int SerienNr = -1;
+    // 1 while a new series is entered, 2 while a loaded one is edited.
+    int SerienTerminModus = 0;
 
     // The series settings of the window as the STSettings text.
     virtual QString SaveSTSettings() = 0;

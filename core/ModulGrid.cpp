@@ -22,10 +22,10 @@ quint8 ausrichtungWert(Qt::Alignment a)
 
 } // namespace
 
-TModulGrid::TModulGrid(ui::DataSetModel& grid, TGridFelder& felder, const QStringList& captions)
+TModulGrid::TModulGrid(ui::DataSetModel& grid, TGridFelder& felder, std::function<QString(const QString&)> caption)
     : m_grid(grid)
     , m_felder(felder)
-    , m_captions(captions)
+    , m_caption(std::move(caption))
 {
 }
 
@@ -56,7 +56,7 @@ void TModulGrid::ResetGridColumns(bool readWidths)
         f.Width = std::min(f.Width, MaxSpaltenBreite);
         ui::DataSetModel::Column c;
         c.field = f.FieldName;
-        const QString caption = ListFeldNameToCaption(f.FieldName, m_captions);
+        const QString caption = m_caption ? m_caption(f.FieldName) : QString();
         c.title = !caption.isEmpty() ? caption : !f.Title.Caption.isEmpty() ? f.Title.Caption : f.FieldName;
         c.titleAlignment = ausrichtung(f.Title.Alignment);
         c.titleFontStyle = FontStylesToInt(f.Title.FontStyle);
@@ -101,13 +101,11 @@ void TModulGrid::CountHiddenColumns()
     LastVisibleField = GetLastVisibleField();
 }
 
-void TModulGrid::SetIndexSpalten(const QString& index, bool benutzer, bool setIndexFirst)
+void TModulGrid::SetIndexSpalten(const QStringList& liste, bool benutzer, bool verschieben, bool linksbuendig)
 {
-    QStringList liste;
-    for (const QString& teil : index.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (!liste.contains(teil))
-            liste << teil;
-    if (setIndexFirst && benutzer) {
+    if (verschieben && benutzer) {
+        // From the last entry to the first, each to position 0: the list
+        // ends up in front in its own order.
         for (auto it = liste.rbegin(); it != liste.rend(); ++it) {
             const int spalte = m_grid.ColumnOfField(*it);
             if (spalte < 0)
@@ -126,10 +124,17 @@ void TModulGrid::SetIndexSpalten(const QString& index, bool benutzer, bool setIn
             if (spalte >= 0)
                 m_grid.SetColumnColor(spalte, GridFarbe(GridColors.Indexfarbe));
         }
+    WidenLastColumn(linksbuendig);
+}
+
+void TModulGrid::WidenLastColumn(bool linksbuendig)
+{
     CountHiddenColumns();
     const int letzte = m_grid.ColumnOfField(LastVisibleField);
-    if (letzte >= 0 && !m_verbreitert && HiddenColumnCount > 0) {
-        m_grid.SetColumnWidth(letzte, m_grid.ColumnAt(letzte).width + HiddenColumnCount);
-        m_verbreitert = true;
-    }
+    if (letzte < 0 || m_verbreitert)
+        return;
+    m_grid.SetColumnWidth(letzte, m_grid.ColumnAt(letzte).width + HiddenColumnCount);
+    m_verbreitert = true;
+    if (linksbuendig)
+        m_grid.SetColumnAlignment(letzte, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter);
 }

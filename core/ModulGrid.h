@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "core/Globals.h"
 #include "core/ModulGlobals.h"
 
@@ -16,7 +18,9 @@ class DataSetModel;
 // of hidden ones.
 class TModulGrid {
 public:
-    TModulGrid(ui::DataSetModel& grid, TGridFelder& felder, const QStringList& captions);
+    // caption: the caption of a field (the titles follow the captions,
+    // which the user may have renamed since the layout was read).
+    TModulGrid(ui::DataSetModel& grid, TGridFelder& felder, std::function<QString(const QString&)> caption);
 
     // The grid's present columns as the layout (design layout at start).
     void LayoutAusGrid();
@@ -25,11 +29,16 @@ public:
     // read back first.
     void ResetGridColumns(bool readWidths);
     void ReadColumnWidths();
-    // Sort columns first (with setIndexFirst under a user sort), contrast
-    // colours, Indexfarbe by GridColors, last column widened.
-    void SetIndexSpalten(const QString& index, bool benutzerSortierung, bool setIndexFirst);
+    // The sort's columns (in order, no duplicates) to the front when
+    // verschieben, contrast colours from their count under a user sort,
+    // Indexfarbe by GridColors, the last column widened.
+    void SetIndexSpalten(const QStringList& spalten, bool benutzerSortierung, bool verschieben,
+                         bool linksbuendig = false);
     QString GetLastVisibleField() const;
     void CountHiddenColumns();
+    // Counts, then widens the last visible column by the hidden ones (once
+    // until the next reset); linksbuendig also aligns it left.
+    void WidenLastColumn(bool linksbuendig = false);
 
     int HiddenColumnCount = 0;
     QString LastVisibleField;
@@ -37,6 +46,6 @@ public:
 private:
     ui::DataSetModel& m_grid;
     TGridFelder& m_felder;
-    const QStringList& m_captions;
+    std::function<QString(const QString&)> m_caption;
     bool m_verbreitert = false;
 };

@@ -73,16 +73,7 @@ bool ModulTitelKlick(TSortierungTermin& s, const QString& feld, const TModulList
     for (const QString& ohne : art.OhneSortierung)
         if (gleich(feld, ohne))
             return false;
-    const QString fuehrend = FirstCommaItem(s.Index);
-    if ((!feld.isEmpty() && gleich(feld, fuehrend)) || !datumsIndexVor(art, feld, fuehrend).isEmpty()) {
-        s.UpSortier = !s.UpSortier;
-    } else {
-        if (feld.isEmpty())
-            return false;
-        s.Index = feld;
-    }
-    s.Sortierung = 1;
-    return true;
+    return TitelKlickRegel(s.Sortierung, s.Index, s.UpSortier, feld, art.DatumIndex);
 }
 
 TModulPanelSortierung ModulPanelKlick(TSortierungTermin& s, const QString& feldIn, bool shift,

@@ -54,22 +54,45 @@ QString SortOrderByZeile(int mode, const QString& felder, bool aufsteigend)
     return QStringLiteral("ORDER BY ") + SortFieldsToOrderBy(felder, aufsteigend);
 }
 
-bool TitelKlickSortierung(TSortierung& s, const QString& feld)
+bool TitelKlickRegel(int& sortierung, QString& index, bool& aufsteigend, const QString& feld,
+                     const std::vector<std::pair<QString, QString>>& datumIndex)
 {
-    const QString fuehrend = FirstCommaItem(s.Index);
+    const QString fuehrend = FirstCommaItem(index);
     bool dreht = !feld.isEmpty() && gleich(feld, fuehrend);
-    for (const DatumIndex& d : kDatumIndizes)
-        if (gleich(feld, QLatin1String(d.datum)) && gleich(fuehrend, QLatin1String(d.index)))
+    for (const auto& [datum, tagIndex] : datumIndex)
+        if (gleich(feld, datum) && gleich(fuehrend, tagIndex))
             dreht = true;
     if (dreht) {
-        s.UpSortier = !s.UpSortier;
+        aufsteigend = !aufsteigend;
     } else {
         if (feld.isEmpty())
             return false;
-        s.Index = feld;
+        index = feld;
     }
-    s.Sortierung = 1;
+    sortierung = 1;
     return true;
+}
+
+bool SetzeOrderByZeile(db::SqlLines& sql, const QString& zeile, const QString& eingabeZeile)
+{
+    const int nr = sql.IndexOfContaining(QStringLiteral("ORDER BY"), Qt::CaseInsensitive);
+    if (nr >= 0) {
+        sql.SetStrings(nr, zeile);
+        return true;
+    }
+    sql.Add(eingabeZeile);
+    return false;
+}
+
+bool TitelKlickSortierung(TSortierung& s, const QString& feld)
+{
+    static const std::vector<std::pair<QString, QString>> paare = [] {
+        std::vector<std::pair<QString, QString>> v;
+        for (const DatumIndex& d : kDatumIndizes)
+            v.emplace_back(QLatin1String(d.datum), QLatin1String(d.index));
+        return v;
+    }();
+    return TitelKlickRegel(s.Sortierung, s.Index, s.UpSortier, feld, paare);
 }
 
 TPanelSortierung PanelKlickSortierung(TSortierung& s, QString feld, bool shift)

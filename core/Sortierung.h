@@ -3,6 +3,10 @@
 #include <QString>
 
 #include "core/Globals.h"
+#include "platform/db/SqlLines.h"
+
+#include <utility>
+#include <vector>
 
 // Sort orders of the address list: the list is in input order (by nr) or
 // in a user order of at most 10 fields, ascending or descending for all
@@ -21,6 +25,18 @@ bool IstSortFeld(const QString& feld);
 // definitions, so every one is checked first: an unknown field throws
 // std::invalid_argument and never reaches SQL.
 QString SortOrderByZeile(int mode, const QString& felder, bool aufsteigend);
+
+// The title-click rule on the parts of any sort state: the leading field
+// (or a date whose day-index field leads, datumIndex: date and index
+// pairs) turns the direction; another field becomes the only sort field.
+// True when the list must be re-sorted.
+bool TitelKlickRegel(int& sortierung, QString& index, bool& aufsteigend, const QString& feld,
+                     const std::vector<std::pair<QString, QString>>& datumIndex);
+
+// Puts a sort's ORDER BY line into the SQL lines: it replaces the first
+// line that holds "ORDER BY"; without one the input-order line is
+// appended instead and the answer is false (the sort is then input order).
+bool SetzeOrderByZeile(db::SqlLines& sql, const QString& zeile, const QString& eingabeZeile);
 
 // A click on a column title (feld: the column's sortable field, empty when
 // it has none). The sort field in front (or the date whose day-index field

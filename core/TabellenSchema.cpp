@@ -1,5 +1,7 @@
 #include "core/TabellenSchema.h"
 
+#include <QDir>
+
 #include <span>
 
 #include "core/ExtrWork.h"
@@ -40,6 +42,20 @@ constexpr const char* kAdressUpgrade[] = {
 constexpr int kAdressErsterSchritt = 42;
 constexpr int kAdressGesamt = 55;
 constexpr int kAdressZweiterSchritt = 14;
+
+// Indexes of the address table. Searches compare dates and the day
+// shadows by range; names, places and numbers by their beginning, in any
+// case (also the date texts that the filter bar compares by "dd.mm.").
+// The list sorted by Nachname reads its keys from that column's index.
+constexpr const char* kAdressIndexSpalten[] = {
+    "Geburtstag", "Namenstag", "Hochzeitstag", "Eintrittdat", "Datum1", "Datum2", "Datum3", "Datum4",
+    "GBSi", "NTSi", "HZSi", "ETSi", "DTS1i", "DTS2i", "DTS3i", "DTS4i", "GBSSi", "Nachname",
+};
+constexpr const char* kAdressGrossIndexSpalten[] = {
+    "Nachname", "Vorname", "Firma", "Ort", "PLZ", "Nummer",
+    "GBS", "NTS", "HZS", "ETS", "DTS1", "DTS2", "DTS3", "DTS4",
+};
+const QString kIndexText = QStringLiteral("der Suchindex der Adressen aufgebaut.");
 
 constexpr const char* kTerminUpgrade[] = {"TSerienNr", "Prioritaet", "TStatus", "STSettings"};
 constexpr int kTerminGesamt = 45;
@@ -137,6 +153,13 @@ UpgradeErgebnis addMissingColumns(const QString& folder, TTabelle tabelle, const
         }
         ++ergebnis.hinzugefuegt;
         fortschritt(ergebnis.gesamt, ergebnis.hinzugefuegt, kSchrittText);
+    }
+    // Columns every version had cannot be added here, yet a table without
+    // them fails on each post: they are reported with the rest, at start.
+    for (const TSpalte& s : TabellenSpalten(tabelle)) {
+        const QString spalte = QLatin1String(s.Name);
+        if (!ListContains(spalte, vorhanden) && !ListContains(spalte, upgrade))
+            ergebnis.fehlgeschlagen << spalte;
     }
     return ergebnis;
 }
@@ -275,15 +298,80 @@ bool TabelleVorhanden(const QString& folder, TTabelle tabelle)
 bool CreateTabelle(db::Query& query, const QString& folder, TTabelle tabelle)
 {
     try {
+        // A file without its table (a crash while it was made) is replaced:
+        // the user learns that this table starts empty.
+        const auto database = db::Database::ForFolder(folder);
+        const QString leer = database->TableExists(TabellenDatei(tabelle))
+                                 ? QString()
+                                 : database->TableFilePath(TabellenDatei(tabelle));
+        if (!leer.isEmpty())
+            ProtokollMessageDlg(QStringLiteral("Die Tabelle %1 enthält keine Daten (sie wurde nicht vollständig "
+                                               "angelegt) und wird neu angelegt.")
+                                    .arg(QDir::toNativeSeparators(leer)),
+                                ui::MsgKind::Warning, ui::BtnOk, 0);
         query.Close();
         query.SetDatabaseName(folder);
         query.SQL().SetLines(CreateTableLines(tabelle));
         query.ExecSQL();
-        return true;
     } catch (...) {
         // Silent by design: the table's query reports when it cannot open.
         return false;
     }
+    if (tabelle == TTabelle::Adressen)
+        CreateAdressIndizes(folder);
+    return true;
+}
+
+bool CreateAdressIndizes(const QString& folder, const SchemaProgress& progress)
+{
+    const QString datei = TabellenDatei(TTabelle::Adressen);
+    std::shared_ptr<db::Database> database;
+    try {
+        database = db::Database::ForFolder(folder);
+    } catch (const db::DbError&) {
+        return false;
+    }
+    bool alle = true;
+    bool gesperrt = false;
+    // Each on its own: one that fails leaves the others, and the table
+    // works without it (only slower). While another program has the table
+    // open none is made; the next start makes them.
+    const auto schritt = [&](const QString& was, const std::function<void()>& anlegen) {
+        if (gesperrt)
+            return;
+        try {
+            anlegen();
+        } catch (const std::exception& e) {
+            alle = false;
+            const auto* fehler = dynamic_cast<const db::DbError*>(&e);
+            gesperrt = fehler && fehler->kind() == db::DbError::Kind::Locked;
+            AddProtokollEntry(QStringLiteral("Der Suchindex %1 der Adress-Datenbank konnte nicht angelegt werden: %2")
+                                  .arg(gesperrt ? QStringLiteral("(alle)") : was,
+                                       fehler ? fehler->text() : QString::fromLocal8Bit(e.what())),
+                              false);
+        }
+    };
+    for (const char* spalte : kAdressIndexSpalten) {
+        const QString name = QLatin1String(spalte);
+        schritt(name, [&] {
+            if (!database->HasIndex(datei, name))
+                database->CreateIndex(datei, name);
+        });
+    }
+    for (const char* spalte : kAdressGrossIndexSpalten) {
+        const QString name = QLatin1String(spalte);
+        schritt(name, [&] {
+            if (!database->HasIndex(datei, name, true))
+                database->CreateIndex(datei, name, true);
+        });
+    }
+    schritt(QStringLiteral("der Volltextsuche"), [&] {
+        database->CreateTextIndex(datei, [&](qint64 fertig, qint64 gesamt) {
+            if (progress && gesamt > 0)
+                progress(1000, static_cast<int>(fertig * 1000 / gesamt), kIndexText);
+        });
+    });
+    return alle;
 }
 
 void CreateMissingTerminTables(const QString& folder)
@@ -384,8 +472,16 @@ bool ConvertTable(const QString& folder, const SchemaProgress& progress)
             ersterSchritt = true;
         return ersterSchritt ? kAdressGesamt : kAdressZweiterSchritt;
     };
-    return upgradeTable(folder, TTabelle::Adressen, kAdressUpgrade, total, kFehlerAdressUpgrade,
-                        QStringLiteral("Adress-Datenbank"), AdrTabelleKonvertiert, progress, initialisiereAdressen);
+    const bool konvertiert = upgradeTable(folder, TTabelle::Adressen, kAdressUpgrade, total, kFehlerAdressUpgrade,
+                                          QStringLiteral("Adress-Datenbank"), AdrTabelleKonvertiert, progress,
+                                          initialisiereAdressen);
+    // A table from before the indexes (or with new text columns) gets them
+    // now, with the progress window while the rows are read in.
+    {
+        Fortschritt fortschritt(progress);
+        CreateAdressIndizes(folder, [&](int gesamt, int fertig, const QString& text) { fortschritt(gesamt, fertig, text); });
+    }
+    return konvertiert;
 }
 
 bool ConvertTerminTable(const QString& folder, const SchemaProgress& progress)

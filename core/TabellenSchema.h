@@ -21,6 +21,10 @@ class Table;
 // (TKRTermin) offer these under their own names; the upgrades run before
 // either module exists, so nothing here needs a module instance.
 
+// Progress of an upgrade as the progress window shows it (total, done,
+// text); tests listen to it.
+using SchemaProgress = std::function<void(int total, int done, const QString& text)>;
+
 // Set by the upgrades when they added columns during this run; the list
 // loaders merge their caption lists and the windows fall back to their
 // design grid layouts.
@@ -41,6 +45,15 @@ bool TabelleVorhanden(const QString& folder, TTabelle tabelle);
 // reopens it afterwards). Nothing is shown: a table that could not be
 // created shows up when its query fails to open. Returns false then.
 bool CreateTabelle(db::Query& query, const QString& folder, TTabelle tabelle);
+
+// Creates the indexes of the address table that are missing (see the
+// engine's Database::CreateIndex and CreateTextIndex): the date columns and
+// their day shadows, the upper case of the names, places and numbers the
+// filter bar compares by their beginning, and the text index of the
+// full-text search. One that cannot be created is logged; the table works
+// without it. Returns false then. progress hears the rows read into the
+// text index (total 1000, done per mille).
+bool CreateAdressIndizes(const QString& folder, const SchemaProgress& progress = {});
 
 // Creates each of MVTermin.db, MVTask.db and MVNote.db that is missing,
 // empty and silently. Throws DbError when the folder cannot be used at all.
@@ -66,9 +79,6 @@ bool ListContains(const QString& name, const QStringList& list);
 // any error, with the engine's text in error when asked for.
 bool ExecSQLLine(db::Query& query, const QString& sql, QString* error = nullptr);
 
-// Progress of an upgrade as the progress window shows it (total, done,
-// text); tests listen to it.
-using SchemaProgress = std::function<void(int total, int done, const QString& text)>;
 
 // Adds the columns an older KRDaten.db lacks, then splits titles out of
 // the salutations and sets empty address kinds to False. A column that

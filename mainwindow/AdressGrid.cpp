@@ -47,20 +47,6 @@ bool gleich(const QString& a, const char* b)
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
-TGridFeld* gridFeld(const QString& feld)
-{
-    for (TGridFeld& f : GridFelder)
-        if (f.FieldName.compare(feld, Qt::CaseInsensitive) == 0)
-            return &f;
-    return nullptr;
-}
-
-Qt::Alignment ausrichtung(quint8 wert)
-{
-    const Qt::Alignment h = wert == 1 ? Qt::AlignRight : wert == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-    return h | Qt::AlignVCenter;
-}
-
 } // namespace
 
 QStringList IndexSpaltenListe(const QString& index)
@@ -116,92 +102,43 @@ QString GridHintText(const TGridHintDaten& d)
 
 TAdressGrid::TAdressGrid(ui::DataSetModel& grid)
     : m_grid(grid)
+    , m_layout(grid, GridFelder, [](const QString& feld) { return FeldNameToCaption(feld); })
 {
+}
+
+void TAdressGrid::merke()
+{
+    VerborgeneSpalten = m_layout.HiddenColumnCount;
+    LetzteSpalte = m_layout.LastVisibleField;
 }
 
 void TAdressGrid::SetSpaltenGrundeinstellungen(bool readWidths)
 {
-    if (readWidths)
-        LeseSpaltenbreiten();
-    std::vector<ui::DataSetModel::Column> spalten;
-    spalten.reserve(GridFelder.size());
-    for (TGridFeld& f : GridFelder) {
-        f.Width = std::min(f.Width, MaxSpaltenBreite);
-        ui::DataSetModel::Column c;
-        c.field = f.FieldName;
-        // Captions follow the field captions, which the user may have
-        // renamed since the layout was read.
-        const QString caption = FeldNameToCaption(f.FieldName);
-        c.title = !caption.isEmpty() ? caption : !f.Title.Caption.isEmpty() ? f.Title.Caption : f.FieldName;
-        c.titleAlignment = ausrichtung(f.Title.Alignment);
-        c.titleFontStyle = FontStylesToInt(f.Title.FontStyle);
-        c.width = f.Width;
-        c.visible = f.Visible;
-        c.alignment = ausrichtung(f.Alignment);
-        c.fontStyle = FontStylesToInt(f.FontStyle);
-        c.fontColor = f.FontColor == clWindowText || f.FontColor == clBlack ? QColor() : ui::ToQColor(f.FontColor);
-        spalten.push_back(std::move(c)); // colour: the window colour
-    }
-    m_grid.SetColumns(std::move(spalten));
-    m_letzteVerbreitert = false;
+    m_layout.ResetGridColumns(readWidths);
 }
 
 void TAdressGrid::LeseSpaltenbreiten()
 {
-    if (m_letzteVerbreitert) {
-        const int letzte = m_grid.ColumnOfField(LetzteSpalte);
-        if (letzte >= 0)
-            m_grid.SetColumnWidth(letzte, std::max(0, m_grid.ColumnAt(letzte).width - VerborgeneSpalten));
-        m_letzteVerbreitert = false;
-    }
-    for (TGridFeld& f : GridFelder)
-        for (const ui::DataSetModel::Column& c : m_grid.Columns())
-            if (c.visible && c.field.compare(f.FieldName, Qt::CaseInsensitive) == 0)
-                f.Width = c.width;
+    m_layout.ReadColumnWidths();
 }
 
 QString TAdressGrid::GetLetzteSichtbareSpalte() const
 {
-    const auto& spalten = m_grid.Columns();
-    for (auto it = spalten.rbegin(); it != spalten.rend(); ++it)
-        if (it->visible)
-            return it->field;
-    return {};
+    return m_layout.GetLastVisibleField();
 }
 
 void TAdressGrid::SetLetzteSpalte()
 {
-    const auto& spalten = m_grid.Columns();
-    VerborgeneSpalten = int(std::count_if(spalten.begin(), spalten.end(), [](const auto& c) { return !c.visible; }));
-    LetzteSpalte = GetLetzteSichtbareSpalte();
+    m_layout.CountHiddenColumns();
+    merke();
 }
 
 void TAdressGrid::SetIndexSpalten(const QString& index)
 {
     const bool benutzer = Sortierung.Sortierung == 1;
     const QStringList liste = Sortierung.SetIndexFirst && benutzer ? IndexSpaltenListe(index) : QStringList();
-    // From the last entry to the first, each to position 0: the list ends
-    // up in front in its own order.
-    for (auto it = liste.rbegin(); it != liste.rend(); ++it) {
-        const int spalte = m_grid.ColumnOfField(*it);
-        if (spalte < 0)
-            continue;
-        m_grid.SetColumnVisible(spalte, true);
-        if (const TGridFeld* f = gridFeld(*it))
-            m_grid.SetColumnWidth(spalte, std::min(f->Width, MaxSpaltenBreite));
-        m_grid.MoveColumn(spalte, 0);
-    }
-    SetGitterKontrast(benutzer ? int(liste.size()) - 1 : 1, m_grid, clWindow);
-    if (GridColors.UseIndexMark && benutzer)
-        for (const QString& feld : liste)
-            m_grid.SetColumnColor(m_grid.ColumnOfField(feld), GridFarbe(GridColors.Indexfarbe));
-    SetLetzteSpalte();
-    const int letzte = m_grid.ColumnOfField(LetzteSpalte);
-    if (letzte >= 0 && !m_letzteVerbreitert) {
-        m_grid.SetColumnWidth(letzte, m_grid.ColumnAt(letzte).width + VerborgeneSpalten);
-        m_letzteVerbreitert = true;
-        m_grid.SetColumnAlignment(letzte, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter);
-    }
+    m_layout.SetIndexSpalten(liste, benutzer, true, true);
+    merke();
 }
 
 void TAdressGrid::SetDatensatzMark()

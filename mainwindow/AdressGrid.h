@@ -6,6 +6,7 @@
 
 #include "core/GitterKontrast.h"
 #include "core/Globals.h"
+#include "core/ModulGrid.h"
 
 namespace ui {
 class DataSetModel;
@@ -58,6 +59,8 @@ public:
     int VerborgeneSpalten = 0;
 
 private:
+    void merke();
+
     ui::DataSetModel& m_grid;
-    bool m_letzteVerbreitert = false; // the last column carries the hidden columns' pixels
+    TModulGrid m_layout; // layout, widths and the widened last column
 };

@@ -12,6 +12,7 @@
 #include "core/DaMoKR.h"
 #include "core/ExtrDB.h"
 #include "core/Fehlercode.h"
+#include "core/ModulEditor.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataSetModel.h"
@@ -138,19 +139,7 @@ bool TAdressListe::postPending()
 {
     if (m_hooks.PostPending)
         return m_hooks.PostPending();
-    db::Query& q = QMain();
-    const bool pending =
-        q.State() == db::DataSetState::Insert || (q.State() == db::DataSetState::Edit && q.Modified());
-    if (!pending)
-        return true;
-    try {
-        q.Post();
-    } catch (const db::SilentAbort&) {
-        return false;
-    } catch (const EAbort&) {
-        return false;
-    }
-    return true;
+    return PostPendingChanges(QMain());
 }
 
 int TAdressListe::aktNr() const

@@ -68,12 +68,8 @@ void TAdressListe::SetSortierung(int Mode, const QString& Fields)
                 Sortierung.Index.clear();
         }
         q.Close();
-        const QString orderBy = SortOrderByZeile(Mode, Fields, Sortierung.UpSortier);
-        const int zeile = q.SQL().IndexOfContaining(QStringLiteral("ORDER BY"));
-        if (zeile >= 0) {
-            q.SQL().SetStrings(zeile, orderBy);
-        } else {
-            q.SQL().Add(SortOrderByZeile(0, QString(), true));
+        if (!SetzeOrderByZeile(q.SQL(), SortOrderByZeile(Mode, Fields, Sortierung.UpSortier),
+                               SortOrderByZeile(0, QString(), true))) {
             Sortierung.UpSortier = true;
             Sortierung.Sortierung = 0;
         }

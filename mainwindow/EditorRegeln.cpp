@@ -135,9 +135,7 @@ QStringList NamenstageZuVorname(const QStringList& namenstagListe, const QString
 
 QString NaechsteNummer(TTIDGenerator& g)
 {
-    const QString result = g.TIDPrefix + IntToZeroPadded(g.TIDNumber, g.Stellen) + g.TIDSuffix;
-    g.TIDNumber += g.Schrittweite;
-    return result;
+    return NextGeneratorID(g);
 }
 
 bool IstUnplausiblesDatum(const QDate& datum, const QDateTime& jetzt)

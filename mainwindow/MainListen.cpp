@@ -289,6 +289,7 @@ bool TKR1F::SaveListen(bool freeAfter)
 {
     bool alles = true;
     const bool ok = guarded(175, QStringLiteral("Fehler beim Schreiben der Listen."), Report::LogAndBox, [&] {
+        ListenFehlerSammler sammler; // a read-only folder: one box, not one per list
         const auto save = [&](const QStringList& liste, const char* datei, const char* titel) {
             alles = speichern(liste, QString::fromUtf8(datei), titel) && alles;
         };

@@ -243,7 +243,7 @@ void TKR1F::BuildMenus()
                          {"miNr2Generator1", "Nummer2-Generator initialisieren..."}});
     organisation->addSeparator();
     liste(organisation, {{"miEreignistextebearbeiten1", "&Ereignistextvorlagen für Gesamtübersicht bearbeiten..."},
-                         {"miSternzeichenbearbeiten1", "&Sternzeichen bearbeiten..."},
+                         {"miSternzeichenbearbeiten1", "Stern&zeichen bearbeiten..."},
                          {"miEMailtextbearbeiten1", "E-Mail-&Textvorlage bearbeiten..."}});
     organisation->addSeparator();
     liste(organisation, {{"miBackup", "Daten&sicherung..."},
@@ -363,6 +363,7 @@ void TKR1F::BuildMenus()
     WireMenuItem("miSpeichernunter1", seite(&TUebersichtSeite::miSpeichernunter1Click));
     WireMenuItem("miGesamtbericht1", seite(&TUebersichtSeite::miGesamtbericht1Click));
     WireMenuItem("miAufgabenliste1", seite(&TUebersichtSeite::miAufgabenliste1Click));
+    WireMenuItem("miSternzeichenbearbeiten1", seite(&TUebersichtSeite::miSternzeichenbearbeiten1Click));
 
     WireMenuItem("miHilfeinhalt1", [this] { miHilfeinhalt1Click(); });
     WireMenuItem("miHilfeindex1", [this] { miHilfeindex1Click(); });

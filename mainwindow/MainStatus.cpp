@@ -167,6 +167,7 @@ void TKR1F::SetStatusBar()
         } else if (PageControl1->currentIndex() == 0) {
             TUebersichtStatus s;
             s.Typ = UebersichtTyp;
+            s.Anzahl = int(Listen.UebersichtListe.size());
             s.Jahr = FeiertagJahr.Jahr;
             s.Zeitbereich = TerminZeitbereich;
             setzen(0, UebersichtText(s));

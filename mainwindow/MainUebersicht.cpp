@@ -42,6 +42,7 @@
 #include "core/ListenU.h"
 #include "core/ListenUFelder.h"
 #include "overview/DaMoDetail.h"
+#include "overview/SternzeichenForm.h"
 #include "mainwindow/AdressListe.h"
 #include "mainwindow/EMailLinks.h"
 #include "mainwindow/Main.h"
@@ -241,6 +242,57 @@ void TUebersichtSeite::BuildInfoPanel()
 void TUebersichtSeite::Weitersuchen()
 {
     FindDialog1Find(m_suchText, m_suchCase, m_suchWort);
+}
+
+void TUebersichtSeite::miSternzeichenbearbeiten1Click()
+{
+    TKRDB* krdb = m_krdb ? m_krdb : KRDB;
+    if (!krdb)
+        return;
+    db::Query& q = krdb->QMain;
+    try {
+        if (q.Editing()) {
+            AdrPostByUser = true;
+            q.Post();
+        }
+    } catch (...) {
+        return; // the edit stays; the post reported why
+    }
+    if (!krdb->OpenExclusive())
+        return;
+    SternzeichenAenderung = {};
+    {
+        TSternzeichenF dialog(&m_main);
+        ModalStatus = 52;
+        ui::dialogs().execModal(dialog);
+        ModalStatus = 0;
+    }
+    if (!SternzeichenAenderung.OK || !SternzeichenAenderung.Geaendert) {
+        krdb->CloseExclusive();
+        return;
+    }
+    const int nr = q.Active() && !q.IsEmpty() ? q.FieldByName(QStringLiteral("nr")).AsInteger() : -1;
+    FieldEventsActive = false;
+    int fehler = 0;
+    bool ok = guarded(580, QStringLiteral("Die Konvertierung konnte nicht durchgeführt werden."), Report::LogAndBox,
+                      [&] { fehler = KonvertiereSternzeichen(DBPath); });
+    FieldEventsActive = true;
+    krdb->CloseExclusive();
+    if (ok && fehler > 0) {
+        // Some addresses kept their old key: say so instead of success.
+        ProtokollMessageDlg(FehlercodeText(580, QStringLiteral("Die Konvertierung konnte nicht durchgeführt werden."))
+                                + QStringLiteral("\n") + QString::number(fehler)
+                                + QStringLiteral(" Datensätze konnten nicht geändert werden."),
+                            ui::MsgKind::Error, ui::BtnOk, 0);
+    } else if (ok) {
+        ui::MessageDlg(QStringLiteral("Die Daten wurden entsprechend den neuen Vorgaben konvertiert."),
+                       ui::MsgKind::Information, ui::BtnOk);
+    }
+    if (q.Active()) {
+        q.Refresh();
+        if (nr >= 0)
+            q.Locate(QStringLiteral("nr"), nr);
+    }
 }
 
 // ---- Engine --------------------------------------------------------------

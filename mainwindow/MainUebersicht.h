@@ -113,6 +113,9 @@ public:
     void DBGrid2MouseUp(Qt::MouseButton button);
     QTimer* TimerInfoListe = nullptr;
 
+    // ---- Star signs: edits the table and recomputes every address's key.
+    void miSternzeichenbearbeiten1Click();
+
     // ---- Task panel
     void SPTaskMinimizeClick();
     void SPTaskMaximizeClick();

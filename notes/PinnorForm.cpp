@@ -561,9 +561,10 @@ void TPinnorF::loadOpenFile()
     m_shownOnce = true;
     const QString file = Launch.POpenFile;
     if (QFileInfo(file).isFile()) {
-        if (!loadFile(file)) {
+        QString why;
+        if (!loadFile(file, &why)) {
             ui::MessageDlg(QStringLiteral("Die per Parameter übergebene Datei ") + file
-                               + QStringLiteral(" konnte nicht geöffnet werden."),
+                               + QStringLiteral(" konnte nicht geöffnet werden.") + (why.isEmpty() ? why : u'\r' + why),
                            ui::MsgKind::Error, ui::BtnOk);
         } else if (!ParamText.isEmpty()) {
             appendParamText(m_text, ParamText);
@@ -578,11 +579,19 @@ void TPinnorF::loadOpenFile()
     m_text->document()->setModified(false);
 }
 
-bool TPinnorF::loadFile(const QString& path)
+bool TPinnorF::loadFile(const QString& path, QString* why)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
+    // A note shows text; a huge file would take many times its size in
+    // memory and no window would ever appear.
+    if (f.size() > kMaxFileBytes) {
+        *why = QStringLiteral("Die Datei ist zu groß (%1 MB); eine Notiz zeigt Dateien bis %2 MB.")
+                   .arg(f.size() / (1024 * 1024))
+                   .arg(kMaxFileBytes / (1024 * 1024));
+        return false;
+    }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return false;
@@ -662,8 +671,10 @@ void TPinnorF::OpenClick()
                                                     QStringLiteral("Textformat (*.txt);;Rich Text Format (*.rtf)"));
     if (file.isEmpty())
         return;
-    if (!loadFile(file)) {
-        ui::MessageDlg(QStringLiteral("Die Datei ") + file + QStringLiteral(" konnte nicht geöffnet werden."),
+    QString why;
+    if (!loadFile(file, &why)) {
+        ui::MessageDlg(QStringLiteral("Die Datei ") + file + QStringLiteral(" konnte nicht geöffnet werden.")
+                           + (why.isEmpty() ? why : u'\r' + why),
                        ui::MsgKind::Error, ui::BtnOk);
         return;
     }

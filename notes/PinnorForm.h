@@ -100,7 +100,9 @@ private:
     // Reads the alarm field into the alarm state; shows the error box.
     AlarmEntry evaluateField(bool pastRule);
     void loadOpenFile();
-    [[nodiscard]] bool loadFile(const QString& path);
+    // False when the file cannot be read; *why then says more where it can.
+    [[nodiscard]] bool loadFile(const QString& path, QString* why);
+    static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
     // True when the text was written.
     bool saveAs(bool rich);
     bool saveTo(const QString& file, bool rich);

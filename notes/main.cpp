@@ -6,6 +6,7 @@
 
 #include "notes/PinnorForm.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/win/SaveFile.h"
 #include "platform/win/Shell.h"
 #include "platform/win/Sound.h"
 
@@ -32,6 +33,7 @@ void scheduleTestHooks(pnm::TPinnorF* note)
 
 int main(int argc, char** argv)
 {
+    win::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pinnomat"));
     // The window goes to the tray when hidden; the program ends with it.

@@ -30,6 +30,7 @@ namespace {
 
 enum Ansicht { R = 0, H = 1, V = 2, M = 3, J = 4 };
 
+
 const QString kNamenstagSelect = QStringLiteral(
     "SELECT namenstag AS geburtstag, ntsi AS gbsi, nts AS gbs, nr, email, email2, internet, internet2, anrede, ptel, "
     "pfax, mobil, firma, firma2, UPPER(nachname) ||\", \"|| vorname ||\" \"|| vorname2 AS name, plz ||\", \"|| ort "

@@ -10,8 +10,8 @@
 #include <array>
 #include <memory>
 
+#include "core/ModulListe.h"
 #include "core/Globals.h"
-#include "core/ModulListe.h" // MonatsName
 #include "platform/db/Query.h"
 
 class IDetailHost;
@@ -34,6 +34,7 @@ extern QStringList SuchWertListe;
 
 // LIKE pattern of the month view ("__.03.%").
 extern QString DetailMonatsMuster;
+// "Januar" .. "Dezember" at 1..12.
 
 // The overview engine: the 40 event queries over the address table, the day
 // lists of the report period, the collectors that turn the rows of those

@@ -135,6 +135,20 @@ void createTable(const QString& folder)
     q.ExecSQL();
 }
 
+// The address table's indexes, as the program keeps them.
+void createIndexes(const QString& folder)
+{
+    const auto database = db::Database::ForFolder(folder);
+    for (const char* c : {"Geburtstag", "Namenstag", "Hochzeitstag", "Eintrittdat", "Datum1", "Datum2", "Datum3",
+                          "Datum4", "GBSi", "NTSi", "HZSi", "ETSi", "DTS1i", "DTS2i", "DTS3i", "DTS4i", "GBSSi",
+                          "Nachname"})
+        database->CreateIndex(QStringLiteral("krdaten.db"), QLatin1String(c));
+    for (const char* c : {"Nachname", "Vorname", "Firma", "Ort", "PLZ", "Nummer", "GBS", "NTS", "HZS", "ETS", "DTS1",
+                          "DTS2", "DTS3", "DTS4"})
+        database->CreateIndex(QStringLiteral("krdaten.db"), QLatin1String(c), true);
+    database->CreateTextIndex(QStringLiteral("krdaten.db"));
+}
+
 double plainInsert(const QString& folder, int n)
 {
     createTable(folder);
@@ -231,10 +245,12 @@ void fillRecord(db::Query& q, const Row& r)
     q.FieldByName(QStringLiteral("GBSi")).SetAsInteger(r.gbsi);
 }
 
-// Appends through a live query inside one transaction; returns seconds.
+// Appends through a live query inside one transaction, with the indexes
+// kept; returns seconds.
 double datasetInsert(const QString& folder, int n)
 {
     createTable(folder);
+    createIndexes(folder);
     db::Query q;
     q.SetDatabaseName(folder);
     q.SQL().Add(QStringLiteral("SELECT * FROM krdaten.db"));
@@ -326,7 +342,14 @@ int runViews(const QString& folder, int n)
     }
     const QString scrollTime = t.lap();
 
+    db::SetIndexesUsed(false);
     q.SetFilter(QStringLiteral("(Nachname = 'mü*')"));
+    q.SetFiltered(true);
+    const int filteredScan = q.RecordCount();
+    const QString filterScanTime = t.lap();
+    q.SetFiltered(false);
+    db::SetIndexesUsed(true);
+    t.restart();
     q.SetFiltered(true);
     const int filtered = q.RecordCount();
     const QString firstFiltered = q.FieldByName(QStringLiteral("Nachname")).AsString();
@@ -342,7 +365,8 @@ int runViews(const QString& folder, int n)
     out << QStringLiteral("  record count:                       %1, %2 rows\n").arg(countTime).arg(count);
     out << QStringLiteral("  Locate by Nr:                       %1, %2\n").arg(locateTime, found ? "found" : "NOT found");
     out << QStringLiteral("  scroll 1,000 rows from the middle:  %1\n").arg(scrollTime);
-    out << QStringLiteral("  begins-with filter on Nachname:     %1, %2 rows, first: %3\n")
+    out << QStringLiteral("  begins-with filter on Nachname:     unindexed %1, %2 rows\n").arg(filterScanTime).arg(filteredScan);
+    out << QStringLiteral("                                      indexed %1, %2 rows, first: %3\n")
                .arg(filterTime).arg(filtered).arg(firstFiltered);
     out << QStringLiteral("  close and open again (same order):  %1\n").arg(reopenTime);
     out << QStringLiteral("  peak memory of this process:        %1 MB (%2)\n").arg(rss / 1024.0, 0, 'f', 1).arg(memoryDetail());
@@ -364,15 +388,17 @@ void runSize(int n)
     const double plain = plainInsert(plainDir, n);
     const double viaDataset = datasetInsert(dataDir, n);
     out << QStringLiteral("  plain SQLite insert (1 transaction): %1 rows/s\n").arg(n / plain, 0, 'f', 0);
-    out << QStringLiteral("  dataset insert (1 transaction):      %1 rows/s (%2 % of plain)\n")
+    out << QStringLiteral("  dataset insert, indexes kept:        %1 rows/s (%2 % of plain)\n")
                .arg(n / viaDataset, 0, 'f', 0)
                .arg(100.0 * plain / viaDataset, 0, 'f', 0);
     createTable(postDir);
+    createIndexes(postDir);
     const int posts = 200;
     const double committed = datasetCommittedPosts(postDir, posts);
     out << QStringLiteral("  dataset posts each committed:        %1 rows/s (%2 posts)\n").arg(posts / committed, 0, 'f', 0).arg(posts);
-    out << QStringLiteral("  table file: %1 MB\n")
-               .arg(QFileInfo(dataDir + QStringLiteral("/KRDaten.DB")).size() / 1048576.0, 0, 'f', 1);
+    out << QStringLiteral("  table file: %1 MB with the indexes, %2 MB without\n")
+               .arg(QFileInfo(dataDir + QStringLiteral("/KRDaten.DB")).size() / 1048576.0, 0, 'f', 1)
+               .arg(QFileInfo(plainDir + QStringLiteral("/KRDaten.DB")).size() / 1048576.0, 0, 'f', 1);
     out.flush();
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -30,6 +30,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlFunctions.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
 
@@ -57,6 +58,8 @@ void fuelle(const QString& folder, int n)
     const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"));
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(datei).constData(), &db);
+    // The table's indexes are kept with the program's upper case.
+    db::RegisterSqlFunctions(db);
     const QString tabelle = QFileInfo(datei).completeBaseName();
     const QByteArray sql = QStringLiteral(
         "INSERT INTO \"%1\" (Nummer, Nachname, Vorname, Ort, Strasse, PLZ, PTel, Email, Kategorie, Bemerk, "
@@ -99,7 +102,8 @@ void fuelle(const QString& folder, int n)
         sqlite3_bind_int(stmt, 14, SternzeichenSortIndex(gbs));
         sqlite3_bind_int(stmt, 15, rng.bounded(2));
         text(16, QDate(2010, 1, 1).addDays(rng.bounded(5000)).toString(Qt::ISODate));
-        sqlite3_step(stmt);
+        if (sqlite3_step(stmt) != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(db));
         sqlite3_reset(stmt);
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
@@ -118,12 +122,26 @@ int ersteZeilen(ui::DataSetModel& model)
     return rows;
 }
 
-void messe(const char* name, ui::DataSetModel& model, const std::function<void()>& befehl)
+// The command without the indexes, then with them (each after the
+// untimed step vorher, which puts the list back where the command starts).
+void messe(const char* name, ui::DataSetModel& model, const std::function<void()>& befehl,
+           const std::function<void()>& vorher = {})
 {
-    const Stopwatch uhr;
-    befehl();
-    const int rows = ersteZeilen(model);
-    out << QStringLiteral("  %1 %2, %3 rows\n").arg(QLatin1String(name), -34).arg(uhr.elapsed()).arg(rows);
+    QString zeilen[2];
+    for (int mitIndex = 0; mitIndex < 2; ++mitIndex) {
+        db::SetIndexesUsed(mitIndex == 1);
+        if (vorher)
+            vorher();
+        const Stopwatch uhr;
+        befehl();
+        const int rows = ersteZeilen(model);
+        zeilen[mitIndex] = QStringLiteral("%1, %2 rows").arg(uhr.elapsed()).arg(rows);
+    }
+    out << QStringLiteral("  %1 unindexed %2\n  %3   indexed %4\n")
+               .arg(QLatin1String(name), -34)
+               .arg(zeilen[0])
+               .arg(QString(), -34)
+               .arg(zeilen[1]);
     out.flush();
 }
 
@@ -158,21 +176,38 @@ void laufe(int n)
     ersteZeilen(model);
     out << QStringLiteral("  (address module opened in %1)\n").arg(start.elapsed());
 
+    const auto ohneFilter = [&] { liste.AufhebenSuchfilter(); };
+    const auto titel = [&] { liste.DBGrid1TitleClick(model.ColumnOfField(QStringLiteral("Nachname"))); };
     messe("show all (input order):", model, [&] { liste.ShowAllAddresses(0); });
-    messe("sort by the title Nachname:", model,
-          [&] { liste.DBGrid1TitleClick(model.ColumnOfField(QStringLiteral("Nachname"))); });
-    messe("second click (descending):", model,
-          [&] { liste.DBGrid1TitleClick(model.ColumnOfField(QStringLiteral("Nachname"))); });
+    messe("sort by the title Nachname:", model, titel, [&] { liste.ShowAllAddresses(0); });
+    messe("second click (descending):", model, titel, [&] {
+        liste.ShowAllAddresses(0);
+        titel();
+    });
     messe("filter bar Ort = \"Berlin\":", model,
-          [&] { liste.SetSuchfilter(QStringLiteral("Berlin"), FeldNameToCaption(QStringLiteral("Ort"))); });
+          [&] { liste.SetSuchfilter(QStringLiteral("Berlin"), FeldNameToCaption(QStringLiteral("Ort"))); }, ohneFilter);
+    messe("filter bar Nachname = \"mü\":", model,
+          [&] { liste.SetSuchfilter(QStringLiteral("mü"), FeldNameToCaption(QStringLiteral("Nachname"))); }, ohneFilter);
     messe("filter bar Geburtstag = \"12.5.\":", model,
-          [&] { liste.SetSuchfilter(QStringLiteral("12.5."), FeldNameToCaption(QStringLiteral("Geburtstag"))); });
+          [&] { liste.SetSuchfilter(QStringLiteral("12.5."), FeldNameToCaption(QStringLiteral("Geburtstag"))); },
+          ohneFilter);
     messe("filter bar Alter = \"30\":", model,
-          [&] { liste.SetSuchfilter(QStringLiteral("30"), FeldNameToCaption(QStringLiteral("Alter"))); });
+          [&] { liste.SetSuchfilter(QStringLiteral("30"), FeldNameToCaption(QStringLiteral("Alter"))); }, ohneFilter);
     messe("full-text search, rare text:", model,
           [&] { liste.Volltextsuche(QStringLiteral("kontakt%1@").arg(n / 3)); });
     messe("full-text search, common text:", model, [&] { liste.Volltextsuche(QStringLiteral("mann")); });
     messe("show all again (sorted):", model, [&] { liste.ShowAllAddresses(1); });
+    db::SetIndexesUsed(true);
+    {
+        const Stopwatch uhr;
+        krdb.QMain.Close();
+        krdb.QMain.Open();
+        const int rows = ersteZeilen(model);
+        out << QStringLiteral("  %1 %2, %3 rows\n").arg(QStringLiteral("close and open again:"), -34).arg(uhr.elapsed()).arg(rows);
+    }
+    out << QStringLiteral("  (table file %1 MB)\n")
+               .arg(QFileInfo(db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"))).size() / 1048576.0,
+                    0, 'f', 1);
 }
 
 } // namespace

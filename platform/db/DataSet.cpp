@@ -185,6 +185,10 @@ private:
                                static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
                 break;
             }
+            // Read through an index of the term, equal values come in runs.
+            if (!values.empty() && values.back().size() == static_cast<qsizetype>(scratch.size())
+                && std::memcmp(values.back().data(), scratch.data(), scratch.size()) == 0)
+                return static_cast<quint32>(values.size() - 1);
             if (hashing) {
                 auto it = ids.constFind(QByteArrayView(scratch.data(), static_cast<qsizetype>(scratch.size())));
                 if (it != ids.constEnd())
@@ -285,6 +289,9 @@ struct DataSet::Buffer {
     std::vector<Value> data;
     std::vector<Value> calc;
     std::vector<char> changed;
+    // The record as read from the table when editing began: a post writes a
+    // field only while the table still holds this value (or the new one).
+    std::vector<Value> original;
     qint64 key = kPendingKey;
 };
 
@@ -456,8 +463,14 @@ struct Cursor {
                 throw;
             }
             sqlite3_finalize(stmt);
-            if (!ordered)
+            if (!ordered) {
                 sorter.sortInto(keys);
+            } else if (plan.sortTerms.empty() || !plan.sortTerms[0].desc) {
+                if (!std::is_sorted(keys.begin(), keys.end()))
+                    std::sort(keys.begin(), keys.end());
+            } else if (!std::is_sorted(keys.rbegin(), keys.rend())) {
+                std::sort(keys.begin(), keys.end(), std::greater<qint64>());
+            }
             return;
         }
         sqlite3_stmt* stmt = impl->prepare(st.select.FullSql(filterSql), original);
@@ -600,7 +613,8 @@ void DataSet::recomputeFilter()
 {
     m_cursor->filterSql = (m_filtered && !m_filter.trimmed().isEmpty())
         ? sql::TranslateFilter(m_filter, m_cursor->st.select.columns, m_filterOptions.caseInsensitive,
-                               m_filterOptions.noPartialCompare)
+                               m_filterOptions.noPartialCompare,
+                               m_cursor->lazy() ? m_cursor->st.select.source : nullptr)
         : QString();
 }
 
@@ -1254,6 +1268,7 @@ void DataSet::Edit()
                       QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer gelöscht."));
     m_cursor->store(key, fresh);
     loadCurrent();
+    m_current->original = std::move(fresh);
     m_modified = false;
     setState(DataSetState::Edit);
     notify(DataChange::Kind::RecordChanged);
@@ -1300,12 +1315,19 @@ void DataSet::Post()
                 text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                            .arg(target, columns.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
             } else {
+                // Another program may have changed a field since it was read
+                // here: then the row is not matched and nothing is overwritten.
                 QStringList sets;
-                for (int i = 0; i < columns.size(); ++i)
+                QStringList unchanged;
+                const int n = int(columns.size());
+                for (int i = 0; i < n; ++i) {
                     sets << QStringLiteral("%1 = ?%2").arg(columns[i]).arg(i + 1);
-                text = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                    unchanged << QStringLiteral("(%1 IS ?%2 OR %1 IS ?%3)").arg(columns[i]).arg(n + 2 + i).arg(i + 1);
+                }
+                text = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3 AND %4")
                            .arg(target, sets.join(QLatin1String(", ")))
-                           .arg(columns.size() + 1);
+                           .arg(n + 1)
+                           .arg(unchanged.join(QLatin1String(" AND ")));
             }
             known = sqlCache.emplace(slotList, text).first;
         }
@@ -1313,10 +1335,19 @@ void DataSet::Post()
         sqlite3_stmt* stmt = impl.cached(table, text, c.original);
         for (size_t i = 0; i < slotList.size(); ++i)
             BindValue(stmt, static_cast<int>(i) + 1, m_current->data[static_cast<size_t>(slotList[i])]);
-        if (!inserting)
-            sqlite3_bind_int64(stmt, static_cast<int>(slotList.size()) + 1, key);
+        if (!inserting) {
+            const int n = static_cast<int>(slotList.size());
+            sqlite3_bind_int64(stmt, n + 1, key);
+            const bool known = m_current->original.size() == m_current->data.size();
+            for (int i = 0; i < n; ++i) {
+                const size_t slot = static_cast<size_t>(slotList[static_cast<size_t>(i)]);
+                BindValue(stmt, n + 2 + i, known ? m_current->original[slot] : m_current->data[slot]);
+            }
+        }
         // Written and committed (or part of the open transaction) before AfterPost runs.
-        impl.run(stmt, c.original);
+        const int written = impl.run(stmt, c.original);
+        if (!inserting && written == 0)
+            refuseLostUpdate(slotList);
         if (inserting) {
             key = sqlite3_last_insert_rowid(impl.db);
             for (int slot : c.keyFields)
@@ -1338,6 +1369,31 @@ void DataSet::Post()
     notify(inserting ? DataChange::Kind::Reset : DataChange::Kind::RecordChanged);
     if (AfterPost)
         AfterPost(*this);
+}
+
+void DataSet::refuseLostUpdate(const std::vector<int>& slotList)
+{
+    Buffer& buffer = *m_current;
+    std::vector<Value> now;
+    if (!m_cursor->reread(buffer.key, now))
+        throw DbError(DbError::Kind::Changed,
+                      QStringLiteral("Der Datensatz wurde von einem anderen Benutzer gelöscht. Ihre Eingaben sind nicht "
+                                     "gespeichert."));
+    QStringList names;
+    if (buffer.original.size() != now.size())
+        buffer.original.assign(now.size(), Value());
+    for (int slot : slotList) {
+        const size_t i = static_cast<size_t>(slot);
+        if (!(now[i] == buffer.original[i]) && !(now[i] == buffer.data[i]))
+            names << m_fields[i]->FieldName();
+        // Asked again, the user has seen the other value and means to replace it.
+        buffer.original[i] = now[i];
+    }
+    throw DbError(DbError::Kind::Changed,
+                  QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer geändert (%1). Ihre Eingaben "
+                                 "sind noch nicht gespeichert: Speichern Sie erneut, um die Änderung des anderen "
+                                 "Benutzers zu überschreiben, oder brechen Sie ab, um sie zu übernehmen.")
+                      .arg(names.join(QStringLiteral(", "))));
 }
 
 void DataSet::Cancel()

@@ -258,6 +258,8 @@ private:
     void checkActive() const;
     void checkBrowseMode();
     void beginInsert(bool append);
+    // A post that matched no row: deleted or changed by another program.
+    [[noreturn]] void refuseLostUpdate(const std::vector<int>& slotList);
     void moveTo(int row, bool bofFlag, bool eofFlag);
     void loadCurrent();
     void calcFields(Buffer& buffer);

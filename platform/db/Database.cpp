@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,9 @@ namespace {
 
 // Busy files on a share: wait this long for another program's write.
 constexpr int kBusyTimeoutMs = 5000;
+
+// The main database of every connection on the folder (see DatabaseImpl).
+constexpr const char* kMainFile = "Mirvelo.sdb";
 
 std::map<QString, std::weak_ptr<Database>>& registry()
 {
@@ -56,7 +60,20 @@ QByteArray utf8(const QString& s) { return s.toUtf8(); }
 
 DatabaseImpl::DatabaseImpl(QString f) : folder(std::move(f)), locks(folder)
 {
-    const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    // The connection's main database is an empty file in the data folder,
+    // never written: SQLite keeps the super-journal of a transaction over
+    // several table files beside it, and so commits them all or none, even
+    // across a crash. Where the folder takes no file, the main database is
+    // in memory and each table file commits on its own.
+    int rc = sqlite3_open_v2(QFile::encodeName(folder + u'/' + QLatin1String(kMainFile)).constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+        rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    }
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("kein Speicher");
         sqlite3_close_v2(db);
@@ -128,9 +145,11 @@ void DatabaseImpl::fail(int rc, const QString& original, const QString& context,
     case SQLITE_FULL:
         kind = DbError::Kind::DiskFull;
         break;
+    case SQLITE_CORRUPT:
+        kind = DbError::Kind::Damaged;
+        break;
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
-    case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
     case SQLITE_PERM:
         kind = DbError::Kind::Io;
@@ -245,7 +264,9 @@ void DatabaseImpl::readColumns(AttachedTable& t)
     sql::TableInfo& info = t.info;
     const QString schema = sql::QuoteIdent(info.schema);
     // The table inside the file: named after the file's stem, else the only one.
-    sqlite3_stmt* stmt = prepare(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'").arg(schema),
+    // The text index and its shadow tables are no tables of the program.
+    sqlite3_stmt* stmt = prepare(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!' "
+                                                "AND name NOT LIKE '%!_mvtext%' ESCAPE '!'").arg(schema),
                                  info.fileName);
     QString chosen;
     QString chosenSql;
@@ -285,6 +306,43 @@ void DatabaseImpl::readColumns(AttachedTable& t)
         }
         info.columns.push_back(def);
     }
+    sqlite3_finalize(stmt);
+    readIndexes(info);
+}
+
+void DatabaseImpl::readIndexes(sql::TableInfo& info)
+{
+    info.indexed.clear();
+    info.upperIndexed.clear();
+    info.textColumns.clear();
+    info.textIndex.clear();
+    const QString schema = sql::QuoteIdent(info.schema);
+    const QString plain = sql::IndexName(info.table, QString(), false).toLower();
+    const QString upper = sql::IndexName(info.table, QString(), true).toLower();
+    const QString text = sql::TextIndexName(info.table);
+    sqlite3_stmt* stmt = prepare(QStringLiteral("SELECT type, name FROM %1.sqlite_master WHERE (type = 'index' AND tbl_name = ?1) "
+                                                "OR (type = 'table' AND name = ?2)").arg(schema),
+                                 info.fileName);
+    const QByteArray t = utf8(info.table);
+    const QByteArray x = utf8(text);
+    sqlite3_bind_text(stmt, 1, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, x.constData(), static_cast<int>(x.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))).toLower();
+        if (type == u"table")
+            info.textIndex = text;
+        else if (name.startsWith(plain))
+            info.indexed.push_back(name.mid(plain.size()));
+        else if (name.startsWith(upper))
+            info.upperIndexed.push_back(name.mid(upper.size()));
+    }
+    sqlite3_finalize(stmt);
+    if (info.textIndex.isEmpty())
+        return;
+    stmt = prepare(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, sql::QuoteIdent(text)), info.fileName);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        info.textColumns.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))).toLower());
     sqlite3_finalize(stmt);
 }
 
@@ -397,10 +455,34 @@ void DatabaseImpl::attachNew(const QString& file)
         // Read through a mapping: no copy of every page into the cache.
         exec(QStringLiteral("PRAGMA %1.mmap_size = 2147483648").arg(schema), file);
         readColumns(ref);
+        checkIntact(ref);
     } catch (...) {
         detach(ref);
         throw;
     }
+}
+
+void DatabaseImpl::checkIntact(const AttachedTable& t)
+{
+    // Once per file and process: a damaged page would otherwise show as
+    // blank records, and a write could spread the damage.
+    const QString identity = t.info.key + QStringLiteral(":%1:%2").arg(t.device).arg(t.inode);
+    if (checkedFiles.count(identity))
+        return;
+    sqlite3_stmt* stmt = prepare(QStringLiteral("PRAGMA %1.quick_check(1)").arg(sql::QuoteIdent(t.info.schema)), t.info.fileName);
+    const int rc = sqlite3_step(stmt);
+    QString result = rc == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)))
+                                      : QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    const int primary = rc & 0xFF;
+    if (rc == SQLITE_ROW && result == QLatin1String("ok")) {
+        checkedFiles.insert(identity);
+        return;
+    }
+    if (rc != SQLITE_ROW && primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB)
+        fail(rc, t.info.fileName, QStringLiteral("Tabelle %1").arg(t.info.fileName));
+    throw DbError(DbError::Kind::Damaged,
+                  QStringLiteral("Die Tabelle %1 ist beschädigt (%2).").arg(QDir::toNativeSeparators(t.info.path), result));
 }
 
 void DatabaseImpl::detach(AttachedTable& t)
@@ -511,10 +593,17 @@ void DatabaseImpl::createTable(const sql::Statement& st)
     if (wanted.contains(u'/'))
         throw DbError(DbError::Kind::Sql, QStringLiteral("Tabellen liegen im Datenverzeichnis; ein Pfad ist nicht erlaubt."),
                       st.original);
-    if (!findFile(wanted).isEmpty())
+    // An empty file is what a crash while creating left behind: it is replaced.
+    const QString existing = findFile(wanted);
+    if (!existing.isEmpty() && !holdsNoTable(existing))
         throw DbError(DbError::Kind::Exists, QStringLiteral("Die Tabelle %1 existiert bereits in %2.").arg(wanted, folder),
                       st.original);
-    const QString path = folder + u'/' + wanted;
+    const QString target = folder + u'/' + (existing.isEmpty() ? wanted : existing);
+    // Made whole under a name of its own and then renamed: a crash on the
+    // way never leaves a table file without its table.
+    const QString path = QStringLiteral("%1/%2.%3.neu").arg(folder, wanted).arg(QCoreApplication::applicationPid());
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
     sqlite3* file = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &file,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE, nullptr);
@@ -552,6 +641,27 @@ void DatabaseImpl::createTable(const sql::Statement& st)
         throw DbError(kind, QStringLiteral("Die Tabelle %1 kann in %2 nicht angelegt werden: %3").arg(wanted, folder, error),
                       st.original);
     }
+    // The empty file goes first (with any journal of it); a rename never
+    // replaces a file another program created meanwhile.
+    if (!existing.isEmpty()) {
+        QFile::remove(target + QStringLiteral("-journal"));
+        QFile::remove(target);
+    }
+    QFile made(path);
+    if (!made.rename(target)) {
+        const QString why = made.errorString();
+        QFile::remove(path);
+        throw DbError(findFile(wanted).isEmpty() ? DbError::Kind::Io : DbError::Kind::Exists,
+                      QStringLiteral("Die Tabelle %1 kann in %2 nicht angelegt werden: %3").arg(wanted, folder, why),
+                      st.original);
+    }
+}
+
+bool DatabaseImpl::holdsNoTable(const QString& file) const
+{
+    // SQLite writes the header and the table's first page in one step, so
+    // a table file is never shorter than that; a shorter one holds nothing.
+    return QFileInfo(folder + u'/' + file).size() < 512;
 }
 
 void DatabaseImpl::dropTable(const sql::Statement& st)
@@ -622,6 +732,42 @@ void DatabaseImpl::alterTable(const sql::Statement& st)
     locks.ReleaseExclusive(key);
 }
 
+void DatabaseImpl::changeIndexes(const QString& tableName, const std::function<void(AttachedTable&)>& change)
+{
+    const sql::TableInfo& info = ResolveTable(tableName);
+    AttachedTable& t = *tables.at(info.key);
+    ++t.users;
+    const bool own = !inTransaction();
+    bool exclusive = false;
+    try {
+        // Not while another program has the table open: building an index
+        // holds the write lock for long, and that program's posts would wait.
+        locks.AcquireExclusive(t.info.key, t.info.fileName);
+        exclusive = true;
+        if (own)
+            exec(QStringLiteral("BEGIN IMMEDIATE"), tableName);
+        try {
+            change(t);
+            if (own)
+                exec(QStringLiteral("COMMIT"), tableName);
+        } catch (...) {
+            if (own)
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        readIndexes(t.info);
+    } catch (...) {
+        if (exclusive)
+            locks.ReleaseExclusive(t.info.key);
+        --t.users;
+        releaseUnused();
+        throw;
+    }
+    locks.ReleaseExclusive(t.info.key);
+    --t.users;
+    releaseUnused();
+}
+
 // ---------------------------------------------------------------- Database
 
 Database::Database(const QString& folder) : d(std::make_unique<DatabaseImpl>(folder)) {}
@@ -647,7 +793,11 @@ std::shared_ptr<Database> Database::ForFolder(const QString& folder)
 
 const QString& Database::Folder() const { return d->folder; }
 
-bool Database::TableExists(const QString& tableName) const { return !d->findFile(tableName).isEmpty(); }
+bool Database::TableExists(const QString& tableName) const
+{
+    const QString file = d->findFile(tableName);
+    return !file.isEmpty() && !d->holdsNoTable(file);
+}
 
 QString Database::TableFilePath(const QString& tableName) const
 {
@@ -661,6 +811,125 @@ QList<FieldDef> Database::TableFields(const QString& tableName)
     QList<FieldDef> out(info.columns.begin(), info.columns.end());
     d->releaseUnused();
     return out;
+}
+
+void Database::CreateIndex(const QString& tableName, const QString& column, bool upperCase)
+{
+    d->changeIndexes(tableName, [&](AttachedTable& t) {
+        const int c = t.info.FindColumn(column);
+        if (c < 0)
+            throw DbError(DbError::Kind::NotFound, QStringLiteral("Feld '%1' nicht gefunden.").arg(column), tableName);
+        const QString name = t.info.columns[static_cast<size_t>(c)].name;
+        const QString expr = upperCase ? QStringLiteral("mvupper(%1)").arg(sql::QuoteIdent(name)) : sql::QuoteIdent(name);
+        d->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON %3 (%4)")
+                    .arg(sql::QuoteIdent(t.info.schema), sql::QuoteIdent(sql::IndexName(t.info.table, name, upperCase)),
+                         sql::QuoteIdent(t.info.table), expr),
+                tableName);
+    });
+}
+
+void Database::CreateTextIndex(const QString& tableName, const std::function<void(qint64, qint64)>& progress)
+{
+    d->changeIndexes(tableName, [&](AttachedTable& t) {
+        QStringList columns;
+        std::vector<QString> wanted;
+        for (const FieldDef& f : t.info.columns) {
+            if (f.type == FieldType::String || f.type == FieldType::Memo) {
+                columns << f.name;
+                wanted.push_back(f.name.toLower());
+            }
+        }
+        if (!t.info.textIndex.isEmpty() && t.info.textColumns == wanted)
+            return;
+        const QString schema = sql::QuoteIdent(t.info.schema);
+        const QString table = sql::QuoteIdent(t.info.table);
+        const QString index = sql::TextIndexName(t.info.table);
+        const QString qIndex = sql::QuoteIdent(index);
+        const QStringList triggers = {index + QStringLiteral("_ai"), index + QStringLiteral("_ad"),
+                                      index + QStringLiteral("_au")};
+        for (const QString& trigger : triggers)
+            d->exec(QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(schema, sql::QuoteIdent(trigger)), tableName);
+        d->exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(schema, qIndex), tableName);
+        if (columns.isEmpty())
+            return;
+        QStringList quoted;
+        QStringList fromNew;
+        QStringList fromOld;
+        QStringList fromRow;
+        for (const QString& c : columns) {
+            const QString q = sql::QuoteIdent(c);
+            quoted << q;
+            fromNew << QStringLiteral("mvupper(new.%1)").arg(q);
+            fromOld << QStringLiteral("mvupper(old.%1)").arg(q);
+            fromRow << QStringLiteral("mvupper(%1)").arg(q);
+        }
+        const QString list = quoted.join(QLatin1String(", "));
+        // Contentless: the index keeps no copy of the texts; a row leaves
+        // it by its old values, which the triggers have at hand.
+        d->exec(QStringLiteral("CREATE VIRTUAL TABLE %1.%2 USING fts5(%3, content='', tokenize='trigram case_sensitive 1')")
+                    .arg(schema, qIndex, list),
+                tableName);
+        // The rows already there, in steps of rowids so that progress shows.
+        sqlite3_stmt* range = d->prepare(QStringLiteral("SELECT min(rowid), max(rowid), count(*) FROM %1.%2").arg(schema, table), tableName);
+        qint64 low = 0;
+        qint64 high = -1;
+        qint64 total = 0;
+        if (sqlite3_step(range) == SQLITE_ROW && sqlite3_column_type(range, 0) != SQLITE_NULL) {
+            low = sqlite3_column_int64(range, 0);
+            high = sqlite3_column_int64(range, 1);
+            total = sqlite3_column_int64(range, 2);
+        }
+        sqlite3_finalize(range);
+        sqlite3_stmt* fill = d->prepare(QStringLiteral("INSERT INTO %1.%2 (rowid, %3) SELECT rowid, %4 FROM %1.%5 WHERE rowid >= ?1 AND rowid < ?2")
+                                            .arg(schema, qIndex, list, fromRow.join(QLatin1String(", ")), table),
+                                        tableName);
+        try {
+            constexpr qint64 kStep = 20000;
+            qint64 done = 0;
+            for (qint64 from = low; from <= high; from += kStep) {
+                sqlite3_bind_int64(fill, 1, from);
+                sqlite3_bind_int64(fill, 2, from + kStep);
+                d->run(fill, tableName);
+                done += sqlite3_changes(d->db);
+                if (progress)
+                    progress(std::min(done, total), total);
+            }
+        } catch (...) {
+            sqlite3_finalize(fill);
+            throw;
+        }
+        sqlite3_finalize(fill);
+        const QString insert = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.rowid, %3);")
+                                   .arg(qIndex, list, fromNew.join(QLatin1String(", ")));
+        const QString remove = QStringLiteral("INSERT INTO %1 (%1, rowid, %2) VALUES ('delete', old.rowid, %3);")
+                                   .arg(qIndex, list, fromOld.join(QLatin1String(", ")));
+        d->exec(QStringLiteral("CREATE TRIGGER %1.%2 AFTER INSERT ON %3 BEGIN %4 END")
+                    .arg(schema, sql::QuoteIdent(triggers[0]), table, insert),
+                tableName);
+        d->exec(QStringLiteral("CREATE TRIGGER %1.%2 AFTER DELETE ON %3 BEGIN %4 END")
+                    .arg(schema, sql::QuoteIdent(triggers[1]), table, remove),
+                tableName);
+        // Only a change of a text column touches the index.
+        d->exec(QStringLiteral("CREATE TRIGGER %1.%2 AFTER UPDATE OF %3 ON %4 BEGIN %5 %6 END")
+                    .arg(schema, sql::QuoteIdent(triggers[2]), list, table, remove, insert),
+                tableName);
+    });
+}
+
+bool Database::HasIndex(const QString& tableName, const QString& column, bool upperCase)
+{
+    const sql::TableInfo& info = d->ResolveTable(tableName);
+    const auto& list = upperCase ? info.upperIndexed : info.indexed;
+    const bool found = std::find(list.begin(), list.end(), column.toLower()) != list.end();
+    d->releaseUnused();
+    return found;
+}
+
+bool Database::HasTextIndex(const QString& tableName)
+{
+    const bool found = !d->ResolveTable(tableName).textIndex.isEmpty();
+    d->releaseUnused();
+    return found;
 }
 
 int Database::ExecSQL(const QString& sql, const QVariantMap& params)
@@ -710,6 +979,10 @@ void Database::Rollback()
 }
 
 bool Database::InTransaction() const { return d->inTransaction(); }
+
+void SetIndexesUsed(bool used) { sql::SetIndexesUsed(used); }
+
+bool IndexesUsed() { return sql::IndexesUsed(); }
 
 Transaction::Transaction(std::shared_ptr<Database> database) : m_database(std::move(database))
 {

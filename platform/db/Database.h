@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 #include "platform/db/Field.h"
@@ -45,12 +46,33 @@ public:
     const QString& Folder() const;
 
     // Table files are found whatever the case of their name ("krdaten.db"
-    // finds "KRDaten.DB"); a name without extension means ".db".
+    // finds "KRDaten.DB"); a name without extension means ".db". A file too
+    // short to hold a table (a crash while it was made) counts as missing,
+    // and CREATE TABLE replaces it.
     bool TableExists(const QString& tableName) const;
-    // Full path of the table file, empty when it does not exist.
+    // Full path of the table file, empty when there is no file.
     QString TableFilePath(const QString& tableName) const;
     // Columns of a table with their types and declared type texts.
     QList<FieldDef> TableFields(const QString& tableName);
+
+    // Indexes, kept in the table file and written with every change of its
+    // rows. Statements and filters look rows up through them first and then
+    // check their conditions as before, so the rows found stay the same.
+    // Each call does nothing when its index is there already.
+    //
+    // On a column (ranges and equality of numbers and dates), or on the
+    // German upper case of a text column (begins-with and equality
+    // comparisons that ignore case).
+    void CreateIndex(const QString& tableName, const QString& column, bool upperCase = false);
+    // The text index: a trigram index over the upper case of every text
+    // and memo column, kept by triggers, that finds the rows holding a text
+    // of three or more letters anywhere (LIKE '%...%' on those columns). A
+    // table that gained text columns since gets it built anew. progress
+    // hears (rows done, rows in all) while the rows are read in.
+    void CreateTextIndex(const QString& tableName, const std::function<void(qint64 done, qint64 total)>& progress = {});
+    // Whether the table has that index (column names in any case).
+    bool HasIndex(const QString& tableName, const QString& column, bool upperCase = false);
+    bool HasTextIndex(const QString& tableName);
 
     // Runs one local-SQL statement that returns no rows; returns the number
     // of rows changed (see Query for the SQL the engine understands).
@@ -78,6 +100,12 @@ private:
 
     std::unique_ptr<DatabaseImpl> d;
 };
+
+// Whether statements and filters look rows up through the indexes before
+// they check their conditions row by row. On by default; the rows found
+// are the same either way (tests and benchmarks compare both).
+void SetIndexesUsed(bool used);
+bool IndexesUsed();
 
 // Commits on Commit(); rolls back when destroyed without it (an exception
 // on the way leaves the tables as before the transaction).

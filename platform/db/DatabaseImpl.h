@@ -5,8 +5,10 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/db/SqlTranslator.h"
@@ -38,6 +40,8 @@ struct DatabaseImpl final : sql::Catalog {
     // Actual file name of a table in the folder, empty when missing.
     QString findFile(const QString& name) const;
     static QString withExtension(const QString& name);
+    // A file too short to hold a table (left by a crash while creating it).
+    bool holdsNoTable(const QString& file) const;
 
     void use(const std::vector<const sql::TableInfo*>& tables);
     void release(const std::vector<const sql::TableInfo*>& tables);
@@ -49,6 +53,12 @@ struct DatabaseImpl final : sql::Catalog {
     void attachNew(const QString& file);
     void detach(AttachedTable& table);
     void readColumns(AttachedTable& table);
+    // SQLite's quick check of a newly attached file; throws DbError (Damaged).
+    void checkIntact(const AttachedTable& table);
+    void readIndexes(sql::TableInfo& info);
+    // Index upkeep: SQLite statements run in one write transaction on the
+    // table, which is read anew afterwards.
+    void changeIndexes(const QString& tableName, const std::function<void(AttachedTable&)>& change);
 
     // A statement kept for the table while it stays attached (reset after use).
     sqlite3_stmt* cached(const sql::TableInfo& table, const QString& sql, const QString& original);
@@ -74,6 +84,7 @@ struct DatabaseImpl final : sql::Catalog {
     std::map<QString, std::unique_ptr<AttachedTable>> tables; // by table key
     std::vector<DataSet*> openDataSets;
     int schemaCount = 0;
+    std::set<QString> checkedFiles; // files found intact (key, device, inode)
 };
 
 } // namespace db

@@ -25,6 +25,8 @@ public:
         Io,          // any other failure of the file system
         State,       // the call does not fit the dataset's state (edit while closed, ...)
         Value,       // a value that does not fit the field (a date that is none, ...)
+        Changed,     // the record was changed or deleted by another program since it was read
+        Damaged,     // the table file is damaged (its pages fail SQLite's check)
     };
 
     DbError(Kind kind, const QString& message, const QString& statement = {});

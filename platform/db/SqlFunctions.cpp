@@ -401,6 +401,10 @@ void RegisterSqlFunctions(sqlite3* db)
     sqlite3_create_function(db, "like", 3, flags, nullptr, sqlLike, nullptr, nullptr);
     sqlite3_create_function(db, "mv_like_any", -1, flags, nullptr, sqlLikeAny, nullptr, nullptr);
     sqlite3_create_function(db, "mvkey", 1, flags, nullptr, sqlSortKey, nullptr, nullptr);
+    // The same upper case under a name of its own for the table files'
+    // indexes: a tool without it cannot write the table (instead of
+    // keeping the index with SQLite's ASCII-only upper and spoiling it).
+    sqlite3_create_function(db, "mvupper", 1, flags | SQLITE_INNOCUOUS, nullptr, sqlUpper, nullptr, nullptr);
 }
 
 } // namespace db

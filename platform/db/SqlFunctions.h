@@ -12,6 +12,7 @@ struct sqlite3;
 namespace db {
 
 // upper(x), lower(x): German letters included (ß becomes SS).
+// mvupper(x): upper(x) by the name the indexes of a table file use.
 // like(pattern, text[, escape]): LIKE, case-sensitive, % and _ wildcards.
 // mv_like_any(pattern, escape, upper, v1, v2, ...): whether some value is
 //           LIKE the pattern (escape '' for none; upper 1: both sides in

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/db/DbError.h"
+#include "platform/db/SqlFunctions.h"
 
 namespace db::sql {
 
@@ -188,6 +189,88 @@ std::vector<Token> tokenize(const QString& s, const QString& statement)
     out.push_back(end);
     return out;
 }
+
+
+// ---------------------------------------------------------------- indexes
+
+namespace {
+
+bool g_indexesUsed = true;
+
+bool listed(const std::vector<QString>& list, const QString& column)
+{
+    return std::find(list.begin(), list.end(), column.toLower()) != list.end();
+}
+
+// The literal runs of a LIKE pattern between its wildcards, and the run
+// before the first wildcard (what every match begins with).
+struct LikeParts {
+    QStringList pieces;
+    QString prefix;
+};
+
+LikeParts likeParts(const QString& pattern, QChar escape)
+{
+    LikeParts parts;
+    QString run;
+    bool wildcardSeen = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        QChar c = pattern[i];
+        bool literal = false;
+        if (!escape.isNull() && c == escape && i + 1 < pattern.size()) {
+            c = pattern[++i];
+            literal = true;
+        }
+        // upper() keeps ÿ in a text of Latin-1 letters only and makes it
+        // Ÿ in any other: an index must not rely on either.
+        const bool unsure = c == QChar(0x00FF) || c == QChar(0x0178);
+        if ((!literal && (c == u'%' || c == u'_')) || unsure) {
+            if (!wildcardSeen)
+                parts.prefix = run;
+            wildcardSeen = true;
+            if (!run.isEmpty())
+                parts.pieces << run;
+            run.clear();
+            continue;
+        }
+        run += c;
+    }
+    if (!run.isEmpty())
+        parts.pieces << run;
+    if (!wildcardSeen)
+        parts.prefix = run;
+    return parts;
+}
+
+int codePoints(const QString& s) { return static_cast<int>(s.toUcs4().size()); }
+
+// A trigram query for the rows whose text holds every literal run of the
+// pattern (in upper case); empty when no run has three characters, which
+// the trigram index cannot look up.
+QString trigramQuery(const QString& pattern, QChar escape)
+{
+    QStringList phrases;
+    for (const QString& piece : likeParts(pattern, escape).pieces) {
+        const QString upper = GermanUpper(piece);
+        if (codePoints(upper) < 3)
+            continue;
+        QString quoted = upper;
+        quoted.replace(u'"', QLatin1String("\"\""));
+        phrases << u'"' + quoted + u'"';
+    }
+    return phrases.join(QLatin1String(" AND "));
+}
+
+// Every text that begins with prefix, and no other, lies in this range
+// of the binary order (no UTF-8 text holds the byte F5). Written so that
+// SQLite takes both ends as bounds of an index range.
+QString prefixRange(const QString& expr, const QString& prefix)
+{
+    return QStringLiteral("(%1 >= %2 AND %1 < %2 || CAST(X'F5' AS TEXT))").arg(expr, LiteralSql(Value::Text(prefix)));
+}
+
+} // namespace
+
 
 // ---------------------------------------------------------------- syntax tree
 
@@ -1372,6 +1455,160 @@ public:
         return value->k == Expr::K::Col && (pattern->k == Expr::K::Param || pattern->k == Expr::K::Str);
     }
 
+    // ---- narrowing through indexes
+
+    // A condition that every row meeting e meets as well and that an index
+    // of the table can answer: checked first, it spares the row-by-row
+    // check of e for all other rows. Empty when there is none.
+    QString narrowing(const Expr& e, const Scope& scope, const TableInfo& table, const QString& alias)
+    {
+        if (e.k == Expr::K::Binary && (e.text == u"OR" || e.text == u"AND")) {
+            std::vector<const Expr*> terms;
+            std::vector<const Expr*> open{&e};
+            while (!open.empty()) {
+                const Expr* t = open.back();
+                open.pop_back();
+                if (t->k == Expr::K::Binary && t->text == e.text) {
+                    open.push_back(t->a[1].get());
+                    open.push_back(t->a[0].get());
+                } else {
+                    terms.push_back(t);
+                }
+            }
+            QStringList parts;
+            if (e.text == u"AND") {
+                // Any term narrows an AND.
+                for (const Expr* t : terms)
+                    if (const QString n = narrowing(*t, scope, table, alias); !n.isEmpty())
+                        parts << n;
+                return parts.isEmpty() ? QString() : u'(' + parts.join(QLatin1String(" AND ")) + u')';
+            }
+            // An OR only when every term does; the text searches of its
+            // terms become one lookup in the text index.
+            QStringList queries;
+            for (const Expr* t : terms) {
+                QString query;
+                if (textIndexQuery(*t, scope, table, query)) {
+                    if (query.isEmpty())
+                        return {};
+                    queries << u'(' + query + u')';
+                    continue;
+                }
+                const QString n = narrowing(*t, scope, table, alias);
+                if (n.isEmpty())
+                    return {};
+                parts << n;
+            }
+            queries.removeDuplicates();
+            if (!queries.isEmpty())
+                parts.prepend(textLookup(table, alias, queries.join(QLatin1String(" OR "))));
+            return u'(' + parts.join(QLatin1String(" OR ")) + u')';
+        }
+        if (e.k == Expr::K::Like) {
+            const Expr* value = nullptr;
+            const Expr* pattern = nullptr;
+            bool upper = false;
+            QString column;
+            QString text;
+            if (!foldableLike(e, value, pattern, upper) || !tableColumn(*value, scope, table, column)
+                || !patternText(*pattern, text))
+                return {};
+            const QChar escape = e.a.size() > 2 ? e.a[2]->text.at(0) : QChar();
+            const QString prefix = likeParts(text, escape).prefix;
+            if (!prefix.isEmpty() && upper && listed(table.upperIndexed, column))
+                return prefixRange(QStringLiteral("mvupper(%1)").arg(gen(*value, scope)), GermanUpper(prefix));
+            QString query;
+            if (textIndexQuery(e, scope, table, query) && !query.isEmpty())
+                return textLookup(table, alias, query);
+            return {};
+        }
+        if (e.k == Expr::K::Binary) {
+            const QString& op = e.text;
+            if (op != u"=" && op != u"<" && op != u">" && op != u"<=" && op != u">=")
+                return {};
+            const Expr* col = e.a[0]->k == Expr::K::Col ? e.a[0].get() : e.a[1].get();
+            const Expr* other = col == e.a[0].get() ? e.a[1].get() : e.a[0].get();
+            QString column;
+            if (!tableColumn(*col, scope, table, column) || !listed(table.indexed, column) || !constant(*other))
+                return {};
+            return gen(e, scope); // a comparison an index answers as it stands
+        }
+        if (e.k == Expr::K::Between && !e.flag) {
+            QString column;
+            if (!tableColumn(*e.a[0], scope, table, column) || !listed(table.indexed, column) || !constant(*e.a[1])
+                || !constant(*e.a[2]))
+                return {};
+            return gen(e, scope);
+        }
+        return {};
+    }
+
+    // Whether e searches a column that the text index holds; query is the
+    // trigram query for it (empty when its pattern has no three letters in
+    // a row to look up).
+    bool textIndexQuery(const Expr& e, const Scope& scope, const TableInfo& table, QString& query)
+    {
+        const Expr* value = nullptr;
+        const Expr* pattern = nullptr;
+        bool upper = false;
+        QString column;
+        QString text;
+        if (table.textIndex.isEmpty() || !foldableLike(e, value, pattern, upper)
+            || !tableColumn(*value, scope, table, column) || !listed(table.textColumns, column)
+            || !patternText(*pattern, text))
+            return false;
+        // The index holds the upper case: a row whose text holds a run as
+        // written holds it in upper case there too.
+        query = trigramQuery(text, e.a.size() > 2 ? e.a[2]->text.at(0) : QChar());
+        return true;
+    }
+
+    static QString textLookup(const TableInfo& table, const QString& alias, const QString& query)
+    {
+        const QString index = TextIndexName(table.table);
+        return QStringLiteral("(%1.rowid IN (SELECT rowid FROM %2.%3 WHERE %3 MATCH %4))")
+            .arg(QuoteIdent(alias), QuoteIdent(table.schema), QuoteIdent(index), LiteralSql(Value::Text(query)));
+    }
+
+    bool tableColumn(const Expr& e, const Scope& scope, const TableInfo& table, QString& column) const
+    {
+        if (e.k != Expr::K::Col)
+            return false;
+        const auto r = resolve(e, scope);
+        if (!r || !r->source || r->source->info != &table)
+            return false;
+        column = r->def.name;
+        return true;
+    }
+
+    bool patternText(const Expr& e, QString& text) const
+    {
+        if (e.k == Expr::K::Str) {
+            text = e.text;
+            return true;
+        }
+        if (e.k != Expr::K::Param)
+            return false;
+        QVariant v = m_params.value(e.text);
+        if (!v.isValid())
+            v = m_params.value(e.text.toLower());
+        if (!v.isValid() || v.isNull())
+            return false;
+        text = v.toString();
+        return true;
+    }
+
+    bool constant(const Expr& e) const
+    {
+        if (e.k == Expr::K::Num)
+            return true;
+        if (e.k == Expr::K::Str || e.k == Expr::K::Param) {
+            QString text;
+            return patternText(e, text) && !text.isEmpty();
+        }
+        return false;
+    }
+
     QString emitFunction(const Expr& e, const Scope& scope)
     {
         static const std::map<QString, QString> names = {
@@ -1528,6 +1765,14 @@ public:
         if (plan.lazy) {
             plan.source = b.scope.sources[0].info;
             plan.sourceAlias = b.scope.sources[0].alias;
+            if (s.where && g_indexesUsed && plan.source) {
+                const QString n = narrowing(*s.where, b.scope, *plan.source, plan.sourceAlias);
+                if (!n.isEmpty())
+                    plan.where = n + QStringLiteral(" AND (") + plan.where + u')';
+            }
+            // Without the indexes nothing is read through them (keys in order, or the sort's values).
+            if (!g_indexesUsed)
+                plan.from += QStringLiteral(" NOT INDEXED");
         } else {
             for (ResultColumn& rc : plan.columns)
                 rc.origin.clear();
@@ -1673,6 +1918,17 @@ QString stemOf(const QString& fileName)
 
 } // namespace
 
+QString IndexName(const QString& table, const QString& column, bool upperCase)
+{
+    return table + (upperCase ? QStringLiteral("_mvu_") : QStringLiteral("_mvi_")) + column;
+}
+
+QString TextIndexName(const QString& table) { return table + QStringLiteral("_mvtext"); }
+
+void SetIndexesUsed(bool used) { g_indexesUsed = used; }
+
+bool IndexesUsed() { return g_indexesUsed; }
+
 bool SelectPlan::KeysOrdered() const { return sortTerms.empty() || (sortTerms.size() == 1 && sortTerms[0].rowKey); }
 
 QString SelectPlan::KeysSql(const QString& extraCondition) const
@@ -1690,8 +1946,9 @@ QString SelectPlan::KeysSql(const QString& extraCondition) const
         conds << u'(' + extraCondition + u')';
     if (!conds.isEmpty())
         s += QStringLiteral(" WHERE ") + conds.join(QLatin1String(" AND "));
-    if (KeysOrdered())
-        s += QStringLiteral(" ORDER BY ") + key + (!sortTerms.empty() && sortTerms[0].desc ? QStringLiteral(" DESC") : QString());
+    // Never asked in key order: SQLite would read the whole table for it,
+    // where an index range (with a condition) or the smallest index (without
+    // one) holds every key needed; the caller sorts the keys.
     return s;
 }
 
@@ -1967,55 +2224,97 @@ namespace {
 
 class FilterTranslator {
 public:
-    FilterTranslator(const QString& filter, const std::vector<ResultColumn>& columns, bool ci, bool noPartial)
-        : m_filter(filter), m_p(filter, filter), m_columns(columns), m_ci(ci), m_noPartial(noPartial)
+    FilterTranslator(const QString& filter, const std::vector<ResultColumn>& columns, bool ci, bool noPartial,
+                     const TableInfo* source)
+        : m_filter(filter), m_p(filter, filter), m_columns(columns), m_ci(ci), m_noPartial(noPartial),
+          m_source(g_indexesUsed ? source : nullptr)
     {
     }
 
     QString run()
     {
-        QString s = orExpr();
+        const Part s = orExpr();
         if (!m_p.atEnd())
             fail(QStringLiteral("unerwartetes Ende"));
-        return s;
+        // The narrowing goes first, so that SQLite looks it up in an index.
+        return s.narrow.isEmpty() ? s.sql : s.narrow + QStringLiteral(" AND ") + s.sql;
     }
 
 private:
+    // A condition, and a condition every row meeting it meets as well that
+    // an index of the source table answers (empty when there is none).
+    struct Part {
+        QString sql;
+        QString narrow;
+    };
+
     [[noreturn]] void fail(const QString& what) const
     {
         throw DbError(DbError::Kind::Sql,
                       QStringLiteral("Fehler im Filter bei Position %1: %2.").arg(m_p.cur().pos + 1).arg(what), m_filter);
     }
 
-    QString orExpr()
+    Part orExpr()
     {
         // Flat, as in statements: SQLite's parser takes only about a
         // hundred nested brackets.
-        QStringList terms{andExpr()};
+        std::vector<Part> terms{andExpr()};
         while (m_p.acceptKw("OR"))
-            terms << andExpr();
-        return terms.size() == 1 ? terms[0] : u'(' + terms.join(QLatin1String(" OR ")) + u')';
+            terms.push_back(andExpr());
+        if (terms.size() == 1)
+            return terms[0];
+        QStringList sql;
+        QStringList narrow;
+        for (const Part& t : terms) {
+            sql << t.sql;
+            narrow << t.narrow;
+        }
+        Part p{u'(' + sql.join(QLatin1String(" OR ")) + u')', {}};
+        if (!narrow.contains(QString()))
+            p.narrow = u'(' + narrow.join(QLatin1String(" OR ")) + u')';
+        return p;
     }
-    QString andExpr()
+    Part andExpr()
     {
-        QStringList terms{notExpr()};
+        std::vector<Part> terms{notExpr()};
         while (m_p.acceptKw("AND"))
-            terms << notExpr();
-        return terms.size() == 1 ? terms[0] : u'(' + terms.join(QLatin1String(" AND ")) + u')';
+            terms.push_back(notExpr());
+        if (terms.size() == 1)
+            return terms[0];
+        QStringList sql;
+        QStringList narrow;
+        for (const Part& t : terms) {
+            sql << t.sql;
+            if (!t.narrow.isEmpty())
+                narrow << t.narrow;
+        }
+        Part p{u'(' + sql.join(QLatin1String(" AND ")) + u')', {}};
+        if (!narrow.isEmpty())
+            p.narrow = u'(' + narrow.join(QLatin1String(" AND ")) + u')';
+        return p;
     }
-    QString notExpr()
+    Part notExpr()
     {
         if (m_p.acceptKw("NOT"))
-            return QStringLiteral("(NOT %1)").arg(notExpr());
+            return {QStringLiteral("(NOT %1)").arg(notExpr().sql), {}};
         if (m_p.isOp("(")) {
             m_p.next();
-            QString inner = orExpr();
+            Part inner = orExpr();
             m_p.expectOp(")");
             return inner;
         }
         // A record either passes a filter or not: a comparison with an
         // empty field is false, never unknown (so NOT works as expected).
-        return QStringLiteral("coalesce(%1, 0)").arg(comparison());
+        m_narrow.clear();
+        const QString c = comparison();
+        return {QStringLiteral("coalesce(%1, 0)").arg(c), m_narrow};
+    }
+
+    // The source column behind a result field when an index of the kind
+    // holds it.
+    bool indexed(const ResultColumn& f, std::vector<QString> TableInfo::*list) const
+    {
+        return m_source && !f.origin.isEmpty() && listed(m_source->*list, f.origin);
     }
 
     struct Operand {
@@ -2128,24 +2427,37 @@ private:
         if (isTextType(type)) {
             QString lit = r.text;
             if (!m_noPartial && lit.contains(u'*')) {
-                const QString pattern = LiteralSql(Value::Text(EscapeLike(lit, true)));
+                const QString escaped = EscapeLike(lit, true);
+                const QString pattern = LiteralSql(Value::Text(escaped));
                 if (op == u"=" || op == u"<>") {
                     const QString neg = op == u"<>" ? QStringLiteral("NOT ") : QString();
-                    if (m_ci)
+                    if (m_ci) {
+                        // Begins with the text before the first "*".
+                        const QString prefix = likeParts(escaped, u'\\').prefix;
+                        if (op == u"=" && !prefix.isEmpty() && indexed(f, &TableInfo::upperIndexed))
+                            m_narrow = prefixRange(QStringLiteral("mvupper(%1)").arg(f.sql), GermanUpper(prefix));
                         return QStringLiteral("(upper(%1) %2LIKE upper(%3) ESCAPE '\\')").arg(f.sql, neg, pattern);
+                    }
                     return QStringLiteral("(%1 %2LIKE %3 ESCAPE '\\')").arg(f.sql, neg, pattern);
                 }
                 lit.remove(u'*');
             }
             const QString l2 = LiteralSql(Value::Text(lit));
-            if (m_ci)
+            if (m_ci) {
+                if (op == u"=" && indexed(f, &TableInfo::upperIndexed) && !lit.contains(QChar(0x00FF))
+                    && !lit.contains(QChar(0x0178)))
+                    m_narrow = QStringLiteral("(mvupper(%1) = %2)").arg(f.sql, LiteralSql(Value::Text(GermanUpper(lit))));
                 return QStringLiteral("(upper(%1) %2 upper(%3))").arg(f.sql, op, l2);
+            }
             return QStringLiteral("(%1 %2 %3)").arg(f.sql, op, l2);
         }
         auto v = StoredFromText(type, 0, r.text);
         if (!v || v->isNull())
             fail(QStringLiteral("'%1' ist kein gültiger Wert für das Feld '%2'").arg(r.text, f.name));
-        return QStringLiteral("(%1 %2 %3)").arg(f.sql, op, LiteralSql(*v));
+        const QString cmp = QStringLiteral("(%1 %2 %3)").arg(f.sql, op, LiteralSql(*v));
+        if (op != u"<>" && indexed(f, &TableInfo::indexed))
+            m_narrow = cmp;
+        return cmp;
     }
 
     QString m_filter;
@@ -2153,17 +2465,19 @@ private:
     const std::vector<ResultColumn>& m_columns;
     bool m_ci;
     bool m_noPartial;
+    const TableInfo* m_source;
+    QString m_narrow; // of the comparison just read
 };
 
 } // namespace
 
 QString TranslateFilter(const QString& filter, const std::vector<ResultColumn>& columns, bool caseInsensitive,
-                        bool noPartialCompare)
+                        bool noPartialCompare, const TableInfo* source)
 {
     if (filter.trimmed().isEmpty())
         return {};
     try {
-        return FilterTranslator(filter, columns, caseInsensitive, noPartialCompare).run();
+        return FilterTranslator(filter, columns, caseInsensitive, noPartialCompare, source).run();
     } catch (const DbError& e) {
         if (e.statement() == filter)
             throw;

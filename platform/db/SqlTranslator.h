@@ -25,9 +25,27 @@ struct TableInfo {
     QString schema;   // name of the attached database in the connection
     QString table;    // name of the table inside the file
     std::vector<FieldDef> columns;
+    // Indexes the engine keeps in the file, by lower-case column name: on
+    // the column itself, on its German upper case, and the text index (a
+    // trigram index over the upper case of text columns; textIndex is its
+    // table in the file, empty when there is none).
+    std::vector<QString> indexed;
+    std::vector<QString> upperIndexed;
+    std::vector<QString> textColumns;
+    QString textIndex;
 
     int FindColumn(const QString& name) const; // case-insensitive, -1 when missing
 };
+
+// Names of the engine's indexes of a table.
+QString IndexName(const QString& table, const QString& column, bool upperCase);
+QString TextIndexName(const QString& table);
+
+// Whether conditions are narrowed down through the indexes before they are
+// checked row by row (the rows found are the same either way; tests and
+// benchmarks compare both). On by default.
+void SetIndexesUsed(bool used);
+bool IndexesUsed();
 
 // Finds (and attaches) the table a statement names. Throws DbError(NotFound).
 class Catalog {
@@ -69,8 +87,8 @@ struct SelectPlan {
 
     // Whether the keys come in order from SQLite (no terms, or just the row key).
     bool KeysOrdered() const;
-    // Keys of the rows (lazy only): SELECT rowid[, term ...] ...; in order
-    // when KeysOrdered(), else the caller sorts by the terms.
+    // Keys of the rows (lazy only): SELECT rowid[, term ...] ...; the caller
+    // sorts them (by the key when KeysOrdered(), else by the terms).
     QString KeysSql(const QString& extraCondition) const;
     // One row by key, parameter :mv_key (lazy only).
     QString RowSql() const;
@@ -106,8 +124,10 @@ Statement Translate(const QString& sql, Catalog& catalog, const QVariantMap& par
 
 // Filter expression of a dataset, over its result columns; returns an SQL
 // condition in the source scope. Throws DbError(Sql) naming the filter.
+// With the source table given, comparisons that an index of it can answer
+// are narrowed down through it first.
 QString TranslateFilter(const QString& filter, const std::vector<ResultColumn>& columns, bool caseInsensitive,
-                        bool noPartialCompare);
+                        bool noPartialCompare, const TableInfo* source = nullptr);
 
 // An SQL literal of a stored value.
 QString LiteralSql(const Value& value);

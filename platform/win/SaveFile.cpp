@@ -2,30 +2,66 @@
 
 #include <QSaveFile>
 
+#include <cerrno>
+#include <csignal>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace win {
+
+namespace {
+
+bool failed(const QFileDevice& file, QString* error, const QString& why = {})
+{
+    if (error)
+        *error = why.isEmpty() ? file.errorString() : why;
+    return false;
+}
+
+// The bytes on the disk before they count as written: a full share may only
+// say so here. A file system without sync support is no failure.
+bool syncToDisk(QFileDevice& file)
+{
+#ifdef Q_OS_UNIX
+    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != ENOTSUP)
+        return false;
+#else
+    Q_UNUSED(file);
+#endif
+    return true;
+}
+
+} // namespace
 
 bool SaveToFile(const QString& path, const QByteArray& data, QString* error)
 {
     QSaveFile file(path);
-    // Without this, a file on a share that forbids renames could not be written at all.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (file.write(data) != data.size()) {
-        if (error)
-            *error = file.errorString();
+    // No rewrite in place where the folder takes no temporary file (read-only,
+    // a share that forbids renames): a crash or a full disk there would cut
+    // the file. The save fails and the caller says so.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(file, error);
+    // QSaveFile buffers, and an error of the last flush inside commit() goes
+    // unseen there: it would rename a cut or empty file over the old one.
+    // Every step is checked here, before the rename.
+    if (file.write(data) != data.size() || !file.flush() || !syncToDisk(file)) {
+        const QString why = file.errorString();
         file.cancelWriting();
-        return false;
+        return failed(file, error, why);
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    if (!file.commit())
+        return failed(file, error);
     return true;
+}
+
+void IgnoreFileSizeSignal()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 } // namespace win

@@ -4,12 +4,18 @@
 #include <QString>
 
 // Every whole-file write goes through here: a temporary file beside the
-// target, written, flushed and renamed over it, so a crash or a full disk
-// never leaves half a file behind.
+// target, written, flushed, synced and renamed over it, so a crash or a full
+// disk never leaves half a file behind. A folder that takes no new file
+// (read-only) fails the save even where the file itself is writable.
 namespace win {
 
 // Returns false and fills *error (when given) if any step fails; the old
 // file then stays as it was.
 [[nodiscard]] bool SaveToFile(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+// A file-size limit of the system kills a process by a signal on the first
+// write past it; ignored, the write fails like on a full disk and reaches
+// the program's error path. Both programs call this first thing.
+void IgnoreFileSizeSignal();
 
 } // namespace win

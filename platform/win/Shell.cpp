@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QUrlQuery>
 
 namespace win {
 namespace {
@@ -29,6 +30,30 @@ bool open(const QUrl& url)
     return opener() ? opener()(url) : startOpener(url);
 }
 
+// A mail link from a record carries text fields only: "attach=" and other
+// header fields would let a record make the mail program send a local file
+// or change where the mail goes.
+QUrl withMailFieldsOnly(QUrl url)
+{
+    if (!url.hasQuery())
+        return url;
+    const QUrlQuery query(url);
+    QUrlQuery kept;
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyEncoded)) {
+        const QString name = key.toLower();
+        if (name == QLatin1String("subject") || name == QLatin1String("body") || name == QLatin1String("cc")
+            || name == QLatin1String("bcc"))
+            kept.addQueryItem(key, value);
+    }
+    if (kept.isEmpty())
+        url.setQuery(QString());
+    else
+        url.setQuery(kept.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    if (url.path().isEmpty() && !url.hasQuery())
+        return {};
+    return url;
+}
+
 } // namespace
 
 void SetUrlOpener(UrlOpener o)
@@ -50,7 +75,9 @@ QUrl LinkUrl(const QString& link)
     // A mail link may leave the recipient to the user ("mailto:?body=..."),
     // but it must carry something.
     const bool mail = scheme == QLatin1String("mailto") && (!url.path().isEmpty() || !url.query().isEmpty());
-    return web || mail ? url : QUrl();
+    if (!web && !mail)
+        return {};
+    return mail ? withMailFieldsOnly(url) : url;
 }
 
 bool ShellOpenLink(const QString& link)

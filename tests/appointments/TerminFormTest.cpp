@@ -1,6 +1,7 @@
 #include "appointments/TerminForm.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -320,6 +321,58 @@ TEST_F(TerminFormTest, FilterValueOfTwentyOneCharactersIsRefused)
     EXPECT_FALSE(f.Editor().SetSuchfilter(QStringLiteral("Termin"), QString(21, QLatin1Char('a'))));
     EXPECT_FALSE(q().Filtered());
     EXPECT_TRUE(f.Editor().SetSuchfilter(QStringLiteral("Termin"), QString(20, QLatin1Char('a'))));
+}
+
+TEST_F(TerminFormTest, KeysThatStartEditing)
+{
+    add(QStringLiteral("Zahnarzt"), QDate(2008, 3, 11));
+    ASSERT_TRUE(SaveListToFile({QStringLiteral("Kino")}, DBPath + QStringLiteral("/TerminText.dat"), QStringLiteral("x")));
+    TTerminF& f = oeffnen();
+    QComboBox* titel = combo(1);
+    titel->setFocus();
+    const struct {
+        const char* fall;
+        QWidget* ziel;
+        Qt::Key key;
+        bool bearbeitet;
+    } faelle[] = {
+        {"Down in the title", titel->lineEdit(), Qt::Key_Down, false},
+        {"Enter in the title", titel->lineEdit(), Qt::Key_Return, false},
+        {"Delete without selection", titel->lineEdit(), Qt::Key_Delete, false},
+        {"F5 in the title", titel->lineEdit(), Qt::Key_F5, false},
+        {"Enter in the memo", f.findChild<QWidget*>(QStringLiteral("EDBEdit8")), Qt::Key_Return, true},
+    };
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(c.fall);
+        c.ziel->setFocus();
+        if (auto* l = qobject_cast<QLineEdit*>(c.ziel))
+            l->setCursorPosition(int(l->text().size()));
+        QTest::keyClick(c.ziel, c.key);
+        EXPECT_EQ(q().State() == db::DataSetState::Edit, c.bearbeitet);
+        EXPECT_EQ(titel->currentText(), QStringLiteral("Zahnarzt"));
+        if (q().State() == db::DataSetState::Edit)
+            f.miCancelClick();
+    }
+    // A letter starts editing and lands where the caret was.
+    titel->setFocus();
+    titel->lineEdit()->setCursorPosition(4);
+    QTest::keyClick(titel->lineEdit(), Qt::Key_X);
+    EXPECT_EQ(q().State(), db::DataSetState::Edit);
+    EXPECT_EQ(titel->currentText(), QStringLiteral("Zahnxarzt"));
+}
+
+TEST_F(TerminFormTest, CutStartsEditingAndLeavesTheRestInTheField)
+{
+    add(QStringLiteral("Zahnarzt Dr. Meier"), QDate(2008, 3, 11));
+    TTerminF& f = oeffnen();
+    QComboBox* titel = combo(1);
+    titel->setFocus();
+    titel->lineEdit()->setSelection(8, 10);
+    f.miCutClick();
+    EXPECT_EQ(q().State(), db::DataSetState::Edit);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(" Dr. Meier"));
+    f.miPostClick();
+    EXPECT_EQ(art(), QStringLiteral("Zahnarzt"));
 }
 
 // Pictures of both pages for the documentation: run with

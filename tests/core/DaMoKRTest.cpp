@@ -1,6 +1,12 @@
 #include "core/DaMoKR.h"
 
 #include <QDir>
+#include <QFile>
+
+#ifdef Q_OS_UNIX
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "core/DateCalc.h"
 #include "core/Globals.h"
@@ -9,6 +15,7 @@
 #include "core/ListenUFelder.h"
 #include "core/TabellenSchema.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "platform/win/Clock.h"
 #include "tests/support/TestSupport.h"
 
@@ -502,6 +509,72 @@ TEST_F(DaMoKRTest, BrokenTableFileIsReportedAndKeptForRepair)
     FlushProtokoll();
     EXPECT_TRUE(LogListe.join(QLatin1Char('\n')).contains(QStringLiteral("Fehlercode <1510>: DBPfad: ") + DBPath));
     EXPECT_EQ(ReadTestFile(datei), QByteArray("kein Tabellenformat").repeated(100));
+}
+
+#ifdef Q_OS_UNIX
+TEST_F(DaMoKRTest, ATableAnotherProgramHoldsIsReportedAsSuch)
+{
+    m_krdb.reset();
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        char ok = '0';
+        try {
+            db::Table t;
+            t.SetDatabaseName(DBPath);
+            t.SetTableName(QStringLiteral("krdaten.db"));
+            t.SetExclusive(true);
+            t.Open();
+            ok = '1';
+            (void)!::write(ready[1], &ok, 1);
+            (void)!::read(release[0], &ok, 1);
+        } catch (...) {
+            (void)!::write(ready[1], &ok, 1);
+        }
+        ::_exit(0);
+    }
+    char ok = '0';
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, '1');
+    TestDialogs dialogs;
+    dialogs.answer(ui::mrOk);
+    m_krdb = std::make_unique<TKRDB>(&m_host);
+    (void)!::write(release[1], &ok, 1);
+    ::waitpid(pid, nullptr, 0);
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        ::close(fd);
+    EXPECT_FALSE(m_host.adrDBOpen);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].text, QStringLiteral("Fehlercode <1510>: Fehler beim Verbinden mit der Datenbank.\r"
+                                                      "Die Datenbank wird von einem anderen Programm exklusiv benutzt.\r"
+                                                      "Beenden Sie dieses Programm oder warten Sie, bis es fertig ist."));
+}
+#endif
+
+TEST_F(DaMoKRTest, ADamagedTableIsReportedWithItsFileName)
+{
+    for (int i = 0; i < 300; ++i)
+        neu({{"Nachname", "Muster"}, {"Bemerk", "Eine lange Bemerkung, die Seiten füllt. Eine lange Bemerkung."}});
+    m_krdb.reset();
+    const QString datei = dateiImOrdner();
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_GT(f.size(), 4096 * 4);
+    f.seek(4096 * 2);
+    f.write(QByteArray(4096, '\x55'));
+    f.close();
+    const QByteArray beschaedigt = ReadTestFile(datei);
+    TestDialogs dialogs;
+    dialogs.answer(ui::mrOk);
+    m_krdb = std::make_unique<TKRDB>(&m_host);
+    EXPECT_FALSE(m_host.adrDBOpen);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(dialogs.asked()[0].text.contains(QStringLiteral("Die Tabelle %1 ist beschädigt").arg(QDir::toNativeSeparators(datei))))
+        << dialogs.asked()[0].text.toStdString();
+    EXPECT_EQ(ReadTestFile(datei), beschaedigt);
 }
 
 TEST_F(DaMoKRTest, RecordChangesRefreshTheShownWindowOnly)

@@ -11,6 +11,7 @@
 #include "platform/win/Codec.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/SpecialFolders.h"
+#include "tests/platform/win/FileSizeLimit.h"
 #include "tests/platform/win/ReadOnlyFolder.h"
 #include "tests/support/TestSupport.h"
 
@@ -205,6 +206,22 @@ TEST_F(KR1CfgTest, CheckedAndDerivedValues)
     EXPECT_TRUE(LogListe.front().contains(QStringLiteral("Ort;DELETE FROM krdaten")));
 }
 
+TEST_F(KR1CfgTest, TimerMinutesStayInTheDialogsRange)
+{
+    // Hand-edited minutes must not overflow the timers' milliseconds.
+    const struct { const char* text; int erinnern; int schliessen; } faelle[] = {
+        {"40000", 200, 300}, {"0", 1, 2}, {"150", 150, 150}, {"1", 1, 2},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.text);
+        schreibeDatei(QStringLiteral("[OPTIONEN]\r\nReminderTime=%1\r\n[KRSTART]\r\nCloseTime=%1\r\n")
+                          .arg(QLatin1String(f.text)));
+        ReadKR1Cfg();
+        EXPECT_EQ(remindMs, f.erinnern * 60000);
+        EXPECT_EQ(closeMs, f.schliessen * 60000);
+    }
+}
+
 TEST_F(KR1CfgTest, PrintSectionsFollowTheirSaveOptions)
 {
     schreibeDatei(QStringLiteral("[OPTIONEN]\r\nSaveETKSettings=0\r\nSaveENVSettings=0\r\nSaveListSettings=0\r\n"
@@ -268,3 +285,23 @@ TEST_F(KR1CfgTest, WriteFailureIsReportedAndTheOldFileStays)
     EXPECT_FALSE(fehler.isEmpty());
     EXPECT_TRUE(ReadTestFile(datei()).contains("Heimatland=Alt"));
 }
+
+#ifdef Q_OS_UNIX
+TEST_F(KR1CfgTest, FullDiskKeepsTheOldFileByteForByte)
+{
+    // A full disk: the new file cannot be written whole.
+    schreibeDatei(QStringLiteral("[OPTIONEN]\r\nHeimatland=Alt\r\n"));
+    const QByteArray alt = ReadTestFile(datei());
+    Optionen.Heimatland = QStringLiteral("Neu");
+    QString fehler;
+    bool geschrieben = true;
+    {
+        FileSizeLimit voll(100);
+        ASSERT_TRUE(voll.isSet());
+        geschrieben = WriteKR1Cfg(&fehler);
+    }
+    EXPECT_FALSE(geschrieben);
+    EXPECT_FALSE(fehler.isEmpty());
+    EXPECT_EQ(ReadTestFile(datei()), alt);
+}
+#endif

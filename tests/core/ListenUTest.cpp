@@ -1,6 +1,7 @@
 #include "core/ListenU.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,28 @@ TEST(ListFiles, ErrorsReportTheirCodes)
     EXPECT_EQ(script.asked()[0].text, QStringLiteral("Fehlercode <7705>: Fehler beim Laden der Liste ")
                                           + roots.dataDir() + QStringLiteral("/fehlt.dat."));
     EXPECT_EQ(script.asked()[1].text, QStringLiteral("Fehlercode <7706>: Die LÄNDERLISTE konnte nicht erstellt werden."));
+}
+
+TEST_F(ProtokollTest, ManyListsThatCannotBeWrittenGiveOneBox)
+{
+    TestDialogs script;
+    script.answer(ui::mrOk);
+    // A folder that is a file takes no list: as a read-only folder would.
+    const QString folder = roots.path(QStringLiteral("Listen"));
+    WriteTestFile(folder, "kein Ordner");
+    {
+        ListenFehlerSammler sammler;
+        for (const char* datei : {"Laender.dat", "Anreden.dat", "Felder.dat"})
+            EXPECT_FALSE(SaveListToFile({QStringLiteral("x")}, folder + u'/' + QLatin1String(datei), QStringLiteral("Liste")));
+        EXPECT_TRUE(script.asked().empty()) << "nothing shown while saving";
+    }
+    ASSERT_EQ(script.asked().size(), 1u);
+    EXPECT_TRUE(script.asked()[0].text.startsWith(QStringLiteral("Fehlercode <7706>: 3 Listen konnten im Ordner ")
+                                                   + QDir::toNativeSeparators(folder) + QStringLiteral(" nicht")))
+        << script.asked()[0].text.toStdString();
+    const QString log = LogListe.join(u'\n');
+    EXPECT_TRUE(log.contains(QStringLiteral("Felder.dat"))) << "each list is in the log";
+    EXPECT_TRUE(log.contains(QStringLiteral("Anreden.dat")));
 }
 
 TEST(ListFiles, ComboEntries)

@@ -85,6 +85,7 @@ private:
 const QString kSchritt = QStringLiteral("der Datenbank in das Mirvelo 2008-Format konvertiert.");
 const QString kFertig = QStringLiteral("Konvertierung ins Mirvelo-2008-Format abgeschlossen");
 const QString kInit = QStringLiteral("der Mirvelo 2008-Datenbankfelder initialisiert.");
+const QString kIndex = QStringLiteral("der Suchindex der Adressen aufgebaut.");
 
 class TabellenSchemaTest : public ::testing::Test {
 protected:
@@ -296,12 +297,13 @@ TEST_F(TabellenSchemaTest, ConvertTableFromTheOldestLayout)
     EXPECT_EQ(columns(TTabelle::Adressen).size(), 106);
     EXPECT_EQ(declaredType(TTabelle::Adressen, QStringLiteral("PAdrArt")), QStringLiteral("BOOLEAN"));
 
-    ASSERT_EQ(m_schritte.size(), 55u + 1 + 4);
+    ASSERT_EQ(m_schritte.size(), 55u + 1 + 4 + 1);
     EXPECT_EQ(m_schritte[0], (Schritt{55, 1, kSchritt}));
     EXPECT_EQ(m_schritte[54], (Schritt{55, 55, kSchritt}));
     EXPECT_EQ(m_schritte[55], (Schritt{55, 55, kFertig}));
     EXPECT_EQ(m_schritte[56], (Schritt{4, 1, kInit}));
     EXPECT_EQ(m_schritte[59], (Schritt{4, 4, kInit}));
+    EXPECT_EQ(m_schritte[60], (Schritt{1000, 1000, kIndex})); // the search index of the rows
 
     const QStringList cols{"Nachname", "Anrede", "Titel", "Mark", "Kunde", "Lieferant", "Privat", "Sonstige", "PAdrArt"};
     const std::vector<QStringList> expected{
@@ -323,13 +325,37 @@ TEST_F(TabellenSchemaTest, ConvertTableSecondStepOnlyCountsFourteen)
     insert(TTabelle::Adressen, {{"Nachname", "Alt"}, {"Kunde", "True"}});
     TestDialogs dialogs;
     EXPECT_TRUE(ConvertTable(m_folder, recorder()));
-    ASSERT_EQ(m_schritte.size(), 13u + 1 + 1);
+    ASSERT_EQ(m_schritte.size(), 13u + 1 + 1 + 1);
     EXPECT_EQ(m_schritte[0], (Schritt{14, 1, kSchritt}));
     EXPECT_EQ(m_schritte[12], (Schritt{14, 13, kSchritt}));
     EXPECT_EQ(m_schritte[13], (Schritt{14, 14, kFertig}));
     EXPECT_EQ(m_schritte[14], (Schritt{1, 1, kInit}));
     EXPECT_EQ(rows(TTabelle::Adressen, {"Kunde", "Lieferant", "PAdrArt"}),
               (std::vector<QStringList>{{"True", "False", "False"}}));
+}
+
+TEST_F(TabellenSchemaTest, ConvertTableGivesAnOlderFileItsIndexesAndKeepsEveryRow)
+{
+    createOld(TTabelle::Adressen, {});
+    for (int i = 0; i < 30; ++i)
+        insert(TTabelle::Adressen, {{"Nachname", i % 2 ? "Groß" : "Müller"}, {"Ort", "Köln"}});
+    const auto database = db::Database::ForFolder(m_folder);
+    EXPECT_FALSE(database->HasTextIndex(QStringLiteral("krdaten.db")));
+    TestDialogs dialogs;
+    EXPECT_FALSE(ConvertTable(m_folder, recorder())); // no column added
+    EXPECT_TRUE(database->HasTextIndex(QStringLiteral("krdaten.db")));
+    for (const char* spalte : {"Nachname", "Ort", "PLZ", "GBS"})
+        EXPECT_TRUE(database->HasIndex(QStringLiteral("krdaten.db"), QLatin1String(spalte), true)) << spalte;
+    for (const char* spalte : {"Geburtstag", "GBSi", "GBSSi", "DTS4i"})
+        EXPECT_TRUE(database->HasIndex(QStringLiteral("krdaten.db"), QLatin1String(spalte))) << spalte;
+    ASSERT_FALSE(m_schritte.empty());
+    EXPECT_EQ(m_schritte.back(), (Schritt{1000, 1000, kIndex}));
+    EXPECT_EQ(rows(TTabelle::Adressen, {"Nachname"}).size(), 30u);
+    EXPECT_EQ(shown(dialogs), 1); // the progress window
+    // At the next start there is nothing left to do.
+    m_schritte.clear();
+    ConvertTable(m_folder, recorder());
+    EXPECT_TRUE(m_schritte.empty());
 }
 
 TEST_F(TabellenSchemaTest, ConvertTableOnACurrentTableChangesNothing)
@@ -410,4 +436,37 @@ TEST_F(TabellenSchemaTest, ListContainsComparesInPlainUpperCase)
     EXPECT_TRUE(ListContains(QStringLiteral("straße"), list));
     EXPECT_FALSE(ListContains(QStringLiteral("STRASSE"), list));
     EXPECT_FALSE(ListContains(QStringLiteral("Name"), list));
+}
+
+TEST_F(TabellenSchemaTest, AnEmptyTableFileIsMadeAgainAfterTheUserIsTold)
+{
+    // A crash while the file was made left it without its table.
+    WriteTestFile(m_folder + QStringLiteral("/KRDaten.DB"), QByteArray());
+    ASSERT_TRUE(InitProtokoll());
+    EXPECT_FALSE(TabelleVorhanden(m_folder, TTabelle::Adressen));
+    TestDialogs dialogs;
+    dialogs.answer(ui::mrOk);
+    db::Query q;
+    EXPECT_TRUE(CreateTabelle(q, m_folder, TTabelle::Adressen));
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(dialogs.asked()[0].text.contains(QStringLiteral("KRDaten.DB enthält keine Daten")))
+        << dialogs.asked()[0].text.toStdString();
+    EXPECT_TRUE(TabelleVorhanden(m_folder, TTabelle::Adressen));
+    insert(TTabelle::Adressen, {{"Nachname", "Neu"}});
+    EXPECT_EQ(rows(TTabelle::Adressen, {"Nachname"}), (std::vector<QStringList>{{"Neu"}}));
+}
+
+TEST_F(TabellenSchemaTest, ColumnsNoUpgradeAddsAreReportedOnce)
+{
+    createOld(TTabelle::Adressen, namen({"Ort", "Land2"}));
+    ASSERT_TRUE(InitProtokoll());
+    TestDialogs dialogs;
+    dialogs.answer(ui::mrOk);
+    EXPECT_TRUE(ConvertTable(m_folder, recorder())) << "Land2 is added";
+    QStringList meldungen;
+    for (const ui::Asked& a : dialogs.asked())
+        if (a.what != QLatin1String("show"))
+            meldungen << a.text;
+    ASSERT_EQ(meldungen.size(), 1) << meldungen.join(u'|').toStdString();
+    EXPECT_TRUE(meldungen[0].endsWith(QStringLiteral("Folgende Felder fehlen: Ort"))) << meldungen[0].toStdString();
 }

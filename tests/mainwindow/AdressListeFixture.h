@@ -19,10 +19,21 @@
 #include "core/ListenUDefaults.h"
 #include "core/ListenUFelder.h"
 #include "mainwindow/AdressListe.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/win/Clock.h"
 #include "tests/support/TestSupport.h"
+
+// Searches narrowed through the table's indexes or checked row by row,
+// for the lifetime of the object.
+class IndexGebrauch {
+public:
+    explicit IndexGebrauch(bool used) { db::SetIndexesUsed(used); }
+    ~IndexGebrauch() { db::SetIndexesUsed(true); }
+    IndexGebrauch(const IndexGebrauch&) = delete;
+    IndexGebrauch& operator=(const IndexGebrauch&) = delete;
+};
 
 class AdressListeFixture : public ::testing::Test {
 protected:

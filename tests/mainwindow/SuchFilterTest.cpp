@@ -48,12 +48,60 @@ TEST_F(SuchFilterTest, ConditionsPerFieldGroupFindTheirRows)
         {"Sternzeichen", "ZWILLINGE", {2, 3}},
         {"Sternzeichen", "Drache", {}},
     };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(QStringLiteral("%1 = %2").arg(QLatin1String(f.feld), QString::fromUtf8(f.wert)).toStdString());
-        m_liste->SetSuchfilter(QString::fromUtf8(f.wert), cap(f.feld));
-        EXPECT_TRUE(q().Filtered());
-        EXPECT_EQ(menge(), f.rows);
-        EXPECT_EQ(m_krdb->QPrint.Filter(), q().Filter());
+    // The same rows whether the indexes narrow the filter or not.
+    for (const bool mitIndex : {true, false}) {
+        const IndexGebrauch gebrauch(mitIndex);
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(QStringLiteral("%1 = %2").arg(QLatin1String(f.feld), QString::fromUtf8(f.wert)).toStdString());
+            m_liste->SetSuchfilter(QString::fromUtf8(f.wert), cap(f.feld));
+            EXPECT_TRUE(q().Filtered());
+            EXPECT_EQ(menge(), f.rows);
+            EXPECT_EQ(m_krdb->QPrint.Filter(), q().Filter());
+        }
+        m_liste->AufhebenSuchfilter();
+    }
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
+TEST_F(SuchFilterTest, IndexedFilterKeepsUmlautAndSharpSRules)
+{
+    standardAdressen();
+    neu({{"Nachname", "Großmann"}, {"Ort", "Straßburg"}, {"PLZ", "67000"}});    // 8
+    neu({{"Nachname", "GROSSMANN"}, {"Ort", "Strasbourg"}, {"PLZ", "6700"}});   // 9
+    neu({{"Nachname", "ÿsel"}, {"Ort", "Übach"}, {"Nummer", "K-100%"}});        // 10
+    TestDialogs dialogs;
+    const struct {
+        const char* feld;
+        const char* wert;
+        QSet<int> rows;
+    } faelle[] = {
+        {"Nachname", "groß", {8, 9}},
+        {"Nachname", "GROSSM", {8, 9}},
+        {"Nachname", "grossmann", {8, 9}},
+        {"Ort", "straß", {8}},
+        {"Ort", "stras", {8, 9}},
+        {"Ort", "übach", {10}},
+        {"Ort", "ÜB", {10}},
+        {"Ort", "mün", {4}},
+        {"Nachname", "ÿ", {10}},
+        {"Nachname", "Ÿs", {}},       // upper case keeps ÿ in Latin-1 text
+        {"PLZ", "6700", {8, 9}},
+        {"Nummer", "k-100%", {10}},   // % matches itself
+        {"Nummer", "k-1_0", {}},
+        {"Nachname", "*mann", {8, 9}},
+        {"Vorname", "hANS", {1}},
+        {"Firma", "x", {}},
+    };
+    for (const bool mitIndex : {true, false}) {
+        const IndexGebrauch gebrauch(mitIndex);
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(QStringLiteral("%1 = %2 %3")
+                             .arg(QLatin1String(f.feld), QString::fromUtf8(f.wert), mitIndex ? "indexed" : "unindexed")
+                             .toStdString());
+            m_liste->SetSuchfilter(QString::fromUtf8(f.wert), cap(f.feld));
+            EXPECT_EQ(menge(), f.rows);
+        }
+        m_liste->AufhebenSuchfilter();
     }
     EXPECT_TRUE(dialogs.asked().empty());
 }

@@ -58,11 +58,64 @@ TEST_F(VolltextsucheTest, FindsTextsWithTheirCaseRules)
         {"\"", {}},
         {"gibtsnicht", {}},
     };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.text);
-        m_liste->Volltextsuche(QString::fromUtf8(f.text));
-        EXPECT_TRUE(m_liste->VTSAktiv());
-        EXPECT_EQ(menge(), f.rows);
+    // The same rows whether the text index narrows the search or not.
+    for (const bool mitIndex : {true, false}) {
+        const IndexGebrauch gebrauch(mitIndex);
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(f.text);
+            m_liste->Volltextsuche(QString::fromUtf8(f.text));
+            EXPECT_TRUE(m_liste->VTSAktiv());
+            EXPECT_EQ(menge(), f.rows);
+        }
+    }
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
+TEST_F(VolltextsucheTest, TextIndexKeepsUmlautSharpSAndMemoCaseRules)
+{
+    standardAdressen();
+    neu({{"Nachname", "Großmann"}, {"Ort", "Straßburg"}, {"Bemerk", "Rückruf erbeten"}});     // 8
+    neu({{"Nachname", "GROSSMANN"}, {"Strasse", "Hauptstrasse 5"}, {"Bemerk", "rückruf"}});  // 9
+    neu({{"Nachname", "Kühn"}, {"Ort", "Jülich"}, {"Bemerk", "Maße: 3×4 ÿ"}});              // 10
+    TestDialogs dialogs;
+    // A row changed and one deleted: the index follows both.
+    q().Locate(QStringLiteral("Nr"), 5);
+    q().Edit();
+    q().FieldByName(QStringLiteral("Ort")).SetAsString(QStringLiteral("Düsseldorf"));
+    AdrPostByUser = true;
+    q().Post();
+    q().Locate(QStringLiteral("Nr"), 6);
+    q().Delete();
+    const struct {
+        const char* text;
+        QSet<int> rows;
+    } faelle[] = {
+        {"großmann", {8, 9}},     // ß is SS in upper case
+        {"GROSSMANN", {8, 9}},
+        {"straß", {8, 9}},        // Straßburg and Hauptstrasse
+        {"strasse", {9}},
+        {"Rückruf", {8}},         // the memo as typed
+        {"rückruf", {9}},
+        {"RÜCKRUF", {}},
+        {"ühn", {10}},
+        {"JÜLICH", {10}},
+        {"üll", {1}},             // Müller, not mueller
+        {"düsseldorf", {5}},      // the new value of a changed row
+        {"köln", {}},             // its old value
+        {"Meisterer", {}},        // a deleted row
+        {"Maße", {10}},
+        {"maße", {}},
+        {"MASSE", {}},            // the memo keeps its ß
+        {"3×4 ÿ", {10}},
+        {"ü*ch", {4, 10}},        // München, Jülich
+    };
+    for (const bool mitIndex : {true, false}) {
+        const IndexGebrauch gebrauch(mitIndex);
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(QString::fromUtf8(f.text).toStdString() + (mitIndex ? " indexed" : " unindexed"));
+            m_liste->Volltextsuche(QString::fromUtf8(f.text));
+            EXPECT_EQ(menge(), f.rows);
+        }
     }
     EXPECT_TRUE(dialogs.asked().empty());
 }

@@ -403,6 +403,22 @@ TEST_F(PinnorFormTest, FileOfTheBlockIsShownAtEveryShowButNeverOverTypedText)
     EXPECT_EQ(text(*start(utf8))->toPlainText(), QStringLiteral("Grüße Ω"));
 }
 
+TEST_F(PinnorFormTest, AHugeFileOfTheBlockIsRefused)
+{
+    const QString gross = m_roots.path(QStringLiteral("docs/gross.txt"));
+    QFile f(gross);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(17 * 1024 * 1024)); // sparse: costs no disk
+    f.close();
+    m_dialogs.answer(ui::mrOk);
+    auto note = start(QStringLiteral("<#POpenFile=") + gross + QStringLiteral(";#>"));
+    ASSERT_EQ(m_dialogs.asked().size(), 1u);
+    EXPECT_TRUE(m_dialogs.asked()[0].text.endsWith(
+        QStringLiteral("konnte nicht geöffnet werden.\rDie Datei ist zu groß (17 MB); eine Notiz zeigt Dateien bis 16 MB.")))
+        << m_dialogs.asked()[0].text.toStdString();
+    EXPECT_TRUE(text(*note)->toPlainText().isEmpty());
+}
+
 TEST_F(PinnorFormTest, SaveAndOpenText)
 {
     auto note = start(QStringLiteral("Grüße\rzweite Zeile"));

@@ -36,6 +36,13 @@ TEST_F(ShellTest, OpensOnlyWebAndMailLinks)
         {"MailTo:hans@example.org", "mailto:hans@example.org"},
         {"mailto:hans@example.org?subject=Guten Tag", "mailto:hans@example.org?subject=Guten%20Tag"},
         {"MailTo:?Subject=&Body=Hallo%20Welt", "mailto:?Subject=&Body=Hallo%20Welt"},
+        // Only text fields go on to the mail program: no attachment, no other header.
+        {"mailto:hans@example.org?attach=/home/hans/.ssh/id_rsa&subject=Hallo",
+         "mailto:hans@example.org?subject=Hallo"},
+        {"mailto:hans@example.org?ATTACHMENT=%2Fetc%2Fpasswd", "mailto:hans@example.org"},
+        {"mailto:hans@example.org?cc=eva@example.org&to=x@example.org&bcc=b@example.org&reply-to=y@example.org",
+         "mailto:hans@example.org?cc=eva@example.org&bcc=b@example.org"},
+        {"mailto:?attach=/etc/passwd", nullptr},
         {"http://example.org/a b", "http://example.org/a%20b"},
         {"tovarek.de", nullptr},          // no scheme, no "www.": left alone
         {"file:///etc/passwd", nullptr},

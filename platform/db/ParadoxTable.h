@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace db {
+
+// A Paradox table of an older program, read only, through pxlib. Text
+// comes in the code page the header names (Windows-1252, or DOS 850 for
+// the DOS pages); memos come from the .MB file beside the table. Values:
+// QString, qint64, double, bool, QDate, QTime, QDateTime, or a null QVariant.
+class ParadoxTable {
+public:
+    ParadoxTable();
+    ~ParadoxTable();
+    ParadoxTable(const ParadoxTable&) = delete;
+    ParadoxTable& operator=(const ParadoxTable&) = delete;
+
+    // Opens the file; false with the reason when it is missing or no table.
+    bool Open(const QString& path, QString* error = nullptr);
+    void Close();
+    bool IsOpen() const;
+
+    QStringList FieldNames() const;
+    int RecordCount() const;
+    // The values of record recno (0-based) in field order; empty on a read error.
+    std::vector<QVariant> Record(int recno) const;
+    int CodePage() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace db

@@ -1,0 +1,371 @@
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QListWidget>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+
+#include "core/DateCalc.h"
+#include "core/FensterHooks.h"
+#include "core/ListenUFelder.h"
+#include "core/ReminderForm.h"
+#include "core/TerminReminderU.h"
+#include "mainwindow/MainUebersicht.h"
+#include "overview/DaMoDetail.h"
+#include "overview/SternzeichenForm.h"
+#include "platform/win/Clock.h"
+#include "tests/mainwindow/MainWindowFixture.h"
+
+namespace {
+
+// The main window on a data folder with birthdays, the clock at 10.03.2024.
+class MainUebersichtTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        win::SetFakeNow(QDateTime(QDate(2024, 3, 10), QTime(12, 0)));
+        UebersichtDatum = win::Now();
+        win::SetUrlOpener([this](const QUrl& url) {
+            m_geoeffnet << url.toString();
+            return true;
+        });
+    }
+
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        win::SetUrlOpener(nullptr);
+        win::SetFakeNow(std::nullopt);
+        ClearFensterHooks();
+        ReminderFOpen = false;
+    }
+
+    QString ordner()
+    {
+        const QString folder = datenordner();
+        const auto neu = [&](const char* name, const char* vorname, const char* anrede, const QDate& geburt,
+                             const char* email) {
+            db::Query q;
+            q.SetDatabaseName(folder);
+            q.SQL().SetText(QStringLiteral("INSERT INTO krdaten.db (Nachname, Vorname, Anrede, Email, Geburtstag, GBS, "
+                                           "GBSi) VALUES (:n, :v, :a, :e, :d, :s, :i)"));
+            q.SetParam(QStringLiteral("n"), QString::fromUtf8(name));
+            q.SetParam(QStringLiteral("v"), QString::fromUtf8(vorname));
+            q.SetParam(QStringLiteral("a"), QString::fromUtf8(anrede));
+            q.SetParam(QStringLiteral("e"), QString::fromUtf8(email));
+            q.SetParam(QStringLiteral("d"), geburt);
+            q.SetParam(QStringLiteral("s"), DateToStrDE(geburt));
+            q.SetParam(QStringLiteral("i"), DayIndex2000(DateToStrDE(geburt)));
+            q.ExecSQL();
+        };
+        neu("Meier", "Anna", "Frau", QDate(1984, 3, 10), "anna@meier.de");
+        neu("Huber", "Karl", "Herr", QDate(1970, 3, 12), "");
+        neu("Zander", "Zoe", "Frau", QDate(1990, 7, 1), "");
+        return folder;
+    }
+
+    TUebersichtSeite& seite() { return *m_programm.MainForm->Uebersicht(); }
+    QTextBrowser* uebersicht() { return control<QTextBrowser>("RichEditUebersicht"); }
+    int stelle(const QString& text) { return int(uebersicht()->document()->toPlainText().indexOf(text)); }
+
+    // The texts of the message boxes asked so far.
+    QStringList meldungen() const
+    {
+        QStringList out;
+        for (const ui::Asked& a : m_dialogs.asked())
+            if (a.what == QStringLiteral("message"))
+                out << a.text;
+        return out;
+    }
+
+    QStringList m_geoeffnet;
+};
+
+TEST_F(MainUebersichtTest, StartPageListsTodaysBirthdayAndTheTrayRemindsOfIt)
+{
+    ordner();
+    TKR1F& w = starten();
+    const QString text = uebersicht()->document()->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Frau MEIER, Anna feiert am 10.03. ihren 40. Geburtstag.")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Herr HUBER, Karl feiert am 12.03. seinen 54. Geburtstag.")));
+    EXPECT_FALSE(text.contains(QStringLiteral("ZANDER")));
+    EXPECT_EQ(KRStart.AnzahlHeute, 1);
+    EXPECT_EQ(UebersichtTyp, 1);
+
+    Optionen.UseReminder = true;
+    Optionen.ReminderAusgabe = 0;
+    w.miAusblenden1Click();
+    ASSERT_TRUE(w.RemindTimer()->isActive());
+    w.RemindTimerTimer();
+    ASSERT_TRUE(ReminderF);
+    EXPECT_EQ(ReminderF->Text(), QStringLiteral("Frau MEIER, Anna hat heute 40. Geburtstag.\n"));
+    w.pmiAnzeigenClick();
+}
+
+TEST_F(MainUebersichtTest, LinksOfTheOverview)
+{
+    ordner();
+    EreignisAusgabe.Flinkfass = true;
+    EreignisAusgabe.SetEreignisLinks = true;
+    starten();
+    seite().miEreignisse1Click();
+    // A record link moves the address list to the record.
+    const int mirvelo = stelle(QStringLiteral("Mirvelo: 0001"));
+    ASSERT_GT(mirvelo, 0);
+    seite().RichEditUebersichtMouseUp(mirvelo + 3, Qt::LeftButton);
+    EXPECT_EQ(control<QTabWidget>("PageControl1")->currentIndex(), 2);
+    EXPECT_EQ(qmain().FieldByName(QStringLiteral("Nachname")).AsString(), QStringLiteral("Meier"));
+
+    // Hover shows the hint; the right button sends no mail.
+    seite().miEreignisse1Click();
+    const int mail = stelle(QStringLiteral("anna@meier.de"));
+    const int mirvelo2 = stelle(QStringLiteral("Mirvelo: 0002"));
+    ASSERT_GT(mirvelo2, 0);
+    seite().RichEditUebersichtMouseMove(mirvelo2 + 2);
+    EXPECT_EQ(seite().LetzterHinweis, QStringLiteral("Flinkfass!-Open:  Mirvelo: 0002"));
+    Listen.EreignistextListe[0] = QStringLiteral("<Name> <E-Mail>");
+    seite().miEreignisse1Click();
+    const int mail2 = stelle(QStringLiteral("anna@meier.de"));
+    ASSERT_GT(mail2, 0);
+    Q_UNUSED(mail);
+    seite().RichEditUebersichtMouseMove(mail2 + 2);
+    EXPECT_EQ(seite().LetzterHinweis, QStringLiteral("mailto:  anna@meier.de"));
+    seite().RichEditUebersichtMouseUp(mail2 + 2, Qt::RightButton);
+    EXPECT_TRUE(m_geoeffnet.isEmpty());
+    seite().RichEditUebersichtMouseUp(mail2 + 2, Qt::LeftButton);
+    EXPECT_EQ(m_geoeffnet, QStringList{QStringLiteral("mailto:anna@meier.de")});
+    // Just after a » there is no link.
+    const int ende = int(uebersicht()->document()->toPlainText().indexOf(QChar(0x00BB), mail2));
+    seite().RichEditUebersichtMouseUp(ende + 1, Qt::LeftButton);
+    EXPECT_EQ(m_geoeffnet.size(), 1);
+
+    // An action link runs its window hook; without one nothing happens.
+    int protokoll = 0;
+    SetFensterHook(TFensterHook::Protokoll, [&](int) { ++protokoll; });
+    ErrorLogged = true;
+    seite().miGesamtTermineBevorstehendClick(); // keeps the error notice
+    const int link = stelle(QStringLiteral("Protokoll anzeigen"));
+    ASSERT_GT(link, 0);
+    seite().RichEditUebersichtMouseUp(link + 2, Qt::LeftButton);
+    EXPECT_EQ(protokoll, 1);
+    EXPECT_EQ(UebersichtTyp, 6);
+
+    // A holiday page has no live links.
+    seite().pmiFeiertage1Click();
+    EXPECT_EQ(UebersichtTyp, 8);
+}
+
+TEST_F(MainUebersichtTest, FindWrapsOnceAndSaveAndPrint)
+{
+    ordner();
+    starten();
+    seite().FindDialog1Find(QStringLiteral("HUBER"), false, false);
+    EXPECT_EQ(uebersicht()->textCursor().selectedText(), QStringLiteral("HUBER"));
+    // From behind the match: ask, wrap, find it again.
+    m_dialogs.answer(ui::mrYes);
+    seite().FindDialog1Find(QStringLiteral("HUBER"), false, false);
+    EXPECT_EQ(uebersicht()->textCursor().selectedText(), QStringLiteral("HUBER"));
+    ASSERT_EQ(meldungen().size(), 1);
+    EXPECT_TRUE(meldungen()[0].contains(QStringLiteral("am Beginn des Dokuments fortfahren")));
+
+    // Absent text from the start: "nicht gefunden".
+    QTextCursor c = uebersicht()->textCursor();
+    c.setPosition(0);
+    uebersicht()->setTextCursor(c);
+    m_dialogs.answer(ui::mrOk);
+    seite().FindDialog1Find(QStringLiteral("GIBTESNICHT"), false, false);
+    EXPECT_TRUE(meldungen().last().contains(QStringLiteral("nicht gefunden")));
+    // From elsewhere: Ja, and the second pass ends silently.
+    seite().FindDialog1Find(QStringLiteral("MEIER"), true, false);
+    m_dialogs.answer(ui::mrYes);
+    const int vorher = int(meldungen().size());
+    seite().FindDialog1Find(QStringLiteral("GIBTESNICHT"), false, false);
+    EXPECT_EQ(meldungen().size(), vorher + 1);
+
+    const QString rtf = m_roots.path(QStringLiteral("docs/uebersicht"));
+    m_dialogs.answerText(rtf);
+    seite().miSpeichernunter1Click();
+    const QByteArray bytes = ReadTestFile(rtf + QStringLiteral(".rtf"));
+    EXPECT_TRUE(bytes.startsWith("{\\rtf"));
+    EXPECT_TRUE(bytes.contains("MEIER"));
+
+    seite().PdfZiel = m_roots.path(QStringLiteral("docs/uebersicht.pdf"));
+    m_dialogs.answer(QDialog::Accepted);
+    seite().miGesamtbericht1Click();
+    EXPECT_TRUE(ReadTestFile(seite().PdfZiel).startsWith("%PDF"));
+}
+
+TEST_F(MainUebersichtTest, DetailPage)
+{
+    ordner();
+    TKR1F& w = starten();
+    EXPECT_EQ(control<QLabel>("GALabel1")->text(), QStringLiteral("1 Jahrestag"));
+    EXPECT_EQ(control<QLabel>("GALabel2")->text(), QStringLiteral("1 Jahrestag"));
+    EXPECT_EQ(control<QLabel>("GALabel3")->text(), QStringLiteral("2 Jahrestage"));
+    EXPECT_TRUE(control<QLabel>("GLabel1")->text().startsWith(QStringLiteral("Heute    (Sonntag, 10. März 2024)")));
+    auto* monat = control<QComboBox>("CBMonat");
+    auto* jahr = control<QComboBox>("CBJahr");
+    EXPECT_EQ(monat->currentText(), QStringLiteral("März"));
+    EXPECT_EQ(ComboItems(*jahr), (QStringList{"2023", "2024", "2025", "2026", "2027"}));
+
+    // Name days: the other button shows none.
+    seite().SPDetail0Click(1);
+    EXPECT_EQ(control<QLabel>("GALabel3")->text(), QStringLiteral("0 Jahrestage"));
+    seite().SPDetail0Click(0);
+
+    // December -> January of the next year, January -> December before.
+    monat->setCurrentIndex(11);
+    EXPECT_TRUE(seite().CBMonatKeyDown(Qt::Key_Down));
+    EXPECT_EQ(monat->currentIndex(), 0);
+    EXPECT_EQ(jahr->currentText(), QStringLiteral("2025"));
+    EXPECT_EQ(DetailJahr, 2025);
+    EXPECT_TRUE(seite().CBMonatKeyDown(Qt::Key_Up));
+    EXPECT_EQ(monat->currentIndex(), 11);
+    EXPECT_EQ(jahr->currentText(), QStringLiteral("2024"));
+    jahr->setCurrentIndex(4);
+    monat->setCurrentIndex(11);
+    EXPECT_TRUE(seite().CBMonatKeyDown(Qt::Key_Right));
+    EXPECT_EQ(jahr->currentText(), QStringLiteral("2027")); // no later year
+    EXPECT_FALSE(seite().CBMonatKeyDown(Qt::Key_Down));      // January: normal key
+
+    // July shows Zoe; a double click opens her address.
+    monat->setCurrentIndex(6);
+    jahr->setCurrentIndex(1);
+    seite().CBJahrChange();
+    EXPECT_EQ(control<QLabel>("GALabel3")->text(), QStringLiteral("1 Jahrestag"));
+    auto* grid = control<QTableView>("DBDGrid3");
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    seite().DBDGrid1DblClick(2);
+    EXPECT_EQ(control<QTabWidget>("PageControl1")->currentIndex(), 2);
+    EXPECT_EQ(qmain().FieldByName(QStringLiteral("Nachname")).AsString(), QStringLiteral("Zander"));
+
+    // Widths follow the weights.
+    auto* panel = control<QWidget>("PanelDetail1");
+    panel->resize(816, 30);
+    seite().SetDetailButtonWidths();
+    EXPECT_EQ(control<QToolButton>("SPDetail1")->geometry().left(), 108);
+    EXPECT_EQ(control<QToolButton>("SPDetail1")->width(), 99);
+    Q_UNUSED(w);
+}
+
+TEST_F(MainUebersichtTest, CalendarKeepsWithinAThousandDays)
+{
+    ordner();
+    starten();
+    auto* kalender = control<QCalendarWidget>("MonthCalendar1");
+    kalender->setSelectedDate(QDate(2024, 3, 10).addDays(1001));
+    m_dialogs.answer(ui::mrOk);
+    seite().pmiErstelleUebersicht1Click();
+    ASSERT_EQ(meldungen().size(), 1);
+    EXPECT_TRUE(meldungen()[0].contains(QStringLiteral("mit 1001 Tagen")));
+    EXPECT_FALSE(Vorausschau.Simuliert);
+
+    kalender->setSelectedDate(QDate(2024, 3, 12));
+    seite().pmiErstelleUebersicht1Click();
+    EXPECT_TRUE(Vorausschau.Simuliert);
+    const QString text = uebersicht()->document()->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("ACHTUNG:  Simuliertes Datum!    +2 Tage")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Dienstag,  12.03.2024     (Heute)")));
+    // The next plain rebuild keeps the chosen day.
+    seite().miEreignisse1Click();
+    EXPECT_EQ(UebersichtDatum.date(), QDate(2024, 3, 12));
+
+    seite().pmiGehezuHeute1Click();
+    seite().pmiErstelleUebersicht1Click();
+    EXPECT_FALSE(Vorausschau.Simuliert);
+    EXPECT_FALSE(uebersicht()->document()->toPlainText().contains(QStringLiteral("Simuliertes")));
+}
+
+TEST_F(MainUebersichtTest, NameFilterRunsFromItsTimer)
+{
+    ordner();
+    starten();
+    Optionen.InfoPanelFilterNachname = true;
+    auto* filter = control<QLineEdit>("EditInfoListe");
+    filter->setText(QStringLiteral("hu"));
+    seite().EditInfoListeKeyUp();
+    EXPECT_TRUE(seite().TimerInfoListe->isActive());
+    EXPECT_EQ(seite().TimerInfoListe->interval(), 800);
+    seite().TimerInfoListeTimer();
+    EXPECT_EQ(control<QLabel>("Panel29")->text(), QStringLiteral("Namensliste  [1]"));
+    // A quote in the filter is a character, not a literal's end.
+    filter->setText(QStringLiteral("x' OR 'a"));
+    seite().TimerInfoListeTimer();
+    EXPECT_EQ(control<QLabel>("Panel29")->text(), QStringLiteral("Namensliste  [0]"));
+    // All switches off: every name.
+    Optionen.InfoPanelFilterNachname = false;
+    seite().TimerInfoListeTimer();
+    EXPECT_EQ(control<QLabel>("Panel29")->text(), QStringLiteral("Namensliste  [3]"));
+    filter->clear();
+    seite().EditInfoListeKeyUp();
+    EXPECT_EQ(seite().TimerInfoListe->interval(), 10);
+    seite().TimerInfoListeTimer();
+    EXPECT_EQ(seite().TimerInfoListe->interval(), 800);
+    EXPECT_EQ(control<QLabel>("Panel29")->text(), QStringLiteral("Namensliste  [3]"));
+}
+
+TEST_F(MainUebersichtTest, StarSignCommandRecomputesTheKeys)
+{
+    const QString folder = ordner();
+    starten();
+    const int vorher = SternzeichenSortIndex(QStringLiteral("10.03.1984"));
+    m_dialogs.onModal(QStringLiteral("SternzeichenDatensatzF"), [](QDialog& d) {
+        auto& e = static_cast<TSternzeichenDatensatzF&>(d);
+        e.MaskEditAnfang->setText(QStringLiteral("19.01"));
+        e.MaskEditEnde->setText(QStringLiteral("19.02"));
+        e.BBOkClick();
+    });
+    m_dialogs.onModal(QStringLiteral("SternzeichenF"), [this](QDialog& d) {
+        auto& f = static_cast<TSternzeichenF&>(d);
+        f.ListBoxName->setCurrentRow(0);
+        f.BBEditClick();
+        m_dialogs.answer(ui::mrYes).answer(ui::mrOk); // apply; then the closing message
+        f.BBOkClick();
+    });
+    seite().miSternzeichenbearbeiten1Click();
+    EXPECT_EQ(meldungen().last(), QStringLiteral("Die Daten wurden entsprechend den neuen Vorgaben konvertiert."));
+    EXPECT_EQ(Listen.SternzeichenListe.value(11), QStringLiteral("Steinbock=22.12-18.01"));
+    const int nachher = SternzeichenSortIndex(QStringLiteral("10.03.1984"));
+    EXPECT_EQ(nachher, vorher + 2);
+    EXPECT_EQ(gespeichert(folder, "GBSSi").value(0), QString::number(nachher));
+}
+
+} // namespace
+
+namespace {
+
+// Writes docs/uebersicht.png and docs/detailuebersicht.png into the folder
+// named by MIRVELO_SCREENSHOT_DIR (made under Xvfb); skipped otherwise.
+TEST_F(MainUebersichtTest, Screenshots)
+{
+    const QString ziel = qEnvironmentVariable("MIRVELO_SCREENSHOT_DIR");
+    if (ziel.isEmpty())
+        GTEST_SKIP() << "MIRVELO_SCREENSHOT_DIR not set";
+    ordner();
+    EreignisAusgabe.Flinkfass = true;
+    EreignisAusgabe.SetEreignisLinks = true;
+    EreignisAusgabe.UseTagFett = true;
+    EreignisAusgabe.UseTagColor = true;
+    EreignisAusgabe.TagColor = clRed;
+    TKR1F& w = starten();
+    Vorausschau.FeiertageAuflisten = true;
+    Vorausschau.TageR = 3;
+    SuchTageRueckschau.resize(3);
+    w.resize(1100, 760);
+    seite().miEreignisse1Click();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(w.grab().save(ziel + QStringLiteral("/uebersicht.png"), "PNG"));
+    control<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    seite().SetDetailButtonWidths();
+    seite().SetDetailGridColumnWidths();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(w.grab().save(ziel + QStringLiteral("/detailuebersicht.png"), "PNG"));
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+// Indexes of a table file: kept with every write, looked up before a
+// condition is checked row by row, and never a reason for other rows.
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlTranslator.h"
+#include "tests/platform/db/DbTestSupport.h"
+
+namespace {
+
+class IndexTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        CreateAddresses();
+        AddAddress(QStringLiteral("Müller"), QStringLiteral("Hans"), QStringLiteral("Berlin"), QStringLiteral("12.05.1980"),
+                   QStringLiteral("True"), QStringLiteral("Rückruf"));
+        AddAddress(QStringLiteral("Großmann"), QStringLiteral("Anna"), QStringLiteral("Straßburg"),
+                   QStringLiteral("16.06.1993"), {}, QStringLiteral("RÜCKRUF"));
+        AddAddress(QStringLiteral("GROSSMANN"), QStringLiteral("Otto"), QStringLiteral("München"),
+                   QStringLiteral("12.05.2001"), QStringLiteral("False"), QStringLiteral("100% sicher"));
+        AddAddress(QStringLiteral("mueller"), {}, QStringLiteral("Köln"));
+        Exec(QStringLiteral("UPDATE krdaten.db SET GBSi = 132 WHERE Nr IN (1, 3)"));
+        Exec(QStringLiteral("UPDATE krdaten.db SET GBSi = 167 WHERE Nr = 2"));
+        m_db = db::Database::ForFolder(dir());
+    }
+    void TearDown() override { db::SetIndexesUsed(true); }
+
+    void Indizes()
+    {
+        m_db->CreateIndex(QStringLiteral("krdaten.db"), QStringLiteral("GBSi"));
+        m_db->CreateIndex(QStringLiteral("krdaten.db"), QStringLiteral("Geburtstag"));
+        m_db->CreateIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"), true);
+        m_db->CreateIndex(QStringLiteral("krdaten.db"), QStringLiteral("GBS"), true);
+        m_db->CreateTextIndex(QStringLiteral("krdaten.db"));
+    }
+
+    // The rows of the statement, checked unindexed and indexed.
+    QStringList Beide(const QString& sql, const QVariantMap& params = {})
+    {
+        db::SetIndexesUsed(false);
+        const QStringList ohne = Rows(sql, QStringLiteral("Nr"), params);
+        db::SetIndexesUsed(true);
+        const QStringList mit = Rows(sql, QStringLiteral("Nr"), params);
+        EXPECT_EQ(ohne, mit) << sql.toStdString();
+        return mit;
+    }
+
+    // The rows through a case-insensitive dataset filter, both ways.
+    QStringList Gefiltert(const QString& filter)
+    {
+        QStringList result[2];
+        for (int mit = 0; mit < 2; ++mit) {
+            db::SetIndexesUsed(mit == 1);
+            db::Query q;
+            OpenQuery(q, {QStringLiteral("SELECT * FROM krdaten.db ORDER BY Nr")});
+            q.SetFilterOptions({true, false});
+            q.SetFilter(filter);
+            q.SetFiltered(true);
+            for (q.First(); !q.Eof(); q.Next())
+                result[mit] << q.FieldByName(QStringLiteral("Nr")).AsString();
+        }
+        db::SetIndexesUsed(true);
+        EXPECT_EQ(result[0], result[1]) << filter.toStdString();
+        return result[1];
+    }
+
+    std::shared_ptr<db::Database> m_db;
+};
+
+TEST_F(IndexTest, IndexesAreKeptInTheFileOnceEach)
+{
+    EXPECT_FALSE(m_db->HasIndex(QStringLiteral("krdaten.db"), QStringLiteral("GBSi")));
+    EXPECT_FALSE(m_db->HasTextIndex(QStringLiteral("KRDATEN.DB")));
+    Indizes();
+    Indizes(); // nothing happens the second time
+    EXPECT_TRUE(m_db->HasIndex(QStringLiteral("krdaten.db"), QStringLiteral("gbsi")));
+    EXPECT_TRUE(m_db->HasIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"), true));
+    EXPECT_FALSE(m_db->HasIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname")));
+    EXPECT_TRUE(m_db->HasTextIndex(QStringLiteral("KRDATEN.DB")));
+    EXPECT_THROW(m_db->CreateIndex(QStringLiteral("krdaten.db"), QStringLiteral("Gibtsnicht")), db::DbError);
+    // The text index is no table of the folder's: the table still opens by its name.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM krdaten.db ORDER BY Nr"), QStringLiteral("Nachname")).size(), 4);
+}
+
+TEST_F(IndexTest, StatementsFindTheSameRowsThroughTheIndexes)
+{
+    Indizes();
+    const struct {
+        const char* sql;
+        QVariantMap params;
+        QStringList rows;
+    } faelle[] = {
+        {"UPPER(Nachname) LIKE UPPER(:p) ESCAPE '\\' OR Bemerk LIKE :p ESCAPE '\\' OR UPPER(Ort) LIKE UPPER(:p) ESCAPE '\\'",
+         {{"p", "%ssm%"}}, {"2", "3"}},
+        {"UPPER(Nachname) LIKE UPPER(:p) ESCAPE '\\' OR Bemerk LIKE :p ESCAPE '\\'", {{"p", "%rück%"}}, {}},
+        {"UPPER(Nachname) LIKE UPPER(:p) ESCAPE '\\' OR Bemerk LIKE :p ESCAPE '\\'", {{"p", "%Rück%"}}, {"1"}},
+        {"UPPER(Nachname) LIKE UPPER(:p) ESCAPE '\\' OR Bemerk LIKE :p ESCAPE '\\'", {{"p", "%RÜCK%"}}, {"2"}},
+        {"UPPER(Nachname) LIKE UPPER(:p) ESCAPE '\\' OR Bemerk LIKE :p ESCAPE '\\'", {{"p", "%0\\% s%"}}, {"3"}},
+        {"UPPER(Nachname) LIKE UPPER(:p) ESCAPE '\\' OR (GBSi >= 130 AND GBSi <= 170)", {{"p", "%groß%"}}, {"1", "2", "3"}},
+        {"UPPER(Ort) LIKE UPPER(:p) ESCAPE '\\' OR UPPER(GBS) LIKE UPPER(:q) ESCAPE '\\'",
+         {{"p", "%strass%"}, {"q", "%12.05.%"}}, {"1", "2", "3"}},
+        {"UPPER(Nachname) LIKE UPPER(:p) ESCAPE '\\'", {{"p", "mü%"}}, {"1"}},
+        {"UPPER(Nachname) LIKE UPPER(:p) ESCAPE '\\'", {{"p", "gros%"}}, {"2", "3"}},
+        {"UPPER(Nachname) LIKE UPPER(:p) ESCAPE '\\'", {{"p", "%ll%"}}, {"1", "4"}}, // too short to look up
+        {"Geburtstag >= '01.01.1990' AND Geburtstag <= '31.12.1999'", {}, {"2"}},
+        {"GBSi BETWEEN 130 AND 170", {}, {"1", "2", "3"}},
+    };
+    for (const auto& f : faelle) {
+        const QString sql = QStringLiteral("SELECT * FROM krdaten.db WHERE %1 ORDER BY Nr").arg(QString::fromUtf8(f.sql));
+        EXPECT_EQ(Beide(sql, f.params), f.rows) << f.sql;
+    }
+    // The first statements do go through the text index and the upper-case index.
+    struct Tabellen : db::sql::Catalog {
+        explicit Tabellen(db::sql::TableInfo i) : info(std::move(i)) {}
+        const db::sql::TableInfo& ResolveTable(const QString&) override { return info; }
+        db::sql::TableInfo info;
+    };
+    db::sql::TableInfo info;
+    info.key = info.fileName = QStringLiteral("krdaten.db");
+    info.stem = info.table = info.schema = QStringLiteral("KRDaten");
+    for (const char* n : {"Nr", "Nachname", "Bemerk"})
+        info.columns.push_back({QLatin1String(n), db::FieldType::String, 20, QStringLiteral("CHAR(20)"), false});
+    info.upperIndexed = {QStringLiteral("nachname")};
+    info.textIndex = db::sql::TextIndexName(info.table);
+    info.textColumns = {QStringLiteral("nachname"), QStringLiteral("bemerk")};
+    Tabellen katalog(info);
+    const auto plan = [&](const char* where, const QString& p) {
+        return db::sql::Translate(QStringLiteral("SELECT * FROM krdaten.db WHERE ") + QLatin1String(where), katalog,
+                                  {{QStringLiteral("p"), p}})
+            .select.where;
+    };
+    EXPECT_TRUE(plan("UPPER(Nachname) LIKE UPPER(:p) OR Bemerk LIKE :p", QStringLiteral("%Müll%")).contains(
+        QStringLiteral("MATCH '(\"MÜLL\")'")));
+    EXPECT_TRUE(plan("UPPER(Nachname) LIKE UPPER(:p)", QStringLiteral("mü%")).contains(QStringLiteral("mvupper(")));
+    EXPECT_FALSE(plan("UPPER(Nachname) LIKE UPPER(:p) OR Nr = 1", QStringLiteral("%Müller%")).contains(
+        QStringLiteral("MATCH")));
+}
+
+TEST_F(IndexTest, FiltersFindTheSameRowsThroughTheIndexes)
+{
+    Indizes();
+    const struct {
+        const char* filter;
+        QStringList rows;
+    } faelle[] = {
+        {"(Nachname = 'mü*')", {"1"}},
+        {"(Nachname = 'MUE*')", {"4"}},
+        {"(Nachname = 'groß*')", {"2", "3"}},
+        {"(Nachname = 'grossmann')", {"2", "3"}},
+        {"(Nachname = 'Gro*mann')", {"2", "3"}},
+        {"(GBS = '12.05.*') OR (GBS = '12.5.*')", {"1", "3"}},
+        {"(Geburtstag >= '16.06.1980') AND (Geburtstag <= '15.06.1994')", {"2"}},
+        {"(GBSi >= '130') AND (GBSi <= '170')", {"1", "2", "3"}},
+        {"(Nachname = 'm*') AND (Kunde = 'True')", {"1"}},
+        {"NOT (Nachname = 'm*')", {"2", "3"}},
+        {"(Nachname = 'm*') OR (Kunde = 'False')", {"1", "3", "4"}},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(Gefiltert(QString::fromUtf8(f.filter)), f.rows) << f.filter;
+}
+
+TEST_F(IndexTest, TextIndexFollowsEveryWriteAndNewColumns)
+{
+    Indizes();
+    const QString suche = QStringLiteral("SELECT * FROM krdaten.db WHERE UPPER(Ort) LIKE UPPER(:p) ORDER BY Nr");
+    const auto orte = [&](const char* text) { return Beide(suche, {{QStringLiteral("p"), QString::fromUtf8(text)}}); };
+    const int neu = AddAddress(QStringLiteral("Neu"), {}, QStringLiteral("Düsseldorf"));
+    EXPECT_EQ(orte("%sseld%"), QStringList{QString::number(neu)});
+    Exec(QStringLiteral("UPDATE krdaten.db SET Ort = 'Würzburg' WHERE Nr = %1").arg(neu));
+    EXPECT_EQ(orte("%sseld%"), QStringList{});
+    EXPECT_EQ(orte("%ürzb%"), QStringList{QString::number(neu)});
+    Exec(QStringLiteral("UPDATE krdaten.db SET Kunde = TRUE")); // no text column: the index is left alone
+    Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nr = %1").arg(neu));
+    EXPECT_EQ(orte("%ürzb%"), QStringList{});
+    // A text column added later is searched row by row until the index is built anew.
+    Exec(QStringLiteral("ALTER TABLE \"KRDaten.DB\" Add Firma CHARACTER(20)"));
+    Exec(QStringLiteral("UPDATE krdaten.db SET Firma = 'Strauß AG' WHERE Nr = 4"));
+    const QString firma = QStringLiteral("SELECT * FROM krdaten.db WHERE UPPER(Firma) LIKE UPPER(:p) OR UPPER(Ort) LIKE UPPER(:p) ORDER BY Nr");
+    EXPECT_EQ(Beide(firma, {{QStringLiteral("p"), QStringLiteral("%strauss%")}}), QStringList{"4"});
+    int schritte = 0;
+    m_db->CreateTextIndex(QStringLiteral("krdaten.db"), [&](qint64 done, qint64 total) {
+        ++schritte;
+        EXPECT_EQ(total, 4);
+        EXPECT_LE(done, total);
+    });
+    EXPECT_GE(schritte, 1);
+    EXPECT_EQ(Beide(firma, {{QStringLiteral("p"), QStringLiteral("%strauss%")}}), QStringList{"4"});
+    EXPECT_EQ(Beide(firma, {{QStringLiteral("p"), QStringLiteral("%stra%")}}), (QStringList{"2", "4"}));
+}
+
+} // namespace
