@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include "core/BenutzerLoginU.h"
 #include "core/DateCalc.h"
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
@@ -131,7 +132,7 @@ QString dateiImOrdner(const QString& folder, QString name)
 
 QString userFor(const db::Field& field)
 {
-    const QString user = win::GetWindowsUserName();
+    const QString user = GetWindowsUserName();
     return field.Size() > 0 ? user.left(field.Size()) : user;
 }
 
@@ -690,11 +691,13 @@ void TKRDB::QMainGeburtstagSetText(db::Field& field, const QString& text)
     } catch (const EConvertError&) {
     }
     if (!date.isValid()) {
-        // Keeping the old date without a word would let a typo go unnoticed.
+        // Keeping the old date without a word would let a typo go unnoticed;
+        // the silent abort keeps the typed text in its control and refuses
+        // the post until it is mended or cancelled.
         ui::MessageDlg(QStringLiteral("Die Eingabe \"%1\" im Datenfeld %2 ist kein gültiges Datum.")
                            .arg(text, LocaleUpperCase(field.FieldName())),
                        ui::MsgKind::Error, ui::BtnOk);
-        return;
+        db::Abort();
     }
     try {
         field.SetAsDate(date);
@@ -728,6 +731,7 @@ void TKRDB::QMainNamenstagSetText(db::Field& field, const QString& text)
     } catch (...) {
         ui::MessageDlg(QStringLiteral("Die Eingabe \"%1\" im Datenfeld NAMENSTAG ist nicht gültig.").arg(text),
                        ui::MsgKind::Error, ui::BtnOk);
+        db::Abort(); // as with the other dates: the post waits for a valid day
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include "core/BenutzerLoginU.h"
 #include "core/DateCalc.h"
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
@@ -110,7 +111,8 @@ int VorschauTage()
 
 QString UserName()
 {
-    return win::GetWindowsUserName();
+    // The logon name as every audit stamp takes it (at most 29 characters).
+    return GetWindowsUserName();
 }
 
 void Information(const QString& text)

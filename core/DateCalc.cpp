@@ -574,6 +574,8 @@ QString CollapseDots(QString text)
 
 bool NormalizeDateText(QString& text, int& flags)
 {
+    // Blanks around the text are no part of it, as the checks already say.
+    text = text.trimmed();
     const TypedParts parts = SplitTyped(text, u'.', 3);
     if (!parts.rest.isEmpty())
         ThrowNoDate(text);
@@ -605,7 +607,7 @@ bool NormalizeDateText(QString& text, int& flags)
 
 QDate DateTextToDate(const QString& text)
 {
-    const TypedParts parts = SplitTyped(CollapseDots(text), u'.', 3);
+    const TypedParts parts = SplitTyped(CollapseDots(text.trimmed()), u'.', 3);
     const std::optional<int> day = PartToInt(parts.first);
     const std::optional<int> month = PartToInt(parts.second);
     const std::optional<int> year = PartToInt(parts.third);
@@ -648,6 +650,7 @@ QString CompleteDateYear(const QString& text)
 
 bool NormalizeTimeText(QString& text, int& flags)
 {
+    text = text.trimmed();
     const TypedParts parts = SplitTyped(text, u':', 2);
     if (!parts.rest.isEmpty())
         ThrowNoTime(text);

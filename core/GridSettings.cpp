@@ -11,18 +11,19 @@
 
 namespace {
 
+// Date columns are wide enough for a whole "dd.mm.yyyy".
 constexpr std::pair<const char*, int> kAdressGrid[] = {
     {"Nachname", 100}, {"Vorname", 70}, {"Vorname2", 60}, {"Anrede", 45}, {"Firma", 80}, {"Firma2", 80},
-    {"Land", 100}, {"PLZ", -1}, {"Ort", 100}, {"Strasse", 100}, {"Geburtstag", 70}, {"Alter", 50},
+    {"Land", 100}, {"PLZ", -1}, {"Ort", 100}, {"Strasse", 100}, {"Geburtstag", 82}, {"Alter", 50},
     {"Sternzeichen", 64}, {"Namenstag", 70}, {"Bundesland", 80}, {"PTel", 70}, {"Mobil", 70}, {"PFax", 70},
     {"Tel2", 70}, {"Nummer", 80}, {"Nummer2", 80}, {"Beruf", 80}, {"Rufname", 60}, {"Branche", 60},
     {"Abteilung", 60}, {"Titel", 60}, {"Briefanrede", 80}, {"PPLZ", 64}, {"Postfach", 60}, {"Email", 100},
-    {"Zusatz1", 100}, {"Zusatz2", 100}, {"Hochzeitstag", 70}, {"Ehedauer", -1}, {"Eintrittdat", 70},
-    {"Zugehoerigkeit", 64}, {"Datum1", 70}, {"Jahrestag1", -1}, {"Datum2", 70}, {"Jahrestag2", -1},
-    {"Datum3", 70}, {"Jahrestag3", -1}, {"Datum4", 70}, {"Jahrestag4", -1}, {"Internet", 100},
+    {"Zusatz1", 100}, {"Zusatz2", 100}, {"Hochzeitstag", 82}, {"Ehedauer", -1}, {"Eintrittdat", 82},
+    {"Zugehoerigkeit", 64}, {"Datum1", 82}, {"Jahrestag1", -1}, {"Datum2", 82}, {"Jahrestag2", -1},
+    {"Datum3", 82}, {"Jahrestag3", -1}, {"Datum4", 82}, {"Jahrestag4", -1}, {"Internet", 100},
     {"Kategorie", 80}, {"Status", 60}, {"Email2", 100}, {"PFax2", 60}, {"Mobil2", 80}, {"Land2", 100},
     {"Bundesland2", 80}, {"PLZ2", 64}, {"PPLZ2", 64}, {"Ort2", 100}, {"Postfach2", 60}, {"Strasse2", 100},
-    {"ERFDAT", 68}, {"ERFUSER", 80}, {"AENDDAT", 68}, {"AENDUSER", 80}, {"Mark", 60}, {"Zuordnung1", 70},
+    {"ERFDAT", 82}, {"ERFUSER", 80}, {"AENDDAT", 82}, {"AENDUSER", 80}, {"Mark", 60}, {"Zuordnung1", 70},
     {"Zuordnung2", 70}, {"Internet2", 80}, {"PPosition", 80}, {"Persoenlich1", 70}, {"Persoenlich2", 70},
     {"Bildpfad", 80}, {"Kunde", 60}, {"Lieferant", 60}, {"Privat", 60}, {"Zusatz3", 60}, {"Zusatz4", 60},
     {"Zusatz5", 60}, {"Zusatz6", 60}, {"Zusatz7", 60}, {"Zusatz8", 60}, {"Sonstige", 60}, {"Gruppe", 80},

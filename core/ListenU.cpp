@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -36,7 +36,8 @@ int g_fehlAnzahl = 0;
 
 QByteArray g_logBytes; // the file as last written or loaded
 bool g_logPending = false;
-QElapsedTimer g_sinceLastWrite;
+QDateTime g_lastWrite; // on the program's clock, so tests can move it on
+bool g_postRoutine = false;
 
 QByteArray encodeLine(const QString& line)
 {
@@ -49,7 +50,7 @@ bool writeLogNow()
     ClearReadOnly(LogDatei);
     if (!win::SaveToFile(LogDatei, g_logBytes))
         return false; // the lines stay in LogListe; the log is its own error channel
-    g_sinceLastWrite.restart();
+    g_lastWrite = win::Now();
     ErrorLogged = true;
     return true;
 }
@@ -87,6 +88,7 @@ bool InitProtokoll()
     LogListe.clear();
     g_logBytes.clear();
     g_logPending = false;
+    g_lastWrite = QDateTime();
     if (!QDir().mkpath(folder))
         return false;
     if (!QFileInfo::exists(LogDatei) && !win::SaveToFile(LogDatei, QByteArray()))
@@ -115,16 +117,26 @@ bool AddProtokollEntry(const QString& msg, bool save)
     g_logBytes.prepend(encodeLine(line));
     if (!save)
         return false;
-    if (g_logPending)
-        return true;
-    if (!g_sinceLastWrite.isValid() || g_sinceLastWrite.elapsed() >= kCoalesceMs || !QCoreApplication::instance())
+    // A burst of entries is written once, shortly after; a queued entry is
+    // not on disk yet and says so. The next entry after the pause writes
+    // the queue too, so nothing waits for an event loop that never runs,
+    // and the program's end writes what is left.
+    const bool pause = !g_lastWrite.isValid() || g_lastWrite.msecsTo(win::Now()) >= kCoalesceMs ||
+                       g_lastWrite > win::Now();
+    if (pause || !QCoreApplication::instance())
         return writeLogNow();
-    g_logPending = true;
-    QTimer::singleShot(kCoalesceMs, [] {
-        if (g_logPending)
-            writeLogNow();
-    });
-    return true;
+    if (!g_postRoutine) {
+        g_postRoutine = true;
+        qAddPostRoutine(FlushProtokoll);
+    }
+    if (!g_logPending) {
+        g_logPending = true;
+        QTimer::singleShot(kCoalesceMs, [] {
+            if (g_logPending)
+                writeLogNow();
+        });
+    }
+    return false;
 }
 
 void FlushProtokoll()

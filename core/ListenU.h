@@ -26,7 +26,9 @@ bool InitProtokoll();
 QString ProtokollZeile(int earlierEntries, const QDateTime& when, const QString& msg);
 
 // Adds a line at the top of the log. With Save the whole log is written;
-// returns true when it was (or is queued within a moment, see below).
+// returns true only when it is on disk. Within 250 ms of the last write
+// the line is queued instead (written by a timer, by the next entry after
+// the pause, by FlushProtokoll or at the program's end) and false returned.
 // A missing log file makes it do nothing and return false.
 bool AddProtokollEntry(const QString& msg, bool save);
 // Writes a queued log at once (program end and tests).

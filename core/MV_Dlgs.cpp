@@ -104,8 +104,13 @@ void TMV_MessageForm::keyPressEvent(QKeyEvent* event)
 
 void TMV_MessageForm::closeEvent(QCloseEvent* event)
 {
-    setResult(ui::mrCancel);
-    QDialog::closeEvent(event);
+    // The close command gives 2 whatever Esc would press, and closes also a
+    // box whose only button is Hilfe (or that has none).
+    if (isVisible())
+        done(ui::mrCancel);
+    else
+        setResult(ui::mrCancel);
+    event->accept();
 }
 
 void TMV_MessageForm::reject()

@@ -38,6 +38,8 @@ void RestoreMainFormPlacement(QWidget& window)
     if (!platz || !aufEinemBildschirm(platz->Normal)) {
         const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
         window.setGeometry(StandardMainFormRect(screen ? screen->geometry().width() : 1024));
+        if (screen)
+            FitToScreen(window, screen->availableGeometry());
         return;
     }
     window.setGeometry(platz->Normal);
@@ -45,4 +47,20 @@ void RestoreMainFormPlacement(QWidget& window)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     else if (platz->Anzeige == TFensterPlatz::Minimiert)
         window.setWindowState(window.windowState() | Qt::WindowMinimized);
+}
+
+void FitToScreen(QWidget& window, const QRect& verfuegbar)
+{
+    // Room for the title bar and frame, which the window's geometry leaves out.
+    constexpr int kRahmen = 40;
+    QRect r = window.geometry();
+    // A large screen shows more of the list.
+    if (verfuegbar.width() >= 1280 && verfuegbar.height() >= 960)
+        r.setSize(QSize(1180, 940));
+    const int rand = r.x() - verfuegbar.x() > 0 ? qMin(r.x() - verfuegbar.x(), 10) : 0;
+    r.setWidth(qMin(r.width(), verfuegbar.width() - 2 * rand));
+    r.setHeight(qMin(r.height(), verfuegbar.height() - 2 * rand - kRahmen));
+    window.resize(r.size());
+    // move() places the frame: the title bar stays on the screen.
+    window.move(verfuegbar.topLeft() + QPoint(rand, rand));
 }

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -218,6 +219,8 @@ void BuildAdressEditor(TAdressEditor& e, QWidget* kopf, QWidget* pagesParent)
     e.PageControl2->setObjectName(QStringLiteral("PageControl2"));
     e.PageControl2->setDocumentMode(false);
     e.PageControl2->setUsesScrollButtons(true);
+    // Room beyond the fields' own height goes to the address list.
+    e.PageControl2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     if (pagesParent->layout())
         pagesParent->layout()->addWidget(e.PageControl2);
 
@@ -227,7 +230,16 @@ void BuildAdressEditor(TAdressEditor& e, QWidget* kopf, QWidget* pagesParent)
         pages[s] = new QWidget;
         pages[s]->setObjectName(QStringLiteral("TabSheet%1").arg(s + 1));
         grids[s] = pageGrid(pages[s]);
-        e.PageControl2->addTab(pages[s], EditorSeitenTitel(s));
+        // On a small screen a page scrolls instead of squeezing its fields.
+        auto* rolle = new QScrollArea;
+        rolle->setObjectName(QStringLiteral("ScrollSheet%1").arg(s + 1));
+        rolle->setWidgetResizable(true);
+        rolle->setFrameShape(QFrame::NoFrame);
+        rolle->setWidget(pages[s]);
+        // The first page sets the height of all; a taller one scrolls.
+        if (s > 0)
+            rolle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+        e.PageControl2->addTab(rolle, EditorSeitenTitel(s));
     }
 
     auto* kopfGrid = pageGrid(kopf);

@@ -133,6 +133,11 @@ void TAdressListe::miBenutzerdefiniert1Click()
 {
     guarded(275, QStringLiteral("Fehler beim Erstellen der benutzerdefinierten Sortierung."), Report::LogAndBox, [&] {
         Sortierung.Sortierung = 1;
+        if (Sortierung.Index.isEmpty() && !m_hooks.DefiniereSortierung) {
+            // Without a sort editor the question would offer what cannot be done.
+            Sortierung.Sortierung = 0;
+            return;
+        }
         if (Sortierung.Index.isEmpty()) {
             if (ui::MessageDlg(kKeineSortierungFrage, ui::MsgKind::Information, ui::BtnYes | ui::BtnNo) == ui::mrYes) {
                 if (!postPending()) {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QUrl>
 
@@ -45,13 +46,41 @@ QString LinkAbgelehntText(const QString& adresse)
                           "E-Mail-Adressen (mailto) geöffnet.");
 }
 
-bool OpenInternetAdresse(const QString& adresse)
+QString LinkNichtGeoeffnetText(const QString& adresse)
 {
-    if (!win::LinkUrl(adresse).isValid()) {
-        ui::MessageDlg(LinkAbgelehntText(adresse), ui::MsgKind::Information, ui::BtnOk);
+    return QStringLiteral("Die Adresse \"") + adresse +
+           QStringLiteral("\" konnte nicht geöffnet werden.\r\rPrüfen Sie, ob ein Internetbrowser bzw. ein "
+                          "E-Mail-Programm eingerichtet ist.");
+}
+
+QString WebLink(const QString& adresse)
+{
+    // A stored host name without scheme ("example.de", "example.de/kontakt")
+    // is a web address; nothing else gains a scheme here.
+    static const QRegularExpression hostName(
+        QStringLiteral("^[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+(/[^\\s\\\\]*)?$"));
+    const QString text = adresse.trimmed();
+    if (!text.contains(QLatin1String("://")) && hostName.match(text).hasMatch())
+        return QStringLiteral("http://") + text;
+    return text;
+}
+
+bool OpenLink(const QString& link, const QString& gezeigt)
+{
+    if (!win::LinkUrl(link).isValid()) {
+        ui::MessageDlg(LinkAbgelehntText(gezeigt), ui::MsgKind::Information, ui::BtnOk);
         return false;
     }
-    return win::ShellOpenLink(adresse); // a failure of the opener is not reported
+    if (!win::ShellOpenLink(link)) {
+        ui::MessageDlg(LinkNichtGeoeffnetText(gezeigt), ui::MsgKind::Information, ui::BtnOk);
+        return false;
+    }
+    return true;
+}
+
+bool OpenInternetAdresse(const QString& adresse)
+{
+    return OpenLink(WebLink(adresse), adresse);
 }
 
 TEMailLinks::TEMailLinks(QObject* parent)
@@ -64,7 +93,7 @@ TEMailLinks::TEMailLinks(QObject* parent)
         QUrl url;
         url.setScheme(QStringLiteral("mailto"));
         url.setPath(adresse.trimmed());
-        win::ShellOpenLink(url.toString(QUrl::FullyEncoded));
+        OpenLink(url.toString(QUrl::FullyEncoded), adresse);
     };
 }
 

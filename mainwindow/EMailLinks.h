@@ -10,9 +10,10 @@ class QToolButton;
 
 // The e-mail and web addresses of the current record (EMailRec): the tool
 // buttons TBEMail and TBInternet with their drop-downs. Only http, https
-// and mailto links are ever opened; an address starting with "www." gets
-// "http://" in front, and anything else (a local file, a program) is
-// refused with a message, because the text comes from a record.
+// and mailto links are ever opened; an address starting with "www." or a
+// plain host name gets "http://" in front, and anything else (a local
+// file, a program) is refused with a message, because the text comes from
+// a record.
 
 // Item captions of a drop-down for the record's two addresses: item 1
 // shows the first address or "[Leer]" (then disabled), item 2 the second
@@ -25,11 +26,18 @@ struct TLinkPopup {
 };
 TLinkPopup LinkPopup(const QString& adresse1, const QString& adresse2);
 
-// Opens a web address as stored. A link that is no web or mail link shows
-// why it is not opened and gives false; a failure of the desktop's opener
-// is not reported (false too).
+// Opens a web address as stored; a plain host name ("example.de") opens
+// as http. A link that is no web or mail link shows why it is not opened,
+// and so does a link that no program on this machine could open; both
+// give false.
 bool OpenInternetAdresse(const QString& adresse);
+// The web link a stored address opens as.
+QString WebLink(const QString& adresse);
+// Opens a web or mail link, saying why when it cannot; gezeigt is the
+// address as the user knows it.
+bool OpenLink(const QString& link, const QString& gezeigt);
 QString LinkAbgelehntText(const QString& adresse);
+QString LinkNichtGeoeffnetText(const QString& adresse);
 
 class TEMailLinks : public QObject {
     Q_OBJECT

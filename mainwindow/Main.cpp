@@ -32,6 +32,7 @@
 #include "core/ReminderForm.h"
 #include "mainwindow/MainSuche.h"
 #include "mainwindow/MainUebersicht.h"
+#include "mainwindow/MirveloIcon.h"
 #include "mainwindow/ProgramStart.h"
 #include "mainwindow/MainExportImport.h"
 #include "overview/DaMoDetail.h"
@@ -43,13 +44,6 @@
 QPointer<TKR1F> KR1F;
 
 namespace {
-
-// Menu items of subsystems that are not part of this build yet: they stay
-// in the menus, disabled, so the menus read as they will.
-struct MenuEintrag {
-    const char* name;
-    const char* caption;
-};
 
 QFrame* panel(QWidget* parent, const QString& name)
 {
@@ -65,6 +59,10 @@ TKR1F::TKR1F(QWidget* parent)
 {
     setObjectName(QStringLiteral("KR1F"));
     KR1F = this;
+    // The icon of the program, its windows and its tray entry.
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(MirveloIcon());
+    setWindowIcon(QApplication::windowIcon());
     BuildForm();
     FormCreate();
 }
@@ -155,8 +153,7 @@ void TKR1F::BuildForm()
     hauptSplitter->setStretchFactor(0, 1);
     setCentralWidget(hauptSplitter);
     m_uebersichtSeite = new TUebersichtSeite(*this, {PageControl1, RichEditUebersicht, tabDetail, TaskPanel, taskTitel,
-                                                     m_taskSplitter, InfoPanel, MonthCalendar1, Panel29, ListBoxNamen,
-                                                     menuBar()});
+                                                     m_taskSplitter, InfoPanel, MonthCalendar1, Panel29, ListBoxNamen});
 
     BuildStatusBar();
 
@@ -338,7 +335,7 @@ void TKR1F::BuildDatenSeite(QWidget* page)
     DBGrid1->setTabKeyNavigation(false);
     DBGrid1->setAlternatingRowColors(false);
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    DBGrid1->verticalHeader()->setFixedWidth(14);
+    DBGrid1->verticalHeader()->setFixedWidth(24); // two-digit row numbers
     DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DBGrid1->horizontalHeader()->setHighlightSections(false);
     DBGrid1->setMinimumHeight(60);
@@ -372,139 +369,6 @@ void TKR1F::BuildDatenSeite(QWidget* page)
     PMPostAdresse->addAction(QStringLiteral("Postadresse aus \"ADRESSE 2\" erstellen..."))->setEnabled(false);
 
     ConnectEditor();
-}
-
-void TKR1F::BuildMenus()
-{
-    const auto add = [this](QMenu* menu, const char* name, const char* caption, auto slot,
-                            const QKeySequence& keys = {}) {
-        QAction* a = menu->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QLatin1String(name));
-        if (!keys.isEmpty())
-            a->setShortcut(keys);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    const auto disabled = [](QMenu* menu, std::initializer_list<MenuEintrag> items) {
-        for (const MenuEintrag& e : items) {
-            QAction* a = menu->addAction(QString::fromUtf8(e.caption));
-            a->setObjectName(QLatin1String(e.name));
-            a->setEnabled(false);
-        }
-    };
-
-    QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
-    datei->setObjectName(QStringLiteral("miDatei1"));
-    add(datei, "miInsert", "&Neue Adresse", [this] { miInsertClick(); }, QKeySequence(Qt::CTRL | Qt::Key_N));
-    datei->addSeparator();
-    BuildDruckMenue(datei);
-    disabled(datei, {{"miExport1", "&Exportieren..."},
-                     {"miImport1", "&Importieren..."},
-                     {"miDatensicherung1", "Daten&sicherung..."},
-                     {"miDatenbankwechsel1", "Daten&bank wechseln..."}});
-    datei->addSeparator();
-    add(datei, "miAusblenden1", "Programm &ausblenden", [this] { miAusblenden1Click(); });
-    add(datei, "miBeenden1", "&Beenden", [this] { close(); }, QKeySequence(Qt::ALT | Qt::Key_F4));
-
-    QMenu* bearbeiten = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
-    bearbeiten->setObjectName(QStringLiteral("miBearbeiten1"));
-    add(bearbeiten, "miUndo1", "&Rückgängig", [this] { miUndo1Click(); }, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    bearbeiten->addSeparator();
-    disabled(bearbeiten, {{"miCut1", "&Ausschneiden"}, {"miCopy1", "&Kopieren"}, {"miPaste1", "&Einfügen"},
-                          {"miMarkAll1", "Alles &markieren"}});
-    add(bearbeiten, "miDeleteText", "&Löschen", [this] { miDeleteTextClick(); });
-    bearbeiten->addSeparator();
-    add(bearbeiten, "miEdit", "Datensatz &bearbeiten", [this] { miEditClickFrom(nullptr); });
-    add(bearbeiten, "miPost", "Datensatz &speichern", [this] { miPostClick(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
-    add(bearbeiten, "miCancel", "Datensatzbearbeitung &abbrechen", [this] { miCancelClick(); });
-    add(bearbeiten, "miDelete", "Datensatz l&öschen", [this] { miDeleteClick(); });
-    bearbeiten->addSeparator();
-    add(bearbeiten, "miFirst", "&Erster Datensatz", [this] { miFirstClick(); });
-    add(bearbeiten, "miPrior", "&Vorheriger Datensatz", [this] { miPriorClick(); },
-        QKeySequence(Qt::CTRL | Qt::Key_PageUp));
-    add(bearbeiten, "miNext", "&Nächster Datensatz", [this] { miNextClick(); },
-        QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-    add(bearbeiten, "miLast", "&Letzter Datensatz", [this] { miLastClick(); });
-    bearbeiten->addSeparator();
-    add(bearbeiten, "miNeueNummererzeugen1", "Neue Nummer erzeugen", [this] { miNeueNummererzeugen1Click(); });
-    add(bearbeiten, "miNeueNummer2erzeugen1", "Neue Nummer 2 erzeugen", [this] { miNeueNummer2erzeugen1Click(); });
-    disabled(bearbeiten, {{"miNrGenerator", "Nummer-Generator initialisieren..."},
-                          {"miNr2Generator1", "Nummer2-Generator initialisieren..."}});
-
-    QMenu* ansicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
-    ansicht->setObjectName(QStringLiteral("miAnsicht1"));
-    add(ansicht, "miSeiteUebersicht", "&Übersicht", [this] { PageControl1->setCurrentIndex(0); });
-    add(ansicht, "miSeiteDetail", "&Detailübersicht", [this] { PageControl1->setCurrentIndex(1); });
-    add(ansicht, "miSeiteDaten", "Daten&verwaltung", [this] { ShowDataPage(); });
-    ansicht->addSeparator();
-    QAction* info = add(ansicht, "miInfoPanel1", "Info-Panel", [this] { miInfoPanel1Click(); });
-    info->setCheckable(true);
-    QAction* task = add(ansicht, "miTaskPanel1", "Aufgabenliste", [this] { miTaskPanel1Click(); });
-    task->setCheckable(true);
-    QAction* leiste = add(ansicht, "miToolBar1", "&Symbolleiste", [this] {
-        ToolBar1->setVisible(!ToolBar1->isVisible());
-    });
-    leiste->setCheckable(true);
-    ansicht->addSeparator();
-    disabled(ansicht, {{"miBenutzeroberflaeche", "&Benutzeroberfläche anpassen..."},
-                       {"miSpalteneditor1", "&Spalteneditor..."},
-                       {"miSortierung1", "Sortierreihenfolge &definieren..."}});
-
-    QMenu* extras = menuBar()->addMenu(QStringLiteral("E&xtras"));
-    extras->setObjectName(QStringLiteral("miExtras1"));
-    QMenu* listen = extras->addMenu(QStringLiteral("&Auswahllisten bearbeiten"));
-    listen->setObjectName(QStringLiteral("miAuswahllisten1"));
-    const MenuEintrag listenItems[] = {
-        {"miAnreden1", "Anrede..."},          {"miBeruf1", "Beruf..."},
-        {"miEmail1", "E-Mail..."},            {"miInternet1", "Internet..."},
-        {"miKategorie1", "Kategorie..."},     {"miLaender1", "Land..."},
-        {"miTMobil1", "Mobiltelefon..."},     {"miNachname1", "Nachname..."},
-        {"miNamenstag1", "Namenstag..."},     {"miOrtsnamen1", "Ort..."},
-        {"miStatus1", "Status..."},           {"miStrassennamen1", "Straße..."},
-        {"miTelefon1", "Telefon..."},         {"miVorname1", "Vorname..."},
-        {"miTitel1", "Titel..."},             {"miFirma1", "Firma..."},
-        {"miFirma21", "Firma 2..."},          {"miBranche1", "Branche..."},
-        {"miAbteilung1", "Abteilung..."},     {"miBundesland1", "Bundesland..."},
-        {"miPosition1", "Position..."},       {"miPersoenlich11", "Persönlich 1..."},
-        {"miPersoenlich21", "Persönlich 2..."}, {"miPostleitzahlen1", "PLZ..."},
-        {"miZuordnung11", "Zuordnung 1..."},  {"miZuordnung21", "Zuordnung 2..."},
-        {"miGruppe1", "Gruppe..."},
-    };
-    for (const MenuEintrag& e : listenItems)
-        disabled(listen, {e});
-    for (int i = 1; i <= 8; ++i) {
-        QAction* a = listen->addAction(QStringLiteral("Zusatz %1...").arg(i));
-        a->setObjectName(QStringLiteral("miZusatz%1").arg(i));
-        a->setEnabled(false);
-    }
-    for (int i = 1; i <= 4; ++i) {
-        QAction* a = listen->addAction(QStringLiteral("Schriftkontakt %1...").arg(i));
-        a->setObjectName(QStringLiteral("miS_Kontakt%1").arg(i));
-        a->setEnabled(false);
-    }
-    listen->addSeparator();
-    disabled(listen, {{"miStrassennamen21", "Straße (Adresse 2)..."},
-                      {"miOrtsnamen21", "Ort (Adresse 2)..."},
-                      {"miPostleitzahlen21", "PLZ (Adresse 2)..."},
-                      {"miBundesland2", "Bundesland (Adresse 2)..."},
-                      {"miFeldbeschriftungen1", "&Feldbeschriftungen bearbeiten..."}});
-    extras->addSeparator();
-    add(extras, "miTermine1", "&Termine...", [this] { miTermineClick(); });
-    disabled(extras, {{"miAufgaben1", "&Aufgaben..."},
-                      {"miNotizen1", "&Notizen..."},
-                      {"miOptionen1", "&Optionen..."}});
-    add(extras, "miSuchassistent1", "Such&assistent...", [this] { miSuchassistent1Click(); }, QKeySequence(Qt::Key_F9));
-    add(extras, "miMerkzettel1", "Pinnovista...", [this] { miMerkzettel1Click(); });
-
-    QMenu* hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
-    hilfe->setObjectName(QStringLiteral("miHilfe1"));
-    add(hilfe, "miHilfeinhalt1", "&Hilfeinhalt...", [this] { miHilfeinhalt1Click(); });
-    add(hilfe, "miHilfeindex1", "Mirvelo- Hilfe...", [this] { miHilfeindex1Click(); });
-    add(hilfe, "miHilfebenutzen1", "&Verwenden der Hilfe...", [this] { miHilfebenutzen1Click(); });
-    add(hilfe, "Neuerungen1", "&Neue Programmfunktionen...", [this] { Neuerungen1Click(); });
-    add(hilfe, "HilfezumReportdesigner1", "Hilfe zum Reportdesigner...", [this] { HilfezumReportdesigner1Click(); });
-    hilfe->addSeparator();
-    disabled(hilfe, {{"Info1", "&Info..."}});
 }
 
 void TKR1F::BuildToolBar()
@@ -592,13 +456,20 @@ void TKR1F::AttachAdressModul(TKRDB& krdb)
                 db::Query* q = QMain();
                 if (!q || !q->Active() || !current.isValid() || current.row() == q->CurrentRow())
                     return;
-                // A click in the list moves like the navigator does.
+                // A click in the list moves like the navigator does. Posting a
+                // pending edit re-sorts the list, so the clicked row number may
+                // then hold another address: go by the clicked address's nr.
+                QVariant nr;
+                if (const db::Field* f = q->FindField(QStringLiteral("nr")))
+                    nr = q->ValueAt(current.row(), f->Index());
+                const bool warBearbeitet = Editing();
                 if (!DBNavMainBeforeAction(nbNext)) {
                     DBGrid1->setCurrentIndex(m_gridModel->index(q->CurrentRow(), current.column()));
                     return;
                 }
                 try {
-                    q->SetRecNo(current.row() + 1);
+                    if (!warBearbeitet || nr.isNull() || !q->Locate(QStringLiteral("nr"), nr))
+                        q->SetRecNo(current.row() + 1);
                 } catch (const std::exception&) {
                 }
                 SetRecordControls();

@@ -13,6 +13,7 @@
 
 class QAction;
 class QCalendarWidget;
+class QKeySequence;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -114,6 +115,8 @@ public:
     void SetSpaltenUeberschriften();
     void SetMenuItemsAuswahlliste();
     void SetAWLButtonHints();
+    // The filter bar's field box on the surname, with its value list.
+    void SelectFilterFeld();
 
     // ---- Moving and editing
     void miFirstClick();
@@ -146,6 +149,7 @@ public:
     void EDBEdit35DropDown();
     void EDBEdit72DropDown();
     void PageControl2Change();
+    void FocusFirstField(QWidget* seite);
     void SPBildpfadClick();
     void SetBildpfad(const QString& pfad);
     void ScaleBild();
@@ -206,6 +210,35 @@ public:
     int SuchJahr() const { return m_suchJahr; }
     int SuchJahrFeld() const { return m_suchJahrFeld; }
 
+    // ---- Menus: the states each menu takes when it opens
+    void mmiDateiClick();
+    void mmiBearbeitenClick();
+    void mmiDatensatzClick();
+    void mmiAusgabe1Click();
+    void mmiSuchenClick();
+    void mmiDatenbank1Click();
+    void mmiOrganisationClick();
+    void mmiExtrasClick();
+    void mmiOptionenClick();
+    void mmiHilfeClick();
+    // Gives a menu item that stands for a command not in the program yet
+    // its command; from then on the menu states enable it.
+    QAction* WireMenuItem(const char* name, std::function<void()> befehl);
+    // Enables a menu item that has its command; one without stays disabled.
+    void SetMenuItemEnabled(const char* name, bool enabled);
+
+    // ---- Clipboard commands of the focused field
+    void miCutClick();
+    void miCopyClick();
+    void miPasteClick();
+    void miMarkierenClick();
+    // States of the entry fields' pop-ups before they open.
+    void PMEDBEditPopup(QWidget* control);
+    void PMEDBEdit2Popup(QWidget* control);
+    // The label panels: "Nach ... sortieren" hints and their pop-up.
+    void SetPanelHints();
+    void PMBPanelPopup();
+
     // ---- Shut-down: the close sequence; true when the window may close.
     bool FormCloseQuery();
 
@@ -240,6 +273,17 @@ private:
     void FormClose();
     void BuildForm();
     void BuildMenus();
+    void BuildEditorMenus();
+    void BuildGridMenu();
+    void BuildPanelMenu();
+    QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys);
+    bool Ready() const;    // no bulk operation runs
+    bool DataPage() const; // the data-management page is shown
+    QString Zeitraum() const; // "  [r..t Tage]" of the current overview
+    void SetLinkItems(const char* eins, const char* zwei, const QString& adresse1, const QString& adresse2);
+    void SetRegDBItems(const QString& prefix);
+    // Whether the undo command has something to undo in the control.
+    bool UndoMoeglich(QWidget* control) const;
     void BuildToolBar();
     void BuildStatusBar();
     void BuildDatenSeite(QWidget* page);
@@ -253,10 +297,13 @@ private:
     void SwitchToInputOrder(int fehlercode);
     void Bewegen(int button, int fehlercode, const QString& fehlertext);
     void EMailDropDown(int nr, const QString& feld, int fehlercode, const QString& fehlertext);
+    QString EditorWert(const QString& feld) const;
     void NeueNummer(int art, const QString& feld, int fehlercode);
     void FillAdressCombos();
     void FillCombosOfField(const QString& feld, const QStringList& liste);
-    void KeyDownInEditor(QWidget* control, QKeyEvent* event);
+    // True when the key must not reach the control (it would change the
+    // text of a record that it does not put into edit state).
+    bool KeyDownInEditor(QWidget* control, QKeyEvent* event);
     QWidget* FocusedEditorControl() const;
     void RememberSelection(QWidget* control, int& start, int& length) const;
     void RestoreSelection(QWidget* control, int start, int length);
@@ -288,6 +335,10 @@ private:
     QToolBar* ToolBar1 = nullptr;
     QLabel* m_statusPanels[6] = {};
     QMenu* PMPostAdresse = nullptr;
+    QMenu* PMEDBEdit = nullptr;  // writable entry fields
+    QMenu* PMEDBEdit2 = nullptr; // read-only calculated and weekday fields
+    QMenu* PMBPanel = nullptr;   // the label panels
+    int m_bPanelNr = 0;          // the panel PMBPanel opened on
 
     QTimer* m_hideTimer = nullptr;
     QTimer* m_closeTimer = nullptr;

@@ -70,7 +70,11 @@ void TKR1F::ConnectAdressListe(TKRDB& krdb)
     c.SPStartVTS = knopf(PanelVTS, "SPStartVTS", QStringLiteral(" &Suche starten"), QString());
     c.SPUndoVTS = knopf(PanelVTS, "SPUndoVTS", QStringLiteral("Suche aufheben"), QString());
     c.SPVTSClose = knopf(PanelVTS, "SPVTSClose", QStringLiteral("×"), QStringLiteral("Volltextsuche schließen"));
+    // Typed values are searched as typed: no completion from earlier ones.
+    c.CBEdit2->setCompleter(nullptr);
+    c.CBEditVTS->setCompleter(nullptr);
     m_adressListe->Attach(c);
+    SelectFilterFeld();
     PanelSuchfilter->setEnabled(true);
     PanelSuchfilter->show();
     // The filter bar takes its height from the grid's minimum, so the
@@ -82,31 +86,6 @@ void TKR1F::ConnectAdressListe(TKRDB& krdb)
     for (const TAdressFeld& f : AdressFelder())
         if (f.Nr < int(m_editor.Panel.size()) && m_editor.Panel[f.Nr])
             m_adressListe->RegisterSortPanel(m_editor.Panel[f.Nr], QLatin1String(f.Feld));
-
-    // Menu "Sortierung" and the commands of the search bars.
-    QMenu* sortierung = menuBar()->addMenu(QStringLiteral("&Sortierung"));
-    sortierung->setObjectName(QStringLiteral("miSortierung2"));
-    const auto add = [this](QMenu* menu, const char* name, const char* caption, auto slot,
-                            const QKeySequence& keys = {}) {
-        QAction* a = menu->addAction(QString::fromUtf8(caption), m_adressListe, slot);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(keys);
-        return a;
-    };
-    add(sortierung, "miEingabereihenfolge1", "&Eingabereihenfolge", &TAdressListe::miEingabereihenfolge1Click);
-    add(sortierung, "miBenutzerdefiniert1", "&Benutzerdefiniert", &TAdressListe::miBenutzerdefiniert1Click);
-    sortierung->addSeparator();
-    QMenu* alle = sortierung->addMenu(QStringLiteral("Alle Adressen anzeigen"));
-    add(alle, "miInEingabereihenfolge1", "In &Eingabereihenfolge", &TAdressListe::miInEingabereihenfolge1Click);
-    add(alle, "miAlleBenutzerdefiniert1", "Mit aktuell &benutzerdefinierter Sortierung",
-        &TAdressListe::miAlleBenutzerdefiniert1Click);
-    sortierung->addSeparator();
-    add(sortierung, "miSuchfiltersetzen1", "&Suchfilter setzen", &TAdressListe::SPFilternClick);
-    add(sortierung, "miSuchfilteraufheben1", "Suchfilter &aufheben", &TAdressListe::AufhebenSuchfilter);
-    QMenu* vts = sortierung->addMenu(QStringLiteral("Volltextsuche"));
-    add(vts, "miVTSAnzeigen1", "&Anzeigen", &TAdressListe::miVTSAnzeigen1Click, QKeySequence(Qt::Key_F8));
-    add(vts, "miVTSStarten1", "&Starten", &TAdressListe::miVTSStarten1Click);
-    add(vts, "miVTSAufheben1", "A&ufheben", &TAdressListe::miVTSAufheben1Click);
 
     QAction* alleAdressen = ToolBar1->addAction(style()->standardIcon(QStyle::SP_BrowserReload),
                                                 QStringLiteral("Alle Adressen"));
@@ -125,5 +104,22 @@ void TKR1F::ConnectAdressListe(TKRDB& krdb)
         mail->setToolTip(QStringLiteral("E-Mail versenden"));
         m_emailLinks->Attach(qobject_cast<QToolButton*>(ToolBar1->widgetForAction(mail)),
                              qobject_cast<QToolButton*>(ToolBar1->widgetForAction(internet)));
+    }
+}
+
+void TKR1F::SelectFilterFeld()
+{
+    auto* feld = PanelSuchfilter ? PanelSuchfilter->findChild<QComboBox*>(QStringLiteral("CBFeld2")) : nullptr;
+    if (!feld || !m_adressListe)
+        return;
+    const int i = feld->findText(FeldNameToCaption(QStringLiteral("Nachname")));
+    if (i >= 0) {
+        const QSignalBlocker blocker(feld);
+        feld->setCurrentIndex(i);
+    }
+    try {
+        m_adressListe->CBFeld2Change();
+    } catch (...) {
+        // A value list that cannot be filled leaves the box empty.
     }
 }

@@ -18,12 +18,10 @@ struct DruckEintrag {
 
 } // namespace
 
-void TKR1F::BuildDruckMenue(QMenu* datei)
+void TKR1F::BuildDruckMenue(QMenu*)
 {
     // The appointment, task and note lists print designed reports through here.
     SetReportDateiDruckHook([](QWidget* owner, bool vorschau) { DesignerReportDrucken(owner, PrintInt, vorschau); });
-    QMenu* drucken = datei->addMenu(QStringLiteral("&Drucken"));
-    drucken->setObjectName(QStringLiteral("miDrucken1"));
     auto fenster = [this] {
         TDruckFenster f;
         f.owner = this;
@@ -40,28 +38,17 @@ void TKR1F::BuildDruckMenue(QMenu* datei)
         f.reportNummer = &m_reportNummer;
         return f;
     };
-    auto add = [this](QMenu* menu, const char* name, const char* caption, auto slot) {
-        QAction* a = menu->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    QMenu* etiketten = drucken->addMenu(QStringLiteral("&Etiketten"));
-    add(etiketten, "miETKEinzel1", "&Einzel- / Mehrfachdruck...", [fenster] { miETKClick(fenster(), false); });
-    add(etiketten, "miETKSerien1", "&Seriendruck...", [fenster] { miETKClick(fenster(), true); });
-    QMenu* umschlaege = drucken->addMenu(QStringLiteral("&Umschl\u00e4ge"));
-    add(umschlaege, "miENVEinzel1", "&Einzeldruck...", [fenster] { miENVClick(fenster(), false); });
-    add(umschlaege, "miENVSerien1", "&Seriendruck...", [fenster] { miENVClick(fenster(), true); });
-    add(drucken, "miListen1", "&Listen...", [fenster] { miListenClick(fenster()); });
-    QMenu* designer = drucken->addMenu(QStringLiteral("Reportdesigner"));
-    add(designer, "miReportErstellen1", "Report erstellen...", [fenster] { miReportErstellenClick(fenster()); })
-        ->setToolTip(QStringLiteral("Neuen Report erstellen"));
-    add(designer, "miReportbearbeiten1", "Report bearbeiten...", [fenster] { miReportBearbeitenClick(fenster()); })
-        ->setToolTip(QStringLiteral("Bestehenden Report bearbeiten"));
-    QMenu* reportDruck = designer->addMenu(QStringLiteral("Report drucken"));
-    add(reportDruck, "miReportDruckenAlle1", "Alle Datens\u00e4tze...", [fenster] { miReportDruckenClick(fenster(), true); });
-    add(reportDruck, "miReportDruckenAktueller1", "Aktueller Datensatz...",
-        [fenster] { miReportDruckenClick(fenster(), false); });
+    // The menus name these items; here they get their commands.
+    auto add = [this](const char* name, std::function<void()> slot) { return WireMenuItem(name, std::move(slot)); };
+    add("miETKEinzel1", [fenster] { miETKClick(fenster(), false); });
+    add("miETKSerien1", [fenster] { miETKClick(fenster(), true); });
+    add("miENVEinzel1", [fenster] { miENVClick(fenster(), false); });
+    add("miENVSerien1", [fenster] { miENVClick(fenster(), true); });
+    add("miListen1", [fenster] { miListenClick(fenster()); });
+    add("miReportErstellen1", [fenster] { miReportErstellenClick(fenster()); });
+    add("miReportbearbeiten1", [fenster] { miReportBearbeitenClick(fenster()); });
+    add("miReportDruckenAlle1", [fenster] { miReportDruckenClick(fenster(), true); });
+    add("miReportDruckenAktueller1", [fenster] { miReportDruckenClick(fenster(), false); });
 }
 
 void TKR1F::DruckBefehl(const char* name)

@@ -114,13 +114,14 @@ bool TKR1F::DBNavMainBeforeAction(int button)
         return true;
     if (button == nbPost)
         AdrPostByUser = true;
-    if (m_binding)
-        m_binding->UpdateRecord();
-    const bool pending = q->State() == db::DataSetState::Insert ||
-                         (q->State() == db::DataSetState::Edit && q->Modified());
-    if (!pending)
-        return true;
     try {
+        // A refused entry (a date that is none) keeps the record open.
+        if (m_binding)
+            m_binding->UpdateRecord();
+        const bool pending = q->State() == db::DataSetState::Insert ||
+                             (q->State() == db::DataSetState::Edit && q->Modified());
+        if (!pending)
+            return true;
         q->Post();
     } catch (...) {
         if (!isSilentAbort(std::current_exception()))

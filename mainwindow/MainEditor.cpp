@@ -71,6 +71,9 @@ bool ErsterBuchstabeBeimVerlassen(const QString& feld)
 
 void TKR1F::ConnectEditor()
 {
+    BuildEditorMenus();
+    BuildGridMenu();
+    BuildPanelMenu();
     for (const TAdressFeld& f : AdressFelder()) {
         QWidget* control = m_editor.Edit[f.Nr];
         control->installEventFilter(this);
@@ -131,7 +134,8 @@ bool TKR1F::eventFilter(QObject* watched, QEvent* event)
             // The drop-down's edit and the box both see the key; act once.
             if (qobject_cast<QComboBox*>(watched) && static_cast<QComboBox*>(watched)->lineEdit())
                 return false;
-            KeyDownInEditor(control, key);
+            if (KeyDownInEditor(control, key))
+                return true;
             // Browsing, the arrows of a drop-down move through the list of
             // addresses' fields, not through its entries.
             if (auto* combo = qobject_cast<QComboBox*>(control);
@@ -182,22 +186,23 @@ bool TKR1F::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TKR1F::KeyDownInEditor(QWidget* control, QKeyEvent* event)
+bool TKR1F::KeyDownInEditor(QWidget* control, QKeyEvent* event)
 {
     TEingabeArt art;
     int code = 0;
+    bool verschluckt = false;
     if (qobject_cast<QComboBox*>(control)) {
         art = TEingabeArt::DropDown;
     } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         if (edit->isReadOnly())
-            return;
+            return false;
         art = TEingabeArt::Edit;
         code = 760;
     } else if (qobject_cast<QPlainTextEdit*>(control)) {
         art = TEingabeArt::Memo;
         code = 765;
     } else {
-        return;
+        return false;
     }
     const auto body = [&] {
         db::Query* q = QMain();
@@ -210,8 +215,14 @@ void TKR1F::KeyDownInEditor(QWidget* control, QKeyEvent* event)
         QString text = ui::DataBinding::ControlText(control);
         if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
             hatAuswahl = memo->textCursor().hasSelection();
-        if (!TasteStartetBearbeitung(art, VirtualKey(*event), hatAuswahl, text.isEmpty()))
+        if (!TasteStartetBearbeitung(art, VirtualKey(*event), hatAuswahl, text.isEmpty())) {
+            // A key that starts no edit must not change the shown text
+            // either: the change would start one behind the table's back.
+            const QString zeichen = event->text();
+            verschluckt = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace ||
+                          (!zeichen.isEmpty() && zeichen.at(0).isPrint());
             return;
+        }
         QTextCursor memoCursor;
         if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
             memoCursor = memo->textCursor();
@@ -235,6 +246,7 @@ void TKR1F::KeyDownInEditor(QWidget* control, QKeyEvent* event)
     } else {
         guarded(code, QStringLiteral("Fehler beim Zuweisen der Oberflächeneigenschaften."), Report::Box, body);
     }
+    return verschluckt;
 }
 
 void TKR1F::EDBEdit43MouseDown()
@@ -398,6 +410,7 @@ void TKR1F::SetHint(bool value)
         // The tool tips stay set on the controls; with hints off the window
         // lets none of them show (the status bar still gets the text).
         m_showHint = value;
+        SetPanelHints();
     });
 }
 
@@ -425,6 +438,16 @@ void TKR1F::EDBEdit35DropDown()
     EMailDropDown(35, QStringLiteral("Email2"), 806, QStringLiteral("Fehler in EDBEdit35."));
 }
 
+// What the editor shows for a field: the typed text, which may not have
+// reached the field yet.
+QString TKR1F::EditorWert(const QString& feld) const
+{
+    if (const QWidget* control = m_editor.ControlOfField(feld))
+        return ui::DataBinding::ControlText(control);
+    const db::Query* q = QMain();
+    return q && q->Active() ? q->FieldByName(feld).AsString() : QString();
+}
+
 void TKR1F::EMailDropDown(int nr, const QString& feld, int fehlercode, const QString& fehlertext)
 {
     guarded(fehlercode, fehlertext, Report::Box, [&] {
@@ -432,11 +455,11 @@ void TKR1F::EMailDropDown(int nr, const QString& feld, int fehlercode, const QSt
         if (!q || !q->Active())
             return;
         QComboBox* combo = m_editor.Combo(nr);
-        const QString email = q->FieldByName(feld).AsString();
+        const QString email = ui::DataBinding::ControlText(combo);
         const QSignalBlocker blocker(combo);
         combo->clear();
-        combo->addItems(EMailVorschlaege(Listen.EMailListe, q->FieldByName(QStringLiteral("Vorname")).AsString(),
-                                         q->FieldByName(QStringLiteral("Nachname")).AsString(), email));
+        combo->addItems(EMailVorschlaege(Listen.EMailListe, EditorWert(QStringLiteral("Vorname")),
+                                         EditorWert(QStringLiteral("Nachname")), email));
         combo->setEditText(email);
     });
 }
@@ -447,9 +470,9 @@ void TKR1F::EDBEdit72DropDown()
         db::Query* q = QMain();
         if (!q || !q->Active())
             return;
-        const auto wert = [q](const char* feld) { return q->FieldByName(QLatin1String(feld)).AsString(); };
+        const auto wert = [this](const char* feld) { return EditorWert(QLatin1String(feld)); };
         QComboBox* combo = m_editor.Combo(72);
-        const QString aktuell = wert("Briefanrede");
+        const QString aktuell = ui::DataBinding::ControlText(combo);
         const QSignalBlocker blocker(combo);
         combo->clear();
         combo->addItems(BriefanredeVorschlaege(wert("Anrede"), wert("Titel"), wert("Vorname"), wert("Vorname2"),
@@ -465,6 +488,23 @@ void TKR1F::PageControl2Change()
         bar->setTabTextColor(i, QColor());
     if (Optionen.HighlightedTab)
         bar->setTabTextColor(m_editor.PageControl2->currentIndex(), QColor(0, 0, 128));
+    // Keys typed after a page change must not go into a field of the page
+    // that was left and is hidden now.
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* seite = m_editor.PageControl2->currentWidget();
+    if (focus && seite && m_editor.PageControl2->isAncestorOf(focus) && !seite->isAncestorOf(focus) &&
+        !focus->isVisible())
+        FocusFirstField(seite);
+}
+
+void TKR1F::FocusFirstField(QWidget* seite)
+{
+    for (QWidget* w = seite->nextInFocusChain(); w && w != seite; w = w->nextInFocusChain()) {
+        if (seite->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(seite)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 // ---- Picture --------------------------------------------------------------

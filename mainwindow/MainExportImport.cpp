@@ -34,61 +34,30 @@ void InstallDatenTransferHooks()
 void BuildExportImportMenus(TKR1F& f)
 {
     InstallDatenTransferHooks();
-    QMenu* extras = f.menuBar()->findChild<QMenu*>(QStringLiteral("miExtras1"));
-    if (!extras)
-        return;
-    QAction* vor = nullptr;
-    for (QAction* a : extras->actions())
-        if (a->isSeparator()) {
-            vor = a;
-            break;
-        }
-    auto* exportMenu = new QMenu(QStringLiteral("Adressen-&Export"), extras);
-    exportMenu->setObjectName(QStringLiteral("miAdressenExport1"));
-    QMenu* csv = exportMenu->addMenu(QStringLiteral("&Allgemeines Textformat"));
-    csv->setObjectName(QStringLiteral("miCSVExport1"));
-    eintrag(csv, "miCSVExportAktueller", "A&ktueller Datensatz...", [&f] { RunExport(TransferArt::Adressen, kTextformat, true, &f); });
-    eintrag(csv, "miCSVExportAlle", "&Alle Datensätze...", [&f] { RunExport(TransferArt::Adressen, kTextformat, false, &f); });
-    QMenu* excel = exportMenu->addMenu(QStringLiteral("&Microsoft Excel-Format"));
-    excel->setObjectName(QStringLiteral("miExcelExport1"));
-    eintrag(excel, "miExcelExportAktueller", "A&ktueller Datensatz...", [&f] { RunExport(TransferArt::Adressen, kExcelFormat, true, &f); });
-    eintrag(excel, "miExcelExportAlle", "&Alle Datensätze...", [&f] { RunExport(TransferArt::Adressen, kExcelFormat, false, &f); });
-
-    auto* serienbrief = new QMenu(QStringLiteral("&Serienbrief-Steuerdatei"), extras);
-    serienbrief->setObjectName(QStringLiteral("miSerienbrief1"));
-    const struct { const char* menu; const char* name; } programme[] = {
-        {"&Microsoft Word", "miSDWord"}, {"&Lotus WordPro", "miSDWordPro"}, {"&OpenOffice.org", "miSDOpenOffice"},
-        {"Wordstar für Windows", "miSDWordstar"}, {"&Allgemeines Textformat", "miSDTextformat"}};
+    // The menus name these items; here they get their commands.
+    f.WireMenuItem("miCSVExportAktueller", [&f] { RunExport(TransferArt::Adressen, kTextformat, true, &f); });
+    f.WireMenuItem("miCSVExportAlle", [&f] { RunExport(TransferArt::Adressen, kTextformat, false, &f); });
+    f.WireMenuItem("miExcelExportAktueller", [&f] { RunExport(TransferArt::Adressen, kExcelFormat, true, &f); });
+    f.WireMenuItem("miExcelExportAlle", [&f] { RunExport(TransferArt::Adressen, kExcelFormat, false, &f); });
+    const char* const programme[] = {"miSDWord", "miSDWordPro", "miSDOpenOffice", "miSDWordstar", "miSDTextformat"};
     for (int k = 0; k < 5; ++k) {
-        QMenu* m = serienbrief->addMenu(QString::fromUtf8(programme[k].menu));
-        const QByteArray name(programme[k].name);
-        eintrag(m, (name + "Aktueller").constData(), "A&ktueller Datensatz...", [&f, k] {
-            try {
-                ExportSteuerdatei(k + 1, true, &f);
-            } catch (...) {
-            }
-        });
-        eintrag(m, (name + "Alle").constData(), "&Alle Datensätze...", [&f, k] {
-            try {
-                ExportSteuerdatei(k + 1, false, &f);
-            } catch (...) {
-            }
-        });
+        const QByteArray name(programme[k]);
+        for (const bool aktueller : {true, false}) {
+            f.WireMenuItem((name + (aktueller ? "Aktueller" : "Alle")).constData(), [&f, k, aktueller] {
+                try {
+                    ExportSteuerdatei(k + 1, aktueller, &f);
+                } catch (...) {
+                    // ExportSteuerdatei reports its own errors.
+                }
+            });
+        }
     }
-
-    auto* importMenu = new QMenu(QStringLiteral("Adressen-&Import"), extras);
-    importMenu->setObjectName(QStringLiteral("miAdressenImport1"));
-    eintrag(importMenu, "miTextformatImport", "&Allgemeines Textformat (.csv, .txt)...", [&f] {
+    f.WireMenuItem("miTextformatImport", [&f] {
         f.ShowDataPage();
         RunImport(TransferArt::Adressen, &f);
     });
-    eintrag(importMenu, "miBelvasternImport", "Adressdatenbank - Belvastern ZRT 2.x", [&f] {
+    f.WireMenuItem("miBelvasternImport", [&f] {
         f.ShowDataPage();
         RunBVZRTImport(&f);
     });
-
-    extras->insertMenu(vor, exportMenu);
-    extras->insertMenu(vor, serienbrief);
-    extras->insertMenu(vor, importMenu);
-    extras->insertSeparator(vor);
 }

@@ -27,6 +27,7 @@
 #include "core/SuchTexte.h"
 #include "core/TabellenSchema.h"
 #include "core/TerminListenU.h"
+#include "mainwindow/AdressListe.h"
 #include "overview/Sternzeichen.h"
 #include "mainwindow/MainListen.h"
 #include "mainwindow/MainUebersicht.h"
@@ -372,7 +373,14 @@ void TKR1F::ReloadListen()
         SetSpaltenUeberschriften();
         SetMenuItemsAuswahlliste();
         SetOberflaeche();
+        if (auto* feld = PanelSuchfilter->findChild<QComboBox*>(QStringLiteral("CBFeld2"))) {
+            const QSignalBlocker blocker(feld);
+            FillAdresseFilterCombo(feld, FelderListe);
+        }
         SetAWLButtonHints();
+        SelectFilterFeld();
+        if (m_adressListe)
+            m_adressListe->AufhebenSuchfilter();
     } catch (...) {
         // A reload comes after a restore or a switch, which report their own
         // errors; a caption that could not be refreshed shows the old one.
@@ -391,6 +399,7 @@ void TKR1F::SetBeschriftungsPanels()
             panel->setText(QLatin1Char(' ') + (caption.isEmpty() ? QLatin1String(f.Feld) : caption) +
                            QStringLiteral("  "));
         }
+        SetPanelHints();
     });
 }
 
@@ -414,19 +423,19 @@ void TKR1F::SetMenuItemsAuswahlliste()
             const char* item;
             const char* feld;
         } items[] = {
-            {"miAnreden1", "Anrede"},        {"miBeruf1", "Beruf"},           {"miEmail1", "Email"},
-            {"miInternet1", "Internet"},     {"miKategorie1", "Kategorie"},   {"miLaender1", "Land"},
-            {"miTMobil1", "Mobil"},          {"miNachname1", "Nachname"},     {"miNamenstag1", "Namenstag"},
-            {"miOrtsnamen1", "Ort"},         {"miStatus1", "Status"},         {"miStrassennamen1", "Strasse"},
-            {"miTelefon1", "PTel"},          {"miVorname1", "Vorname"},       {"miTitel1", "Titel"},
-            {"miFirma1", "Firma"},           {"miFirma21", "Firma2"},         {"miBranche1", "Branche"},
-            {"miAbteilung1", "Abteilung"},   {"miBundesland1", "Bundesland"}, {"miPosition1", "PPosition"},
-            {"miPersoenlich11", "Persoenlich1"}, {"miPersoenlich21", "Persoenlich2"},
-            {"miPostleitzahlen1", "PLZ"},    {"miZuordnung11", "Zuordnung1"}, {"miZuordnung21", "Zuordnung2"},
-            {"miGruppe1", "Gruppe"},         {"miZusatz1", "Zusatz1"},        {"miZusatz2", "Zusatz2"},
-            {"miZusatz3", "Zusatz3"},        {"miZusatz4", "Zusatz4"},        {"miZusatz5", "Zusatz5"},
-            {"miZusatz6", "Zusatz6"},        {"miZusatz7", "Zusatz7"},        {"miZusatz8", "Zusatz8"},
-            {"miS_Kontakt1", "S_Kontakt1"},  {"miS_Kontakt2", "S_Kontakt2"},  {"miS_Kontakt3", "S_Kontakt3"},
+            {"miAnreden1", "Anrede"},         {"miBerufe1", "Beruf"},          {"miEMail1", "Email"},
+            {"miInternet1", "Internet"},      {"miKategorie1", "Kategorie"},   {"miLaender1", "Land"},
+            {"miTMobil1", "Mobil"},           {"miNachnamen1", "Nachname"},    {"miNamenstag1", "Namenstag"},
+            {"miOrtsnamen1", "Ort"},          {"miStatus1", "Status"},         {"miStrassennamen1", "Strasse"},
+            {"miTelefon1", "PTel"},           {"miVornamen1", "Vorname"},      {"miTitel1", "Titel"},
+            {"miFirma1", "Firma"},            {"miFirma2", "Firma2"},          {"miBranchen1", "Branche"},
+            {"miAbteilung1", "Abteilung"},    {"miBundesland1", "Bundesland"}, {"miPosition1", "PPosition"},
+            {"miPersoenlich1", "Persoenlich1"}, {"miPersoenlich2", "Persoenlich2"},
+            {"miPostleitzahlen1", "PLZ"},     {"miZuordnung1", "Zuordnung1"},  {"miZuordnung2", "Zuordnung2"},
+            {"miGruppen1", "Gruppe"},         {"miZusatz1", "Zusatz1"},        {"miZusatz2", "Zusatz2"},
+            {"miZusatz3", "Zusatz3"},         {"miZusatz4", "Zusatz4"},        {"miZusatz5", "Zusatz5"},
+            {"miZusatz6", "Zusatz6"},         {"miZusatz7", "Zusatz7"},        {"miZusatz8", "Zusatz8"},
+            {"miS_Kontakt1", "S_Kontakt1"},   {"miS_Kontakt2", "S_Kontakt2"},  {"miS_Kontakt3", "S_Kontakt3"},
             {"miS_Kontakt4", "S_Kontakt4"},
         };
         for (const auto& i : items)

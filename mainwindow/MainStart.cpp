@@ -31,6 +31,7 @@
 #include "core/StatusTexte.h"
 #include "platform/ipc/WindowMessages.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/win/Clock.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/UserInfo.h"
@@ -54,7 +55,7 @@ void TKR1F::FormCreate()
     AdrTabelleKonvertiert = false;
     TerminTabelleKonvertiert = false;
     UebersichtDatum = win::Now();
-    QApplication::setApplicationDisplayName(m_titel);
+    ui::SetApplicationTitle(m_titel);
     m_aktNr = 0;
 
     // The window messages reach this copy from now on.
@@ -66,7 +67,8 @@ void TKR1F::FormCreate()
             WMReminderClosed(m.lParam);
     });
     if (!m_listener->listen())
-        qWarning("TKR1F: window class is already taken; messages cannot reach this copy");
+        AddProtokollEntry(QStringLiteral("Fensterklasse TKR1F ist bereits belegt; Nachrichten erreichen dieses Programm nicht."),
+                          true);
 
     // 2. Registry.
     ReadRegistrySettings();
@@ -214,6 +216,8 @@ void TKR1F::FormShow()
             if (Optionen.UseOrigGridSettings)
                 GridFelder = AdressGridDesign();
             ApplyGridFelder();
+            // d. The filter bar starts on the surname.
+            SelectFilterFeld();
             // e. Hints of the search and print buttons.
             SetTBPrinHint();
             // f. Sort.

@@ -238,8 +238,13 @@ bool TKR1F::FormCloseQuery()
         // program open.
         db::Query* q = QMain();
         if (q && q->Active()) {
-            if (m_binding && Editing())
-                m_binding->UpdateRecord();
+            if (m_binding && Editing()) {
+                try {
+                    m_binding->UpdateRecord();
+                } catch (const db::SilentAbort&) {
+                    return false; // a refused entry stays on the screen to be mended
+                }
+            }
             if (q->State() == db::DataSetState::Insert || (q->State() == db::DataSetState::Edit && q->Modified())) {
                 ShowDataPage();
                 m_closingPost = true;

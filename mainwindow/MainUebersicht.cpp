@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -140,7 +139,6 @@ TUebersichtSeite::TUebersichtSeite(TKR1F& main, const TUebersichtControls& contr
 
     BuildDetailSeite();
     BuildInfoPanel();
-    BuildMenu();
 }
 
 TUebersichtSeite::~TUebersichtSeite()
@@ -283,59 +281,9 @@ void TUebersichtSeite::BuildInfoPanel()
     });
 }
 
-void TUebersichtSeite::BuildMenu()
+void TUebersichtSeite::Weitersuchen()
 {
-    if (!m_c.MenuBar)
-        return;
-    QMenu* ausgabe = m_c.MenuBar->addMenu(QStringLiteral("A&usgabe"));
-    ausgabe->setObjectName(QStringLiteral("miAusgabe1"));
-    const auto add = [&](const char* name, const char* caption, auto slot, const QKeySequence& keys = {}) {
-        QAction* a = ausgabe->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QLatin1String(name));
-        if (!keys.isEmpty())
-            a->setShortcut(keys);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    add("miEreignisse1", "&Aktuelle Ereignisübersicht (inkl. Aufgaben)", [this] { miEreignisse1Click(); });
-    add("miAktuelleTermine1", "Aktuelle Terminübersicht", [this] { miAktuelleTermine1Click(); });
-    add("miAktuelleNotizen1", "Aktuelle Notizübersicht", [this] { miAktuelleNotizen1Click(); });
-    add("pmiFeiertage1", "Aktuelle Feiertagsübersicht", [this] { pmiFeiertage1Click(); });
-    ausgabe->addSeparator();
-    add("miGesamtTermineBevorstehend", "Gesamtübersicht aller bevorstehenden Termine",
-        [this] { miGesamtTermineBevorstehendClick(); });
-    add("miGesamtTermineEingetragen", "Gesamtübersicht aller eingetragenen Termine",
-        [this] { miGesamtTermineEingetragenClick(); });
-    // The set-up dialogs of these overviews come with the name-day work.
-    for (const auto& [name, caption] : {std::pair{"miEreignisseErstellen1", "Aktuelle &Ereignisübersicht konfigurieren..."},
-                                        std::pair{"miTerminGesamtUebersichtErstellen", "&Termin-Gesamtübersicht erstellen..."},
-                                        std::pair{"miJahrestag1", "Jahresereignisübersicht erstellen..."},
-                                        std::pair{"miFeiertagsuebersicht1", "Jahres-&Feiertagsübersicht erstellen..."},
-                                        std::pair{"miNamenstagsuebersicht1", "&Namenstagsübersicht erstellen..."}}) {
-        QAction* a = ausgabe->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QLatin1String(name));
-        a->setEnabled(false);
-    }
-    add("miEreignistextebearbeiten1", "&Ereignistextvorlagen für Gesamtübersicht bearbeiten...", [this] {
-        TEreignisTextF dialog(&m_main);
-        ModalStatus = 50;
-        ui::dialogs().execModal(dialog);
-        ModalStatus = 0;
-    });
-    ausgabe->addSeparator();
-    add("miInGesamtUebersichtSuchen1", "In Gesamtübersicht suchen...", [this] { miInGesamtUebersichtSuchen1Click(); },
-        QKeySequence(Qt::CTRL | Qt::Key_F));
-    // F3 turns the editor's pages; the next match has its own item.
-    add("miWeitersuchen1", "Weitersuchen", [this] { FindDialog1Find(m_suchText, m_suchCase, m_suchWort); });
-    add("miSpeichernunter1", "&Gesamtübersicht speichern unter...", [this] { miSpeichernunter1Click(); });
-    add("miGesamtbericht1", "&Gesamtbericht - Übersicht", [this] { miGesamtbericht1Click(); });
-    add("miAufgabenliste1", "&Aufgabenliste...", [this] { miAufgabenliste1Click(); });
-
-    QMenu* organisation = m_c.MenuBar->addMenu(QStringLiteral("&Organisation"));
-    organisation->setObjectName(QStringLiteral("miOrganisation1"));
-    QAction* stern = organisation->addAction(QStringLiteral("Stern&zeichen bearbeiten..."));
-    stern->setObjectName(QStringLiteral("miSternzeichenbearbeiten1"));
-    connect(stern, &QAction::triggered, this, &TUebersichtSeite::miSternzeichenbearbeiten1Click);
+    FindDialog1Find(m_suchText, m_suchCase, m_suchWort);
 }
 
 void TUebersichtSeite::miSternzeichenbearbeiten1Click()

@@ -16,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
-class QMenuBar;
 class QSplitter;
 class QTabWidget;
 class QTableView;
@@ -43,7 +42,6 @@ struct TUebersichtControls {
     QCalendarWidget* MonthCalendar1 = nullptr;
     QLabel* Panel29 = nullptr;
     QListWidget* ListBoxNamen = nullptr;
-    QMenuBar* MenuBar = nullptr;
 };
 
 // The start page ("Übersicht"), the detail page and the info and task
@@ -84,6 +82,8 @@ public:
     void RichEditTaskMouseMove(int position);
     void miInGesamtUebersichtSuchen1Click();
     void FindDialog1Find(const QString& text, bool matchCase, bool wholeWord);
+    // The next match of the last search.
+    void Weitersuchen();
     void miSpeichernunter1Click();
     void miGesamtbericht1Click();
     void miAufgabenliste1Click();
@@ -154,7 +154,6 @@ protected:
 private:
     void BuildDetailSeite();
     void BuildInfoPanel();
-    void BuildMenu();
     // Build frame of the overview commands: cursor, page 0, status bar.
     void Baue(const std::function<void()>& schritte, bool fehlerLoeschen = true);
     void LinkKlick(QTextBrowser* edit, bool aufgaben, int position, Qt::MouseButton button);

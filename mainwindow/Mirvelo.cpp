@@ -1,6 +1,8 @@
 #include <QApplication>
 
+#include "mainwindow/MirveloIcon.h"
 #include "mainwindow/ProgramStart.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/win/SaveFile.h"
 
 int main(int argc, char** argv)
@@ -8,7 +10,8 @@ int main(int argc, char** argv)
     win::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirvelo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Mirvelo"));
     QApplication::setOrganizationName(QStringLiteral("Tovarek"));
+    QApplication::setWindowIcon(MirveloIcon());
+    ui::InstallGermanTranslations();
     return RunMirvelo(app);
 }

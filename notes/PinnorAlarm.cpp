@@ -1,5 +1,7 @@
 #include "notes/PinnorAlarm.h"
 
+#include <QRegularExpression>
+
 #include "core/shared/SharedStrings.h"
 
 namespace pnm {
@@ -47,7 +49,22 @@ AlarmEvaluation EvaluateAlarmField(const QString& text, bool pastRule, const QDa
 {
     AlarmEvaluation ev;
     QString entry = reduce(text);
+    // A refused entry leaves no alarm: keeping an older one would ring at a
+    // time the user no longer sees in the field.
+    const auto refuse = [&] {
+        alarmZeitpunkt = QDateTime();
+        alarmMinuten = -1;
+        ev.result = AlarmEntry::Failed;
+        ev.errorMessage = inputError(text);
+        return ev;
+    };
     if (!entry.contains(u':')) {
+        // A number of minutes, "min" at most behind it; "2 Std" is no
+        // count of minutes. Text without any digit is the default below.
+        static const QRegularExpression minuten(QStringLiteral("^\\s*-?\\d+\\s*(min\\.?)?\\s*$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        if (entry.contains(QRegularExpression(QStringLiteral("\\d"))) && !minuten.match(text).hasMatch())
+            return refuse();
         alarmZeitpunkt = QDateTime();
         alarmMinuten = SignedDigitsToInt(text);
         // No number (or a negative one) shows the default text and arms nothing.
@@ -61,11 +78,8 @@ AlarmEvaluation EvaluateAlarmField(const QString& text, bool pastRule, const QDa
     bool repeatRead = false;
     if (plus >= 0 && plus + 1 < entry.size()) {
         const std::optional<int> repeat = DecimalToInt(entry.mid(plus + 1, 8));
-        if (!repeat) {
-            ev.result = AlarmEntry::Failed;
-            ev.errorMessage = inputError(text);
-            return ev;
-        }
+        if (!repeat)
+            return refuse();
         alarmMinuten = *repeat;
         repeatRead = true;
     } else {
@@ -79,13 +93,8 @@ AlarmEvaluation EvaluateAlarmField(const QString& text, bool pastRule, const QDa
     const QString minuteText = entry.mid(colon + 1, 2);
     const std::optional<int> hour = timePart(entry.left(colon).left(2), 23);
     const std::optional<int> minute = minuteText.isEmpty() ? std::optional<int>(0) : timePart(minuteText, 59);
-    if (!hour || !minute) {
-        // A failed entry leaves the alarm as it was, repeat included.
-        alarmMinuten = oldMinuten;
-        ev.result = AlarmEntry::Failed;
-        ev.errorMessage = inputError(text);
-        return ev;
-    }
+    if (!hour || !minute)
+        return refuse();
     const QTime entered(*hour, *minute);
     QDateTime at(now.date(), entered);
     alarmZeitpunkt = at;

@@ -34,7 +34,8 @@ using AskNextDay = std::function<bool(const QString& question)>;
 // of today ("hh:mm", optionally "+repeat"); anything else is a number of
 // minutes. With pastRule (Set button, start) a time before now moves on by
 // whole repeats, or asks to move to tomorrow when there is no repeat; a
-// Cancel leaves the alarm state as it was before the evaluation.
+// Cancel leaves the alarm state as it was before the evaluation; a refused
+// entry (no time of day, text behind the minutes) leaves no alarm.
 AlarmEvaluation EvaluateAlarmField(const QString& text, bool pastRule, const QDateTime& now,
                                    QDateTime& alarmZeitpunkt, qint32& alarmMinuten, const AskNextDay& ask);
 

@@ -214,7 +214,7 @@ TPinnorF::TPinnorF(const QString& argument, const QString& programFolder, QWidge
     if (Launch.PTitle.isEmpty())
         Launch.PTitle = QStringLiteral("Pinnovista");
     setWindowTitle(QLatin1Char(' ') + Launch.PTitle);
-    QGuiApplication::setApplicationDisplayName(QLatin1Char(' ') + Launch.PTitle);
+    ui::SetApplicationTitle(QLatin1Char(' ') + Launch.PTitle);
     m_title->setText(QLatin1Char(' ') + Launch.PTitle + QLatin1Char(':'));
     m_tray->setToolTip(Launch.PTitle.left(127));
     m_tray->show();
@@ -460,6 +460,7 @@ AlarmEntry TPinnorF::evaluateField(bool pastRule)
         m_alarm->end(false);
     } else if (ev.result == AlarmEntry::Failed) {
         ui::MessageDlg(ev.errorMessage, ui::MsgKind::Error, ui::BtnOk);
+        SetAlarm(); // the entry left no alarm: the timer stops and says so
     }
     return ev.result;
 }
@@ -691,14 +692,14 @@ void TPinnorF::SaveRtfClick()
     saveAs(true);
 }
 
-void TPinnorF::saveAs(bool rich)
+bool TPinnorF::saveAs(bool rich)
 {
     const QString ext = rich ? QStringLiteral("rtf") : QStringLiteral("txt");
     QString file = ui::dialogs().saveFileName(
         this, QStringLiteral("Speichern unter"), QString(),
         rich ? QStringLiteral("Rich Text Format (*.rtf)") : QStringLiteral("Textformat (*.txt)"));
     if (file.isEmpty())
-        return;
+        return false;
     if (QFileInfo(file).suffix().isEmpty())
         file += QLatin1Char('.') + ext;
     if (QFileInfo::exists(file)
@@ -706,14 +707,43 @@ void TPinnorF::saveAs(bool rich)
                               + QStringLiteral(" ersetzt werden?"),
                           ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnCancel)
             != ui::mrYes)
-        return;
+        return false;
+    return saveTo(file, rich);
+}
+
+bool TPinnorF::saveTo(const QString& file, bool rich)
+{
     const QByteArray bytes = rich ? ui::WriteRtf(*m_text->document(), ColorFromRef(ActiveNoteFont.color))
                                   : encodeText(m_text->toPlainText());
     QString error;
     if (!win::SaveToFile(file, bytes, &error)) {
         ui::MessageDlg(QStringLiteral("Die Datei ") + file + QStringLiteral(" konnte nicht gespeichert werden.\n") + error,
                        ui::MsgKind::Error, ui::BtnOk);
+        return false;
     }
+    m_text->document()->setModified(false);
+    return true;
+}
+
+void TPinnorF::AskToSaveChangedText()
+{
+    QTextDocument* doc = m_text->document();
+    const QString file = Launch.POpenFile;
+    const bool eigeneDatei = !file.isEmpty() && QFileInfo(file).isFile();
+    if (m_text->isReadOnly() || !doc->isModified() || (doc->isEmpty() && !eigeneDatei))
+        return;
+    if (ui::MessageDlg(QStringLiteral("Der Text dieser Notiz wurde geändert und noch nicht gespeichert.\n\n"
+                                      "Soll er jetzt gespeichert werden?"),
+                       ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
+        != ui::mrYes)
+        return;
+    // The note's own text file is written back in its format; any other
+    // text asks where to go. A cancelled chooser still closes the note.
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (eigeneDatei && (suffix == u"txt" || suffix == u"rtf"))
+        saveTo(file, suffix == u"rtf");
+    else
+        saveAs(true);
 }
 
 void TPinnorF::PrintClick()
@@ -832,6 +862,7 @@ void TPinnorF::closeEvent(QCloseEvent* event)
         return;
     }
     m_closing = true;
+    AskToSaveChangedText();
     CloseHelp();
     if (RepliesOnClose(Launch.PWindow, CallType)) {
         // Dropped when Mirvelo's window is not there.

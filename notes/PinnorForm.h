@@ -103,7 +103,12 @@ private:
     // False when the file cannot be read; *why then says more where it can.
     [[nodiscard]] bool loadFile(const QString& path, QString* why);
     static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
-    void saveAs(bool rich);
+    // True when the text was written.
+    bool saveAs(bool rich);
+    bool saveTo(const QString& file, bool rich);
+    // On close: a typed or changed text that was never saved is offered
+    // for saving (Yes/No); closing goes on either way.
+    void AskToSaveChangedText();
     void updateMainMenu();
     void setBackColor();
     void playAlarmSound();

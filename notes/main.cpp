@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "notes/PinnorForm.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/win/SaveFile.h"
 #include "platform/win/Shell.h"
 #include "platform/win/Sound.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pinnomat"));
     // The window goes to the tray when hidden; the program ends with it.
     QApplication::setQuitOnLastWindowClosed(false);
+    ui::InstallGermanTranslations();
     win::SetUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
     win::SetBeepHandler([] { QApplication::beep(); });
 

@@ -35,10 +35,12 @@ Message decode(const QByteArray& bytes)
 
 QString SocketNameForClass(const QString& className)
 {
-    // Class names are short identifiers, but keep the file name safe anyway.
-    const QByteArray hash = QCryptographicHash::hash(className.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    // Window class names are found whatever their case, as on Windows.
+    // They are short identifiers, but keep the file name safe anyway.
+    const QString name = className.toUpper();
+    const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
     QString safe;
-    for (QChar c : className)
+    for (QChar c : name)
         safe += (c.isLetterOrNumber() ? c : QChar('_'));
     const QString dir = win::EnsureSpecialFolder(win::Folder::Runtime);
 #ifdef Q_OS_WIN

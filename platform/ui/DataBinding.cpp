@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 
 namespace ui {
@@ -322,6 +323,9 @@ bool DataBinding::eventFilter(QObject* watched, QEvent* event)
                 QPointer<QWidget> control = link->control;
                 try {
                     writeLink(*link);
+                } catch (const db::SilentAbort&) {
+                    // The field's handler refused the text and said why; the
+                    // control keeps it.
                 } catch (const std::exception& e) {
                     if (OnWriteError)
                         OnWriteError(control, QString::fromLocal8Bit(e.what()));

@@ -4,8 +4,14 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
+
+#include <memory>
+
+#include "platform/win/SpecialFolders.h"
 
 namespace ui {
 namespace {
@@ -77,8 +83,21 @@ QString MsgKindTitle(MsgKind kind)
     case MsgKind::Confirmation: return QStringLiteral("Bestätigung");
     case MsgKind::Custom: break;
     }
-    return QApplication::applicationDisplayName().isEmpty() ? QApplication::applicationName()
-                                                            : QApplication::applicationDisplayName();
+    return ApplicationTitle();
+}
+
+namespace {
+QString g_applicationTitle;
+}
+
+void SetApplicationTitle(const QString& title)
+{
+    g_applicationTitle = title;
+}
+
+QString ApplicationTitle()
+{
+    return g_applicationTitle.isEmpty() ? QApplication::applicationName() : g_applicationTitle;
 }
 
 int MessageDlg(const QString& text, MsgKind kind, unsigned buttons)
@@ -135,20 +154,41 @@ void RealDialogs::showModeless(QWidget& window)
     window.raise();
 }
 
+static QString StartFolder(const QString& folder)
+{
+    // Without a folder of its own a chooser would start in the program's
+    // working folder; the user's documents are where their files are.
+    return folder.isEmpty() ? win::SpecialFolder(win::Folder::Documents) : folder;
+}
+
 QString RealDialogs::openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, title, folder, filter);
+    return QFileDialog::getOpenFileName(parent, title, StartFolder(folder), filter);
 }
 
 QString RealDialogs::saveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
 {
     // Callers ask about overwriting themselves, in their own words.
-    return QFileDialog::getSaveFileName(parent, title, folder, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(parent, title, StartFolder(folder), filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString RealDialogs::existingFolder(QWidget* parent, const QString& title, const QString& folder)
 {
-    return QFileDialog::getExistingDirectory(parent, title, folder);
+    return QFileDialog::getExistingDirectory(parent, title, StartFolder(folder));
+}
+
+void InstallGermanTranslations()
+{
+    // Qt's own texts (file dialogs, standard buttons, context menus).
+    const QString pfad = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* name : {"qtbase_de", "qt_de"}) {
+        auto t = std::make_unique<QTranslator>();
+        if (!t->load(QLatin1String(name), pfad))
+            continue;
+        t->setParent(QCoreApplication::instance());
+        QCoreApplication::installTranslator(t.release());
+    }
 }
 
 std::optional<QString> RealDialogs::inputText(QWidget* parent, const QString& title, const QString& label, const QString& text)

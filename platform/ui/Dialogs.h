@@ -91,6 +91,14 @@ void SetDialogService(DialogService* service);
 // custom kind uses the application's title.
 QString MsgKindTitle(MsgKind kind);
 
+// The application's title. Kept apart from Qt's display name, which some
+// platforms append to every window title.
+void SetApplicationTitle(const QString& title);
+QString ApplicationTitle(); // the application name while none is set
+
+// Loads Qt's German texts for its own dialogs, when they are installed.
+void InstallGermanTranslations();
+
 // Shortcut: a message box with the kind's title.
 int MessageDlg(const QString& text, MsgKind kind, unsigned buttons);
 

@@ -388,9 +388,11 @@ TEST_F(DaMoKRTest, TypedDatesThatAreNoDatesAreRefused)
     TestDialogs dialogs;
     dialogs.answer(ui::mrOk).answer(ui::mrOk).answer(ui::mrOk);
     q().Edit();
-    q().FieldByName(QStringLiteral("Geburtstag")).SetText(QStringLiteral("31.02.85"));
-    q().FieldByName(QStringLiteral("Geburtstag")).SetText(QStringLiteral("3.4."));
-    q().FieldByName(QStringLiteral("Namenstag")).SetText(QStringLiteral("32.1"));
+    // Refused without a further message, so a post that wrote the text
+    // first stops and the record stays in edit state.
+    EXPECT_THROW(q().FieldByName(QStringLiteral("Geburtstag")).SetText(QStringLiteral("31.02.85")), db::SilentAbort);
+    EXPECT_THROW(q().FieldByName(QStringLiteral("Geburtstag")).SetText(QStringLiteral("3.4.")), db::SilentAbort);
+    EXPECT_THROW(q().FieldByName(QStringLiteral("Namenstag")).SetText(QStringLiteral("32.1")), db::SilentAbort);
     ASSERT_EQ(dialogs.asked().size(), 3u);
     EXPECT_EQ(dialogs.asked()[0].text,
               QStringLiteral("Die Eingabe \"31.02.85\" im Datenfeld GEBURTSTAG ist kein gültiges Datum."));

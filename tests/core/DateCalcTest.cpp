@@ -336,6 +336,8 @@ TEST_F(DateCalc, NormalizeDateText)
         {"..1985", "..1985", 4, false},
         {"", "", 0, false},
         {"..", "..", 0, false},
+        {" 1.2", "01.02.", 3, false},      // blanks around the text, as the checks take them
+        {"1.2.85 ", "01.02.85", 7, true},
     });
     ExpectRejected(NormalizeDateText, {"1.2.3.4", "1.2.85.x", "a.2", "1.-2", "1.2.99999999999"});
 }
@@ -350,6 +352,7 @@ TEST_F(DateCalc, NormalizeTimeText)
         {"9:75", "09:75", 3, true},  // not range-checked
         {":5", ":05", 2, false},
         {"", "", 0, false},
+        {" 9:5", "09:05", 3, true},
     });
     ExpectRejected(NormalizeTimeText, {"12:30:00", "x", "9:y"});
 }
@@ -360,6 +363,8 @@ TEST_F(DateCalc, DateTextToDateTakesTheYearAsItStands)
     EXPECT_EQ(DateTextToDate(u"1.2.5"_qs), D(1, 2, 5));
     EXPECT_EQ(DateTextToDate(u"1..2...2000."_qs), D(1, 2, 2000));
     EXPECT_EQ(DateTextToDate(u"1.2.2000.9"_qs), D(1, 2, 2000));
+    EXPECT_EQ(DateTextToDate(u" 1.2.2000"_qs), D(1, 2, 2000));
+    EXPECT_TRUE(IsValidDateText(u" 1.2.2000"_qs)); // the check and the converter agree
     for (const char* in : {"1.2", "31.2.2000", "1.2.0", ".1.2.2000", "a.2.2000", ""})
         EXPECT_THROW(DateTextToDate(QString::fromLatin1(in)), EConvertError) << in;
 }

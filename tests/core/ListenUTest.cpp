@@ -56,6 +56,21 @@ TEST_F(ProtokollTest, MissingLogFileDropsEntry)
     EXPECT_FALSE(QFile::exists(LogDatei));
 }
 
+TEST_F(ProtokollTest, AnEntryIsReportedWrittenOnlyWhenOnDisk)
+{
+    win::SetFakeNow(QDateTime(QDate(2026, 2, 1), QTime(9, 0)));
+    EXPECT_TRUE(AddProtokollEntry(QStringLiteral("eins"), true));
+    EXPECT_FALSE(AddProtokollEntry(QStringLiteral("zwei"), true)); // queued within the pause
+    EXPECT_FALSE(ReadTestFile(LogDatei).contains("zwei"));
+    // No event loop runs here: the next entry after the pause writes both.
+    win::AdvanceFakeNow(250);
+    EXPECT_TRUE(AddProtokollEntry(QStringLiteral("drei"), true));
+    const QByteArray file = ReadTestFile(LogDatei);
+    EXPECT_TRUE(file.contains("zwei"));
+    EXPECT_TRUE(file.contains("drei"));
+    win::SetFakeNow(std::nullopt);
+}
+
 TEST_F(ProtokollTest, BurstOfEntriesStaysCheapAndComplete)
 {
     // Each entry asks for the file to be written; a burst is coalesced, and

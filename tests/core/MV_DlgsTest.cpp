@@ -56,6 +56,19 @@ TEST(MessageDialog, DefaultAndEscapeButtons)
     }
 }
 
+TEST(MessageDialog, TheCloseCommandGivesCancelAndClosesEveryBox)
+{
+    for (const unsigned buttons : {1027u, 1028u, unsigned(ui::BtnHelp), 0u}) {
+        SCOPED_TRACE(buttons);
+        auto form = make(buttons);
+        form->show();
+        form->setResult(-1);
+        EXPECT_TRUE(form->close());
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->result(), ui::mrCancel);
+    }
+}
+
 TEST(MessageDialog, HelpButtonOpensTopicAndStaysOpen)
 {
     int shown = 0;

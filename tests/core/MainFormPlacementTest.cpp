@@ -24,15 +24,38 @@ TEST(MainFormPlacement, SavedPlaceComesBack)
 TEST(MainFormPlacement, WithoutOrOffScreenTheStandardPlace)
 {
     TestRoots roots;
-    const int breite = QGuiApplication::primaryScreen()->geometry().width();
+    const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto passt = [&](const QWidget& w) {
+        return frei.contains(w.pos()) && w.width() <= frei.width() && w.height() + 40 <= frei.height();
+    };
     QWidget fenster;
     RestoreMainFormPlacement(fenster);
-    EXPECT_EQ(fenster.geometry(), StandardMainFormRect(breite));
+    EXPECT_TRUE(passt(fenster));
 
     TFensterPlatz weit;
     weit.Normal = QRect(50000, 50000, 400, 300);
     ASSERT_TRUE(WriteMainFormPlacement(weit));
     QWidget verloren;
     RestoreMainFormPlacement(verloren);
-    EXPECT_EQ(verloren.geometry(), StandardMainFormRect(breite));
+    EXPECT_EQ(verloren.geometry(), fenster.geometry());
+}
+
+TEST(MainFormPlacement, TheStandardPlaceFitsTheScreen)
+{
+    const struct {
+        QRect frei;
+        QRect erwartet; // the window's geometry without its frame
+    } faelle[] = {
+        {{0, 0, 800, 600}, {0, 0, 800, 560}},
+        {{0, 0, 1024, 768}, {0, 0, 1024, 728}},
+        {{0, 0, 1280, 1024}, {10, 10, 1180, 940}},
+        {{0, 30, 1280, 994}, {10, 40, 1180, 934}}, // a panel above the free area
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.frei.height());
+        QWidget w;
+        w.setGeometry(StandardMainFormRect(f.frei.width()));
+        FitToScreen(w, f.frei);
+        EXPECT_EQ(QRect(w.pos(), w.size()), f.erwartet);
+    }
 }

@@ -88,6 +88,12 @@ TEST_F(SortierungTest, UserOrderWithoutDefinition)
 {
     standardAdressen();
     TestDialogs dialogs;
+    // Without a sort editor there is nothing to offer: no question.
+    m_liste->miBenutzerdefiniert1Click();
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(Sortierung.Sortierung, 0);
+
+    m_liste->hooks().DefiniereSortierung = [] { return false; };
     dialogs.answer(ui::mrNo);
     m_liste->miBenutzerdefiniert1Click();
     ASSERT_EQ(dialogs.asked().size(), 1u);

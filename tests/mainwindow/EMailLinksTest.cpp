@@ -63,6 +63,11 @@ TEST_F(EMailLinksTest, OnlyWebAndMailLinksAreOpened)
     } faelle[] = {
         {"https://example.de/seite", "https://example.de/seite"},
         {"www.example.de", "http://www.example.de"},
+        {"example.de", "http://example.de"},
+        {"mein-verein.example.de/kontakt", "http://mein-verein.example.de/kontakt"},
+        {"C:\\Windows\\notepad.exe", nullptr},
+        {"ftp://example.de", nullptr},
+        {"..", nullptr},
         {"mailto:info@example.de", "mailto:info@example.de"},
         {"file:///etc/passwd", nullptr},
         {"/usr/bin/xterm", nullptr},
@@ -86,6 +91,21 @@ TEST_F(EMailLinksTest, OnlyWebAndMailLinksAreOpened)
             EXPECT_EQ(dialogs.asked()[0].text, LinkAbgelehntText(QLatin1String(f.adresse)));
         }
     }
+}
+
+TEST_F(EMailLinksTest, ALinkNoProgramCanOpenSaysSo)
+{
+    TestDialogs dialogs;
+    win::SetUrlOpener([](const QUrl&) { return false; }); // no browser, no mail program
+    dialogs.answer(ui::mrOk).answer(ui::mrOk);
+    EMailRec.Internet = QStringLiteral("example.de");
+    EMailRec.EMail = QStringLiteral("info@example.de");
+    TEMailLinks links;
+    links.TBInternetClick();
+    links.TBEMailClick();
+    ASSERT_EQ(dialogs.asked().size(), 2u);
+    EXPECT_EQ(dialogs.asked()[0].text, LinkNichtGeoeffnetText(QStringLiteral("example.de")));
+    EXPECT_EQ(dialogs.asked()[1].text, LinkNichtGeoeffnetText(QStringLiteral("info@example.de")));
 }
 
 } // namespace

@@ -237,12 +237,18 @@ TEST_F(MainWindowTest, Screenshot)
                                         {"Berger", "Bernd", "Köln", "b.berger@example.de"},
                                         {"Citron", "Clara", "Hamburg", ""},
                                         {"Dörfler", "Dieter", "München", "doerfler@example.de"},
-                                        {"Engel", "Eva", "Leipzig", ""}});
+                                        {"Engel", "Eva", "Leipzig", ""},
+                                        {"Fischer", "Frank", "Bremen", ""},
+                                        {"Graf", "Gabi", "Dresden", "gabi.graf@example.de"},
+                                        {"Hahn", "Heinz", "Essen", ""},
+                                        {"Ibsen", "Ida", "Kiel", ""},
+                                        {"Jäger", "Jana", "Bonn", "jana@example.de"},
+                                        {"Krause", "Karl", "Ulm", ""},
+                                        {"Lang", "Lea", "Trier", ""}});
     WriteTestFile(folder + QStringLiteral("/Kategorie.dat"), win::ToCp1252(QStringLiteral("Kunde\r\nLieferant\r\nPrivat\r\n")));
     TKR1F& w = starten();
     w.ShowDataPage();
-    w.miFirstClick();
-    w.resize(1024, 740);
+    w.miFirstClick(); // the window keeps its standard size on the screen
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     ASSERT_TRUE(w.grab().save(ziel, "PNG"));
@@ -305,7 +311,7 @@ TEST_F(MainWindowTest, AppointmentWindowOpensModallyFromTheExtrasMenu)
         d.findChild<QPushButton*>(QStringLiteral("SPPost"))->click();
         d.close();
     });
-    QAction* termine = main.findChild<QAction*>(QStringLiteral("miTermine1"));
+    QAction* termine = main.findChild<QAction*>(QStringLiteral("miTermine"));
     ASSERT_TRUE(termine);
     ASSERT_TRUE(termine->isEnabled());
     termine->trigger();

@@ -46,6 +46,9 @@ TEST(ProgramStart, SecondStartHandsOverAndEnds)
     TestRoots roots; // both processes inherit these folders, so they share the socket folder
     QProcess first;
     first.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MIRVELO_TRACE_MESSAGES"), QStringLiteral("1"));
+    first.setProcessEnvironment(env);
     first.start(mirveloBinary(), {});
     ASSERT_TRUE(first.waitForStarted(10000));
     ASSERT_TRUE(waitUntil([] { return ipc::FindWindow(QStringLiteral("TKR1F"), 200); }, 30000))

@@ -57,11 +57,15 @@ TEST(PinnorAlarm, FieldGrammar)
         {"14:30", {15, 0}, true, Yes, AlarmEntry::Done, "14:30", at(14, 30, 1), -1},
         {"09:30+", {10, 0}, true, Yes, AlarmEntry::Done, "09:30", at(9, 30, 1), -1},
         {"14:30", {15, 0}, true, Cancel, AlarmEntry::Cancelled, "", std::nullopt, 99},
-        // times that are no times
-        {"25:00", {10, 0}, true, NoQuestion, AlarmEntry::Failed, "", std::nullopt, 99},
-        {"14:75", {10, 0}, true, NoQuestion, AlarmEntry::Failed, "", std::nullopt, 99},
-        {":30", {10, 0}, true, NoQuestion, AlarmEntry::Failed, "", std::nullopt, 99},
-        {"14:30+1:5", {10, 0}, true, NoQuestion, AlarmEntry::Failed, "", std::nullopt, 99},
+        // times that are no times, and minutes with text the field does not
+        // know, leave no alarm
+        {"25:00", {10, 0}, true, NoQuestion, AlarmEntry::Failed, "", std::nullopt, -1},
+        {"14:75", {10, 0}, true, NoQuestion, AlarmEntry::Failed, "", std::nullopt, -1},
+        {":30", {10, 0}, true, NoQuestion, AlarmEntry::Failed, "", std::nullopt, -1},
+        {"14:30+1:5", {10, 0}, true, NoQuestion, AlarmEntry::Failed, "", std::nullopt, -1},
+        {"2 Std", {10, 0}, true, NoQuestion, AlarmEntry::Failed, "", std::nullopt, -1},
+        {"in 5 Minuten", {10, 0}, true, NoQuestion, AlarmEntry::Failed, "", std::nullopt, -1},
+        {"30MIN", {10, 0}, true, NoQuestion, AlarmEntry::Done, "30 min", std::nullopt, 30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -298,6 +298,8 @@ TEST_F(PinnorFormTest, AlarmFieldAndSetButton)
         ASSERT_EQ(m_dialogs.asked().size(), 1u);
         EXPECT_EQ(m_dialogs.asked()[0].text, QStringLiteral("Die Eingabe \"25:00\" kann nicht verarbeitet werden."));
         EXPECT_EQ(m_dialogs.asked()[0].title, QStringLiteral("Fehler"));
+        EXPECT_FALSE(timer(*note)->isActive()); // not the day-long alarm armed before
+        EXPECT_EQ(status(*note), QStringLiteral(" Nächster Alarm:  Nicht gesetzt"));
     }
     {
         SCOPED_TRACE("abc shows 30 min and arms nothing; Set again arms 30");
@@ -610,4 +612,42 @@ TEST(PinnorForm, GridPositions)
     EXPECT_EQ(TPinnorF::GridPosition(7, note, {1920, 1080})->y(), 428);
     EXPECT_EQ(TPinnorF::GridPosition(7, note, {1920, 1082})->y(), 428); // 428.5 -> 428
     EXPECT_FALSE(TPinnorF::GridPosition(9, note, screen).has_value());
+}
+
+TEST_F(PinnorFormTest, ClosingAChangedNoteOffersToSaveIt)
+{
+    {
+        SCOPED_TRACE("an untouched note closes without a question");
+        auto note = start(QStringLiteral("Termin um 10 Uhr"));
+        EXPECT_TRUE(note->close());
+    }
+    {
+        SCOPED_TRACE("typed text: No closes all the same, Yes asks where to save");
+        auto note = start(QString());
+        text(*note)->insertPlainText(QStringLiteral("Milch kaufen"));
+        m_dialogs.answer(ui::mrNo);
+        EXPECT_TRUE(note->close());
+        ASSERT_EQ(m_dialogs.asked().size(), 1u);
+        EXPECT_TRUE(m_dialogs.asked()[0].text.startsWith(QStringLiteral("Der Text dieser Notiz wurde geändert")));
+        EXPECT_EQ(m_dialogs.asked()[0].buttons, unsigned(ui::BtnYes | ui::BtnNo));
+
+        auto second = start(QString());
+        text(*second)->insertPlainText(QStringLiteral("Brot"));
+        const QString ziel = m_roots.path(QStringLiteral("Notiz"));
+        m_dialogs.answer(ui::mrYes).answerText(ziel);
+        EXPECT_TRUE(second->close());
+        EXPECT_TRUE(ui::IsRtf(ReadTestFile(ziel + QStringLiteral(".rtf"))));
+    }
+    {
+        SCOPED_TRACE("the note's own text file is written back");
+        const QString datei = m_roots.path(QStringLiteral("Liste.txt"));
+        WriteTestFile(datei, "Eier");
+        auto note = start(datei);
+        text(*note)->moveCursor(QTextCursor::End);
+        text(*note)->insertPlainText(QStringLiteral(", Mehl"));
+        m_dialogs.answer(ui::mrYes);
+        EXPECT_TRUE(note->close());
+        EXPECT_EQ(ReadTestFile(datei), QByteArray("Eier, Mehl"));
+    }
+    EXPECT_TRUE(m_dialogs.allAnswersUsed());
 }

@@ -35,8 +35,9 @@ TEST(WindowMessages, DeliversMessageAndWaitsForHandling)
     listener.setHandler([&](const ipc::Message& m) { got.push_back(m); });
 
     EXPECT_TRUE(ipc::FindWindow(QStringLiteral("TKR1F")));
+    EXPECT_TRUE(ipc::FindWindow(QStringLiteral("tkr1f"))); // class names ignore case
     EXPECT_FALSE(ipc::FindWindow(QStringLiteral("TOtherF")));
-    EXPECT_TRUE(sendFromThread(QStringLiteral("TKR1F"), {1525, 0, 513}));
+    EXPECT_TRUE(sendFromThread(QStringLiteral("Tkr1F"), {1525, 0, 513}));
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].msg, 1525);
     EXPECT_EQ(got[0].wParam, 0);

@@ -1,0 +1,168 @@
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "core/ListenUFelder.h"
+#include "platform/ui/Dialogs.h"
+#include "tests/mainwindow/MainWindowFixture.h"
+
+// Menus, pop-ups, keys and the look of the window as a new user meets them.
+
+namespace {
+
+QAction* item(QWidget& w, const char* name)
+{
+    QAction* a = w.findChild<QAction*>(QLatin1String(name));
+    EXPECT_TRUE(a) << name;
+    return a;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, MenuBarHoldsTheElevenMenus)
+{
+    datenordner({{"Adler", "Anna"}});
+    TKR1F& w = starten();
+    QStringList titel;
+    for (QAction* a : w.menuBar()->actions())
+        titel << a->text();
+    EXPECT_EQ(titel, (QStringList{"&Datei", "B&earbeiten", "Da&tensatz", "&Ausgabe", "S&uchen", "Datenbank", "Ansicht",
+                                  "&Organisation", "E&xtras", "O&ptionen", "&Hilfe"}));
+    // Commands of windows not in the program stay disabled when their menu opens.
+    w.mmiOrganisationClick();
+    EXPECT_FALSE(item(w, "miBackup")->isEnabled());
+    EXPECT_EQ(item(w, "miPost")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(item(w, "miVTSAnzeigen1")->shortcut(), QKeySequence(Qt::Key_F8));
+}
+
+TEST_F(MainWindowTest, MenuStatesFollowThePageAndTheRegisteredDatabases)
+{
+    const QString folder = datenordner({{"Adler", "Anna"}});
+    TKR1F& w = starten();
+    auto* seiten = control<QTabWidget>("PageControl1");
+    seiten->setCurrentIndex(0);
+    w.mmiDatensatzClick();
+    EXPECT_FALSE(item(w, "miEdit")->isEnabled()); // the overview page
+    EXPECT_FALSE(item(w, "miNext")->isEnabled());
+    w.ShowDataPage();
+    w.mmiDatensatzClick();
+    EXPECT_TRUE(item(w, "miEdit")->isEnabled());
+
+    RegDB[0] = QStringLiteral("/anderswo");
+    RegDB[3] = DBPath;
+    w.mmiDatenbank1Click();
+    const QAction* null = item(w, "miRegDB_0");
+    const QAction* drei = item(w, "miRegDB_3");
+    EXPECT_EQ(null->text(), QStringLiteral("0:  /anderswo"));
+    EXPECT_TRUE(null->isVisible());
+    EXPECT_FALSE(item(w, "miRegDB_1")->isVisible());
+    EXPECT_EQ(drei->text(), QStringLiteral("3:  ") + DBPath);
+    EXPECT_TRUE(drei->isChecked());
+    EXPECT_FALSE(null->isChecked());
+    RegDB = {};
+    w.mmiDateiClick();
+    EXPECT_EQ(item(w, "miRegDB0")->text(), QStringLiteral("[LEER]"));
+    EXPECT_FALSE(item(w, "miRegDB0")->isEnabled());
+    Q_UNUSED(folder);
+}
+
+TEST_F(MainWindowTest, ClipboardCommandsFollowTheFocusedField)
+{
+    datenordner({{"Adler", "Anna", "Berlin"}});
+    TKR1F& w = starten();
+    w.ShowDataPage();
+    combo(7)->setFocus();
+    combo(7)->lineEdit()->setSelection(0, 3);
+    w.SysTimerTimer();
+    w.mmiBearbeitenClick();
+    EXPECT_TRUE(item(w, "miCopy")->isEnabled());
+    EXPECT_TRUE(item(w, "miCut")->isEnabled());
+    EXPECT_TRUE(item(w, "miDeleteText")->isEnabled());
+    EXPECT_FALSE(item(w, "miUndo1")->isEnabled());
+
+    // The field's own pop-up is the program's, with the same states.
+    auto* pm = w.findChild<QMenu*>(QStringLiteral("PMEDBEdit"));
+    ASSERT_TRUE(pm);
+    w.PMEDBEditPopup(combo(7));
+    EXPECT_TRUE(item(*pm, "pmiCopy")->isEnabled());
+    EXPECT_TRUE(item(*pm, "pmiDeleteText")->isEnabled());
+    EXPECT_EQ(combo(7)->lineEdit()->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    // Cut puts the record into edit state and the text on the clipboard.
+    item(w, "miCut")->trigger();
+    EXPECT_EQ(qmain().State(), db::DataSetState::Edit);
+    EXPECT_EQ(combo(7)->currentText(), QStringLiteral("lin"));
+}
+
+TEST_F(MainWindowTest, KeysThatStartNoEditChangeNoText)
+{
+    datenordner({{"Adler", "Anna"}});
+    TKR1F& w = starten();
+    w.ShowDataPage();
+    auto* nummer = control<QLineEdit>("EDBEdit24"); // Nummer, an edit field
+    nummer->setFocus();
+    QTest::keyClick(nummer, Qt::Key_Space);
+    EXPECT_EQ(qmain().State(), db::DataSetState::Browse);
+    EXPECT_EQ(nummer->text(), QString());
+
+    tippen(3, QString()); // Vorname: a drop-down with text
+    combo(3)->lineEdit()->setCursorPosition(0);
+    QTest::keyClick(combo(3)->lineEdit(), Qt::Key_Delete); // a bare caret
+    EXPECT_EQ(qmain().State(), db::DataSetState::Browse);
+    EXPECT_EQ(combo(3)->currentText(), QStringLiteral("Anna"));
+
+    combo(3)->lineEdit()->setSelection(0, 1);
+    QTest::keyClick(combo(3)->lineEdit(), Qt::Key_Delete); // with a selection
+    EXPECT_EQ(qmain().State(), db::DataSetState::Edit);
+    EXPECT_EQ(combo(3)->currentText(), QStringLiteral("nna"));
+}
+
+TEST_F(MainWindowTest, FilterBarIconAndTitleAsANewUserSeesThem)
+{
+    datenordner({{"Meier", "Max"}, {"Müller", "Mia"}});
+    TKR1F& w = starten();
+    auto* feld = control<QComboBox>("CBFeld2");
+    auto* wert = control<QComboBox>("CBEdit2");
+    EXPECT_EQ(feld->currentText(), FeldNameToCaption(QStringLiteral("Nachname")));
+    EXPECT_EQ(wert->completer(), nullptr);
+    EXPECT_EQ(control<QComboBox>("CBEditVTS")->completer(), nullptr);
+    w.ReloadListen();
+    EXPECT_EQ(feld->currentText(), FeldNameToCaption(QStringLiteral("Nachname")));
+
+    EXPECT_FALSE(w.windowIcon().isNull());
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    // The title is the program's own; Qt appends nothing to window titles.
+    EXPECT_EQ(ui::MsgKindTitle(ui::MsgKind::Custom), QStringLiteral("Mirvelo 2011"));
+    EXPECT_NE(QGuiApplication::applicationDisplayName(), QStringLiteral("Mirvelo 2011"));
+}
+
+TEST_F(MainWindowTest, LabelPanelsAndTheGridOfferTheirSortCommands)
+{
+    datenordner({{"Zander", "Zoe", "Berlin"}, {"Adler", "Anna", "Köln"}});
+    TKR1F& w = starten();
+    w.ShowDataPage();
+    auto* ort = control<QLabel>("BPanel7");
+    EXPECT_EQ(ort->toolTip(), QStringLiteral("Nach  ORT  sortieren"));
+    EXPECT_EQ(ort->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    emit ort->customContextMenuRequested(QPoint(2, 2));
+    auto* pm = w.findChild<QMenu*>(QStringLiteral("PMBPanel"));
+    ASSERT_TRUE(pm);
+    pm->hide();
+    QAction* feld = item(*pm, "pmiFeldZuSortierung1");
+    EXPECT_EQ(feld->text(), QStringLiteral("Datenfeld ORT zu Sortierreihenfolge hinzufügen"));
+    feld->trigger();
+    EXPECT_EQ(Sortierung.Sortierung, 1);
+    EXPECT_EQ(combo(2)->currentText(), QStringLiteral("Zander")); // still the same address
+    w.PMBPanelPopup();
+    EXPECT_EQ(feld->text(), QStringLiteral("Datenfeld ORT aus Sortierreihenfolge entfernen"));
+
+    auto* grid = w.findChild<QMenu*>(QStringLiteral("PMDBGrid1"));
+    ASSERT_TRUE(grid);
+    emit grid->aboutToShow();
+    EXPECT_TRUE(item(*grid, "pmiInEingabereihenfolge1")->isEnabled());
+    EXPECT_TRUE(item(*grid, "pmiDelete")->isEnabled());
+    EXPECT_FALSE(item(*grid, "pmiDBGrid1Einstellungen")->isEnabled()); // no colour dialog yet
+    item(*grid, "pmiInEingabereihenfolge1")->trigger();
+    EXPECT_EQ(Sortierung.Sortierung, 0);
+}
