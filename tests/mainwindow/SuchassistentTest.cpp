@@ -167,7 +167,7 @@ TEST_F(SuchassistentTest, TerminfensterSuchtMitDemAssistenten)
         for (q.First(); !q.Eof(); q.Next())
             arten << q.FieldByName(QStringLiteral("TerminArt")).AsString();
     });
-    w.findChild<QAction*>(QStringLiteral("miTermine1"))->trigger();
+    w.findChild<QAction*>(QStringLiteral("miTermine"))->trigger();
     EXPECT_EQ(arten, QStringList{QStringLiteral("Zahnarzt")});
     EXPECT_EQ(TerminSQLKopie.value(0), QStringLiteral("SELECT * FROM mvtermin.db"));
 }
