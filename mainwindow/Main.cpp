@@ -484,9 +484,9 @@ void TKR1F::BuildMenus()
                       {"miFeldbeschriftungen1", "&Feldbeschriftungen bearbeiten..."}});
     extras->addSeparator();
     add(extras, "miTermine1", "&Termine...", [this] { miTermineClick(); });
-    disabled(extras, {{"miAufgaben1", "&Aufgaben..."},
-                      {"miNotizen1", "&Notizen..."},
-                      {"miSuchassistent1", "Such&assistent..."},
+    add(extras, "miAufgaben1", "&Aufgaben...", [this] { miAufgabenClick(); });
+    add(extras, "miNotizen1", "&Notizen...", [this] { miNotizClick(); });
+    disabled(extras, {{"miSuchassistent1", "Such&assistent..."},
                       {"miOptionen1", "&Optionen..."}});
     add(extras, "miMerkzettel1", "Pinnovista...", [this] { miMerkzettel1Click(); });
 
