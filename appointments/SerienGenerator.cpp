@@ -160,9 +160,31 @@ QDate ZeitraumEnde(const TSerienRegel& r)
 
 QString SerienTerminEintrag(const QDate& datum)
 {
-    return QStringLiteral("[%1]%2  {%3}")
-        .arg(DateToSerial(datum), 7, 10, QLatin1Char('0'))
-        .arg(DateToStrDE(datum), WochentagName(datum.dayOfWeek() % 7 + 1));
+    // Built by hand: the generator makes tens of thousands on every click.
+    static const QString tage[] = {WochentagName(2), WochentagName(3), WochentagName(4), WochentagName(5),
+                                   WochentagName(6), WochentagName(7), WochentagName(1)};
+    auto ziffern = [](QString& s, int zahl, int stellen) {
+        for (int i = stellen - 1, teiler = 1; i >= 0; --i, teiler *= 10)
+            s[s.size() - stellen + i] = QChar(u'0' + (zahl / teiler) % 10);
+    };
+    QString e;
+    e.reserve(32);
+    e += u'[';
+    e.resize(8);
+    ziffern(e, DateToSerial(datum), 7);
+    e += u']';
+    e.resize(e.size() + 2);
+    ziffern(e, datum.day(), 2);
+    e += u'.';
+    e.resize(e.size() + 2);
+    ziffern(e, datum.month(), 2);
+    e += u'.';
+    e.resize(e.size() + 4);
+    ziffern(e, datum.year(), 4);
+    e += QStringLiteral("  {");
+    e += tage[datum.dayOfWeek() - 1];
+    e += u'}';
+    return e;
 }
 
 QDate SerienTerminDatum(const QString& eintrag)

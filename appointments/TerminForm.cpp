@@ -34,6 +34,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "appointments/TerminListeDruck.h"
+#include "core/DatenTransfer.h"
 #include "core/DaMoTermin.h"
 #include "core/DateCalc.h"
 #include "core/ExtrDB.h"
@@ -342,7 +344,7 @@ void TTerminF::buildMenus()
     item(datei, "miSerienterminloeschen1", "Serientermin löschen...", [this] { miSerienterminloeschen1Click(*this); });
     item(datei, "miAlleLoeschen", "Alle angezeigten Termine löschen", [this] { miAlleLoeschenClick(); });
     datei->addSeparator();
-    item(datei, "miTerminliste1", "Terminliste drucken...", nullptr);
+    item(datei, "miTerminliste1", "Terminliste drucken...", [this] { miTerminliste1Click(this); });
     item(datei, "miDetailErstellen1", "Detailübersicht neu erstellen", [this] { miDetailErstellen1Click(); });
     QMenu* mail = datei->addMenu(QStringLiteral("E-Mail senden..."));
     mail->setObjectName(QStringLiteral("miEMail"));
@@ -417,11 +419,23 @@ void TTerminF::buildMenus()
     item(organisation, "miReorganisation1", "&Reorganisation - Termindaten...", nullptr);
 
     QMenu* extras = menu("mmiExtras1", "E&xtras");
-    item(extras, "miCSVImportTermin", "Termine importieren...", nullptr);
-    item(extras, "miAlleCSVFormat", "Alle Termine im Textformat exportieren...", nullptr);
-    item(extras, "miAktuellerCSVFormat", "Aktuellen Termin im Textformat exportieren...", nullptr);
-    item(extras, "miAlleExcelFormat", "Alle Termine im Tabellenformat exportieren...", nullptr);
-    item(extras, "miAktuellerExcelFormat", "Aktuellen Termin im Tabellenformat exportieren...", nullptr);
+    // Export and import live in the output subsystem; the main window installs their hooks.
+    const auto importieren = [this]() -> std::function<void()> {
+        if (!DatenTransferHooks().Import)
+            return nullptr;
+        return [this] { DatenTransferHooks().Import(TransferArt::Termine, this); };
+    };
+    const auto exportieren = [this](int format, bool aktuell) -> std::function<void()> {
+        if (!DatenTransferHooks().Export)
+            return nullptr;
+        return [this, format, aktuell] { DatenTransferHooks().Export(TransferArt::Termine, format, aktuell, this); };
+    };
+    item(extras, "miCSVImportTermin", "Termine importieren...", importieren());
+    item(extras, "miAlleCSVFormat", "Alle Termine im Textformat exportieren...", exportieren(kTextformat, false));
+    item(extras, "miAktuellerCSVFormat", "Aktuellen Termin im Textformat exportieren...", exportieren(kTextformat, true));
+    item(extras, "miAlleExcelFormat", "Alle Termine im Tabellenformat exportieren...", exportieren(kExcelFormat, false));
+    item(extras, "miAktuellerExcelFormat", "Aktuellen Termin im Tabellenformat exportieren...",
+         exportieren(kExcelFormat, true));
     item(extras, "miSerientyp1", "Serientermin-Generator...", [this] {
         if (SerienGenerator)
             SerienGenerator(*this, false);

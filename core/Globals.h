@@ -350,14 +350,18 @@ struct TSearchField {
     QString Caption;
     QString Value;
     int Operator = 0;
-    int Extra = -1; // not stored; -1 after loading
+    int Extra = -1; // index in the field box; not stored, -1 after loading
 };
 
 struct TSearchMask {
     std::array<TSearchField, 8> Felder;
-    bool VK = false;
+    // The window's own defaults: UND, case ignored, sort by the first field.
+    bool VK = true;
     bool SW = false;
-    bool SetIndex = false;
+    bool SetIndex = true;
+    // Rows are put into the window by caption (a mask read from text),
+    // else by the field index of the run that made it.
+    bool NachCaption = false;
 };
 extern TSearchMask SearchMaskAdresse;
 extern TSearchMask SearchMaskTermin;

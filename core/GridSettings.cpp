@@ -208,8 +208,9 @@ void SearchMaskToList(const TSearchMask& mask, QStringList& list)
 {
     list.clear();
     for (const TSearchField& f : mask.Felder)
-        list << QStringLiteral("Field:") + f.Caption + QLatin1Char('[') + QString::number(f.Operator) + QLatin1Char(']')
-                + f.Value;
+        // A row without operator is written as "=" so that the file reads back.
+        list << QStringLiteral("Field:") + f.Caption + QLatin1Char('[') + QString::number(qBound(0, f.Operator, 9))
+                + QLatin1Char(']') + f.Value;
     list << flag("VK:", mask.VK) << flag("SW:", mask.SW) << flag("SetIndex:", mask.SetIndex);
 }
 
@@ -228,10 +229,17 @@ void ListToSearchMask(const QStringList& list, TSearchMask& mask)
             if (n >= qsizetype(mask.Felder.size()))
                 continue; // only the first eight lines are rows
             const qsizetype open = line.indexOf(QLatin1Char('['), colon + 1);
+            TSearchField& f = mask.Felder[std::size_t(n)];
+            // Older files wrote a row without operator as "[-1]": it reads as "=".
+            if (open >= 0 && line.mid(open, 4) == QLatin1String("[-1]")) {
+                f.Caption = line.mid(colon + 1, open - colon - 1);
+                f.Operator = 0;
+                f.Value = line.mid(open + 4);
+                continue;
+            }
             const QChar digit = open >= 0 && open + 1 < line.size() ? line.at(open + 1) : QChar();
             if (digit < u'0' || digit > u'9')
                 throw EConvertError("Suchschablone: Operator ist keine Ziffer");
-            TSearchField& f = mask.Felder[std::size_t(n)];
             f.Caption = line.mid(colon + 1, open - colon - 1);
             f.Operator = digit.unicode() - u'0';
             f.Value = line.mid(open + 3);

@@ -173,6 +173,11 @@ bool SaveListToFile(const QStringList& list, const QString& fileName, const QStr
 {
     if (!Optionen.SaveSettings)
         return true;
+    return WriteListToFile(list, fileName, listName);
+}
+
+bool WriteListToFile(const QStringList& list, const QString& fileName, const QString& listName)
+{
     ClearReadOnly(fileName);
     QByteArray bytes;
     for (const QString& entry : list)

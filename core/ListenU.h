@@ -42,6 +42,8 @@ bool LoadListFromFile(QStringList& list, const QString& fileName);
 // Writes only when Optionen.SaveSettings is on; a failure shows
 // "Fehlercode <7706>: ..." and returns false.
 bool SaveListToFile(const QStringList& list, const QString& fileName, const QString& listName);
+// The same whatever SaveSettings says (files the user asked for by name).
+bool WriteListToFile(const QStringList& list, const QString& fileName, const QString& listName);
 
 // Saving many lists at once (at close): while one of these lives, a list
 // that cannot be written is reported in the log only, and when it ends one

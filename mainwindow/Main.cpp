@@ -30,8 +30,10 @@
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
 #include "core/ReminderForm.h"
+#include "mainwindow/MainSuche.h"
 #include "mainwindow/MainUebersicht.h"
 #include "mainwindow/ProgramStart.h"
+#include "mainwindow/MainExportImport.h"
 #include "overview/DaMoDetail.h"
 #include "platform/ipc/WindowMessages.h"
 #include "platform/ui/DataBinding.h"
@@ -87,6 +89,7 @@ void TKR1F::BuildForm()
     // the machine is set to.
     setLocale(QLocale(QLocale::German, QLocale::Germany));
     BuildMenus();
+    BuildExportImportMenus(*this);
     BuildToolBar();
 
     auto* hauptSplitter = new QSplitter(Qt::Horizontal, this);
@@ -350,6 +353,9 @@ void TKR1F::BuildDatenSeite(QWidget* page)
     markieren->setObjectName(QStringLiteral("pmiDatensatzmarkieren1"));
     gridMenu->addAction(QStringLiteral("&Rückgängig"), this, &TKR1F::miUndo1Click)
         ->setObjectName(QStringLiteral("pmiUndo1"));
+    gridMenu->addSeparator();
+    QAction* suche = gridMenu->addAction(QStringLiteral("&Suchassistent..."), this, &TKR1F::miSuchassistent1Click);
+    suche->setObjectName(QStringLiteral("pmiSuchassistent1"));
     connect(gridMenu, &QMenu::aboutToShow, this, [this, markieren, bearbeiten] {
         db::Query* q = QMain();
         const bool markiert = q && q->Active() && !q->IsEmpty() &&
@@ -391,8 +397,8 @@ void TKR1F::BuildMenus()
     datei->setObjectName(QStringLiteral("miDatei1"));
     add(datei, "miInsert", "&Neue Adresse", [this] { miInsertClick(); }, QKeySequence(Qt::CTRL | Qt::Key_N));
     datei->addSeparator();
-    disabled(datei, {{"miDrucken1", "&Drucken..."},
-                     {"miExport1", "&Exportieren..."},
+    BuildDruckMenue(datei);
+    disabled(datei, {{"miExport1", "&Exportieren..."},
                      {"miImport1", "&Importieren..."},
                      {"miDatensicherung1", "Daten&sicherung..."},
                      {"miDatenbankwechsel1", "Daten&bank wechseln..."}});
@@ -486,8 +492,8 @@ void TKR1F::BuildMenus()
     add(extras, "miTermine1", "&Termine...", [this] { miTermineClick(); });
     add(extras, "miAufgaben1", "&Aufgaben...", [this] { miAufgabenClick(); });
     add(extras, "miNotizen1", "&Notizen...", [this] { miNotizClick(); });
-    disabled(extras, {{"miSuchassistent1", "Such&assistent..."},
-                      {"miOptionen1", "&Optionen..."}});
+    disabled(extras, {{"miOptionen1", "&Optionen..."}});
+    add(extras, "miSuchassistent1", "Such&assistent...", [this] { miSuchassistent1Click(); }, QKeySequence(Qt::Key_F9));
     add(extras, "miMerkzettel1", "Pinnovista...", [this] { miMerkzettel1Click(); });
 
     QMenu* hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
@@ -519,9 +525,9 @@ void TKR1F::BuildToolBar()
     tool("TBPost", "Speichern", QStyle::SP_DialogSaveButton, [this] { miPostClick(); });
     tool("TBUndo", "Rückgängig", QStyle::SP_ArrowBack, [this] { miUndo1Click(); });
     ToolBar1->addSeparator();
-    tool("TBSearch", "Suchen", QStyle::SP_FileDialogContentsView, [] {}, false);
+    tool("TBSearch", "Suchen", QStyle::SP_FileDialogContentsView, [this] { TBSearchClick(); });
     // Enabled once the list, label and envelope printing is in the program.
-    tool("TBPrint", "Drucken", QStyle::SP_DriveFDIcon, [this] { TBPrintClick(); }, false);
+    tool("TBPrint", "Drucken", QStyle::SP_DriveFDIcon, [this] { TBPrintClick(); });
     tool("TBEMail", "E-Mail", QStyle::SP_MessageBoxInformation, [] {}, false);
     ToolBar1->addSeparator();
     tool("TBHelp", "Hilfe", QStyle::SP_DialogHelpButton, [this] { miHilfeindex1Click(); });
@@ -700,6 +706,7 @@ TProgramm::~TProgramm()
 
 TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
 {
+    InstallSuchassistent();
     TProgramm programm;
     programm.MainForm = std::make_unique<TKR1F>();
     if (between)

@@ -195,6 +195,20 @@ public:
     void miInfoPanel1Click();
     void miTaskPanel1Click();
 
+    // ---- Printing (MainDruck.cpp): labels, envelopes, lists, own reports
+    void BuildDruckMenue(QMenu* datei);
+    void DruckBefehl(const char* name);
+    int ReportNummer() const { return m_reportNummer; }
+
+    // ---- Search assistant
+    void miSuchassistent1Click();
+    void TBSearchClick();
+    // QMain shows the statement the assistant left in AdresseSuchSQL.
+    void ApplyAdresseSuchSQL();
+    QStringList AdresseSuchSQL;
+    int SuchJahr() const { return m_suchJahr; }
+    int SuchJahrFeld() const { return m_suchJahrFeld; }
+
     // ---- Shut-down: the close sequence; true when the window may close.
     bool FormCloseQuery();
 
@@ -311,6 +325,7 @@ private:
     int m_startPixelsPerInch = 96;
     int m_suchJahr = 0;
     int m_suchJahrFeld = -1;
+    int m_reportNummer = 1; // next new report, counted per run
     qint32 m_panelFarbe = 15465214;
     QImage m_bild; // the picture of the shown address, unscaled
     db::DataSetState m_stateBeforeCancel = db::DataSetState::Browse;

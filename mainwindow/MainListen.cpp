@@ -24,10 +24,12 @@
 #include "core/ListenUDefaults.h"
 #include "core/ListenUFelder.h"
 #include "core/ModulGlobals.h"
+#include "core/SuchTexte.h"
 #include "core/TabellenSchema.h"
 #include "core/TerminListenU.h"
 #include "overview/Sternzeichen.h"
 #include "mainwindow/MainListen.h"
+#include "mainwindow/MainUebersicht.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/win/FileNames.h"
 
@@ -155,24 +157,6 @@ void ladeFeldlisten()
     ladeCaptions(NoteFelder, "NoteFelder.dat", [](QStringList& l) { SetNoteFelderDefault(l); });
 }
 
-void ladeSuchschablone(const char* datei, TSearchMask& maske)
-{
-    if (!Optionen.AutoOpenSUS)
-        return;
-    QStringList liste;
-    laden(liste, QString::fromUtf8(datei));
-    TSearchMask neu;
-    try {
-        ListToSearchMask(liste, neu);
-        maske = neu;
-    } catch (const std::exception&) {
-        // A damaged template must not stop the start: the mask keeps its defaults.
-        AddProtokollEntry(QStringLiteral("Suchschablone ") + QString::fromUtf8(datei) +
-                              QStringLiteral(" ist fehlerhaft und wurde nicht geladen."),
-                          true);
-    }
-}
-
 } // namespace
 
 QString ListenDatei(const QString& datei)
@@ -269,8 +253,8 @@ void TKR1F::InitListen()
         Listen.RueckschauListe.clear();
         ladeCaptions(Listen.EreignistextListe, "Ereignistext.dat", [](QStringList& l) { SetEreignistexteDefault(l); });
         UpgradeEreignistexte(Listen.EreignistextListe);
-        ladeSuchschablone("SuchschabloneMV.dat", SearchMaskAdresse);
-        ladeSuchschablone("SuchschabloneKL.dat", SearchMaskTermin);
+        LadeStandardSuchschablone(ListenDatei(QStringLiteral("SuchschabloneMV.dat")), SearchMaskAdresse);
+        LadeStandardSuchschablone(ListenDatei(QStringLiteral("SuchschabloneKL.dat")), SearchMaskTermin);
         ReadNumGenCfg();
         m_editor.SPAutoNummer->setChecked(NrGenerator.AutoTID);
         m_editor.SPAutoNummer2->setChecked(Nr2Generator.AutoTID);
@@ -311,11 +295,10 @@ bool TKR1F::SaveListen(bool freeAfter)
                 alles = false;
             }
         }
-        QStringList maske;
-        SearchMaskToList(SearchMaskAdresse, maske);
-        save(maske, "SuchschabloneMV.dat", "Standard-Suchschablone");
-        SearchMaskToList(SearchMaskTermin, maske);
-        save(maske, "SuchschabloneKL.dat", "Standard-Suchschablone");
+        alles = SpeichereStandardSuchschablone(SearchMaskAdresse, ListenDatei(QStringLiteral("SuchschabloneMV.dat"))) &&
+            alles;
+        alles = SpeichereStandardSuchschablone(SearchMaskTermin, ListenDatei(QStringLiteral("SuchschabloneKL.dat"))) &&
+            alles;
         if (Optionen.SaveSettings) {
             QString fehler;
             if (!WriteNumGenCfg(&fehler)) {
@@ -370,8 +353,11 @@ void TKR1F::ReadListen()
             SetPrioritaetenDefault(Listen.PrioritaetListe);
         }
         FillAdressCombos();
-        if (KRDB)
+        if (KRDB) {
             KRDB->FillNamensListe();
+            if (m_uebersichtSeite)
+                m_uebersichtSeite->FillNamenslisteText();
+        }
     });
 }
 

@@ -187,6 +187,10 @@ void TKR1F::SetStartDefaults()
     ENVPos.Absender.Lock = true;
     ENVPos.Empfaenger.Lock = true;
     ENVPos.Zusatz.Lock = true;
+    ENVPos.EmpfaengerTextHalten = true;
+    ENVPos.ZusatztextHalten = true;
+    ENVPos.Vorschau = true;
+    ENVPos.VorlageAktiv = false;
 }
 
 void TKR1F::SetCaption()

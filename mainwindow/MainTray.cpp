@@ -301,9 +301,28 @@ TDruckZiel TBPrintZiel(bool uebersichtSeite, int printInt)
 
 void TKR1F::TBPrintClick()
 {
-    // The overview, list, label and envelope printing are not in the
-    // program yet, so the button stays disabled and no target is served;
-    // each one is called from here when it lands.
-    const TDruckZiel ziel = TBPrintZiel(PageControl1->currentIndex() == 0, PrintInt);
-    qInfo("TKR1F: print target %d is not available", int(ziel));
+    // The overview's printing is not in the program yet.
+    switch (TBPrintZiel(PageControl1->currentIndex() == 0, PrintInt)) {
+    case TDruckZiel::Liste:
+        DruckBefehl("miListen1");
+        break;
+    case TDruckZiel::Etikett:
+        DruckBefehl("miETKEinzel1");
+        break;
+    case TDruckZiel::EtikettSerie:
+        DruckBefehl("miETKSerien1");
+        break;
+    case TDruckZiel::Umschlag:
+        DruckBefehl("miENVEinzel1");
+        break;
+    case TDruckZiel::UmschlagSerie:
+        DruckBefehl("miENVSerien1");
+        break;
+    case TDruckZiel::Druckmenue:
+        DruckBefehl("miListen1");
+        break;
+    default:
+        qInfo("TKR1F: print target is not available");
+        break;
+    }
 }

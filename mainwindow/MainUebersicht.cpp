@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
@@ -43,6 +44,7 @@
 #include "core/ListenU.h"
 #include "core/ListenUFelder.h"
 #include "overview/DaMoDetail.h"
+#include "overview/EreignisTextForm.h"
 #include "overview/SternzeichenForm.h"
 #include "mainwindow/AdressListe.h"
 #include "mainwindow/EMailLinks.h"
@@ -101,8 +103,40 @@ TUebersichtSeite::TUebersichtSeite(TKR1F& main, const TUebersichtControls& contr
     RichEditTask->setReadOnly(true);
     RichEditTask->viewport()->installEventFilter(this);
     RichEditTask->viewport()->setMouseTracking(true);
-    if (auto* layout = m_c.TaskPanel->layout())
+    if (auto* layout = qobject_cast<QVBoxLayout*>(m_c.TaskPanel->layout())) {
+        // The size buttons sit beside the title.
+        auto* leiste = new QHBoxLayout;
+        leiste->setContentsMargins(0, 0, 0, 0);
+        const int titel = layout->indexOf(m_c.TaskTitel);
+        if (titel >= 0) {
+            layout->removeWidget(m_c.TaskTitel);
+            leiste->addWidget(m_c.TaskTitel, 1);
+        }
+        const std::tuple<const char*, const char*, void (TUebersichtSeite::*)()> knoepfe[] = {
+            {"SPTaskMinimize", "Minimieren", &TUebersichtSeite::SPTaskMinimizeClick},
+            {"SPTaskTile", "Aufteilen", &TUebersichtSeite::SPTaskTileClick},
+            {"SPTaskMaximize", "Maximieren", &TUebersichtSeite::SPTaskMaximizeClick},
+            {"SPTaskClose", "Schließen", &TUebersichtSeite::SPTaskCloseClick}};
+        const char* zeichen[] = {"_", "=", "□", "×"};
+        int i = 0;
+        for (const auto& [name, hint, slot] : knoepfe) {
+            auto* b = new QToolButton(m_c.TaskPanel);
+            b->setObjectName(QLatin1String(name));
+            b->setToolTip(QString::fromUtf8(hint));
+            b->setText(QString::fromUtf8(zeichen[i++]));
+            b->setAutoRaise(true);
+            connect(b, &QToolButton::clicked, this, slot);
+            leiste->addWidget(b);
+        }
+        layout->insertLayout(qMax(titel, 0), leiste);
         layout->addWidget(RichEditTask);
+        // Minimised, only the title bar shows.
+        RichEditTask->setMinimumHeight(0);
+        m_c.TaskPanel->setMinimumHeight(20);
+        if (m_c.TaskSplitter)
+            connect(m_c.TaskSplitter, &QSplitter::splitterMoved, this,
+                    [this] { TaskPanelHeight = m_c.TaskSplitter->sizes().value(1, TaskPanelHeight); });
+    }
 
     BuildDetailSeite();
     BuildInfoPanel();
@@ -212,6 +246,14 @@ void TUebersichtSeite::BuildInfoPanel()
     layout->insertWidget(pos + 2, DBGrid2, 1);
     if (m_c.ListBoxNamen)
         m_c.ListBoxNamen->hide();
+    // Beneath the grid: it is what the name list prints.
+    RichEditListe = new QTextBrowser(m_c.InfoPanel);
+    RichEditListe->setObjectName(QStringLiteral("RichEditListe"));
+    RichEditListe->setOpenLinks(false);
+    RichEditListe->setLineWrapMode(QTextEdit::NoWrap);
+    RichEditListe->setMaximumWidth(230);
+    RichEditListe->hide();
+    layout->insertWidget(pos + 3, RichEditListe, 1);
 
     TimerInfoListe = new QTimer(this);
     TimerInfoListe->setObjectName(QStringLiteral("TimerInfoListe"));
@@ -274,6 +316,12 @@ void TUebersichtSeite::BuildMenu()
         a->setObjectName(QLatin1String(name));
         a->setEnabled(false);
     }
+    add("miEreignistextebearbeiten1", "&Ereignistextvorlagen für Gesamtübersicht bearbeiten...", [this] {
+        TEreignisTextF dialog(&m_main);
+        ModalStatus = 50;
+        ui::dialogs().execModal(dialog);
+        ModalStatus = 0;
+    });
     ausgabe->addSeparator();
     add("miInGesamtUebersichtSuchen1", "In Gesamtübersicht suchen...", [this] { miInGesamtUebersichtSuchen1Click(); },
         QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -1246,6 +1294,54 @@ void TUebersichtSeite::TimerInfoListeTimer()
     TimerInfoListe->setInterval(800);
 }
 
+void TUebersichtSeite::FillNamenslisteText()
+{
+    // Only while the name list is part of the info panel.
+    if (!Optionen.InfoPanelListe)
+        return;
+    QStringList anzeige = NamensListe;
+    anzeige.sort(Qt::CaseInsensitive);
+    Listen.NamensListeAnzeige = anzeige;
+    QTextDocument* doc = RichEditListe->document();
+    doc->clear();
+    QTextCursor c(doc);
+    for (int i = 0; i < anzeige.size(); ++i) {
+        if (i > 0)
+            c.insertBlock();
+        const QString& zeile = anzeige[i];
+        c.insertText(QStringLiteral(" ") + kLinkAuf + OhneLinkZeichen(zeile.left(zeile.lastIndexOf(QLatin1Char(':'))))
+                     + kLinkZu);
+    }
+    if (anzeige.isEmpty())
+        c.insertText(EditInfoListe->text().isEmpty() ? QStringLiteral(" Keine Einträge vorhanden.")
+                                                     : QStringLiteral(" Keine Einträge ermittelt."));
+    m_c.Panel29->setText(QStringLiteral("Namensliste  [") + QString::number(anzeige.size()) + QLatin1Char(']'));
+    if (Optionen.HyperlinkNamensListe)
+        FormatHyperlinks(*doc, true);
+}
+
+void TUebersichtSeite::RichEditListeMouseUp(int position, Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton)
+        return;
+    try {
+        const TLinkSpan span = FindLinkSpan(RichEditListe->document()->toPlainText(), position);
+        if (!span.valid() || span.text.trimmed().isEmpty())
+            return;
+        const int zeile = RichEditListe->document()->findBlock(position).blockNumber();
+        if (zeile < 0 || zeile >= Listen.NamensListeAnzeige.size())
+            return;
+        // A name may hold a colon itself: the number follows the last one.
+        const QString text = Listen.NamensListeAnzeige.at(zeile);
+        const int nr = DigitsToInt(text.mid(text.lastIndexOf(QLatin1Char(':')) + 1).left(10));
+        Purpur(RichEditListe, span.start, span.end);
+        GeheZuAdresse(nr, true);
+        m_main.SetStatusBar();
+    } catch (...) {
+        // A refused post leaves the list as it is.
+    }
+}
+
 void TUebersichtSeite::DBGrid2MouseUp(Qt::MouseButton button)
 {
     try {
@@ -1275,6 +1371,11 @@ void TUebersichtSeite::SPTaskMaximizeClick()
 {
     const int gesamt = m_c.TaskSplitter->height();
     m_c.TaskSplitter->setSizes({0, gesamt});
+}
+
+void TUebersichtSeite::SPTaskCloseClick()
+{
+    m_c.TaskPanel->hide();
 }
 
 void TUebersichtSeite::SPTaskTileClick()

@@ -112,6 +112,12 @@ public:
     void TimerInfoListeTimer();
     void DBGrid2MouseUp(Qt::MouseButton button);
     QTimer* TimerInfoListe = nullptr;
+    // The rich-text name list (source of the name-list print): one line
+    // " «name»" per line of Listen.NamensListeAnzeige, a sorted copy of
+    // NamensListe.
+    void FillNamenslisteText();
+    void RichEditListeMouseUp(int position, Qt::MouseButton button);
+    QTextBrowser* RichEditListe = nullptr;
 
     // ---- Star signs: edits the table and recomputes every address's key.
     void miSternzeichenbearbeiten1Click();
@@ -120,6 +126,7 @@ public:
     void SPTaskMinimizeClick();
     void SPTaskMaximizeClick();
     void SPTaskTileClick();
+    void SPTaskCloseClick();
 
     // ---- IDetailHost
     void SetGALabels() override;

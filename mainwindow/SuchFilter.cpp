@@ -92,16 +92,6 @@ TFilterFeld FilterFeldVonCaption(const QString& caption)
     return f;
 }
 
-QString JaNeinToBoolStr(const QString& text)
-{
-    const QString t = text.toUpper();
-    if (t == QLatin1String("JA") || t == QLatin1String("WAHR"))
-        return QStringLiteral("True");
-    if (t == QLatin1String("NEIN") || t == QLatin1String("FALSCH"))
-        return QStringLiteral("False");
-    return {};
-}
-
 bool AlterFilterText(const QString& wert, const QString& datumsfeld, const QString& textIndex, QString& text,
                      const QDate& heute)
 {

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include "core/SuchTexte.h"
+
 // The search filter bar: a field caption and a typed value become a
 // dataset filter on the address list, in the filter's expression form:
 // bracketed comparisons of a field with a quoted literal, joined by AND or
@@ -26,10 +28,6 @@ struct TFilterFeld {
 };
 // The group of a field caption (captions compared ignoring case).
 TFilterFeld FilterFeldVonCaption(const QString& caption);
-
-// "JA" or "WAHR" (any case) give "True", "NEIN" or "FALSCH" "False", any
-// other text the empty text.
-QString JaNeinToBoolStr(const QString& text);
 
 // Completed years: addresses whose date field lies from one day after
 // today minus N + 1 years to today minus N years. Today being 29 February

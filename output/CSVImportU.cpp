@@ -266,6 +266,7 @@ public:
             QStringList werte;
             for (db::Field* f : felder)
                 werte << (f ? vergleichsText(*f) : QString());
+            m_zeileVon.insert(nr.AsInteger(), m_nrs.size());
             m_nrs.push_back(nr.AsInteger());
             m_werte.push_back(werte);
         }
@@ -285,13 +286,10 @@ public:
 
     void setze(int nr, const QStringList& werte)
     {
-        std::size_t zeile = m_nrs.size();
-        for (std::size_t i = 0; i < m_nrs.size(); ++i)
-            if (m_nrs[i] == nr) {
-                zeile = i;
-                break;
-            }
+        const auto gefunden = m_zeileVon.constFind(nr);
+        const std::size_t zeile = gefunden == m_zeileVon.constEnd() ? m_nrs.size() : *gefunden;
         if (zeile == m_nrs.size()) {
+            m_zeileVon.insert(nr, zeile);
             m_nrs.push_back(nr);
             m_werte.push_back(werte);
             for (auto& [mask, index] : m_index)
@@ -329,6 +327,7 @@ private:
     }
 
     std::vector<int> m_nrs;
+    QHash<int, std::size_t> m_zeileVon;
     std::vector<QStringList> m_werte;
     std::map<unsigned, QHash<QString, std::vector<std::size_t>>> m_index;
 };
@@ -368,6 +367,9 @@ private:
     bool m_erfdatSchluessel = false;
     bool m_alleNein = false;
     Bestand m_bestand;
+    // Read once: the clock and the user name cost a file lookup each.
+    QDateTime m_jetzt = win::Now();
+    QString m_benutzer = win::GetWindowsUserName();
     db::Query m_neu;
     db::Query m_alt;
 };
@@ -530,9 +532,9 @@ bool Importer::schreibe(int nr, const QStringList& werte, const QString& zeile)
         // New records carry who made them even without a data module.
         if (nr == 0) {
             if (db::Field* f = q.FindField(QStringLiteral("ERFDAT")); f && f->IsNull())
-                f->SetAsDateTime(win::Now());
+                f->SetAsDateTime(m_jetzt);
             if (db::Field* f = q.FindField(QStringLiteral("ERFUSER")); f && f->IsNull())
-                f->SetAsString(win::GetWindowsUserName());
+                f->SetAsString(m_benutzer);
         }
         const bool leer = q.FieldByName(QLatin1String(m_r.pflicht)).AsString().trimmed().isEmpty()
                           && (!m_r.pflichtOder || q.FieldByName(QLatin1String(m_r.pflichtOder)).AsString().trimmed().isEmpty());
@@ -545,9 +547,9 @@ bool Importer::schreibe(int nr, const QStringList& werte, const QString& zeile)
         // from 2000 on.
         db::Field& aenddat = q.FieldByName(QStringLiteral("AENDDAT"));
         if (!aenddatAusDatei || aenddat.IsNull() || aenddat.AsDate() < QDate(2000, 1, 1)) {
-            aenddat.SetAsDateTime(win::Now());
+            aenddat.SetAsDateTime(m_jetzt);
             if (db::Field* u = q.FindField(QStringLiteral("AENDUSER")))
-                u->SetAsString(win::GetWindowsUserName());
+                u->SetAsString(m_benutzer);
         }
         q.Post();
         m_bestand.setze(q.FieldByName(QStringLiteral("Nr")).AsInteger(), schluesselWerte(q));

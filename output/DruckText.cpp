@@ -3,10 +3,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QFontDialog>
 #include <QPlainTextEdit>
+#include <QToolButton>
+
+#include <algorithm>
 
 #include "core/DaMoKR.h"
 #include "core/Globals.h"
+#include "output/DruckAusgabe.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Codec.h"
 #include "platform/win/SaveFile.h"
@@ -108,4 +115,73 @@ QStringList AktuellePostAnschrift()
     while (z.size() < 7)
         z << QString();
     return z;
+}
+
+TDruckModus DruckModusKnoepfe(QWidget* parent, bool vorschau)
+{
+    TDruckModus m;
+    m.vorschau = new QToolButton(parent);
+    m.vorschau->setObjectName(QStringLiteral("SPVorschau"));
+    m.vorschau->setText(QStringLiteral("Vorschau"));
+    m.vorschau->setToolTip(QStringLiteral("Vorschaumodus - zeigt vor dem Drucken eine Vorschau des Dokuments"));
+    m.sofort = new QToolButton(parent);
+    m.sofort->setObjectName(QStringLiteral("SPPrint"));
+    m.sofort->setText(QStringLiteral("Sofort drucken"));
+    m.sofort->setToolTip(QStringLiteral("Druckmodus - druckt das Dokument sofort ohne Vorschau"));
+    auto* gruppe = new QButtonGroup(parent);
+    for (QToolButton* b : {m.vorschau, m.sofort}) {
+        b->setCheckable(true);
+        gruppe->addButton(b);
+    }
+    (vorschau ? m.vorschau : m.sofort)->setChecked(true);
+    return m;
+}
+
+bool DruckFontDialog(QWidget* parent, QString& name, FontStyles& style, int& size, int min, int max)
+{
+    QFontDialog dlg(parent);
+    dlg.setObjectName(QStringLiteral("FontDialog"));
+    dlg.setOption(QFontDialog::ScalableFonts);
+    dlg.setCurrentFont(DruckFont(name, style, size));
+    if (ui::dialogs().execModal(dlg) != QDialog::Accepted)
+        return false;
+    const QFont g = dlg.selectedFont();
+    FontStyles s;
+    if (g.bold())
+        s |= FontStyle::Bold;
+    if (g.italic())
+        s |= FontStyle::Italic;
+    if (g.underline())
+        s |= FontStyle::Underline;
+    if (g.strikeOut())
+        s |= FontStyle::StrikeOut;
+    name = g.family();
+    style = s;
+    size = std::clamp(g.pointSize(), min, max);
+    return true;
+}
+
+std::optional<bool> DruckQuelleFragen(bool memoAktiv, bool hatText, bool textQuelle, const QString& feld)
+{
+    if (!memoAktiv || hatText == textQuelle)
+        return textQuelle;
+    const QString frage =
+        hatText ? QStringLiteral("Sie haben im ") + feld +
+                      QStringLiteral(" Text eingetragen,\raber die Option DRUCKDATEN AUS... nicht auf TEXTFELD gesetzt.\r\r"
+                                     "M\u00f6chten Sie die Daten aus dem Textfeld benutzen?")
+                : QStringLiteral("Die Option DRUCKDATEN AUS... ist auf Textfeld gesetzt,\r"
+                                 "es ist aber kein Text im Empf\u00e4ngertextfeld eingetragen.\r\r"
+                                 "M\u00f6chten Sie die Daten aus der Datenbank benutzen?");
+    const int a = ui::MessageDlg(frage, ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo | ui::BtnCancel);
+    if (a == ui::mrCancel)
+        return std::nullopt;
+    return a == ui::mrYes ? hatText : textQuelle;
+}
+
+void DruckenOderSchliessen(QDialog& dialog, bool schliessen, const std::function<void()>& drucken)
+{
+    if (schliessen)
+        dialog.accept();
+    else if (drucken)
+        drucken();
 }

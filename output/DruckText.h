@@ -3,8 +3,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
+#include "core/Globals.h"
+
+class QDialog;
 class QPlainTextEdit;
+class QToolButton;
 class QWidget;
 
 // The recipient / label text of the envelope and label setups: plain text
@@ -24,3 +29,28 @@ void EmpfaengerTextSpeichern(QWidget* parent, const QPlainTextEdit& memo);
 // The seven postal-address lines of the print query's current record
 // (empty lines when no address module or record is there).
 QStringList AktuellePostAnschrift();
+
+// ---- Shared parts of the setups
+
+
+// The grouped speed buttons "Vorschau" / "Sofort drucken" (SPVorschau, SPPrint).
+struct TDruckModus {
+    QToolButton* vorschau = nullptr;
+    QToolButton* sofort = nullptr;
+};
+TDruckModus DruckModusKnoepfe(QWidget* parent, bool vorschau);
+
+// The font dialog (scalable fonts) from a stored font; on OK the font is
+// stored with its size put into [min, max]. True when confirmed.
+bool DruckFontDialog(QWidget* parent, QString& name, FontStyles& style, int& size, int min, int max);
+
+// Before printing: text in the enabled memo while the database is the
+// source, or no text while the text field is. Asks which to use; returns
+// the source to print from (true: text field), nullopt when cancelled.
+// feld names the memo in the first question.
+std::optional<bool> DruckQuelleFragen(bool memoAktiv, bool hatText, bool textQuelle, const QString& feld);
+
+// After a setup stored its settings for printing: with the option to close
+// before printing the dialog closes (the main window prints), else it
+// prints now and stays open.
+void DruckenOderSchliessen(QDialog& dialog, bool schliessen, const std::function<void()>& drucken);

@@ -1,12 +1,10 @@
 #include "output/ENVSelectForm.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -373,17 +371,9 @@ TENVSelectF::TENVSelectF(QWidget* parent) : QDialog(parent), m_kopie(ENVPos)
     vl->addWidget(BBDeleteVorlage, 1, 1);
     PageControl2->addTab(vorlagenSeite, QStringLiteral("Umschlagvorlagen"));
 
-    SPVorschau = new QToolButton(this);
-    SPVorschau->setObjectName(QStringLiteral("SPVorschau"));
-    SPVorschau->setText(QStringLiteral("Vorschau"));
-    SPPrint = new QToolButton(this);
-    SPPrint->setObjectName(QStringLiteral("SPPrint"));
-    SPPrint->setText(QStringLiteral("Sofort drucken"));
-    auto* gruppe = new QButtonGroup(this);
-    for (auto* b : {SPVorschau, SPPrint}) {
-        b->setCheckable(true);
-        gruppe->addButton(b);
-    }
+    const TDruckModus modus = DruckModusKnoepfe(this, ENVPos.Vorschau);
+    SPVorschau = modus.vorschau;
+    SPPrint = modus.sofort;
     auto* ok = knopf("BBOk", " &Drucken", this);
     ok->setToolTip(QStringLiteral("Druckvorschau anzeigen bzw. Ausdruck starten"));
     auto* close = knopf("BBClose", " &Schlie\u00dfen\n&& Speichern", this);
@@ -598,25 +588,7 @@ void TENVSelectF::Neuzeichnen()
 
 void TENVSelectF::FontWaehlen(TEnvAdrPos& block, int min, int max)
 {
-    QFontDialog dlg(this);
-    dlg.setObjectName(QStringLiteral("FontDialog"));
-    dlg.setOption(QFontDialog::ScalableFonts);
-    dlg.setCurrentFont(DruckFont(block.FontName, block.FontStyle, block.FontSize));
-    if (ui::dialogs().execModal(dlg) != QDialog::Accepted)
-        return;
-    const QFont g = dlg.selectedFont();
-    FontStyles s;
-    if (g.bold())
-        s |= FontStyle::Bold;
-    if (g.italic())
-        s |= FontStyle::Italic;
-    if (g.underline())
-        s |= FontStyle::Underline;
-    if (g.strikeOut())
-        s |= FontStyle::StrikeOut;
-    block.FontName = g.family();
-    block.FontStyle = s;
-    block.FontSize = std::clamp(g.pointSize(), min, max);
+    DruckFontDialog(this, block.FontName, block.FontStyle, block.FontSize, min, max);
 }
 
 void TENVSelectF::FillAbsender()
@@ -680,35 +652,16 @@ void TENVSelectF::BBOkClick()
     for (TPosEdit* p : m_pos)
         if (!p->Pruefen())
             return;
-    const bool hatText = !MemoEmpfaenger->toPlainText().trimmed().isEmpty();
-    if (MemoEmpfaenger->isEnabled() && hatText && RBEmpDB->isChecked()) {
-        const int a = ui::MessageDlg(QStringLiteral("Sie haben im Empf\u00e4ngertextfeld Text eingetragen,\r"
-                                                    "aber die Option DRUCKDATEN AUS... nicht auf TEXTFELD gesetzt.\r\r"
-                                                    "M\u00f6chten Sie die Daten aus dem Textfeld benutzen?"),
-                                     ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo | ui::BtnCancel);
-        if (a == ui::mrCancel)
-            return;
-        if (a == ui::mrYes)
-            RBEmpText->setChecked(true);
-    } else if (MemoEmpfaenger->isEnabled() && !hatText && RBEmpText->isChecked()) {
-        const int a = ui::MessageDlg(QStringLiteral("Die Option DRUCKDATEN AUS... ist auf Textfeld gesetzt,\r"
-                                                    "es ist aber kein Text im Empf\u00e4ngertextfeld eingetragen.\r\r"
-                                                    "M\u00f6chten Sie die Daten aus der Datenbank benutzen?"),
-                                     ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo | ui::BtnCancel);
-        if (a == ui::mrCancel)
-            return;
-        if (a == ui::mrYes)
-            RBEmpDB->setChecked(true);
-    }
+    const std::optional<bool> text =
+        DruckQuelleFragen(MemoEmpfaenger->isEnabled(), !MemoEmpfaenger->toPlainText().trimmed().isEmpty(),
+                          RBEmpText->isChecked(), QStringLiteral("Empf\u00e4ngertextfeld"));
+    if (!text)
+        return;
+    (*text ? RBEmpText : RBEmpDB)->setChecked(true);
     ENVPos.Drucken = true;
     StorePositions();
     StoreSettings();
-    if (Optionen.CloseENVBeforePrint) {
-        accept();
-        return;
-    }
-    if (m_drucken)
-        m_drucken();
+    DruckenOderSchliessen(*this, Optionen.CloseENVBeforePrint, m_drucken);
 }
 
 void TENVSelectF::BBCloseClick()
@@ -724,9 +677,14 @@ void TENVSelectF::BBCloseClick()
 
 void TENVSelectF::BBCancelClick()
 {
+    reject();
+}
+
+void TENVSelectF::reject()
+{
     ENVPos = m_kopie;
     ENVPos.Drucken = false;
-    reject();
+    QDialog::reject();
 }
 
 void TENVSelectF::BBSaveVorlageClick()

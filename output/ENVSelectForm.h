@@ -74,6 +74,8 @@ public:
     void BBOkClick();
     void BBCloseClick();
     void BBCancelClick();
+    // Escape and Cancel: every change since opening is undone.
+    void reject() override;
     void StoreSettings();
     void BBSaveVorlageClick();
     void BBDeleteVorlageClick();

@@ -1,10 +1,8 @@
 #include "output/ETKSelectForm.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -144,17 +142,9 @@ TETKSelectF::TETKSelectF(QWidget* parent) : QDialog(parent), m_kopie(ETKPos)
     m_fontInfo = new QLabel(this);
     m_fontInfo->setObjectName(QStringLiteral("LFontInfo"));
 
-    SPVorschau = new QToolButton(this);
-    SPVorschau->setObjectName(QStringLiteral("SPVorschau"));
-    SPVorschau->setText(QStringLiteral("Vorschau"));
-    SPPrint = new QToolButton(this);
-    SPPrint->setObjectName(QStringLiteral("SPPrint"));
-    SPPrint->setText(QStringLiteral("Sofort drucken"));
-    for (auto* b : {SPVorschau, SPPrint})
-        b->setCheckable(true);
-    auto* gruppe = new QButtonGroup(this);
-    gruppe->addButton(SPVorschau);
-    gruppe->addButton(SPPrint);
+    const TDruckModus modus = DruckModusKnoepfe(this, ETKPos.Vorschau);
+    SPVorschau = modus.vorschau;
+    SPPrint = modus.sofort;
 
     BBOk = new QPushButton(QStringLiteral(" &Drucken"), this);
     BBOk->setObjectName(QStringLiteral("BBOk"));
@@ -294,8 +284,8 @@ void TETKSelectF::SelectCell(int index)
         return;
     m_startIndex = index;
     for (int i = 0; i < 40; ++i)
-        m_zellen[i]->setStyleSheet(i == index ? QStringLiteral("background: gray; color: white;")
-                                              : QStringLiteral("background: #f0f0f0; color: black;"));
+        m_zellen[i]->setStyleSheet(i == index ? QStringLiteral("background-color: gray; color: white; border: 1px solid gray;")
+                                              : QStringLiteral("background-color: #f0f0f0; color: black; border: 1px solid silver;"));
 }
 
 void TETKSelectF::MoveCell(int schritt)
@@ -341,33 +331,10 @@ bool TETKSelectF::eventFilter(QObject* watched, QEvent* event)
 
 void TETKSelectF::FontWaehlen(bool absender)
 {
-    QFontDialog dlg(this);
-    dlg.setObjectName(QStringLiteral("FontDialog"));
-    dlg.setOption(QFontDialog::ScalableFonts);
-    QFont f(absender ? ETKPos.AbsFontname : ETKPos.Fontname);
-    f.setPointSize(absender ? ETKPos.AbsFontsize : ETKPos.Fontsize);
-    dlg.setCurrentFont(f);
-    if (ui::dialogs().execModal(dlg) != QDialog::Accepted)
-        return;
-    const QFont g = dlg.selectedFont();
-    FontStyles s;
-    if (g.bold())
-        s |= FontStyle::Bold;
-    if (g.italic())
-        s |= FontStyle::Italic;
-    if (g.underline())
-        s |= FontStyle::Underline;
-    if (g.strikeOut())
-        s |= FontStyle::StrikeOut;
-    if (absender) {
-        ETKPos.AbsFontname = g.family();
-        ETKPos.Abs_FontStyle = s;
-        ETKPos.AbsFontsize = std::clamp(g.pointSize(), 5, 11);
-    } else {
-        ETKPos.Fontname = g.family();
-        ETKPos.Fontstyle = s;
-        ETKPos.Fontsize = std::clamp(g.pointSize(), 6, 16);
-    }
+    if (absender)
+        DruckFontDialog(this, ETKPos.AbsFontname, ETKPos.Abs_FontStyle, ETKPos.AbsFontsize, 5, 11);
+    else
+        DruckFontDialog(this, ETKPos.Fontname, ETKPos.Fontstyle, ETKPos.Fontsize, 6, 16);
 }
 
 void TETKSelectF::FillAbsender()
@@ -409,36 +376,15 @@ void TETKSelectF::StoreSettings()
 
 void TETKSelectF::BBOkClick()
 {
-    const bool hatText = !MemoEmpfaenger->toPlainText().trimmed().isEmpty();
-    if (MemoEmpfaenger->isEnabled() && hatText && m_quelleDB->isChecked()) {
-        const int a = ui::MessageDlg(
-            QStringLiteral("Sie haben im Empf\u00e4nger- / Etikettentextfeld Text eingetragen,\r"
-                           "aber die Option DRUCKDATEN AUS... nicht auf TEXTFELD gesetzt.\r\r"
-                           "M\u00f6chten Sie die Daten aus dem Textfeld benutzen?"),
-            ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo | ui::BtnCancel);
-        if (a == ui::mrCancel)
-            return;
-        if (a == ui::mrYes)
-            m_quelleText->setChecked(true);
-    } else if (MemoEmpfaenger->isEnabled() && !hatText && m_quelleText->isChecked()) {
-        const int a = ui::MessageDlg(
-            QStringLiteral("Die Option DRUCKDATEN AUS... ist auf Textfeld gesetzt,\r"
-                           "es ist aber kein Text im Empf\u00e4ngertextfeld eingetragen.\r\r"
-                           "M\u00f6chten Sie die Daten aus der Datenbank benutzen?"),
-            ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo | ui::BtnCancel);
-        if (a == ui::mrCancel)
-            return;
-        if (a == ui::mrYes)
-            m_quelleDB->setChecked(true);
-    }
+    const std::optional<bool> text =
+        DruckQuelleFragen(MemoEmpfaenger->isEnabled(), !MemoEmpfaenger->toPlainText().trimmed().isEmpty(),
+                          m_quelleText->isChecked(), QStringLiteral("Empf\u00e4nger- / Etikettentextfeld"));
+    if (!text)
+        return;
+    (*text ? m_quelleText : m_quelleDB)->setChecked(true);
     ETKPos.Drucken = true;
     StoreSettings();
-    if (Optionen.CloseETKBeforePrint) {
-        accept();
-        return;
-    }
-    if (m_drucken)
-        m_drucken();
+    DruckenOderSchliessen(*this, Optionen.CloseETKBeforePrint, m_drucken);
 }
 
 void TETKSelectF::BBCloseClick()
@@ -450,7 +396,12 @@ void TETKSelectF::BBCloseClick()
 
 void TETKSelectF::BBCancelClick()
 {
+    reject();
+}
+
+void TETKSelectF::reject()
+{
     ETKPos = m_kopie;
     ETKPos.Drucken = false;
-    reject();
+    QDialog::reject();
 }

@@ -42,6 +42,8 @@ public:
     void BBOkClick();
     void BBCloseClick();
     void BBCancelClick();
+    // Escape and Cancel: every change since opening is undone.
+    void reject() override;
     void StoreSettings();
     void SPAktAdrClick();
     void SPAdressenClick();

@@ -19,6 +19,7 @@
 #include "core/Fehlercode.h"
 #include "core/HelpContext.h"
 #include "core/ListenUFelder.h"
+#include "output/DruckText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clock.h"
 
@@ -145,17 +146,9 @@ TListSelectF::TListSelectF(int& suchJahr, int suchJahrFeld, QWidget* parent)
     sl->addWidget(m_vorschauKoepfe);
     sl->addStretch();
 
-    SPVorschau = new QToolButton(this);
-    SPVorschau->setObjectName(QStringLiteral("SPVorschau"));
-    SPVorschau->setText(QStringLiteral("Vorschau"));
-    SPPrint = new QToolButton(this);
-    SPPrint->setObjectName(QStringLiteral("SPPrint"));
-    SPPrint->setText(QStringLiteral("Sofort drucken"));
-    auto* g6 = new QButtonGroup(this);
-    for (auto* b : {SPVorschau, SPPrint}) {
-        b->setCheckable(true);
-        g6->addButton(b);
-    }
+    const TDruckModus modus = DruckModusKnoepfe(this, ListPos.Vorschau);
+    SPVorschau = modus.vorschau;
+    SPPrint = modus.sofort;
     auto knopf = [this](const char* name, const char* text) {
         auto* b = new QPushButton(QString::fromUtf8(text), this);
         b->setObjectName(QString::fromLatin1(name));
@@ -354,12 +347,7 @@ void TListSelectF::BBOkClick()
         return;
     ListPos.Drucken = true;
     StoreSettings();
-    if (Optionen.CloseListBeforePrint) {
-        accept();
-        return;
-    }
-    if (m_drucken)
-        m_drucken();
+    DruckenOderSchliessen(*this, Optionen.CloseListBeforePrint, m_drucken);
 }
 
 void TListSelectF::BBCloseClick()
@@ -373,9 +361,14 @@ void TListSelectF::BBCloseClick()
 
 void TListSelectF::BBCancelClick()
 {
+    reject();
+}
+
+void TListSelectF::reject()
+{
     ListPos = m_kopie;
     m_suchJahr = m_suchJahrKopie;
     ListPos.Drucken = false;
     StoreSort();
-    reject();
+    QDialog::reject();
 }

@@ -35,6 +35,7 @@ public:
     void BBOkClick();
     void BBCloseClick();
     void BBCancelClick();
+    void reject() override;
     void StoreSettings();
 
 private:

@@ -55,6 +55,18 @@ private:
     bool m_started = false;
 };
 
+// A design file, or the message why it cannot be used.
+std::optional<TReportEntwurf> LadenOderMelden(const QString& datei)
+{
+    QString fehler;
+    auto e = LoadEntwurf(datei, &fehler);
+    if (!e)
+        ui::MessageDlg(QStringLiteral("Der Report ") + QFileInfo(datei).fileName() +
+                           QStringLiteral(" kann nicht ge\u00f6ffnet werden.\r") + fehler,
+                       ui::MsgKind::Error, ui::BtnOk);
+    return e;
+}
+
 const report::BandKind kBandArten[] = {report::BandKind::Title, report::BandKind::PageHeader,
                                        report::BandKind::ColumnHeader, report::BandKind::Detail,
                                        report::BandKind::Summary, report::BandKind::PageFooter};
@@ -219,14 +231,9 @@ void TQRDesignF::NeuerReport(const QString& datei)
 
 bool TQRDesignF::OeffneReport(const QString& datei)
 {
-    QString fehler;
-    const auto e = LoadEntwurf(datei, &fehler);
-    if (!e) {
-        ui::MessageDlg(QStringLiteral("Der Report ") + QFileInfo(datei).fileName() +
-                           QStringLiteral(" kann nicht ge\u00f6ffnet werden.\r") + fehler,
-                       ui::MsgKind::Error, ui::BtnOk);
+    const auto e = LadenOderMelden(datei);
+    if (!e)
         return false;
-    }
     m_entwurf = *e;
     m_datei = datei;
     CBDatenmenge->setCurrentText(m_entwurf.datenmenge);
@@ -427,15 +434,11 @@ void DesignerReportBearbeiten(QWidget* owner)
 
 bool DesignerDateiAusgeben(QWidget* owner, const QString& datei, bool vorschau)
 {
-    QString fehler;
-    const auto e = LoadEntwurf(datei, &fehler);
-    if (!e) {
-        ui::MessageDlg(QStringLiteral("Der Report ") + QFileInfo(datei).fileName() +
-                           QStringLiteral(" kann nicht ge\u00f6ffnet werden.\r") + fehler,
-                       ui::MsgKind::Error, ui::BtnOk);
+    const auto e = LadenOderMelden(datei);
+    if (!e)
         return false;
-    }
     report::Report r = EntwurfReport(*e, std::make_shared<SichereZeilen>(EntwurfDatenmenge(e->datenmenge)));
+    QString fehler;
     if (!ReportAusgeben(r, vorschau, owner, &fehler)) {
         ui::MessageDlg(QStringLiteral("Der Report konnte nicht gedruckt werden.\r") + fehler, ui::MsgKind::Error,
                        ui::BtnOk);

@@ -9,9 +9,9 @@
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
 #include "core/ModulGlobals.h"
+#include "core/ModulListe.h"
 #include "core/ListenU.h"
 #include "core/ListenUFelder.h"
-#include "core/ModulListe.h"
 #include "overview/Ereignis.h"
 #include "overview/Ereignistexte.h"
 #include "overview/Feiertage.h"
@@ -298,22 +298,22 @@ void TKRDetail::SetDetailMonatsMuster(int monat)
     DetailMonatsMuster = QStringLiteral("__.") + IntToZeroPadded(monat, 2) + QStringLiteral(".%");
 }
 
+
 void TKRDetail::SetDetailLabels()
 {
     if (!m_host || SuchTage.empty())
         return;
     const QDate ref = SerialToDate(SuchTage[0].Datum);
-    const bool heute = ref == win::Today();
-    const QString g1 = HeuteLabelText(ref, win::Today());
+    const QDate heute = win::Today();
     QString g2;
     if (SuchTage.size() > 1) {
         const int tage = int(SuchTage.size()) - 1;
-        g2 = VorausschauLabelText(tage, SerialToDate(SuchTage[1].Datum), SerialToDate(SuchTage[tage].Datum), !heute);
+        g2 = VorausschauLabelText(tage, SerialToDate(SuchTage[1].Datum), SerialToDate(SuchTage[tage].Datum),
+                                  ref != heute);
     }
-    const QDate jetzt = win::Today();
-    m_host->SetDetailCaptions(g1, g2, QStringLiteral("Monatsübersicht für Monat"),
-                              QStringLiteral("Aktueller Monat:  ") + MonatsName(jetzt.month()) + QLatin1Char(' ')
-                                  + QString::number(jetzt.year()));
+    m_host->SetDetailCaptions(HeuteLabelText(ref, heute), g2, QStringLiteral("Monatsübersicht für Monat"),
+                              QStringLiteral("Aktueller Monat:  ") + MonatsName(heute.month()) + QLatin1Char(' ')
+                                  + QString::number(heute.year()));
 }
 
 QString TKRDetail::SelectZeile(int art) const
@@ -341,6 +341,15 @@ void TKRDetail::OpenQuery(db::Query& q, const QString& select, const QStringList
 
 void TKRDetail::BuildEreignisVorschau()
 {
+    // Input is handled between the kinds; a page build or a second rebuild
+    // asked for meanwhile must not reopen the queries under this one.
+    if (m_baut)
+        return;
+    m_baut = true;
+    struct Ende {
+        bool& baut;
+        ~Ende() { baut = false; }
+    } ende{m_baut};
     KRStart.AnzahlHeute = 0;
     KRStart.AnzahlVorschau = 0;
     if (SuchTage.empty())

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/Globals.h"
+#include "core/ModulListe.h" // MonatsName
 #include "platform/db/Query.h"
 
 class IDetailHost;

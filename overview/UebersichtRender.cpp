@@ -9,8 +9,8 @@
 #include "core/LinkSpan.h"
 #include "core/ListenUFelder.h"
 #include "core/ProgressForm.h"
-#include "core/StatusTexte.h"
 #include "core/ModulGlobals.h"
+#include "core/StatusTexte.h"
 #include "core/TerminListenU.h"
 #include "overview/DaMoDetail.h"
 #include "overview/Ereignis.h"
@@ -26,7 +26,6 @@ QString wochentag(const QDate& d)
 {
     return WochentagName(d.dayOfWeek() % 7 + 1);
 }
-
 
 QString erstelltText()
 {

@@ -2,6 +2,7 @@
 //   bench_db                 runs 100,000 and 1,000,000 rows
 //   bench_db 20000 ...       runs the given sizes
 //   bench_db --create DIR N  only fills a data folder; --views DIR N only reads it
+//   BENCH_INDEXES=plain|upper|text  keeps one index of that kind only (what each costs)
 // Each size: bulk insert through a dataset against plain SQLite prepared
 // inserts in one transaction, then (in a fresh process, so that its peak
 // memory is the dataset's own) the view operations. Prints figures only;
@@ -139,6 +140,16 @@ void createTable(const QString& folder)
 void createIndexes(const QString& folder)
 {
     const auto database = db::Database::ForFolder(folder);
+    const QByteArray only = qgetenv("BENCH_INDEXES");
+    if (!only.isEmpty()) {
+        if (only.contains("plain"))
+            database->CreateIndex(QStringLiteral("krdaten.db"), QStringLiteral("GBSi"));
+        if (only.contains("upper"))
+            database->CreateIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"), true);
+        if (only.contains("text"))
+            database->CreateTextIndex(QStringLiteral("krdaten.db"));
+        return;
+    }
     for (const char* c : {"Geburtstag", "Namenstag", "Hochzeitstag", "Eintrittdat", "Datum1", "Datum2", "Datum3",
                           "Datum4", "GBSi", "NTSi", "HZSi", "ETSi", "DTS1i", "DTS2i", "DTS3i", "DTS4i", "GBSSi",
                           "Nachname"})
@@ -246,11 +257,12 @@ void fillRecord(db::Query& q, const Row& r)
 }
 
 // Appends through a live query inside one transaction, with the indexes
-// kept; returns seconds.
-double datasetInsert(const QString& folder, int n)
+// kept (or without any); returns seconds.
+double datasetInsert(const QString& folder, int n, bool indexes = true)
 {
     createTable(folder);
-    createIndexes(folder);
+    if (indexes)
+        createIndexes(folder);
     db::Query q;
     q.SetDatabaseName(folder);
     q.SQL().Add(QStringLiteral("SELECT * FROM krdaten.db"));
@@ -387,10 +399,16 @@ void runSize(int n)
     out.flush();
     const double plain = plainInsert(plainDir, n);
     const double viaDataset = datasetInsert(dataDir, n);
+    const QString bareDir = tmp.path() + QStringLiteral("/bare");
+    QDir().mkpath(bareDir);
+    const double bare = datasetInsert(bareDir, n, false);
     out << QStringLiteral("  plain SQLite insert (1 transaction): %1 rows/s\n").arg(n / plain, 0, 'f', 0);
     out << QStringLiteral("  dataset insert, indexes kept:        %1 rows/s (%2 % of plain)\n")
                .arg(n / viaDataset, 0, 'f', 0)
                .arg(100.0 * plain / viaDataset, 0, 'f', 0);
+    out << QStringLiteral("  dataset insert, no indexes:          %1 rows/s (%2 % of plain)\n")
+               .arg(n / bare, 0, 'f', 0)
+               .arg(100.0 * plain / bare, 0, 'f', 0);
     createTable(postDir);
     createIndexes(postDir);
     const int posts = 200;

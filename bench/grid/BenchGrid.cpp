@@ -33,6 +33,8 @@
 #include "platform/db/SqlFunctions.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/win/Clock.h"
+#include "search/SuchAnweisung.h"
 
 namespace {
 
@@ -208,6 +210,30 @@ void laufe(int n)
     out << QStringLiteral("  (table file %1 MB)\n")
                .arg(QFileInfo(db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"))).size() / 1048576.0,
                     0, 'f', 1);
+
+    // The search assistant from "Suchen" on: the statement is built, QMain
+    // gets it and opens, as the main window applies it.
+    BuildSuchFelderListe();
+    BuildDatumsFeldListe();
+    BuildOperatorListe(Listen.OperatorListe);
+    const auto suche = [&](std::initializer_list<std::array<const char*, 3>> zeilen) {
+        TSuchAuftrag a;
+        a.Heute = win::Today();
+        int i = 0;
+        for (const auto& z : zeilen)
+            a.Zeilen[i++] = {FeldNameToCaption(QLatin1String(z[0])), QLatin1String(z[1]), QString::fromUtf8(z[2])};
+        const TSuchErgebnis e = BuildSuchSQL(a);
+        if (!e.Ok)
+            throw std::runtime_error("search refused");
+        db::Query& q = krdb.QMain;
+        q.Close();
+        q.SQL().SetLines(e.SQL);
+        q.Open();
+    };
+    messe("assistant: Nachname = Meier, Ort Berlin:", model,
+          [&] { suche({{"Nachname", "=", "Meier"}, {"Ort", "= exakt", "Berlin"}}); });
+    messe("assistant: Geburtstag = exakt 12.05.:", model, [&] { suche({{"Geburtstag", "= exakt", "12.05."}}); });
+    messe("assistant: Alter 30-40:", model, [&] { suche({{"Alter", "=", "30-40"}}); });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <limits>
@@ -1281,6 +1282,9 @@ void DataSet::Post()
     checkActive();
     if (!Editing())
         return;
+    // What the user changed; stamps the handlers set (date and user of the
+    // change) are this post's own and never count as a conflict.
+    const std::vector<char> byUser = m_current->changed;
     if (OnUpdateRecord)
         OnUpdateRecord(*this);
     if (BeforePost)
@@ -1297,9 +1301,19 @@ void DataSet::Post()
             slotList.push_back(f->m_slot);
     const bool inserting = m_state == DataSetState::Insert;
     qint64 key = m_current->key;
+    // Fields compared with the value read: those the user changed.
+    const auto compared = [&byUser](int slot) {
+        return static_cast<size_t>(slot) < byUser.size() && byUser[static_cast<size_t>(slot)];
+    };
     if (inserting || !slotList.empty()) {
         auto& sqlCache = inserting ? c.insertSql : c.updateSql;
-        auto known = sqlCache.find(slotList);
+        std::vector<int> sqlKey = slotList;
+        if (!inserting) {
+            sqlKey.push_back(-1);
+            for (int slot : slotList)
+                sqlKey.push_back(compared(slot) ? 1 : 0);
+        }
+        auto known = sqlCache.find(sqlKey);
         if (known == sqlCache.end()) {
             const QString target = sql::QuoteIdent(table.schema) + u'.' + sql::QuoteIdent(table.table);
             QStringList columns;
@@ -1322,14 +1336,15 @@ void DataSet::Post()
                 const int n = int(columns.size());
                 for (int i = 0; i < n; ++i) {
                     sets << QStringLiteral("%1 = ?%2").arg(columns[i]).arg(i + 1);
-                    unchanged << QStringLiteral("(%1 IS ?%2 OR %1 IS ?%3)").arg(columns[i]).arg(n + 2 + i).arg(i + 1);
+                    if (compared(slotList[static_cast<size_t>(i)]))
+                        unchanged << QStringLiteral(" AND (%1 IS ?%2 OR %1 IS ?%3)").arg(columns[i]).arg(n + 2 + i).arg(i + 1);
                 }
-                text = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3 AND %4")
+                text = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3%4")
                            .arg(target, sets.join(QLatin1String(", ")))
                            .arg(n + 1)
-                           .arg(unchanged.join(QLatin1String(" AND ")));
+                           .arg(unchanged.join(QString()));
             }
-            known = sqlCache.emplace(slotList, text).first;
+            known = sqlCache.emplace(sqlKey, text).first;
         }
         const QString& text = known->second;
         sqlite3_stmt* stmt = impl.cached(table, text, c.original);
@@ -1346,8 +1361,11 @@ void DataSet::Post()
         }
         // Written and committed (or part of the open transaction) before AfterPost runs.
         const int written = impl.run(stmt, c.original);
-        if (!inserting && written == 0)
-            refuseLostUpdate(slotList);
+        if (!inserting && written == 0) {
+            std::vector<int> checked;
+            std::copy_if(slotList.begin(), slotList.end(), std::back_inserter(checked), compared);
+            refuseLostUpdate(checked);
+        }
         if (inserting) {
             key = sqlite3_last_insert_rowid(impl.db);
             for (int slot : c.keyFields)

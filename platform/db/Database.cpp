@@ -30,6 +30,9 @@ constexpr int kBusyTimeoutMs = 5000;
 // The main database of every connection on the folder (see DatabaseImpl).
 constexpr const char* kMainFile = "Mirvelo.sdb";
 
+// Table files up to this size get SQLite's quick check when first attached.
+constexpr qint64 kQuickCheckMaxBytes = 64LL * 1024 * 1024;
+
 std::map<QString, std::weak_ptr<Database>>& registry()
 {
     static std::map<QString, std::weak_ptr<Database>> r;
@@ -90,6 +93,11 @@ DatabaseImpl::DatabaseImpl(QString f) : folder(std::move(f)), locks(folder)
     // The sorter of ORDER BY keeps up to this much in memory (in one block)
     // before it spills to temporary files: the keys of a million rows fit.
     exec(QStringLiteral("PRAGMA main.cache_size = -65536"), {});
+    // Statement journals in memory: a post writes a row, its indexes and
+    // the text index through triggers, and SQLite keeps the pages each
+    // statement changes so that it could undo it alone; as temporary files
+    // that was a system call per page and most of a post's time.
+    exec(QStringLiteral("PRAGMA temp_store = MEMORY"), {});
 }
 
 DatabaseImpl::~DatabaseImpl()
@@ -468,6 +476,12 @@ void DatabaseImpl::checkIntact(const AttachedTable& t)
     // blank records, and a write could spread the damage.
     const QString identity = t.info.key + QStringLiteral(":%1:%2").arg(t.device).arg(t.inode);
     if (checkedFiles.count(identity))
+        return;
+    // The check reads every page (about 1.8 s for 137 MB on a busy machine):
+    // a larger table is not checked at open, so that a large address book
+    // still opens at once. Damage there shows as Damaged when a statement
+    // meets it.
+    if (QFileInfo(t.info.path).size() > kQuickCheckMaxBytes)
         return;
     sqlite3_stmt* stmt = prepare(QStringLiteral("PRAGMA %1.quick_check(1)").arg(sql::QuoteIdent(t.info.schema)), t.info.fileName);
     const int rc = sqlite3_step(stmt);

@@ -164,6 +164,14 @@ bool WritePdf(const Report& report, const PageModel& model, const QString& fileN
             return false;
         }
     }
+    // commit() alone misses a failing last flush and would rename a cut file
+    // into place (a full disk).
+    if (!file.flush()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         if (error)
             *error = file.errorString();

@@ -244,6 +244,11 @@ private:
                 e.onPrint(e, text);
             if (!e.visible)
                 continue;
+            // An empty text draws nothing; not keeping it holds the model
+            // of a long list or label run smaller.
+            if (text.isEmpty() && e.kind != ElementKind::Line && e.kind != ElementKind::Frame &&
+                e.kind != ElementKind::Picture)
+                continue;
             PlacedItem item;
             item.band = bandNo;
             item.element = int(i);
@@ -283,7 +288,9 @@ private:
         for (std::size_t p = 0; p < m_model.pages.size(); ++p)
             for (PlacedItem& item : m_model.pages[p])
                 if (m_r.bands[std::size_t(item.band)].elements[std::size_t(item.element)].kind == ElementKind::PageNumber)
-                    item.text = item.text.arg(p + 1).arg(count);
+                    item.text = QString(item.text)
+                                    .replace(QStringLiteral("%1"), QString::number(p + 1))
+                                    .replace(QStringLiteral("%2"), count); // either may be missing
     }
 
     Report& m_r;

@@ -146,7 +146,7 @@ struct PageModel {
 };
 
 // Places every band and element; runs the elements' print events in print
-// order. Bands taller than the free height of a page are printed cut at
+// order. Text elements that print an empty text are left out of the model. Bands taller than the free height of a page are printed cut at
 // the page end rather than looping.
 PageModel Layout(Report& report);
 

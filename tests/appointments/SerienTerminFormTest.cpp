@@ -1,5 +1,6 @@
 #include "appointments/SerienTerminForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -143,4 +144,20 @@ TEST_F(SerienTerminFormTest, DateListAddsThroughTheExceptionTest)
     EXPECT_TRUE(asked[1].text.contains(QStringLiteral("blockiert")));
     EXPECT_TRUE(asked[2].text.endsWith(QStringLiteral("Er kann deshalb kein weiteres Mal hinzugefügt werden.")));
     EXPECT_TRUE(asked[3].text.startsWith(QStringLiteral("Der neue Termineintrag ist bereits abgelaufen!")));
+}
+
+TEST_F(SerienTerminFormTest, Screenshot)
+{
+    const QString ziel = qEnvironmentVariable("MIRVELO_SCREENSHOTS");
+    if (ziel.isEmpty())
+        GTEST_SKIP() << "MIRVELO_SCREENSHOTS not set";
+    TSerienTerminF f(nullptr, m_zustand, m_termine, QDate(2026, 3, 16));
+    f.PageControl1->setCurrentIndex(1);
+    Kind<QCheckBox>(f, "CBWoche1")->setChecked(true);
+    Kind<QCheckBox>(f, "CBWoche3")->setChecked(true);
+    Kind<QRadioButton>(f, "RBEndeAnzahl")->setChecked(true);
+    Kind<QSpinBox>(f, "SPEZeitraum")->setValue(12);
+    f.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.grab().save(ziel + QStringLiteral("/seriengenerator.png")));
 }

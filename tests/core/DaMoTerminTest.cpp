@@ -236,7 +236,9 @@ TEST_F(TerminModulTest, SeriesTemplateTakesTheFirstDateOfTheSeries)
     EXPECT_EQ(Stored(u"mvtermin.db"_s, nr, u"TerminDat"_s).toDateTime().date(), QDate(2008, 3, 17));
     EXPECT_EQ(Stored(u"mvtermin.db"_s, nr, u"TDS"_s).toString(), u"17.03.2008"_s);
     EXPECT_EQ(Stored(u"mvtermin.db"_s, nr, u"STSettings"_s).toString(), m_fenster.stSettings);
-    EXPECT_EQ(Stored(u"mvtermin.db"_s, nr, u"TSerienNr"_s).toInt(), 7);
+    // A new series takes the next free number at its post, not the one
+    // noted when the command started.
+    EXPECT_EQ(Stored(u"mvtermin.db"_s, nr, u"TSerienNr"_s).toInt(), 1);
 }
 
 TEST_F(TerminModulTest, BulkWritersPostWithoutChecksOrStamps)

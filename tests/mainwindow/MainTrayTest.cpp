@@ -293,7 +293,7 @@ TEST_F(MainTrayTest, PrintButtonTargetsAndHints)
     datenordner();
     TKR1F& w = starten();
     QAction* druck = control<QAction>("TBPrint");
-    EXPECT_FALSE(druck->isEnabled()); // until the printing is in the program
+    EXPECT_TRUE(druck->isEnabled());
     w.ShowDataPage();
     PrintInt = -1;
     w.SetTBPrinHint();

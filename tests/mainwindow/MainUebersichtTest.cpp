@@ -1,6 +1,7 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QListWidget>
+#include <QSplitter>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
@@ -93,6 +94,10 @@ TEST_F(MainUebersichtTest, StartPageListsTodaysBirthdayAndTheTrayRemindsOfIt)
     EXPECT_FALSE(text.contains(QStringLiteral("ZANDER")));
     EXPECT_EQ(KRStart.AnzahlHeute, 1);
     EXPECT_EQ(UebersichtTyp, 1);
+    EXPECT_EQ(seite().GetZeitraumText(), QStringLiteral("  [0..6 Tage]"));
+    Vorausschau.TageR = 3;
+    EXPECT_EQ(seite().GetZeitraumText(), QStringLiteral("  [-3..6 Tage]"));
+    Vorausschau.TageR = 0;
 
     Optionen.UseReminder = true;
     Optionen.ReminderAusgabe = 0;
@@ -366,6 +371,54 @@ TEST_F(MainUebersichtTest, Screenshots)
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     ASSERT_TRUE(w.grab().save(ziel + QStringLiteral("/detailuebersicht.png"), "PNG"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainUebersichtTest, NameListLineOpensItsAddress)
+{
+    ordner();
+    starten();
+    // A company name with a colon: the record number follows the last one.
+    NamensListe = QStringList{QStringLiteral("Huber, Karl:00002"), QStringLiteral("Firma: Zander, Zoe:00003")};
+    seite().FillNamenslisteText();
+    EXPECT_EQ(control<QLabel>("Panel29")->text(), QStringLiteral("Namensliste  [2]"));
+    const QString text = seite().RichEditListe->document()->toPlainText();
+    const int zoe = int(text.indexOf(QStringLiteral("Zander")));
+    ASSERT_GT(zoe, 0);
+    seite().RichEditListeMouseUp(zoe + 2, Qt::LeftButton);
+    EXPECT_EQ(control<QTabWidget>("PageControl1")->currentIndex(), 2);
+    EXPECT_EQ(qmain().FieldByName(QStringLiteral("Nachname")).AsString(), QStringLiteral("Zander"));
+
+    NamensListe.clear();
+    seite().FillNamenslisteText();
+    EXPECT_EQ(seite().RichEditListe->document()->toPlainText(), QStringLiteral(" Keine Einträge vorhanden."));
+    EXPECT_EQ(control<QLabel>("Panel29")->text(), QStringLiteral("Namensliste  [0]"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainUebersichtTest, TaskPanelSizes)
+{
+    ordner();
+    TKR1F& w = starten();
+    w.resize(1024, 740);
+    QCoreApplication::processEvents();
+    auto* panel = control<QWidget>("TaskPanel");
+    auto* splitter = control<QSplitter>("SplitterTask");
+    seite().SPTaskMinimizeClick();
+    EXPECT_EQ(splitter->sizes().value(1), 33);
+    // A remembered height too low for the area falls back to 130.
+    TaskPanelHeight = 40;
+    seite().SPTaskTileClick();
+    EXPECT_EQ(splitter->sizes().value(1), 130);
+    EXPECT_EQ(TaskPanelHeight, 130);
+    seite().SPTaskCloseClick();
+    EXPECT_FALSE(panel->isVisible());
 }
 
 } // namespace

@@ -90,7 +90,7 @@ TEST(ENVForm, StampMarkOnlyWhenAskedAndSenderOnlyWhenPrinted)
     r = BuildENVReport(p, false, 1, Adressen(1, &gelesen), {});
     m = report::Layout(r);
     EXPECT_TRUE(m.find(r, QStringLiteral("QRShape1")).empty());
-    EXPECT_EQ(m.find(r, QStringLiteral("QRLabel0"))[0].second.text, QString());
+    EXPECT_TRUE(m.find(r, QStringLiteral("QRLabel0")).empty());
 }
 
 TEST(ENVForm, TextSourceAndEmptyQueryStillPrintOneEnvelope)
@@ -107,7 +107,7 @@ TEST(ENVForm, TextSourceAndEmptyQueryStillPrintOneEnvelope)
     r = BuildENVReport(p, false, 0, Adressen(0, &gelesen), {});
     m = report::Layout(r);
     EXPECT_EQ(m.pageCount(), 1);
-    EXPECT_EQ(m.find(r, QStringLiteral("QRLaEm0"))[0].second.text, QString());
+    EXPECT_TRUE(m.find(r, QStringLiteral("QRLaEm0")).empty());
 }
 
 TEST(ENVForm, PictureAtItsCornerEvenWithoutSender)

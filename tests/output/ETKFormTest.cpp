@@ -56,20 +56,18 @@ TEST(ETKForm, SerialLabelsFillEachSheetAndLeaveTheStartCellsBlank)
     EXPECT_EQ(gelesen, 30);
     EXPECT_EQ(m.pageCount(), 2); // 24 labels a sheet
     const auto zeilen = m.find(r, QStringLiteral("QRLabel1"));
-    int leer = 0;
-    for (const auto& [page, item] : zeilen)
-        if (item.text.isEmpty())
-            ++leer;
-    EXPECT_EQ(leer, 7);
+    ASSERT_EQ(zeilen.size(), 30u); // the seven blank cells print nothing
+    EXPECT_EQ(zeilen.front().second.row, 8);
     // The first address sits in cell 8: bottom of column 1.
     for (const auto& [page, item] : zeilen)
         if (item.row == 8) {
             EXPECT_EQ(item.text, QStringLiteral("Name1"));
             EXPECT_NEAR(item.mm.top(), 4.43 + 7 * 36 + EtikettZeileTop(1, 36, true), 1e-4);
         }
-    // Cell 9 tops column 2, one band width on.
-    EXPECT_NEAR(Zelle(r, m, 9).x() - Zelle(r, m, 1).x(), 70, 1e-4);
-    EXPECT_NEAR(Zelle(r, m, 9).y(), Zelle(r, m, 1).y(), 1e-4);
+    // Cells 9 and 17 top columns 2 and 3, one band width apart.
+    EXPECT_NEAR(Zelle(r, m, 17).x() - Zelle(r, m, 9).x(), 70, 1e-4);
+    EXPECT_NEAR(Zelle(r, m, 17).y(), Zelle(r, m, 9).y(), 1e-4);
+    EXPECT_NEAR(Zelle(r, m, 9).y(), 4.43 + EtikettZeileTop(1, 36, true), 1e-4);
 }
 
 TEST(ETKForm, MultiplePrintRepeatsOneLabelAndIndentsTheSender)

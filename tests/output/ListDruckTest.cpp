@@ -1,6 +1,7 @@
 #include "output/ListDruck.h"
 
 #include <QDir>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include "core/DaMoKR.h"
@@ -68,12 +69,19 @@ protected:
         report::Report r = BuildJahrtagsListe(std::make_shared<report::DataSetRows>(q), q.RecordCount(), QString(), pos,
                                               2030, false);
         const report::PageModel m = report::Layout(r);
+        // Row by row: name, age and date (an empty text prints nothing).
+        QMap<int, QStringList> zeilen;
+        const char* spalten[] = {"Name", "Vollendet", "DatumText"};
+        for (int s = 0; s < 3; ++s)
+            for (const auto& [page, item] : m.find(r, QString::fromLatin1(spalten[s]))) {
+                QStringList& z = zeilen[item.row];
+                while (z.size() < 3)
+                    z << QString();
+                z[s] = item.text;
+            }
         QStringList out;
-        const auto namen = m.find(r, QStringLiteral("Name"));
-        const auto alter = m.find(r, QStringLiteral("Vollendet"));
-        const auto datum = m.find(r, QStringLiteral("DatumText"));
-        for (std::size_t i = 0; i < namen.size(); ++i)
-            out << namen[i].second.text + QLatin1Char('|') + alter[i].second.text + QLatin1Char('|') + datum[i].second.text;
+        for (const QStringList& z : zeilen)
+            out << z.join(QLatin1Char('|'));
         return out;
     }
 

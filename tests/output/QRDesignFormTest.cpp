@@ -122,3 +122,16 @@ TEST_F(DesignerTest, NewReportNeverOverwritesAnExistingFile)
     EXPECT_EQ(nummer, 3);
     EXPECT_EQ(ReadTestFile(QDir(DBPath).filePath(QStringLiteral("Report1.qr2"))), QByteArray("MIRVELO-REPORT 1\r\n"));
 }
+
+TEST_F(DesignerTest, Screenshot)
+{
+    const QString ordner = qEnvironmentVariable("MIRVELO_SCREENSHOTS");
+    if (ordner.isEmpty())
+        GTEST_SKIP() << "MIRVELO_SCREENSHOTS not set";
+    TQRDesignF f;
+    f.NeuerReport(QDir(DBPath).filePath(QStringLiteral("Report1.qr2")));
+    f.AddElement(report::ElementKind::Field, QStringLiteral("Nachname"));
+    f.AddElement(report::ElementKind::Field, QStringLiteral("Vorname"));
+    f.show();
+    EXPECT_TRUE(f.grab().save(ordner + QStringLiteral("/designer.png")));
+}

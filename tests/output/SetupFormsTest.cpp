@@ -1,5 +1,6 @@
 #include "output/ENVSelectForm.h"
 #include "output/ETKSelectForm.h"
+#include "output/ListSelectForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QTest>
 
 #include "core/KR1Cfg.h"
+#include "core/ListenUFelder.h"
 #include "output/ENVForm.h"
 #include "tests/support/TestSupport.h"
 
@@ -173,7 +175,7 @@ TEST_F(SetupTest, EnvelopePrintingTwiceDoesNotDriftAndCancelUndoes)
         TENVSelectF f;
         EXPECT_EQ(f.EmpfaengerPos(), QPoint(120, 55));
         f.SetDruckFunktion([&] {
-            report::Report r = BuildENVReport(ENVPos, false, 1, nullptr, {});
+            report::Report r = BuildENVReport(ENVPos, false, 1, [] { return QStringList{QStringLiteral("Name")}; }, {});
             const report::PageModel m = report::Layout(r);
             links << m.find(r, QStringLiteral("QRLaEm0")).at(0).second.mm.left();
         });
@@ -219,4 +221,74 @@ TEST_F(SetupTest, EnvelopeSerialModeLocksTheRecipientText)
     EXPECT_FALSE(kind<QPlainTextEdit>(f, "MemoEmpfaenger")->isEnabled());
     EXPECT_TRUE(kind<QRadioButton>(f, "RBEmpDB")->isChecked());
     EXPECT_FALSE(kind<QRadioButton>(f, "RBEmpText")->isEnabled());
+}
+
+// Pictures of the setups for the documentation: written only when
+// MIRVELO_SCREENSHOTS names a folder.
+TEST_F(SetupTest, Screenshots)
+{
+    const QString ordner = qEnvironmentVariable("MIRVELO_SCREENSHOTS");
+    if (ordner.isEmpty())
+        GTEST_SKIP() << "MIRVELO_SCREENSHOTS not set";
+    Listen.AbsendeAdressenListe = {QStringLiteral("Anna Muster>Lindenweg 4>53111 Bonn>>")};
+    AbsendeDatensatz.Trennzeichen = QStringLiteral(" \u00b7 ");
+    ENVPos.PrintAbsender = ETKPos.PrintAbsender = true;
+    ENVPos.Briefmarke = true;
+    ENVPos.AbsenderZeile = {QStringLiteral("Anna Muster"), QStringLiteral("Lindenweg 4"), QStringLiteral("53111 Bonn")};
+    ETKPos.Absender = QStringLiteral("Anna Muster \u00b7 Lindenweg 4 \u00b7 53111 Bonn");
+    TENVSelectF env;
+    env.setWindowTitle(ENVSetupCaption(false, 1, QStringLiteral("BERG Bert")));
+    env.show();
+    env.adjustSize();
+    EXPECT_TRUE(env.grab().save(ordner + QStringLiteral("/envelope-setup.png")));
+    TETKSelectF etk;
+    etk.setWindowTitle(ETKSetupCaption(true, 25, QString()));
+    etk.ApplyFormat(2);
+    etk.show();
+    etk.adjustSize();
+    EXPECT_TRUE(etk.grab().save(ordner + QStringLiteral("/label-setup.png")));
+}
+
+TEST_F(SetupTest, ListSetupStoresTheListCodeAndChecksTheYear)
+{
+    SetFelderDefault(FelderListe);
+    BuildDatumsFeldListe();
+    int suchJahr = 2030;
+    TListSelectF f(suchJahr, -1);
+    int gedruckt = 0;
+    f.SetDruckFunktion([&] { ++gedruckt; });
+    f.SetListenTyp(2);
+    auto* art = kind<QComboBox>(f, "CBListenart");
+    art->setCurrentIndex(0); // Geburtstag
+    kind<QRadioButton>(f, "RBDatumJahr")->setChecked(true);
+    f.BBOkClick();
+    EXPECT_EQ(gedruckt, 1);
+    EXPECT_EQ(PrintInt, 30);
+    EXPECT_EQ(ListPos.Datumsfeld, QStringLiteral("Geburtstag"));
+    EXPECT_EQ(ListPos.ListSortFelder, GetDatumIntegerfeld(QStringLiteral("Geburtstag")));
+    EXPECT_FALSE(ListPos.SortNachVorgabe);
+    EXPECT_EQ(f.VorschauUeberschriften().first(), QStringLiteral("Jahrestagsliste"));
+
+    // Name days: by the day in the year, no year to choose.
+    art->setCurrentIndex(1);
+    EXPECT_TRUE(kind<QRadioButton>(f, "RBDatumJahr")->isChecked());
+    EXPECT_FALSE(kind<QRadioButton>(f, "RBDatumAllgemein")->isEnabled());
+
+    auto* jahr = kind<QComboBox>(f, "CBJahr");
+    jahr->setCurrentText(QStringLiteral("2150"));
+    m_script.answer(ui::mrOk);
+    EXPECT_FALSE(f.JahrPruefen());
+    EXPECT_EQ(jahr->currentText(), QStringLiteral("2030")); // the year before stays
+    jahr->setCurrentText(QStringLiteral("zwanzig"));
+    m_script.answer(ui::mrOk);
+    EXPECT_FALSE(f.JahrPruefen());
+    EXPECT_TRUE(m_script.asked().back().text.startsWith(QStringLiteral("Fehlercode <4630>:")));
+
+    f.SetListenTyp(0);
+    kind<QRadioButton>(f, "RBAdrOrt")->setChecked(true);
+    f.BBCloseClick();
+    EXPECT_EQ(PrintInt, 2);
+    EXPECT_EQ(ListPos.ListSortFelder, QStringLiteral("ort"));
+    EXPECT_FALSE(ListPos.Drucken);
+    EXPECT_EQ(ListSetupCaption(1), QStringLiteral(" Listen-Setup   (1 Datensatz)"));
 }

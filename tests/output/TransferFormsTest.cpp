@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -251,6 +252,29 @@ TEST_F(TransferFormsTest, ExportThenImportIntoAnEmptyFolderGivesTheSameRows)
     QStringList erwartet = lies(quelle);
     erwartet[1].replace(QStringLiteral("O'Hara"), QStringLiteral("OHara"));
     EXPECT_EQ(lies(ziel), erwartet);
+}
+
+// The windows draw offscreen; MIRVELO_DOCS_DIR keeps the pictures for the docs.
+TEST_F(TransferFormsTest, WindowsDrawForTheDocs)
+{
+    BuildAdresseExportFelder();
+    for (TEintrag& e : AdresseExportFelder)
+        e.Auswahl = true;
+    TExportF ex;
+    ex.setWindowTitle(QStringLiteral(" Feldauswahl - Adressen-Export: Textformat  (12 Exportdatensätze)"));
+    ex.FormShow();
+    TImportF im;
+    im.TitelText = QStringLiteral(" Feldverbindungsdesigner - Adressenimport: Textformat -  ...\\adressen.csv");
+    im.AnzahlDatensaetze = 12;
+    im.SetSpalten({QStringLiteral("Nachname"), QStringLiteral("Vorname"), QStringLiteral("Ort"), QStringLiteral("Telefon privat")});
+    im.FormShow();
+    im.BBAutoClick();
+    for (const auto& [w, name] : {std::pair<QWidget*, const char*>{&ex, "export.png"}, {&im, "import.png"}}) {
+        const QPixmap bild = w->grab();
+        EXPECT_FALSE(bild.isNull());
+        if (qEnvironmentVariableIsSet("MIRVELO_DOCS_DIR"))
+            bild.save(qEnvironmentVariable("MIRVELO_DOCS_DIR") + u'/' + QLatin1String(name));
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 #include "core/LinkSpan.h"
 #include "platform/ui/Colors.h"
@@ -237,6 +238,31 @@ TEST_F(UebersichtRenderTest, YearOverviewOfJubilees)
     EXPECT_TRUE(z.contains(QStringLiteral("Montag,  01.01.2024")));
     EXPECT_TRUE(z.contains(QStringLiteral("Herr NEU, Jahr feiert am 01.01. seinen 50. Geburtstag.")));
     EXPECT_FALSE(z.join(QString()).contains(QStringLiteral("NAMENS")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UebersichtRenderTest, NoSecondBuildWhileOneRuns)
+{
+    adresse("Meier", "Anna", "Frau", QDate(1984, 3, 10));
+    engine();
+    views();
+    // A request that arrives while the queries are rebuilt is refused.
+    bool lief = false;
+    QTimer::singleShot(0, [&] {
+        lief = true;
+        EXPECT_TRUE(m_detail->Baut());
+        m_detail->CreateFeiertagsuebersicht();
+        m_detail->BuildEreignisVorschau();
+    });
+    UebersichtTyp = 1;
+    m_detail->BuildEreignisVorschau();
+    EXPECT_TRUE(lief);
+    EXPECT_EQ(UebersichtTyp, 1);
+    EXPECT_FALSE(m_detail->Baut());
+    EXPECT_EQ(DetailAnzahl[0][0], 1);
 }
 
 } // namespace

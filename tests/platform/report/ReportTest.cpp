@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/win/FileSizeLimit.h"
 #include "tests/support/PdfLesen.h"
 #include "tests/support/TestSupport.h"
 
@@ -114,7 +115,9 @@ TEST(ReportLayout, EmptyAndSingleAndOversizedRows)
     // Without rows the detail prints once (an envelope with typed text).
     Report once = ListReport(0, 1, 10);
     once.rows.reset();
+    once.bands[2].elements[0].kind = ElementKind::Text; // a field without rows prints nothing
     EXPECT_EQ(Layout(once).find(once, QStringLiteral("Name")).size(), 1u);
+    EXPECT_EQ(Layout(once).rowCount, 1);
 
     // A band taller than the page prints once a page instead of looping.
     Report tall = ListReport(3, 1, 500);
@@ -215,6 +218,19 @@ TEST(ReportPdf, FailedWriteKeepsTheOldFile)
     QString error;
     EXPECT_FALSE(WritePdf(r, m, dir.filePath(QStringLiteral("fehlt/liste.pdf")), &error));
     EXPECT_FALSE(error.isEmpty());
+#ifdef Q_OS_UNIX
+    // A full disk: the earlier export stays as it was.
+    const QString file = dir.filePath(QStringLiteral("liste.pdf"));
+    WriteTestFile(file, "alt");
+    bool written = true;
+    {
+        FileSizeLimit full(64);
+        ASSERT_TRUE(full.isSet());
+        written = WritePdf(r, m, file, &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadTestFile(file), QByteArray("alt"));
+#endif
 }
 
 TEST(ReportPreview, DrawsPagesOnDemandAndSavesPdf)

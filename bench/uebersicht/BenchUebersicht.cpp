@@ -1,0 +1,123 @@
+// Timed program for the overview engine on 100,000 addresses (or the count
+// given): the event queries of the report period (Tage 6, TageR 10) with
+// the whole overview page, a month change of the detail page, and the
+// birthday year overview.
+//   bench_uebersicht            100,000 addresses
+//   bench_uebersicht 1000000    the given count
+// Prints figures only; never fails on a time.
+#include <QApplication>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+#include "bench/support/Stopwatch.h"
+#include "core/DateCalc.h"
+#include "core/Globals.h"
+#include "core/ListenU.h"
+#include "core/ListenUDefaults.h"
+#include "core/ListenUFelder.h"
+#include "core/TabellenSchema.h"
+#include "overview/DaMoDetail.h"
+#include "overview/Ereignis.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/win/Clock.h"
+
+namespace {
+
+QTextStream out(stdout);
+
+void fuelle(const QString& folder, int n)
+{
+    db::Query q;
+    if (!CreateTabelle(q, folder, TTabelle::Adressen))
+        throw std::runtime_error("table not created");
+    const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"));
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(datei).constData(), &db);
+    const QString tabelle = QFileInfo(datei).completeBaseName();
+    const QByteArray sql = QStringLiteral("INSERT INTO \"%1\" (Nachname, Vorname, PLZ, Ort, Anrede, Geburtstag, GBS, "
+                                          "GBSi, HZSi, ETSi, NTSi, DTS1i, DTS2i, DTS3i, DTS4i) "
+                                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, -1, -1, -1, -1, -1, -1, -1)")
+                               .arg(tabelle)
+                               .toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    QRandomGenerator rng(7);
+    const auto text = [&](int i, const QString& s) {
+        const QByteArray u = s.toUtf8();
+        sqlite3_bind_text(stmt, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    };
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < n; ++i) {
+        const QDate d = QDate(1930, 1, 1).addDays(rng.bounded(365 * 80));
+        text(1, QStringLiteral("Name%1").arg(i));
+        text(2, QStringLiteral("Vorname%1").arg(i % 997));
+        text(3, QString::number(10000 + rng.bounded(89999)));
+        text(4, QStringLiteral("Ort%1").arg(i % 311));
+        text(5, i % 2 ? QStringLiteral("Frau") : QStringLiteral("Herr"));
+        text(6, d.toString(Qt::ISODate));
+        const QString gbs = DateToStrDE(d);
+        text(7, gbs);
+        sqlite3_bind_int(stmt, 8, DayIndex2000(gbs));
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    QTemporaryDir dir;
+    ResetGlobals();
+    DBPath = dir.path();
+    win::SetFakeNow(QDateTime(QDate(2024, 3, 10), QTime(12, 0)));
+    UebersichtDatum = win::Now();
+    SetFelderDefault(FelderListe);
+    BuildDatumsFeldListe();
+    SetEreignistexteDefault(Listen.EreignistextListe);
+    Vorausschau.Tage = 6;
+    Vorausschau.TageR = 10;
+    Vorausschau.FeldArray.fill(true);
+
+    Stopwatch uhr;
+    fuelle(DBPath, n);
+    out << n << " addresses written: " << uhr.lap() << "\n";
+
+    SuchTage.resize(7);
+    SuchTageRueckschau.resize(10);
+    TKRDetail detail;
+    out << "engine created (R, H, V and M queries open): " << uhr.lap() << "\n";
+    detail.BuildEreignisVorschau();
+    detail.CreateGesamtuebersicht();
+    out << "whole overview, Tage 6, TageR 10 (" << EreignisArray.size() << " entries): " << uhr.lap() << "\n";
+    detail.SetDetailMonatsMuster(4);
+    detail.BuildMonatsEreignisse();
+    out << "detail month change (" << DetailAnzahl[0][2] << " birthdays): " << uhr.lap() << "\n";
+    if (n > 200000) {
+        // The year overview is measured at 100,000 addresses.
+        out.flush();
+        return 0;
+    }
+    JahrestagSuche.UseFeld[0] = true;
+    JahrestagSuche.UseMonat.fill(true);
+    JahrestagSucheJahr = 2024;
+    detail.OpenJahresQueries();
+    detail.CreateEreignisJahresuebersicht();
+    out << "birthday year overview (" << EreignisArray.size() << " entries): " << uhr.lap() << "\n";
+    out.flush();
+    return 0;
+}
