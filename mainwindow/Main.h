@@ -180,6 +180,9 @@ public:
     void miMerkzettel1Click();
     // Opens the appointment window modally (ModalStatus 200).
     void miTermineClick();
+    // Open the task window (ModalStatus 400) and the note window (600).
+    void miAufgabenClick();
+    void miNotizClick();
     void TBPrintClick();
 
     // ---- Help

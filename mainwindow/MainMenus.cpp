@@ -345,6 +345,8 @@ void TKR1F::BuildMenus()
     WireMenuItem("miMerkzettel1", [this] { miMerkzettel1Click(); });
     WireMenuItem("miTermine", [this] { miTermineClick(); });
     WireMenuItem("miSuchassistent1", [this] { miSuchassistent1Click(); });
+    WireMenuItem("miAufgaben", [this] { miAufgabenClick(); });
+    WireMenuItem("miNotiz", [this] { miNotizClick(); });
     BuildDruckMenue(nullptr);
 
     // The overview page's commands.

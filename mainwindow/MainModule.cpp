@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <cmath>
+
 #include "appointments/TerminForm.h"
+#include "tasksnotes/TaskNoteForm.h"
 #include "core/Globals.h"
 #include "core/ModulEditor.h"
 #include "platform/ui/Dialogs.h"
@@ -11,35 +14,71 @@
 // Openers of the module windows. Each is shown modally over the main
 // window; ModalStatus tells the activation and the tray which one is open.
 
+namespace {
+
+// The hourglass until the window shows.
+struct Sanduhr {
+    bool an = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    Sanduhr()
+    {
+        if (an)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    void aus()
+    {
+        if (an)
+            QApplication::restoreOverrideCursor();
+        an = false;
+    }
+    ~Sanduhr() { aus(); }
+};
+
+// Centres the window over the main window and shows it modally under its
+// ModalStatus; 0 again afterwards.
+void zeigeModal(QWidget& haupt, QDialog& form, int status, Sanduhr& sanduhr)
+{
+    form.move(int(std::nearbyint(haupt.x() + (haupt.width() - form.width()) / 2.0)),
+              int(std::nearbyint(haupt.y() + (haupt.height() - form.height()) / 2.0)));
+    ModalStatus = status;
+    // The window starts with the normal cursor.
+    sanduhr.aus();
+    ui::dialogs().execModal(form);
+    QCoreApplication::processEvents();
+    ModalStatus = 0;
+}
+
+} // namespace
+
 void TKR1F::miTermineClick()
 {
     if (!KRTermin)
         return;
-    const bool sanduhr = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (sanduhr)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    Sanduhr sanduhr;
     AppHint(QString());
-    struct Cursor {
-        bool an;
-        ~Cursor()
-        {
-            if (an)
-                QApplication::restoreOverrideCursor();
-        }
-    } cursor{sanduhr};
     TTerminF form(this, *KRTermin);
-    form.move(int(std::nearbyint(x() + (width() - form.width()) / 2.0)),
-              int(std::nearbyint(y() + (height() - form.height()) / 2.0)));
     TerminVerwaltung.BackupAusModul = false;
-    ModalStatus = 200;
-    // The window starts with the normal cursor.
-    if (sanduhr)
-        QApplication::restoreOverrideCursor();
-    cursor.an = false;
-    ui::dialogs().execModal(form);
-    QCoreApplication::processEvents();
-    ModalStatus = 0;
+    zeigeModal(*this, form, 200, sanduhr);
     // A backup the window asked for runs once the backup command is in
     // the main window; until then the flag only goes back.
     TerminVerwaltung.BackupAusModul = false;
+}
+
+void TKR1F::miAufgabenClick()
+{
+    if (!KRTermin)
+        return;
+    Sanduhr sanduhr;
+    AppHint(QString());
+    TTaskNoteF form(this, *KRTermin, TaskArt());
+    zeigeModal(*this, form, TaskArt().ModalStatus, sanduhr);
+}
+
+void TKR1F::miNotizClick()
+{
+    if (!KRTermin)
+        return;
+    Sanduhr sanduhr;
+    AppHint(QString());
+    TTaskNoteF form(this, *KRTermin, NoteArt());
+    zeigeModal(*this, form, NoteArt().ModalStatus, sanduhr);
 }

@@ -327,3 +327,47 @@ TEST_F(MainWindowTest, AppointmentWindowOpensModallyFromTheExtrasMenu)
     ASSERT_EQ(q.RecordCount(), 1);
     EXPECT_EQ(q.FieldByName(QStringLiteral("TerminArt")).AsString(), QStringLiteral("Zahnarzt"));
 }
+
+TEST_F(MainWindowTest, TaskAndNoteWindowsOpenModallyFromTheExtrasMenu)
+{
+    const QString folder = datenordner();
+    TKR1F& main = starten();
+    struct Fall {
+        const char* form;
+        const char* menu;
+        int status;
+        const char* sql;
+        TTerminVerwaltung* verwaltung;
+    };
+    for (const Fall& fall : {Fall{"TTaskF", "miAufgaben", 400, "SELECT Aufgabe AS t FROM mvtask.db", &TaskVerwaltung},
+                             Fall{"TNoteF", "miNotiz", 600, "SELECT Notiz AS t FROM mvnote.db", &NoteVerwaltung}}) {
+        int statusInside = -1;
+        bool aktivInside = false;
+        m_dialogs.onModal(QLatin1String(fall.form), [&](QDialog& d) {
+            statusInside = ModalStatus;
+            d.show();
+            aktivInside = fall.verwaltung->Aktiv;
+            d.findChild<QPushButton*>(QStringLiteral("SPInsert"))->click();
+            auto* titel = d.findChild<QComboBox*>(QStringLiteral("EDBEdit1"));
+            ASSERT_TRUE(titel);
+            titel->setFocus();
+            QTest::keyClicks(titel->lineEdit(), QStringLiteral("Steuer"));
+            d.findChild<QPushButton*>(QStringLiteral("SPPost"))->click();
+            d.close();
+        });
+        QAction* item = main.findChild<QAction*>(QLatin1String(fall.menu));
+        ASSERT_TRUE(item && item->isEnabled()) << fall.menu;
+        item->trigger();
+        EXPECT_EQ(statusInside, fall.status) << fall.form;
+        EXPECT_TRUE(aktivInside) << fall.form;
+        EXPECT_EQ(ModalStatus, 0);
+        EXPECT_FALSE(fall.verwaltung->Aktiv);
+
+        db::Query q;
+        q.SetDatabaseName(folder);
+        q.SQL().SetText(QLatin1String(fall.sql));
+        q.Open();
+        ASSERT_EQ(q.RecordCount(), 1) << fall.form;
+        EXPECT_EQ(q.FieldByName(QStringLiteral("t")).AsString(), QStringLiteral("Steuer"));
+    }
+}

@@ -1,0 +1,213 @@
+#include "core/TaskNoteArt.h"
+
+#include "core/DaMoTermin.h"
+#include "core/IndexCaption.h"
+#include "core/TerminListenU.h"
+#include "platform/db/Query.h"
+
+namespace {
+
+using E = TTaskNoteEditArt;
+
+bool gleich(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+TTaskNoteArt baueTask()
+{
+    TTaskNoteArt a;
+    a.Kind = 2;
+    a.FormName = QStringLiteral("TTaskF");
+    a.Marke = QStringLiteral(" Lumerix");
+    a.TextFeld = QStringLiteral("Aufgabe");
+    a.Einzahl = QStringLiteral("Aufgabe");
+    a.Mehrzahl = QStringLiteral("Aufgaben");
+    a.EditCount = 16;
+    a.Edits = {
+        {},
+        {QStringLiteral("Aufgabe"), E::Combo, QStringLiteral(" Aufgabe  ")},
+        {QStringLiteral("StartDat"), E::Datum, QStringLiteral(" Startdatum  "), 1},
+        {QStringLiteral("EndDat"), E::Datum, QStringLiteral(" Enddatum  "), 2},
+        {QStringLiteral("Prioritaet"), E::Liste, QStringLiteral(" Priorität  ")},
+        {QStringLiteral("Status"), E::Combo, QStringLiteral(" Status  ")},
+        {QStringLiteral("Kategorie"), E::Combo, QStringLiteral(" Kategorie  ")},
+        {QStringLiteral("Bemerk"), E::Memo, QStringLiteral(" Bemerkung  ")},
+        // The series and reminder controls of the design: never shown, never bound.
+        {QString(), E::Unsichtbar, QStringLiteral(" Serienaufgabe  ")},
+        {QString(), E::Unsichtbar, QStringLiteral(" Erinnerung  ")},
+        {QString(), E::Unsichtbar, QStringLiteral(" Erinnerungszeit  ")},
+        {QString(), E::Unsichtbar, QStringLiteral(" Wiederholung  ")},
+        {QStringLiteral("AStatus"), E::Liste, QStringLiteral(" Aufgabenstatus  ")},
+        {QStringLiteral("Zusatz1"), E::Combo, QStringLiteral(" Zusatz 1  ")},
+        {QStringLiteral("Zusatz2"), E::Combo, QStringLiteral(" Zusatz 2  ")},
+        {QStringLiteral("Zusatz3"), E::Combo, QStringLiteral(" Zusatz 3  ")},
+        {QStringLiteral("Mark"), E::Check, QStringLiteral(" Markierung  ")},
+    };
+    a.Spalten = {
+        {QStringLiteral("Aufgabe"), QStringLiteral("Aufgabe"), 160},
+        {QStringLiteral("StartDat"), QStringLiteral("Startdatum"), 80},
+        {QStringLiteral("WTStartDate"), QStringLiteral("W.-tag Start"), 64},
+        {QStringLiteral("EndDat"), QStringLiteral("Enddatum"), 80},
+        {QStringLiteral("WTEndDate"), QStringLiteral("W.-tag Ende"), 64},
+        {QStringLiteral("Prioritaet"), QStringLiteral("Priorität"), 100},
+        {QStringLiteral("Status"), QStringLiteral("Status"), 70},
+        {QStringLiteral("Kategorie"), QStringLiteral("Kategorie"), 80},
+        {QStringLiteral("AStatus"), QStringLiteral("Aufgabenstatus"), 90},
+        {QStringLiteral("ERFDAT"), QStringLiteral("Erfassdatum"), 70},
+        {QStringLiteral("ERFUSER"), QStringLiteral("Erfassbenutzer"), 80},
+        {QStringLiteral("AENDDAT"), QStringLiteral("Letzte Änderung"), 70},
+        {QStringLiteral("AENDUSER"), QStringLiteral("Änd.-Benutzer"), 80},
+        {QStringLiteral("Zusatz1"), QStringLiteral("Zusatz 1"), 110},
+        {QStringLiteral("Zusatz2"), QStringLiteral("Zusatz 2"), 110},
+        {QStringLiteral("Zusatz3"), QStringLiteral("Zusatz 3"), 110},
+        {QStringLiteral("Mark"), QStringLiteral("Markierung"), 64},
+    };
+    a.ModalStatus = 400;
+    a.CodeSchreiben = 11020;
+    a.CodeNavigator = 11075;
+    a.CodeInsert = 11120;
+    a.CodeEdit = 11130;
+    a.CodePost = 11135;
+    a.CodeDelete = 11140;
+    a.CodeCancel = 11150;
+    a.Liste = {TTabelle::Aufgaben,
+               {{QStringLiteral("StartDat"), QStringLiteral("SDSi")}, {QStringLiteral("EndDat"), QStringLiteral("EDSi")}},
+               {QStringLiteral("WTStartDate"), QStringLiteral("WTEndDate")},
+               a.Einzahl,
+               a.Mehrzahl};
+    a.Sortierung = &SortierungTask;
+    a.Felder = &TaskFelder;
+    a.IndexFelder = &TaskIndexFelder;
+    a.GridFelder = &TaskGridFelder;
+    a.Verwaltung = &TaskVerwaltung;
+    a.Fenster = &TaskFenster;
+    a.EventsOn = &TaskEventsOn;
+    a.ReorgRunning = &TaskReorgRunning;
+    a.PostByUser = &TaskPostByUser;
+    a.FirstPostPending = &TaskFirstPostPending;
+    a.ChangeEventsOn = &TaskChangeEventsOn;
+    a.CancelRefreshOn = &TaskCancelRefreshOn;
+    return a;
+}
+
+TTaskNoteArt baueNote()
+{
+    TTaskNoteArt a;
+    a.Kind = 3;
+    a.FormName = QStringLiteral("TNoteF");
+    a.Marke = QStringLiteral(" Varneth");
+    a.TextFeld = QStringLiteral("Notiz");
+    a.Einzahl = QStringLiteral("Notiz");
+    a.Mehrzahl = QStringLiteral("Notizen");
+    a.EditCount = 11;
+    a.Edits = {
+        {},
+        {QStringLiteral("Notiz"), E::Combo, QStringLiteral(" Notiz  ")},
+        {QStringLiteral("WVorlage"), E::Datum, QStringLiteral(" Wiedervorlage  "), 1},
+        {QStringLiteral("Prioritaet"), E::Liste, QStringLiteral(" Priorität  ")},
+        {QStringLiteral("Status"), E::Combo, QStringLiteral(" Status  ")},
+        {QStringLiteral("Kategorie"), E::Combo, QStringLiteral(" Kategorie  ")},
+        {QStringLiteral("Bemerk"), E::Memo, QStringLiteral(" Inhalt  ")},
+        {QStringLiteral("NStatus"), E::Liste, QStringLiteral(" Notizstatus  ")},
+        {QStringLiteral("Zusatz1"), E::Combo, QStringLiteral(" Zusatz 1  ")},
+        {QStringLiteral("Zusatz2"), E::Combo, QStringLiteral(" Zusatz 2  ")},
+        {QStringLiteral("Zusatz3"), E::Combo, QStringLiteral(" Zusatz 3  ")},
+        {QStringLiteral("Mark"), E::Check, QStringLiteral(" Markierung  ")},
+    };
+    a.Spalten = {
+        {QStringLiteral("Notiz"), QStringLiteral("Notiz"), 180},
+        {QStringLiteral("WVorlage"), QStringLiteral("Wiedervorlage"), 80},
+        {QStringLiteral("WTWVorlage"), QStringLiteral("Wochentag"), 64},
+        {QStringLiteral("Prioritaet"), QStringLiteral("Priorität"), 100},
+        {QStringLiteral("Status"), QStringLiteral("Status"), 70},
+        {QStringLiteral("Kategorie"), QStringLiteral("Kategorie"), 80},
+        {QStringLiteral("NStatus"), QStringLiteral("Notizstatus"), 90},
+        {QStringLiteral("ERFDAT"), QStringLiteral("Erfassdatum"), 70},
+        {QStringLiteral("ERFUSER"), QStringLiteral("Erfassbenutzer"), 80},
+        {QStringLiteral("AENDDAT"), QStringLiteral("Letzte Änderung"), 70},
+        {QStringLiteral("AENDUSER"), QStringLiteral("Änd.-Benutzer"), 80},
+        {QStringLiteral("Zusatz1"), QStringLiteral("Zusatz 1"), 110},
+        {QStringLiteral("Zusatz2"), QStringLiteral("Zusatz 2"), 110},
+        {QStringLiteral("Zusatz3"), QStringLiteral("Zusatz 3"), 110},
+        {QStringLiteral("Mark"), QStringLiteral("Markierung"), 64},
+    };
+    a.ModalStatus = 600;
+    a.CodeSchreiben = 12020;
+    a.CodeNavigator = 12075;
+    a.CodeInsert = 12110;
+    a.CodeEdit = 22120;
+    a.CodePost = 12125;
+    a.CodeDelete = 12130;
+    a.CodeCancel = 12140;
+    a.Liste = {TTabelle::Notizen,
+               {{QStringLiteral("WVorlage"), QStringLiteral("WVSi")}},
+               {QStringLiteral("WTWVorlage")},
+               a.Einzahl,
+               a.Mehrzahl};
+    a.Sortierung = &SortierungNote;
+    a.Felder = &NoteFelder;
+    a.IndexFelder = &NoteIndexFelder;
+    a.GridFelder = &NoteGridFelder;
+    a.Verwaltung = &NoteVerwaltung;
+    a.Fenster = &NoteFenster;
+    a.EventsOn = &NoteEventsOn;
+    a.ReorgRunning = &NoteReorgRunning;
+    a.PostByUser = &NotePostByUser;
+    a.FirstPostPending = &NoteFirstPostPending;
+    a.ChangeEventsOn = &NoteChangeEventsOn;
+    a.CancelRefreshOn = &NoteCancelRefreshOn;
+    return a;
+}
+
+} // namespace
+
+db::Query& TTaskNoteArt::Query(TKRTermin& modul) const
+{
+    return Kind == 2 ? modul.QTask : modul.QNote;
+}
+
+db::Query& TTaskNoteArt::Print(TKRTermin& modul) const
+{
+    return Kind == 2 ? modul.QTaskPrint : modul.QNotePrint;
+}
+
+void TTaskNoteArt::OpenQuery(TKRTermin& modul) const
+{
+    if (Kind == 2)
+        modul.OpenTaskQuery();
+    else
+        modul.OpenNoteQuery();
+}
+
+QString TTaskNoteArt::Caption(const QString& feld) const
+{
+    return ListFeldNameToCaption(feld, *Felder);
+}
+
+TModulFilterFeld TTaskNoteArt::FilterFeld(const QString& caption) const
+{
+    TModulFilterFeld f;
+    f.Feld = ListCaptionToFeldName(caption, *Felder);
+    f.Spalte = f.Feld;
+    // Date fields compare their "dd.mm.yyyy" shadow column (SDS, EDS, WVS).
+    for (const auto& [datum, index] : Liste.DatumIndex)
+        if (gleich(f.Feld, datum)) {
+            f.Art = TFilterArt::Datum;
+            f.Feld = datum;
+            f.Spalte = index.left(index.size() - 1);
+        }
+    return f;
+}
+
+const TTaskNoteArt& TaskArt()
+{
+    static const TTaskNoteArt art = baueTask();
+    return art;
+}
+
+const TTaskNoteArt& NoteArt()
+{
+    static const TTaskNoteArt art = baueNote();
+    return art;
+}

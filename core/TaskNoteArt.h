@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "core/Globals.h"
+#include "core/ModulFenster.h"
+#include "core/ModulGlobals.h"
+#include "core/ModulListe.h"
+
+class TKRTermin;
+namespace db {
+class Query;
+}
+
+// What tells the task window from the note window (and the task and note
+// viewers): one table of differences per kind, read by the one window
+// implementation.
+
+enum class TTaskNoteEditArt { Combo, Datum, Memo, Check, Liste, Unsichtbar };
+
+struct TTaskNoteEdit {
+    QString Feld;     // bound field; empty for the invisible series controls
+    TTaskNoteEditArt Art = TTaskNoteEditArt::Combo;
+    QString Caption;  // label text of the design
+    int Datumwahl = 0; // date picker 1 or 2 beside a date field
+};
+
+struct TTaskNoteSpalte {
+    QString Feld;
+    QString Titel;
+    int Breite = 80;
+};
+
+struct TTaskNoteArt {
+    int Kind = 2;             // 2 tasks, 3 notes (as the admin dialog hooks count)
+    QString FormName;         // "TTaskF" / "TNoteF"
+    QString Marke;            // caption brand
+    QString TextFeld;         // the required text field ("Aufgabe" / "Notiz")
+    QString Einzahl, Mehrzahl;
+    int EditCount = 0;        // 16 / 11
+    std::vector<TTaskNoteEdit> Edits; // index 1..EditCount (0 unused)
+    std::vector<TTaskNoteSpalte> Spalten;
+    int ModalStatus = 400;
+    // Fehlercode numbers of the window's record commands.
+    int CodeSchreiben = 11020, CodeInsert = 11140, CodeEdit = 11150, CodePost = 11155, CodeDelete = 11170,
+        CodeCancel = 11175, CodeNavigator = 11035;
+
+    TModulListenArt Liste;
+    TSortierungTermin* Sortierung = nullptr;
+    QStringList* Felder = nullptr;      // captions
+    QStringList* IndexFelder = nullptr; // sortable fields
+    TGridFelder* GridFelder = nullptr;
+    TTerminVerwaltung* Verwaltung = nullptr;
+    IModulFenster** Fenster = nullptr;
+    bool *EventsOn = nullptr, *ReorgRunning = nullptr, *PostByUser = nullptr, *FirstPostPending = nullptr,
+         *ChangeEventsOn = nullptr, *CancelRefreshOn = nullptr;
+
+    // The record query of the data module and its print copy.
+    db::Query& Query(TKRTermin& modul) const;
+    db::Query& Print(TKRTermin& modul) const;
+    // The data module's Open...Query (whole table, input order).
+    void OpenQuery(TKRTermin& modul) const;
+
+    // Caption of a field from the window's caption list.
+    QString Caption(const QString& feld) const;
+    // The quick-filter field of a caption: date fields filter on their
+    // shadow text column.
+    TModulFilterFeld FilterFeld(const QString& caption) const;
+};
+
+const TTaskNoteArt& TaskArt();
+const TTaskNoteArt& NoteArt();

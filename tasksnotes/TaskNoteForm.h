@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "core/ModulFenster.h"
+#include "core/TaskNoteArt.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QTableView;
+class TKRTermin;
+class TModulEditor;
+class TModulGrid;
+namespace db {
+class Query;
+}
+namespace ui {
+class DataBinding;
+class DataSetModel;
+}
+
+// The task window and the note window: one record editor over the data
+// module's QTask or QNote, configured by the kind's table of differences
+// (TaskArt / NoteArt). Shown modally by the main window; registers itself
+// as TaskFenster or NoteFenster while it exists.
+class TTaskNoteF : public QDialog, public IModulFenster {
+    Q_OBJECT
+public:
+    TTaskNoteF(QWidget* parent, TKRTermin& modul, const TTaskNoteArt& art);
+    ~TTaskNoteF() override;
+
+    const TTaskNoteArt& Art() const { return m_art; }
+    TModulEditor& Editor() const { return *m_editor; }
+    db::Query& Q() const;
+
+    // ---- IModulFenster
+    void RestoreSQL() override;
+    void SetSortierung(int mode, const QString& felder) override;
+    void SetEditColor() override;
+    void SetUndoArray() override;
+    void SetStatusBar() override;
+    void SetControlStates() override;
+    void miEditClick() override;
+    void SetFirstLetterUpper(const QString& feldName, const QString& text) override;
+    void FocusControl(const QString& name) override;
+
+    // ---- Life cycle
+    void FormShow();
+    bool FormCloseQuery();
+    void reject() override;
+
+    // ---- Records
+    bool DBNavBeforeAction(bool bewegung);
+    void miFirstClick();
+    void miPriorClick();
+    void miNextClick();
+    void miLastClick();
+    void miInsertClick();
+    void miPostClick();
+    void miDeleteClick();
+    void miCancelClick();
+    void miUndo1Click();
+    void SetNavigatorButtons();
+    // The date picker nr (1, 2) writes its date into its field.
+    void DTPChange(int nr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildForm();
+    void bindControls();
+    QWidget* edit(int nr) const { return m_edits.at(size_t(nr)); }
+    QDateEdit* picker(int nr) const { return nr == 1 ? DTP1 : DTP2; }
+    int editVonPicker(int nr) const;
+    QWidget* fokus() const;
+    void fillPickers();
+    void navigiere(int code, const char* text, void (db::DataSet::*schritt)());
+
+    TKRTermin& m_modul;
+    const TTaskNoteArt& m_art;
+    std::unique_ptr<TModulEditor> m_editor;
+    std::unique_ptr<TModulGrid> m_grid;
+    ui::DataBinding* m_binding = nullptr;
+    ui::DataSetModel* m_listModel = nullptr;
+    std::vector<QWidget*> m_edits;   // EDBEdit1.. at 1..
+    std::vector<QLabel*> m_panels;   // BPanel1.. at 1..
+    QDateEdit* DTP1 = nullptr;
+    QDateEdit* DTP2 = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QLabel* m_status[4] = {};
+    bool m_shown = false;
+    bool m_closing = false;
+};
