@@ -1,5 +1,8 @@
 #include "core/ModulGrid.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 #include <algorithm>
 
 #include "core/GitterKontrast.h"
@@ -137,4 +140,21 @@ void TModulGrid::WidenLastColumn(bool linksbuendig)
     m_verbreitert = true;
     if (linksbuendig)
         m_grid.SetColumnAlignment(letzte, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QTableView* MakeModulListGrid(QWidget* parent, ui::DataSetModel& model)
+{
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setModel(&model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    ui::BindColumnLayout(*grid, model);
+    QObject::connect(&model, &ui::DataSetModel::currentRowChanged, grid, [grid, &model](int row) {
+        if (row >= 0 && grid->currentIndex().row() != row)
+            grid->setCurrentIndex(model.index(row, std::max(0, grid->currentIndex().column())));
+    });
+    return grid;
 }

@@ -8,9 +8,16 @@
 #include "core/Globals.h"
 #include "core/ModulGlobals.h"
 
+class QTableView;
+class QWidget;
 namespace ui {
 class DataSetModel;
 }
+
+// The list grid of a module window over its model: whole rows, one at a
+// time, read only, the model's column layout bound, and the grid's current
+// row following the dataset's.
+QTableView* MakeModulListGrid(QWidget* parent, ui::DataSetModel& model);
 
 // The list grid of a module window: its saved layout (TerminGridFelder and
 // its twins) put onto the grid's columns, the sort columns moved to the

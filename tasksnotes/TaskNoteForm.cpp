@@ -144,18 +144,7 @@ void TTaskNoteF::buildForm()
         spalten.push_back(c);
     }
     m_listModel->SetColumns(std::move(spalten));
-    DBGrid1 = new QTableView(split);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(m_listModel);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    ui::BindColumnLayout(*DBGrid1, *m_listModel);
-    connect(m_listModel, &ui::DataSetModel::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && DBGrid1->currentIndex().row() != row)
-            DBGrid1->setCurrentIndex(m_listModel->index(row, std::max(0, DBGrid1->currentIndex().column())));
-    });
+    DBGrid1 = MakeModulListGrid(split, *m_listModel);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 db::Query& q = Q();
