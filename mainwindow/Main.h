@@ -310,6 +310,8 @@ private:
     QWidget* FocusedEditorControl() const;
     void RememberSelection(QWidget* control, int& start, int& length) const;
     void RestoreSelection(QWidget* control, int start, int length);
+    // Puts the record into edit state and gives the control its selection back.
+    void EditKeepingSelection(QWidget* control);
     void SetPanelColors();
     QAction* action(const char* name) const;
 

@@ -680,19 +680,23 @@ bool mitText(QWidget* w, F&& f)
 
 } // namespace
 
+void TKR1F::EditKeepingSelection(QWidget* control)
+{
+    int start = 0;
+    int length = 0;
+    RememberSelection(control, start, length);
+    miEditClick();
+    RestoreSelection(control, start, length);
+}
+
 void TKR1F::miCutClick()
 {
     guarded(455, QStringLiteral("Fehler beim Ausschneiden."), Report::Box, [&] {
         QWidget* feld = FocusedEditorControl();
         QWidget* w = textWidget(feld ? feld : QApplication::focusWidget());
-        if (feld && Browsing()) {
-            // Cutting changes the record: edit state first, the selection kept.
-            int start = 0;
-            int length = 0;
-            RememberSelection(feld, start, length);
-            miEditClick();
-            RestoreSelection(feld, start, length);
-        }
+        // Cutting changes the record: edit state first, the selection kept.
+        if (feld && Browsing())
+            EditKeepingSelection(feld);
         mitText(w, [](auto& t) { t.cut(); });
         SetEditColor();
     });
@@ -713,13 +717,8 @@ void TKR1F::miPasteClick()
     guarded(465, QStringLiteral("Fehler beim Einfügen."), Report::Box, [&] {
         QWidget* feld = FocusedEditorControl();
         QWidget* w = textWidget(feld ? feld : QApplication::focusWidget());
-        if (feld && Browsing()) {
-            int start = 0;
-            int length = 0;
-            RememberSelection(feld, start, length);
-            miEditClick();
-            RestoreSelection(feld, start, length);
-        }
+        if (feld && Browsing())
+            EditKeepingSelection(feld);
         mitText(w, [](auto& t) { t.paste(); });
     });
 }
