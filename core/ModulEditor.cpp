@@ -149,8 +149,25 @@ void TModulEditor::TextAktion(TTextAktion aktion, QWidget* focused)
         const bool auswahl = zeile ? zeile->hasSelectedText() : memo->textCursor().hasSelection();
         if (aktion != TTextAktion::Einfuegen && !auswahl)
             return;
-        if (!Bearbeitet() && BeginEdit)
+        if (!Bearbeitet() && BeginEdit) {
+            // Starting the edit shows the record anew: the command acts on
+            // the selection the user made.
+            const int anker = zeile ? (zeile->hasSelectedText() ? zeile->selectionStart() : zeile->cursorPosition())
+                                    : memo->textCursor().anchor();
+            const int ende = zeile ? (zeile->hasSelectedText() ? zeile->selectionEnd() : anker)
+                                   : memo->textCursor().position();
             BeginEdit();
+            if (zeile) {
+                const int n = int(zeile->text().size());
+                zeile->setSelection(std::min(anker, n), std::min(ende, n) - std::min(anker, n));
+            } else {
+                QTextCursor c = memo->textCursor();
+                const int n = int(memo->toPlainText().size());
+                c.setPosition(std::min(anker, n));
+                c.setPosition(std::min(ende, n), QTextCursor::KeepAnchor);
+                memo->setTextCursor(c);
+            }
+        }
     }
     switch (aktion) {
     case TTextAktion::Ausschneiden:
