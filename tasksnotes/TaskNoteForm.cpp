@@ -260,6 +260,7 @@ void TTaskNoteF::buildForm()
             break;
         case E::Memo: {
             auto* m = new QPlainTextEdit(panel);
+            m->setMaximumHeight(90);
             m->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(m, &QWidget::customContextMenuRequested, this, [this, m](const QPoint& p) {
                 PMEDBEditPopup();
@@ -316,6 +317,8 @@ void TTaskNoteF::buildForm()
     split->addWidget(DBGrid1);
     split->addWidget(panel);
     split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    split->setSizes({320, 300});
     haupt->addWidget(split, 1);
 
     auto* bar = new QStatusBar(this);

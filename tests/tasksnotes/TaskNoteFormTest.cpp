@@ -513,6 +513,33 @@ TEST_P(TaskNoteFormTest, MenusFollowTheWindowState)
     EXPECT_EQ(hilfe, (std::vector<int>{0, 0}));
 }
 
+TEST_P(TaskNoteFormTest, Screenshot)
+{
+    const QString ziel = qEnvironmentVariable("MIRVELO_SCREENSHOTS");
+    if (ziel.isEmpty())
+        GTEST_SKIP() << "MIRVELO_SCREENSHOTS not set";
+    GridColors.UseDatensatzMark = true;
+    GridColors.DatensatzMarkColor = 0xC0FFFF;
+    const char* texte[] = {"Steuererklärung", "Angebot prüfen", "Reifenwechsel", "Geburtstagsgeschenk",
+                           "Vereinsbeitrag", "Urlaub planen", "Arzttermin vereinbaren", "Bericht schreiben"};
+    const char* kategorien[] = {"Privat", "Beruf", "Familie", "Verein"};
+    for (int i = 0; i < 8; ++i)
+        addFelder({{art().TextFeld, QString::fromUtf8(texte[i])},
+                   {QStringLiteral("Kategorie"), QString::fromUtf8(kategorien[i % 4])},
+                   {datumFeld(), QDate(2008, 3, 10).addDays(i * 3)},
+                   {QStringLiteral("Prioritaet"), i % 3 ? QStringLiteral("3=Normal wichtig") : QStringLiteral("5=Sehr wichtig")},
+                   {art().StatusFeld, i == 2 ? QStringLiteral("Erledigt") : QStringLiteral("Offen")},
+                   {QStringLiteral("Mark"), i == 2},
+                   {QStringLiteral("Bemerk"), QStringLiteral("Unterlagen bereitlegen.")}});
+    TTaskNoteF& f = oeffnen();
+    f.resize(1100, 720);
+    q().First();
+    f.SetControlStates();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.grab().save(ziel + (GetParam() == 2 ? QStringLiteral("/aufgaben.png") : QStringLiteral("/notizen.png"))));
+    GridColors = TGridColors();
+}
+
 TEST(TaskNoteDeleteExpired, DeletesTasksEndedBeforeToday)
 {
     TestRoots roots;
