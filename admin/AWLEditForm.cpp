@@ -16,6 +16,7 @@
 
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
+#include "core/ListenU.h"
 #include "core/ListenUDefaults.h"
 #include "core/ModalOeffner.h"
 #include "core/TabellenSpalten.h"
@@ -32,7 +33,7 @@ bool enthaelt(const QStringList& liste, const QString& text)
 
 bool kleiner(const QString& a, const QString& b)
 {
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    return ListenKleiner(a, b);
 }
 
 QString asciiUpper(QString text)
@@ -109,18 +110,10 @@ bool bestaetige(QWidget* owner, const QString& caption, const QStringList& eintr
 
 QStringList AuswahllisteNachOK(const QStringList& zeilen, bool sortiert)
 {
-    QStringList ergebnis;
-    for (const QString& z : zeilen) {
-        if (z.isEmpty())
-            continue;
-        if (!sortiert) {
-            ergebnis << z;
-            continue;
-        }
-        if (enthaelt(ergebnis, z))
-            continue;
-        ergebnis.insert(std::upper_bound(ergebnis.begin(), ergebnis.end(), z, kleiner), z);
-    }
+    QStringList ergebnis = zeilen;
+    ergebnis.removeAll(QString());
+    if (sortiert)
+        SortiereListe(ergebnis);
     return ergebnis;
 }
 
