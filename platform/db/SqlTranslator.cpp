@@ -1515,7 +1515,10 @@ public:
                 return {};
             const QChar escape = e.a.size() > 2 ? e.a[2]->text.at(0) : QChar();
             const QString prefix = likeParts(text, escape).prefix;
-            if (!prefix.isEmpty() && upper && listed(table.upperIndexed, column))
+            // A text that begins with the prefix (in any case when both
+            // sides are upper-cased) has an upper case that begins with the
+            // prefix's upper case: upper() works character by character.
+            if (!prefix.isEmpty() && listed(table.upperIndexed, column))
                 return prefixRange(QStringLiteral("mvupper(%1)").arg(gen(*value, scope)), GermanUpper(prefix));
             QString query;
             if (textIndexQuery(e, scope, table, query) && !query.isEmpty())
