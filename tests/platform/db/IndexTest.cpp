@@ -125,9 +125,10 @@ TEST_F(IndexTest, StatementsFindTheSameRowsThroughTheIndexes)
     db::sql::TableInfo info;
     info.key = info.fileName = QStringLiteral("krdaten.db");
     info.stem = info.table = info.schema = QStringLiteral("KRDaten");
-    for (const char* n : {"Nr", "Nachname", "Bemerk"})
+    for (const char* n : {"Nr", "Nachname", "Bemerk", "GBS"})
         info.columns.push_back({QLatin1String(n), db::FieldType::String, 20, QStringLiteral("CHAR(20)"), false});
     info.upperIndexed = {QStringLiteral("nachname")};
+    info.indexed = {QStringLiteral("gbs")};
     info.textIndex = db::sql::TextIndexName(info.table);
     info.textColumns = {QStringLiteral("nachname"), QStringLiteral("bemerk")};
     Tabellen katalog(info);
@@ -140,6 +141,11 @@ TEST_F(IndexTest, StatementsFindTheSameRowsThroughTheIndexes)
         QStringLiteral("MATCH '(\"MÜLL\")'")));
     EXPECT_TRUE(plan("UPPER(Nachname) LIKE UPPER(:p)", QStringLiteral("mü%")).contains(QStringLiteral("mvupper(")));
     EXPECT_TRUE(plan("Nachname LIKE :p", QStringLiteral("Mü%")).contains(QStringLiteral("mvupper(")));
+    // Beginnings go to their column's index, not to the text index; a
+    // column range in an AND is preferred to a text lookup.
+    EXPECT_FALSE(plan("Nachname LIKE :p OR Nachname LIKE 'Mei%'", QStringLiteral("Mü%")).contains(QStringLiteral("MATCH")));
+    EXPECT_FALSE(plan("GBS >= '5' AND Bemerk LIKE :p", QStringLiteral("%Rückruf%")).contains(QStringLiteral("MATCH")));
+    EXPECT_TRUE(plan("Nachname >= 'A' AND Bemerk LIKE :p", QStringLiteral("%Rückruf%")).contains(QStringLiteral("MATCH")));
     EXPECT_FALSE(plan("UPPER(Nachname) LIKE UPPER(:p) OR Nr = 1", QStringLiteral("%Müller%")).contains(
         QStringLiteral("MATCH")));
 }
