@@ -26,12 +26,14 @@
 #include "core/ModulEditor.h"
 #include "core/ModulGrid.h"
 #include "core/TerminListenU.h"
+#include "core/TerminZusatzU.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clock.h"
+#include "tasksnotes/TaskNoteBefehle.h"
 
 namespace {
 using db::DataSetState;
@@ -71,6 +73,7 @@ TTaskNoteF::TTaskNoteF(QWidget* parent, TKRTermin& modul, const TTaskNoteArt& ar
                                               [this](const QString& feld) { return m_art.Caption(feld); });
         m_editor->OnResetGridColumns = [this] { m_grid->ResetGridColumns(true); };
         m_art.Sortierung->SkipRelocate = true;
+        WireTaskNoteBefehle(*this);
     });
     *m_art.Fenster = this;
 }
@@ -336,10 +339,13 @@ void TTaskNoteF::FormShow()
         else
             BuildNoteIndexFelder();
         m_art.Verwaltung->Aktiv = true;
-        if (m_art.Kind == 2)
+        if (m_art.Kind == 2) {
             m_modul.UpdateTaskFormControls();
-        else
+            ResetTaskListPrint();
+        } else {
             m_modul.UpdateNoteFormControls();
+            ResetNoteListPrint();
+        }
         m_editor->SaveSQL();
         m_editor->AktNr = m_editor->CurrentNr();
         if (m_art.Sortierung->StartSortierung == 0)
