@@ -414,7 +414,7 @@ void TTerminF::buildMenus()
     const auto importieren = [this]() -> std::function<void()> {
         if (!DatenTransferHooks().Import)
             return nullptr;
-        return [this] { DatenTransferHooks().Import(TransferArt::Termine, this); };
+        return [this] { DatenTransferHooks().Import(TransferArt::Termine, this, {}); };
     };
     const auto exportieren = [this](int format, bool aktuell) -> std::function<void()> {
         if (!DatenTransferHooks().Export)
