@@ -524,31 +524,21 @@ void TTaskNoteF::buildMenus()
     item(organisation, L("miReorganisation1"),
          T("&Reorganisation - Aufgabendaten...", "&Reorganisation - Notizdaten..."), nullptr);
 
-    // Export and import live in the output subsystem; the main window installs their hooks.
-    const TransferArt transfer = task ? TransferArt::Aufgaben : TransferArt::Notizen;
-    const auto importieren = [this, transfer]() -> std::function<void()> {
-        if (!DatenTransferHooks().Import)
-            return nullptr;
-        return [this, transfer] { DatenTransferHooks().Import(transfer, this); };
-    };
-    const auto exportieren = [this, transfer](int format, bool aktuell) -> std::function<void()> {
-        if (!DatenTransferHooks().Export)
-            return nullptr;
-        return [this, transfer, format, aktuell] { DatenTransferHooks().Export(transfer, format, aktuell, this); };
-    };
+    // Export and import live in the output subsystem; WireTaskNoteBefehle gives these items
+    // their commands once the main window installed the hooks.
     QMenu* extras = menu("mmiExtras1", L("&Extras"));
     QMenu* imp = sub(extras, "miImport1", T("Aufgaben-&Import", "Notiz-&Import"));
     item(imp, task ? L("miCSVImportTask") : L("miCSVImportNote"), L("&Allgemeines Textformat (.csv, .txt)..."),
-         importieren());
+         nullptr);
     QMenu* exp = sub(extras, "miExport1", T("Aufgaben-&Export", "Notiz-&Export"));
     QMenu* csv = sub(exp, "miCSVFormat1", L("&Allgemeines Textformat"));
-    item(csv, L("miAlleCSVFormat"), T("&Alle Aufgaben...", "&Alle Notizen..."), exportieren(kTextformat, false));
+    item(csv, L("miAlleCSVFormat"), T("&Alle Aufgaben...", "&Alle Notizen..."), nullptr);
     item(csv, L("miAktuellerCSVFormat"), T("A&ktuelle Aufgabe...", "A&ktuelle Notiz..."),
-         exportieren(kTextformat, true));
+         nullptr);
     QMenu* excel = sub(exp, "miExcelFormat1", L("&Microsoft Excel-Format"));
-    item(excel, L("miAlleExcelFormat"), T("&Alle Aufgaben...", "&Alle Notizen..."), exportieren(kExcelFormat, false));
+    item(excel, L("miAlleExcelFormat"), T("&Alle Aufgaben...", "&Alle Notizen..."), nullptr);
     item(excel, L("miAktuellerExcelFormat"), T("A&ktuelle Aufgabe...", "A&ktuelle Notiz..."),
-         exportieren(kExcelFormat, true));
+         nullptr);
 
     QMenu* hilfe = menu("mmiHilfe1", L("&Hilfe"));
     item(hilfe, L("miHilfeindex1"), L("&Hilfeindex..."), [this] { miHilfeindex1Click(); });
