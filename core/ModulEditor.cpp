@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QTimer>
@@ -825,4 +826,21 @@ QString ModulPanelSortCaption(const TSortierungTermin& s, const QString& feld, c
     return QStringLiteral("Datenfeld ") + UpperCaseUmlaut(caption) +
            (drin ? QStringLiteral(" aus Sortierreihenfolge entfernen")
                  : QStringLiteral(" zu Sortierreihenfolge hinzufügen"));
+}
+
+void ModulPanelLook(QLabel* p)
+{
+    const Qt::Alignment ausrichtung = ColorSchema.Ausrichtung == 1   ? Qt::AlignCenter
+                                      : ColorSchema.Ausrichtung == 2 ? (Qt::AlignRight | Qt::AlignVCenter)
+                                                                     : (Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette pal = p->palette();
+    if (ColorSchema.Hintergrund != 0 || ColorSchema.Schriftfarbe != 0) {
+        pal.setColor(QPalette::Window, ui::ToQColor(ColorSchema.Hintergrund));
+        pal.setColor(QPalette::WindowText, ui::ToQColor(ColorSchema.Schriftfarbe));
+    }
+    p->setPalette(pal);
+    p->setAutoFillBackground(true);
+    p->setFrameShape(ColorSchema.Anzeige3D ? QFrame::Panel : QFrame::NoFrame);
+    p->setFrameShadow(QFrame::Raised);
+    p->setAlignment(ausrichtung);
 }

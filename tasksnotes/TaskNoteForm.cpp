@@ -113,6 +113,7 @@ TTaskNoteF::TTaskNoteF(QWidget* parent, TKRTermin& modul, const TTaskNoteArt& ar
         LoadLists(DBPath);
         SetFieldCaptions();
         SetColumnCaptions();
+        SetPanelLook();
         SetMenuCaptions();
         m_art.Sortierung->SkipRelocate = true;
     });
@@ -1551,6 +1552,18 @@ void TTaskNoteF::loeschenNachher()
     SetControlStates();
 }
 
+void TTaskNoteF::SetPanelLook()
+{
+    guarded(m_art.Code(11070, 12070), QStringLiteral("Fehler beim Zuweisen der Oberflächeneigenschaften."), Report::Box,
+            [&] {
+                for (QLabel* p : m_panels)
+                    if (p)
+                        ModulPanelLook(p);
+                if (auto* filter = findChild<QLabel*>(QStringLiteral("BPanelFilter")))
+                    ModulPanelLook(filter);
+            });
+}
+
 void TTaskNoteF::SetGridLook()
 {
     // Marked rows in the mark colour, done ones struck out; both only with
@@ -1609,14 +1622,16 @@ void TTaskNoteF::miMarkierenClick()
 
 void TTaskNoteF::SysTimerTimer()
 {
-    QWidget* f = fokus();
-    if (m_art.Verwaltung->Aktiv)
-        ModulKlemmbrettKnoepfe(*this, f);
-    // A pick-list entry with a remark: only its text stays in the field.
-    for (int n = 1; n <= m_art.EditCount; ++n)
-        if (auto* c = qobject_cast<QComboBox*>(edit(n)); c && f == c)
-            if (m_editor->BemerkungEntfernen(c, m_art.Edits[size_t(n)].Feld))
-                m_binding->Refresh();
+    guarded(m_art.Code(11195, 12185), QStringLiteral("Fehler im System-Timer."), Report::Box, [&] {
+        QWidget* f = fokus();
+        if (m_art.Verwaltung->Aktiv)
+            ModulKlemmbrettKnoepfe(*this, f);
+        // A pick-list entry with a remark: only its text stays in the field.
+        for (int n = 1; n <= m_art.EditCount; ++n)
+            if (auto* c = qobject_cast<QComboBox*>(edit(n)); c && f == c)
+                if (m_editor->BemerkungEntfernen(c, m_art.Edits[size_t(n)].Feld))
+                    m_binding->Refresh();
+    });
 }
 
 void TTaskNoteF::MenueOeffnen(QMenu* menu)
