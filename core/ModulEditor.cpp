@@ -795,11 +795,33 @@ void ModulLinkMenue(QObject& fenster, const TEMailRecT& rec)
     }
 }
 
+namespace {
+
+// Asking the clipboard may wait for another program: it is read once per
+// change, not on every tick of the windows' timers.
+bool klemmbrettHatText()
+{
+    static bool hatText = false;
+    static QPointer<QClipboard> verbunden;
+    QClipboard* clipboard = QApplication::clipboard();
+    if (clipboard && verbunden != clipboard) {
+        verbunden = clipboard;
+        const auto lesen = [clipboard] {
+            const QMimeData* daten = clipboard->mimeData();
+            hatText = daten && daten->hasText() && !daten->text().isEmpty();
+        };
+        QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, lesen);
+        lesen();
+    }
+    return hatText;
+}
+
+} // namespace
+
 void ModulKlemmbrettKnoepfe(QObject& fenster, QWidget* fokus)
 {
     bool paste = false, mark = false, cut = false;
-    const QMimeData* daten = QApplication::clipboard()->mimeData();
-    const bool clip = daten && daten->hasText();
+    const bool clip = klemmbrettHatText();
     if (auto* c = qobject_cast<QComboBox*>(fokus); c && c->lineEdit()) {
         QLineEdit* l = c->lineEdit();
         paste = clip && !l->isReadOnly();

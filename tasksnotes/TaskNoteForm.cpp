@@ -95,6 +95,11 @@ TTaskNoteF::TTaskNoteF(QWidget* parent, TKRTermin& modul, const TTaskNoteArt& ar
     e.CodeSortierung = art.Code(11240, 12230);
     e.CodeFilter = art.Code(11295, 12285);
     e.CodeClearFilter = art.Code(11300, 12290);
+    e.CodeSaveSQL = art.Code(11095, 12095);
+    e.CodeRestoreSQL = art.Code(11100, 12100);
+    e.CodeUndoArray = art.Code(11030, 12030);
+    e.CodeUndo = art.Code(11190, 12180);
+    e.CodeEditColor = art.Code(11160, 12150);
     m_editor = std::make_unique<TModulEditor>(std::move(e));
     m_editor->BeginEdit = [this] { miEditClick(); };
     m_editor->OnSetIndexSpalten = [this](const QString& index) { SetIndexSpalten(index); };
@@ -436,7 +441,8 @@ void TTaskNoteF::buildMenus()
     };
 
     QMenu* datei = menu("mmiDatei1", L("&Datei"));
-    item(datei, L("miNeu1"), T("&Neue Aufgabe", "&Neue Notiz"), [this] { miInsertClick(); });
+    item(datei, task ? L("miNeueAufgabe1") : L("miNeueNotiz1"), T("&Neue Aufgabe", "&Neue Notiz"),
+         [this] { miInsertClick(); });
     datei->addSeparator();
     QMenu* alle = sub(datei, "miAlleAnzeigen1", T("Alle Aufgaben anzeigen", "Alle Notizen anzeigen"));
     item(alle, L("miInEingabereihenfolge1"), L("In &Eingabereihenfolge"), [this] { ShowAll(0); })
