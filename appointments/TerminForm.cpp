@@ -399,7 +399,10 @@ void TTerminF::buildMenus()
     item(listen, "miZusatz31", "Zusatz 3...", [this] { EditAuswahlliste(TerminZusatz3Liste, 206, QStringLiteral("Zusatz3"), combo(15)); });
     item(organisation, "miFeldbeschriftungen1", "&Feldbeschriftungen bearbeiten...", [this] { EditFeldbeschriftungen(QString()); });
     item(organisation, "miSpaltenEditor", "&Spalteneditor...", [this] { miSpaltenEditorClick(); });
-    item(organisation, "miTIDGenerator", "Termin-ID-Generator initialisieren...", nullptr);
+    item(organisation, "miTIDGenerator", "Termin-ID-Generator initialisieren...", [this] {
+        if (ModulDialoge.IDGenerator)
+            ModulDialoge.IDGenerator(this, 320, 200);
+    });
     organisation->addSeparator();
     item(organisation, "miTerminAusnahmen1", "&Ferien- und Urlaubszeiten bearbeiten...", [this] { miTerminAusnahmen1Click(*this); });
     item(organisation, "miFeiertagsausnahmen1", "&Feiertagsausnahmen bearbeiten...", [this] { miFeiertagsausnahmen1Click(*this); });
@@ -411,7 +414,7 @@ void TTerminF::buildMenus()
     const auto importieren = [this]() -> std::function<void()> {
         if (!DatenTransferHooks().Import)
             return nullptr;
-        return [this] { DatenTransferHooks().Import(TransferArt::Termine, this); };
+        return [this] { DatenTransferHooks().Import(TransferArt::Termine, this, {}); };
     };
     const auto exportieren = [this](int format, bool aktuell) -> std::function<void()> {
         if (!DatenTransferHooks().Export)
@@ -1167,6 +1170,7 @@ void TTerminF::MenueOeffnen(QMenu* menu)
         for (const char* n : {"miKategorie1", "miStatus1", "miTermin1", "miZusatz11", "miZusatz21", "miZusatz31"})
             setze(n, m.Organisation && bool(ModulDialoge.Auswahlliste));
         setze("miSpaltenEditor", m.Organisation && bool(ModulDialoge.Spalteneditor));
+        setze("miTIDGenerator", m.Organisation && bool(ModulDialoge.IDGenerator));
     } else if (name == QLatin1String("mmiExtras1")) {
         setze("miSerientyp1", BBSerientyp->isEnabled());
     } else if (name == QLatin1String("mmiOptionen1")) {

@@ -43,6 +43,7 @@
 #include "core/ModulGrid.h"
 #include "core/ListenUDefaults.h"
 #include "core/TerminListenU.h"
+#include "core/TerminZusatzU.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Colors.h"
@@ -50,6 +51,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clock.h"
+#include "tasksnotes/TaskNoteBefehle.h"
 
 namespace {
 using db::DataSetState;
@@ -121,6 +123,7 @@ TTaskNoteF::TTaskNoteF(QWidget* parent, TKRTermin& modul, const TTaskNoteArt& ar
         SetPanelLook();
         SetMenuCaptions();
         m_art.Sortierung->SkipRelocate = true;
+        WireTaskNoteBefehle(*this);
     });
     *m_art.Fenster = this;
 }
@@ -738,10 +741,13 @@ void TTaskNoteF::FormShow()
         }
         CBFeld2Change();
         m_art.Verwaltung->Aktiv = true;
-        if (m_art.Kind == 2)
+        if (m_art.Kind == 2) {
             m_modul.UpdateTaskFormControls();
-        else
+            ResetTaskListPrint();
+        } else {
             m_modul.UpdateNoteFormControls();
+            ResetNoteListPrint();
+        }
         m_editor->SaveSQL();
         m_editor->AktNr = m_editor->CurrentNr();
         if (m_art.Sortierung->StartSortierung == 0)
