@@ -46,6 +46,7 @@
 #include "core/HelpContext.h"
 #include "core/IndexCaption.h"
 #include "core/ListenU.h"
+#include "core/MailLink.h"
 #include "core/ModulDialoge.h"
 #include "core/ModulEditor.h"
 #include "core/ModulGrid.h"
@@ -951,9 +952,10 @@ void TTerminF::OpenMailOrWeb(const QString& adresse, bool mail)
     if (adresse.isEmpty())
         return;
     // Only mailto and web links are opened, never a local file.
-    win::ShellOpenLink(mail && !adresse.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive)
-                           ? QStringLiteral("mailto:") + adresse.trimmed()
-                           : adresse.trimmed());
+    QString a = adresse.trimmed();
+    if (mail && a.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive))
+        a = a.mid(7);
+    win::ShellOpenLink(mail ? MailToLink(a, QString()) : a);
 }
 
 void TTerminF::resizeEvent(QResizeEvent* event)
