@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "admin/AdminDialoge.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
 #include "core/ReminderForm.h"
@@ -64,6 +65,7 @@ TKR1F::TKR1F(QWidget* parent)
         QApplication::setWindowIcon(MirveloIcon());
     setWindowIcon(QApplication::windowIcon());
     BuildForm();
+    WireAdminBefehle();
     FormCreate();
 }
 
@@ -578,6 +580,7 @@ TProgramm::~TProgramm()
 TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
 {
     InstallSuchassistent();
+    InstallAdminDialoge();
     TProgramm programm;
     programm.MainForm = std::make_unique<TKR1F>();
     if (between)
