@@ -34,6 +34,7 @@
 #include "mainwindow/MainUebersicht.h"
 #include "mainwindow/MirveloIcon.h"
 #include "mainwindow/ProgramStart.h"
+#include "mainwindow/MainDatenbank.h"
 #include "mainwindow/MainExportImport.h"
 #include "overview/DaMoDetail.h"
 #include "platform/ipc/WindowMessages.h"
@@ -88,6 +89,7 @@ void TKR1F::BuildForm()
     setLocale(QLocale(QLocale::German, QLocale::Germany));
     BuildMenus();
     BuildExportImportMenus(*this);
+    BuildDatenbankBefehle(*this);
     BuildToolBar();
 
     auto* hauptSplitter = new QSplitter(Qt::Horizontal, this);
@@ -578,6 +580,7 @@ TProgramm::~TProgramm()
 TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
 {
     InstallSuchassistent();
+    InstallReorganisation();
     TProgramm programm;
     programm.MainForm = std::make_unique<TKR1F>();
     if (between)
