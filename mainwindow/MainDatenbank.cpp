@@ -8,9 +8,12 @@
 #include <QUuid>
 
 #include "admin/BackupForm.h"
+#include "admin/DBChangeForm.h"
+#include "admin/OptionForm.h"
 #include "admin/ReOrg.h"
 #include "admin/RegDBForm.h"
 #include "admin/Sicherung.h"
+#include "admin/UserAdminForm.h"
 #include "core/DaMoKR.h"
 #include "core/DaMoTermin.h"
 #include "core/DateCalc.h"
@@ -446,6 +449,68 @@ void SwitchToRegDB(TKR1F& f, const QString& folder)
     f.SetRecordControls();
 }
 
+// ---- Database manager -------------------------------------------------------------
+
+static void miDatenbankverwalten1Click(TKR1F& f)
+{
+    DBOperationActive = true;
+    FieldEventsActive = false;
+    TerminEventsOn = false;
+    const QString alt = DBPath;
+    try {
+        f.SaveListen(false);
+    } catch (...) {
+    }
+    DBChange = TDBChange{};
+    {
+        TDBChangeF form(&f);
+        form.CloseAllDatasets = [] { CloseAllDatasets(); };
+        form.IsDBFolderReadOnly = [](const QString& folder) { return IsDBFolderReadOnly(folder); };
+        Zentrieren(f, form);
+        ModalStatus = 80;
+        ui::dialogs().execModal(form);
+        ModalStatus = 0;
+    }
+    const bool offen = KRDB == nullptr || KRDB->QMain.Active();
+    if (DBChange.OK) {
+        AddProtokollEntry(QStringLiteral("DB-Wechsel von: ") + alt, true);
+        AddProtokollEntry(QStringLiteral("DB-Wechsel nach: ") + DBPath, true);
+        Sanduhr s;
+        bool ok = offen || ReopenDB(true);
+        if (ok && !offen)
+            f.ReloadListen();
+        if (!ok) {
+            DBPath = alt;
+            AddProtokollEntry(QStringLiteral("DB-Wechsel-Fehler, alter Pfad = ") + alt, true);
+            CloseAllDatasets();
+            ReopenDB(false);
+            ProtokollMessageDlg(FehlercodeText(860, QStringLiteral("Die neue Datenbank konnte nicht geöffnet werden.\rEs "
+                                                                   "wird deshalb die bisherige Datenbank weiterverwendet.")),
+                                ui::MsgKind::Error, ui::BtnOk, 0);
+        }
+        Resortieren(f);
+        f.SetUndoArray();
+        f.SaveListen(false);
+    } else if (!offen) {
+        // The manager closed the datasets and put DBPath back (or moved it).
+        if (!ReopenDB(true)) {
+            DBPath = alt;
+            CloseAllDatasets();
+            ReopenDB(false);
+            ProtokollMessageDlg(FehlercodeText(865, QStringLiteral("Die neue Datenbank konnte nicht geöffnet werden.\rEs "
+                                                                   "wird deshalb die bisherige Datenbank weiterverwendet.")),
+                                ui::MsgKind::Error, ui::BtnOk, 0);
+        }
+        Resortieren(f);
+        f.SetUndoArray();
+    }
+    f.SetCaption();
+    FieldEventsActive = true;
+    TerminEventsOn = true;
+    DBOperationActive = false;
+    f.SetRecordControls();
+}
+
 static void miRegDBClick(TKR1F& f)
 {
     TRegDBF form(&f);
@@ -455,11 +520,60 @@ static void miRegDBClick(TKR1F& f)
     ModalStatus = 0;
 }
 
+// ---- Settings ---------------------------------------------------------------------
+
+void ShowOptionDialog(TKR1F& f, int page)
+{
+    Optionen.DialogOK = false;
+    {
+        TOptionF form(&f);
+        Zentrieren(f, form);
+        form.SelectPage(page);
+        ModalStatus = 60;
+        ui::dialogs().execModal(form);
+        ModalStatus = 0;
+    }
+    if (!Optionen.DialogOK)
+        return;
+    guarded(750, QStringLiteral("Fehler beim Setzen der Programm-Optionen."), Report::Box, [&] {
+        f.SetHint(Optionen.ShowHint);
+        f.CloseTimer()->setInterval(KRStart.CloseTime * 60000);
+        f.RemindTimer()->setInterval(Optionen.ReminderTime * 60000);
+        f.PageControl1Change();
+    });
+}
+
+// ---- User administration ----------------------------------------------------------
+
+static void miBenutzerverwaltung1Click(TKR1F& f)
+{
+    if (!f.IsAdmin()) {
+        ui::MessageDlg(QStringLiteral("Die Benutzerverwaltung kann nur konfiguriert werden,\rwenn Sie als "
+                                      "Windows-Administrator angemeldet sind."),
+                       ui::MsgKind::Information, ui::BtnOk);
+        return;
+    }
+    if (KRDB && !KRDB->TestExclusive()) {
+        HelpMessageDlg(QStringLiteral("Die Benutzerverwaltung kann nur konfiguriert werden,\rwenn Sie exklusiven Zugriff "
+                                      "auf die Datenbank haben."),
+                       ui::MsgKind::Information, ui::BtnOk | ui::BtnHelp, 860);
+        return;
+    }
+    TUserAdminF form(&f);
+    Zentrieren(f, form);
+    ModalStatus = 60;
+    ui::dialogs().execModal(form);
+    ModalStatus = 0;
+}
+
 void BuildDatenbankBefehle(TKR1F& f)
 {
+    f.WireMenuItem("miEinstellungen1", [&f] { ShowOptionDialog(f, 0); });
+    f.WireMenuItem("miBenutzerverwaltung1", [&f] { miBenutzerverwaltung1Click(f); });
     f.WireMenuItem("miBackup", [&f] { miBackupClick(f); });
     f.WireMenuItem("miRestore", [&f] { miRestoreClick(f); });
     f.WireMenuItem("miReorganisation1", [&f] { miReorganisation1Click(f); });
+    f.WireMenuItem("miDatenbankverwalten1", [&f] { miDatenbankverwalten1Click(f); });
     f.WireMenuItem("miRegDB", [&f] { miRegDBClick(f); });
     f.WireMenuItem("miRegistrierteDatenbanken1", [&f] { miRegDBClick(f); });
     for (const char* prefix : {"miRegDB", "miRegDB_"})

@@ -19,5 +19,9 @@ void CloseAllDatasets();
 // under a name no other program uses is created and dropped again.
 bool IsDBFolderReadOnly(const QString& folder);
 
+// The settings dialog on the given page; afterwards the window applies
+// the hint, timer and page settings.
+void ShowOptionDialog(TKR1F& mainForm, int page);
+
 // The switch to a registered database folder (menus "Datenbank verwenden").
 void SwitchToRegDB(TKR1F& mainForm, const QString& folder);

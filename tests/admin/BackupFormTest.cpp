@@ -1,6 +1,7 @@
 #include "admin/BackupForm.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
@@ -110,6 +111,45 @@ TEST_F(BackupFormTest, NothingSelectedKeepsTheWindowOpenAndRestoreNotesLists)
     EXPECT_TRUE(BackupRestore.OK);
     EXPECT_TRUE(BackupRestore.DatRestored);
     EXPECT_TRUE(dialogs.asked().back().text.endsWith(QStringLiteral("rückgesichert.")));
+}
+
+} // namespace
+
+#include "admin/DBChangeForm.h"
+#include "admin/OptionForm.h"
+
+namespace {
+
+// Pictures of the three windows into the folder named by
+// MIRVELO_SCREENSHOT_DIR (the docs' pictures are made this way); skipped
+// otherwise.
+TEST_F(BackupFormTest, Screenshots)
+{
+    const QString ziel = qEnvironmentVariable("MIRVELO_SCREENSHOT_DIR");
+    if (ziel.isEmpty())
+        GTEST_SKIP() << "MIRVELO_SCREENSHOT_DIR not set";
+    DBPath = m_daten;
+    const auto bild = [&](QWidget& w, const char* datei) {
+        w.show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(w.grab().save(ziel + u'/' + QLatin1String(datei), "PNG"));
+        w.hide();
+    };
+    {
+        TBackupF f;
+        f.LockDataSide();
+        bild(f, "backup.png");
+    }
+    {
+        TOptionF f;
+        bild(f, "einstellungen.png");
+    }
+    {
+        TDBChangeF f;
+        f.SetZiel(m_ziel);
+        bild(f, "datenbank-verwalten.png");
+    }
 }
 
 } // namespace
