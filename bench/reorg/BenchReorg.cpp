@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -26,16 +28,42 @@ namespace {
 
 double Sekunden(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
 
-long PeakMB()
+// Peak memory of the reorganisation alone: it runs in a child process.
+long ReorgPeakMB(const QString& daten, TReOrgErgebnis& e, double& sekunden)
 {
+    int pipeFd[2];
+    if (::pipe(pipeFd) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        QElapsedTimer uhr;
+        uhr.start();
+        const TReOrgErgebnis r = ReOrgTabelle(daten, TTabelle::Adressen);
+        const double s = Sekunden(uhr);
+        const int werte[2] = {r.Success ? 1 : 0, r.Kopiert};
+        (void)!::write(pipeFd[1], werte, sizeof werte);
+        (void)!::write(pipeFd[1], &s, sizeof s);
+        ::_exit(0);
+    }
+    int werte[2] = {0, 0};
+    (void)!::read(pipeFd[0], werte, sizeof werte);
+    (void)!::read(pipeFd[0], &sekunden, sizeof sekunden);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    e.Success = werte[0] == 1;
+    e.Kopiert = werte[1];
     rusage u{};
-    getrusage(RUSAGE_SELF, &u);
+    getrusage(RUSAGE_CHILDREN, &u);
     return u.ru_maxrss / 1024;
 }
 
 double Fuelle(const QString& ordner, int anzahl)
 {
-    db::Database::ForFolder(ordner)->ExecSQL(CreateTableLines(TTabelle::Adressen).join(u'\n'));
+    // The table as the program makes it: with its indexes and text index.
+    {
+        db::Query q;
+        CreateTabelle(q, ordner, TTabelle::Adressen);
+    }
     db::Table t;
     t.SetDatabaseName(ordner);
     t.SetTableName(QStringLiteral("KRDaten.db"));
@@ -49,6 +77,8 @@ double Fuelle(const QString& ordner, int anzahl)
         t.FieldByName(QStringLiteral("Vorname")).SetAsString(QStringLiteral("Vor%1").arg(i % 977));
         t.FieldByName(QStringLiteral("Ort")).SetAsString(QStringLiteral("Ort%1").arg(i % 1200));
         t.FieldByName(QStringLiteral("Geburtstag")).SetAsDate(QDate(1950 + i % 50, 1 + i % 12, 1 + i % 28));
+        for (const char* feld : {"Strasse", "PLZ", "Firma", "Abteilung", "PTel", "EMail", "Internet", "Kategorie", "Zusatz1"})
+            t.FieldByName(QLatin1String(feld)).SetAsString(QStringLiteral("%1 %2").arg(QLatin1String(feld)).arg(i % 5003));
         t.Post();
     }
     tx.Commit();
@@ -80,25 +110,25 @@ int main(int argc, char** argv)
     // Start from a table with gaps, as after deletions.
     db::Database::ForFolder(daten)->ExecSQL(QStringLiteral("DELETE FROM krdaten.db WHERE nr < 100"));
 
-    QElapsedTimer uhr;
-    uhr.start();
-    const TReOrgErgebnis e = ReOrgTabelle(daten, TTabelle::Adressen);
-    const double reorg = Sekunden(uhr);
+    TReOrgErgebnis e;
+    double reorg = 0;
+    const long peak = ReorgPeakMB(daten, e, reorg);
     std::printf("reorganisation: %s, %.2f s, %.0f rows/s (%.2f of the insert rate), peak %ld MB\n",
-                e.Success ? "ok" : "FAILED", reorg, e.Kopiert / reorg, (e.Kopiert / reorg) / (anzahl / fill), PeakMB());
+                e.Success ? "ok" : "FAILED", reorg, e.Kopiert / reorg, (e.Kopiert / reorg) / (anzahl / fill), peak);
+    QElapsedTimer uhr;
 
     const QStringList dateien{QDir(daten).filePath(QDir(daten).entryList({QStringLiteral("krdaten.db")}, QDir::Files).at(0))};
     const QString plainZiel = tmp.path() + QStringLiteral("/plain");
     const double plain = PlainCopy(dateien, plainZiel);
     const QString backup = tmp.path() + QStringLiteral("/backup");
     QDir().mkpath(backup);
-    uhr.restart();
+    uhr.start();
     const int r = win::CopyFilesToFolder(dateien, backup);
     const double bak = Sekunden(uhr);
-    uhr.restart();
     QStringList zurueck;
     for (const QString& f : QDir(backup).entryList(QDir::Files))
         zurueck << backup + u'/' + f;
+    uhr.restart();
     const TRestoreErgebnis rr = RestoreDateien(zurueck, daten);
     const double rest = Sekunden(uhr);
     std::printf("plain copy %.2f s; backup %.2f s (%.1fx, result %d); restore with checks %.2f s (%.1fx, result %d)\n", plain,
