@@ -407,6 +407,7 @@ TOptionF::TOptionF(QWidget* owner) : QDialog(owner), m_kopie(std::make_unique<TK
     connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
     connect(hilfe, &QPushButton::clicked, this, [] { ShowHelpContext(kHilfe); });
     connect(PageControl1, &QTabWidget::currentChanged, this, &TOptionF::PageControl1Change);
+    resize(900, 560);
     FormShow();
 }
 

@@ -117,6 +117,8 @@ TEST_F(BackupFormTest, NothingSelectedKeepsTheWindowOpenAndRestoreNotesLists)
 
 #include "admin/DBChangeForm.h"
 #include "admin/OptionForm.h"
+#include "core/KR1Cfg.h"
+#include "core/RegistrySettings.h"
 
 namespace {
 
@@ -142,6 +144,8 @@ TEST_F(BackupFormTest, Screenshots)
         bild(f, "backup.png");
     }
     {
+        ReadKR1Cfg(); // the settings as a first start has them
+        ReadRegistrySettings();
         TOptionF f;
         bild(f, "einstellungen.png");
     }
