@@ -35,6 +35,7 @@
 #include "mainwindow/MainUebersicht.h"
 #include "mainwindow/MirveloIcon.h"
 #include "mainwindow/ProgramStart.h"
+#include "mainwindow/MainDatenbank.h"
 #include "mainwindow/MainExportImport.h"
 #include "overview/DaMoDetail.h"
 #include "platform/ipc/WindowMessages.h"
@@ -90,6 +91,7 @@ void TKR1F::BuildForm()
     setLocale(QLocale(QLocale::German, QLocale::Germany));
     BuildMenus();
     BuildExportImportMenus(*this);
+    BuildDatenbankBefehle(*this);
     BuildToolBar();
 
     auto* hauptSplitter = new QSplitter(Qt::Horizontal, this);
@@ -581,6 +583,7 @@ TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
 {
     InstallSuchassistent();
     InstallAdminDialoge();
+    InstallReorganisation();
     TProgramm programm;
     programm.MainForm = std::make_unique<TKR1F>();
     if (between)

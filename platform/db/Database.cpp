@@ -712,6 +712,18 @@ void DatabaseImpl::dropTable(const sql::Statement& st)
     locks.ReleaseExclusive(key);
 }
 
+void DatabaseImpl::closeUsers(const QString& key)
+{
+    std::vector<DataSet*> users;
+    for (DataSet* ds : openDataSets)
+        if (ds->usesTable(key))
+            users.push_back(ds);
+    for (DataSet* ds : users)
+        ds->Close();
+    if (auto it = tables.find(key); it != tables.end())
+        detach(*it->second);
+}
+
 void DatabaseImpl::alterTable(const sql::Statement& st)
 {
     const sql::TableInfo* info = st.tables.front();
@@ -961,6 +973,35 @@ void Database::AcquireExclusive(const QString& tableName)
         throw DbError(DbError::Kind::NotFound,
                       QStringLiteral("Die Tabelle %1 existiert nicht in %2.").arg(DatabaseImpl::withExtension(tableName), d->folder));
     d->locks.AcquireExclusive(file.toLower(), file);
+}
+
+void Database::ReplaceTableFile(const QString& tableName, const QString& newFile, const QString& keepOldAs)
+{
+    const QString file = d->findFile(tableName);
+    if (file.isEmpty())
+        throw DbError(DbError::Kind::NotFound,
+                      QStringLiteral("Die Tabelle %1 existiert nicht in %2.").arg(DatabaseImpl::withExtension(tableName), d->folder));
+    if (d->inTransaction())
+        throw DbError(DbError::Kind::State, QStringLiteral("Eine Tabelle kann in einer Transaktion nicht ersetzt werden."));
+    const QString key = file.toLower();
+    d->locks.AcquireExclusive(key, file);
+    try {
+        d->closeUsers(key);
+        const QString path = d->folder + u'/' + file;
+        if (QFile::exists(path + QStringLiteral("-journal")))
+            throw DbError(DbError::Kind::Io, QStringLiteral("Die Tabelle %1 hat ein offenes Journal.").arg(path));
+        QFile::remove(keepOldAs);
+        if (!QFile::rename(path, keepOldAs))
+            throw DbError(DbError::Kind::Io, QStringLiteral("Die Tabelle %1 kann nicht umbenannt werden.").arg(path));
+        if (!QFile::rename(newFile, path)) {
+            QFile::rename(keepOldAs, path);
+            throw DbError(DbError::Kind::Io, QStringLiteral("Die neue Tabelle %1 kann nicht an ihren Platz gestellt werden.").arg(newFile));
+        }
+    } catch (...) {
+        d->locks.ReleaseExclusive(key);
+        throw;
+    }
+    d->locks.ReleaseExclusive(key);
 }
 
 void Database::ReleaseExclusive(const QString& tableName)

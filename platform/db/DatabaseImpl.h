@@ -38,6 +38,8 @@ struct DatabaseImpl final : sql::Catalog {
     const sql::TableInfo& ResolveTable(const QString& name) override;
 
     // Actual file name of a table in the folder, empty when missing.
+    // Closes this process's datasets on the table and lets go of its file.
+    void closeUsers(const QString& key);
     QString findFile(const QString& name) const;
     static QString withExtension(const QString& name);
     // A file too short to hold a table (left by a crash while creating it).
