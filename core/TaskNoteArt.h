@@ -71,5 +71,8 @@ struct TTaskNoteArt {
     TModulFilterFeld FilterFeld(const QString& caption) const;
 };
 
+// The quick-filter field of a caption in a task or note caption list.
+TModulFilterFeld TaskNoteFilterFeld(const QString& caption, const QStringList& felder, const TModulListenArt& liste);
+
 const TTaskNoteArt& TaskArt();
 const TTaskNoteArt& NoteArt();
