@@ -32,6 +32,7 @@
 #include "core/Globals.h"
 #include "core/ReminderForm.h"
 #include "mainwindow/MainSuche.h"
+#include "mainwindow/MainViewer.h"
 #include "mainwindow/MainUebersicht.h"
 #include "mainwindow/MirveloIcon.h"
 #include "mainwindow/ProgramStart.h"
@@ -573,6 +574,7 @@ TProgramm& TProgramm::operator=(TProgramm&&) noexcept = default;
 TProgramm::~TProgramm()
 {
     // The window lets go of the modules before they go.
+    RemoveViewerHooks();
     MainForm.reset();
     TerminModul.reset();
     DetailModul.reset();
@@ -601,6 +603,7 @@ TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
         between();
     programm.TerminModul = std::make_unique<TKRTermin>();
     InstallTerminReminderPopups(*programm.TerminModul);
+    InstallViewerHooks(*programm.MainForm, *programm.TerminModul);
     programm.MainForm->Uebersicht()->StartUebersicht();
     if (between)
         between();
