@@ -350,9 +350,16 @@ Value StoredValue(FieldType type, int size, const QVariant& value)
 QDate ValueAsDate(const Value& value)
 {
     if (const QString* s = std::get_if<QString>(&value.v)) {
-        if (auto dt = ParseDateTimeText(*s))
-            return dt->date();
-        return {};
+        // As ParseDateTimeText, without building a local QDateTime: that
+        // looks the time zone up, for every date read.
+        const QString text = s->trimmed();
+        qsizetype sep = text.indexOf(u' ');
+        if (sep < 0)
+            sep = text.indexOf(u'T');
+        const auto d = ParseDateText(sep < 0 ? text : text.left(sep));
+        if (!d || (sep >= 0 && !ParseTimeText(text.mid(sep + 1))))
+            return {};
+        return *d;
     }
     if (value.isNull())
         return {};
