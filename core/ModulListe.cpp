@@ -166,6 +166,13 @@ QString ModulFilterAusdruck(const TModulFilterFeld& feld, const QString& wert)
         return QStringLiteral("(") + feld.Spalte + QStringLiteral(" = ") + FilterLiteral(QString::number(n)) +
                QLatin1Char(')');
     }
+    case TFilterArt::TextGetrimmt: {
+        QString a = QStringLiteral("(") + feld.Spalte + QStringLiteral(" = ") +
+                    FilterLiteral(wert.trimmed() + QLatin1Char('*')) + QLatin1Char(')');
+        while (a.contains(QStringLiteral("**")))
+            a.replace(QStringLiteral("**"), QStringLiteral("*"));
+        return a;
+    }
     case TFilterArt::Text:
         break;
     }

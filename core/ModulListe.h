@@ -48,7 +48,9 @@ TModulPanelSortierung ModulPanelKlick(TSortierungTermin& s, const QString& feld,
 
 // ---- Quick filter
 
-enum class TFilterArt { Text, Datum, Zeit, Zahl };
+// TextGetrimmt: a pick-list field whose value is compared without the
+// blanks around it (priority, task and note state).
+enum class TFilterArt { Text, TextGetrimmt, Datum, Zeit, Zahl };
 struct TModulFilterFeld {
     TFilterArt Art = TFilterArt::Text;
     QString Feld;   // the field the filter is on (sorting follows it)

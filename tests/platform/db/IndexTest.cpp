@@ -105,6 +105,12 @@ TEST_F(IndexTest, StatementsFindTheSameRowsThroughTheIndexes)
         {"UPPER(Nachname) LIKE UPPER(:p) ESCAPE '\\'", {{"p", "%ll%"}}, {"1", "4"}}, // too short to look up
         {"Geburtstag >= '01.01.1990' AND Geburtstag <= '31.12.1999'", {}, {"2"}},
         {"GBSi BETWEEN 130 AND 170", {}, {"1", "2", "3"}},
+        // Case-sensitive LIKE (the overview's day lists) through the upper-case index.
+        {"GBS LIKE '12.05.%' OR GBS LIKE '16.06.%' AND GBSi >= 0", {}, {"1", "2", "3"}},
+        {"Nachname LIKE 'Gro%'", {}, {"2"}},
+        {"Nachname LIKE 'GROSS%'", {}, {"3"}},
+        {"Nachname LIKE 'mü%' OR Nachname LIKE 'mue%'", {}, {"4"}},
+        {"Nachname LIKE :p ESCAPE '\\'", {{"p", "Gro\\%"}}, {}},
     };
     for (const auto& f : faelle) {
         const QString sql = QStringLiteral("SELECT * FROM krdaten.db WHERE %1 ORDER BY Nr").arg(QString::fromUtf8(f.sql));
@@ -119,9 +125,10 @@ TEST_F(IndexTest, StatementsFindTheSameRowsThroughTheIndexes)
     db::sql::TableInfo info;
     info.key = info.fileName = QStringLiteral("krdaten.db");
     info.stem = info.table = info.schema = QStringLiteral("KRDaten");
-    for (const char* n : {"Nr", "Nachname", "Bemerk"})
+    for (const char* n : {"Nr", "Nachname", "Bemerk", "GBS"})
         info.columns.push_back({QLatin1String(n), db::FieldType::String, 20, QStringLiteral("CHAR(20)"), false});
     info.upperIndexed = {QStringLiteral("nachname")};
+    info.indexed = {QStringLiteral("gbs")};
     info.textIndex = db::sql::TextIndexName(info.table);
     info.textColumns = {QStringLiteral("nachname"), QStringLiteral("bemerk")};
     Tabellen katalog(info);
@@ -133,6 +140,12 @@ TEST_F(IndexTest, StatementsFindTheSameRowsThroughTheIndexes)
     EXPECT_TRUE(plan("UPPER(Nachname) LIKE UPPER(:p) OR Bemerk LIKE :p", QStringLiteral("%Müll%")).contains(
         QStringLiteral("MATCH '(\"MÜLL\")'")));
     EXPECT_TRUE(plan("UPPER(Nachname) LIKE UPPER(:p)", QStringLiteral("mü%")).contains(QStringLiteral("mvupper(")));
+    EXPECT_TRUE(plan("Nachname LIKE :p", QStringLiteral("Mü%")).contains(QStringLiteral("mvupper(")));
+    // Beginnings go to their column's index, not to the text index; a
+    // column range in an AND is preferred to a text lookup.
+    EXPECT_FALSE(plan("Nachname LIKE :p OR Nachname LIKE 'Mei%'", QStringLiteral("Mü%")).contains(QStringLiteral("MATCH")));
+    EXPECT_FALSE(plan("GBS >= '5' AND Bemerk LIKE :p", QStringLiteral("%Rückruf%")).contains(QStringLiteral("MATCH")));
+    EXPECT_TRUE(plan("Nachname >= 'A' AND Bemerk LIKE :p", QStringLiteral("%Rückruf%")).contains(QStringLiteral("MATCH")));
     EXPECT_FALSE(plan("UPPER(Nachname) LIKE UPPER(:p) OR Nr = 1", QStringLiteral("%Müller%")).contains(
         QStringLiteral("MATCH")));
 }
