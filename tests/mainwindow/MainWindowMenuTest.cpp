@@ -28,9 +28,9 @@ TEST_F(MainWindowTest, MenuBarHoldsTheElevenMenus)
         titel << a->text();
     EXPECT_EQ(titel, (QStringList{"&Datei", "B&earbeiten", "Da&tensatz", "&Ausgabe", "S&uchen", "Datenbank", "Ansicht",
                                   "&Organisation", "E&xtras", "O&ptionen", "&Hilfe"}));
-    // Commands of windows not in the program stay disabled when their menu opens.
+    // The administration dialogs are installed, so their items are live when the menu opens.
     w.mmiOrganisationClick();
-    EXPECT_FALSE(item(w, "miEMailtextbearbeiten1")->isEnabled());
+    EXPECT_TRUE(item(w, "miEMailtextbearbeiten1")->isEnabled());
     EXPECT_EQ(item(w, "miPost")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_EQ(item(w, "miVTSAnzeigen1")->shortcut(), QKeySequence(Qt::Key_F8));
 }
