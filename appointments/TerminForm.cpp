@@ -47,8 +47,10 @@
 #include "core/IndexCaption.h"
 #include "core/ListenU.h"
 #include "core/ModulDialoge.h"
+#include "core/MV_Dlgs.h"
 #include "core/ModulEditor.h"
 #include "core/ModulGrid.h"
+#include "core/ProgressForm.h"
 #include "core/TabellenSchema.h"
 #include "core/TerminListenU.h"
 #include "core/TerminZusatzU.h"
@@ -58,14 +60,13 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/HintPanel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Shell.h"
 #include "appointments/TerminOptionForm.h"
 #include "appointments/TerminSerienBefehle.h"
 
-QStringList TerminTextListe, TerminKategorieListe, TerminStatusListe;
-QStringList TerminZusatz1Liste, TerminZusatz2Liste, TerminZusatz3Liste;
 QStringList Ausnahmezeiten;
 QStringList TerminSQLKopie;
 QPointer<TTerminF> TerminF;
@@ -246,12 +247,15 @@ void TTerminF::buildForm()
     auto* bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         m_status[size_t(i)] = new QLabel(bar);
         m_status[size_t(i)]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        bar->addWidget(m_status[size_t(i)]);
+        bar->addWidget(m_status[size_t(i)], i == 5 ? 1 : 0);
     }
     haupt->addWidget(bar);
+    // Panel 5 shows the hint of the control under the mouse; the tool tips
+    // themselves follow the hint option.
+    ui::InstallHintPanel(*this, *m_status[5], [] { return Optionen.ShowHint; });
 
     SysTimer = new QTimer(this);
     SysTimer->setObjectName(QStringLiteral("SysTimer"));
@@ -407,7 +411,7 @@ void TTerminF::buildMenus()
     item(organisation, "miTerminAusnahmen1", "&Ferien- und Urlaubszeiten bearbeiten...", [this] { miTerminAusnahmen1Click(*this); });
     item(organisation, "miFeiertagsausnahmen1", "&Feiertagsausnahmen bearbeiten...", [this] { miFeiertagsausnahmen1Click(*this); });
     organisation->addSeparator();
-    item(organisation, "miReorganisation1", "&Reorganisation - Termindaten...", nullptr);
+    item(organisation, "miReorganisation1", "&Reorganisation - Termindaten...", [this] { miReorganisation1Click(); });
 
     QMenu* extras = menu("mmiExtras1", "E&xtras");
     // Export and import live in the output subsystem; the main window installs their hooks.
@@ -444,11 +448,45 @@ void TTerminF::buildMenus()
         if (SerienGenerator)
             SerienGenerator(*this, true);
     });
-    tool("TBAlleAdressen", "Alle Termine", [this] { ShowAllTermine(0); });
+    QAction* alle = tool("TBAlleAdressen", "Alle Termine", [this] { ShowAllTermine(0); });
+    auto* pmAlle = new QMenu(this);
+    pmAlle->setObjectName(QStringLiteral("PMAlleTermine"));
+    item(pmAlle, "pmiInEingabereihenfolge2", "Alle Termine in &Eingabereihenfolge", [this] { ShowAllTermine(0); });
+    item(pmAlle, "pmiAlleBenutzerdefiniert2", "Alle Termine mit aktuell &benutzerdefinierter Sortierung",
+         [this] { ShowAllTermine(1); });
+    alle->setMenu(pmAlle);
     tool("TBSuchen", "Suchassistent starten", [this] { miSuchassistent1Click(); });
     tool("TBPrint", "Drucken", nullptr);
-    tool("TBEMail", "E-Mail", [this] { OpenMailOrWeb(EMailRecT.EMail[0], true); });
-    tool("TBInternet", "Internet", [this] { OpenMailOrWeb(EMailRecT.Internet[0], false); });
+    // The link buttons open the first address of their kind; their
+    // drop-downs offer each address the record holds.
+    const auto linkKnopf = [&](const char* name, const char* text, const char* menuName, const char* itemName,
+                               bool mail) {
+        QAction* knopf = tool(name, text, [this, mail] {
+            const QString* adressen = mail ? EMailRecT.EMail : EMailRecT.Internet;
+            for (int k = 0; k < 3; ++k)
+                if (!adressen[k].isEmpty())
+                    return OpenMailOrWeb(adressen[k], mail);
+        });
+        auto* pm = new QMenu(this);
+        pm->setObjectName(QLatin1String(menuName));
+        for (int k = 0; k < 3; ++k)
+            item(pm, QStringLiteral("%1%2").arg(QLatin1String(itemName)).arg(k + 1).toLatin1().constData(), "",
+                 [this, mail, k] { OpenMailOrWeb((mail ? EMailRecT.EMail : EMailRecT.Internet)[k], mail); });
+        connect(pm, &QMenu::aboutToShow, this, [this, pm, mail] {
+            guarded(mail ? 5480 : 5485,
+                    mail ? QStringLiteral("Fehler im Popupmenü E-Mail.") : QStringLiteral("Fehler im Popupmenü Internet."),
+                    Report::Box, [&] {
+                        for (int k = 0; k < 3 && k < pm->actions().size(); ++k) {
+                            const QString a = (mail ? EMailRecT.EMail : EMailRecT.Internet)[k];
+                            pm->actions().at(k)->setText(a);
+                            pm->actions().at(k)->setVisible(!a.isEmpty());
+                        }
+                    });
+        });
+        knopf->setMenu(pm);
+    };
+    linkKnopf("TBEMail", "E-Mail", "PMEMail", "pmiEMail", true);
+    linkKnopf("TBInternet", "Internet", "PMInternet", "pmiInternet", false);
     ToolBar->addSeparator();
     tool("TBMarkAll", "Alles markieren", [this] { miMarkierenClick(); });
     tool("TBCut", "Ausschneiden", [this] { miCutClick(); });
@@ -555,20 +593,36 @@ QWidget* TTerminF::buildDataPage()
     seite->setObjectName(QStringLiteral("TabEingabe"));
     auto* layout = new QVBoxLayout(seite);
 
-    // Navigator and record buttons.
+    // Navigator (Panel17, a share of the window's width) and the record
+    // buttons beside it (Panel18, five equal widths); see ArrangeNavButtons.
     auto* nav = new QHBoxLayout;
+    nav->setSpacing(0);
+    Panel17 = new QWidget(seite);
+    Panel17->setObjectName(QStringLiteral("Panel17"));
+    Panel18 = new QWidget(seite);
+    Panel18->setObjectName(QStringLiteral("Panel18"));
+    auto* navLinks = new QHBoxLayout(Panel17);
+    auto* navRechts = new QHBoxLayout(Panel18);
+    for (QHBoxLayout* l : {navLinks, navRechts}) {
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(0);
+    }
+    nav->addWidget(Panel17);
+    nav->addWidget(Panel18, 1);
+    QHBoxLayout* ziel = navLinks;
     const auto navKnopf = [&](const char* name, const char* text, std::function<void()> slot) {
         auto* b = new QPushButton(QString::fromUtf8(text), seite);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, std::move(slot));
-        nav->addWidget(b);
+        ziel->addWidget(b, 1);
         return b;
     };
     navKnopf("DBNavFirst", "|<", [this] { miFirstClick(); });
     navKnopf("DBNavPrior", "<", [this] { miPriorClick(); });
     navKnopf("DBNavNext", ">", [this] { miNextClick(); });
     navKnopf("DBNavLast", ">|", [this] { miLastClick(); });
+    ziel = navRechts;
     navKnopf("SPInsert", "   &Neu   ", [this] { miInsertClick(); });
     navKnopf("SPEdit", " &Bearbeiten", [this] {
         miEditClick();
@@ -591,6 +645,8 @@ QWidget* TTerminF::buildDataPage()
     CBEdit2 = new QComboBox(seite);
     CBEdit2->setObjectName(QStringLiteral("CBEdit2"));
     CBEdit2->setEditable(true);
+    ui::SetHelpContext(*CBFeld2, 168);
+    ui::SetHelpContext(*CBEdit2, 168);
     CBEdit2->setCompleter(nullptr);
     CBEdit2->setInsertPolicy(QComboBox::NoInsert);
     CBEdit2->setMinimumWidth(160);
@@ -953,9 +1009,21 @@ void TTerminF::FormResize()
         if (PanelVorausschau)
             PanelVorausschau->setFixedHeight(int(std::nearbyint(height() * 122.0 / 572.0)));
         SetDetailColumnWidths();
+        ArrangeNavButtons();
         SetDetailGridColors(0, AnzahlTermineHeute);
         SetDetailGridColors(1, AnzahlTermineVorschau);
         SetDetailGridColors(2, AnzahlTermineMonat);
+    });
+}
+
+void TTerminF::ArrangeNavButtons()
+{
+    guarded(5035, QStringLiteral("Fehler beim Setzen der Navigatorbuttons."), Report::Box, [&] {
+        if (!Panel17 || !Panel18)
+            return;
+        // Panel18 takes the rest of the row; its five buttons have equal
+        // stretch, so each gets a fifth of it.
+        Panel17->setFixedWidth(int(std::nearbyint(width() * 0.442)));
     });
 }
 
@@ -964,6 +1032,7 @@ void TTerminF::PageControl1Change()
     guarded(5055, QStringLiteral("Fehler in PageControl1Change."), Report::Box, [&] {
         SetDetailColumnWidths();
         if (isVisible()) {
+            ArrangeNavButtons();
             SetStatusBar();
             SetEMailRec();
             SetControlStates();
@@ -974,7 +1043,8 @@ void TTerminF::PageControl1Change()
 void TTerminF::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowHelpContext(0);
+        // The focused control's topic, else the index.
+        ShowHelpContext(ui::HelpContextOf(QApplication::focusWidget()));
         return;
     }
     QDialog::keyPressEvent(event); // Escape: reject, which asks FormCloseQuery
@@ -1171,6 +1241,7 @@ void TTerminF::MenueOeffnen(QMenu* menu)
             setze(n, m.Organisation && bool(ModulDialoge.Auswahlliste));
         setze("miSpaltenEditor", m.Organisation && bool(ModulDialoge.Spalteneditor));
         setze("miTIDGenerator", m.Organisation && bool(ModulDialoge.IDGenerator));
+        setze("miReorganisation1", m.Organisation && bool(ModulDialoge.Reorganisation));
     } else if (name == QLatin1String("mmiExtras1")) {
         setze("miSerientyp1", BBSerientyp->isEnabled());
     } else if (name == QLatin1String("mmiOptionen1")) {
@@ -1184,8 +1255,8 @@ void TTerminF::MenueOeffnen(QMenu* menu)
 void TTerminF::SetStatusBar()
 {
     guarded(5425, QStringLiteral("Fehler beim Zuweisen der Werte an die Statusleiste."), Report::Box, [&] {
-        for (QLabel* p : m_status)
-            p->clear();
+        for (int i = 0; i < 5; ++i)
+            m_status[size_t(i)]->clear();
         if (m_modul.QTermin.Active() && seite1()) {
             const QStringList texte = m_editor->StatusTexte();
             for (int i = 0; i < 4 && i < texte.size(); ++i)
@@ -1841,6 +1912,105 @@ TModulEditor::TLoeschen terminLoeschen(TKRTermin& modul)
 
 } // namespace
 
+void TTerminF::miReorganisation1Click()
+{
+    if (!ModulDialoge.Reorganisation)
+        return;
+    db::Query& q = m_modul.QTermin;
+    // The table is rebuilt in input order, with nothing pending or filtered.
+    if (!m_editor->PostPending())
+        return;
+    if (m_editor->Gefiltert())
+        ClearSuchfilter();
+    if (SortierungTermin.Sortierung == 1) {
+        m_editor->AktNr = m_editor->CurrentNr();
+        SetSortierung(0, SortierungTermin.Index);
+        SortierungTermin.Sortierung = 1;
+    }
+    QCoreApplication::processEvents();
+    m_modul.SaveTerminChanges();
+    if (PageControl1->currentIndex() == 0)
+        PageControl1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+
+    bool gestartet = false;
+    bool erfolg = false;
+    bool sicherung = false;
+    const bool reorgVorher = TerminReorgRunning;
+    {
+        TSanduhr sanduhr;
+        const bool erinnerung = m_modul.TTReminder && m_modul.TTReminder->isActive();
+        if (m_modul.TTReminder)
+            m_modul.TTReminder->stop();
+        bool exklusiv = false;
+        try {
+            exklusiv = m_modul.OpenTerminExclusive();
+            if (exklusiv) {
+                ShowAllTermine(0);
+                if (!BackupRestore.BackupDone &&
+                    ui::MessageDlg(QStringLiteral("ACHTUNG:\rEs wird empfohlen, vor einer Reorganisation der Datenbank,\r"
+                                                  "eine Datensicherung durchzuführen.\rUm die Datenicherung durchzuführen "
+                                                  "zu können, müssen Sie\rKalvaro verlassen und in das Hauptprogramm "
+                                                  "zurückkehren.\r\rMöchten Sie die Datensicherung zuerst durchführen?"),
+                                   ui::MsgKind::Information, ui::BtnYes | ui::BtnNo) == ui::mrYes) {
+                    sicherung = true;
+                    TerminVerwaltung.BackupAusModul = true;
+                } else if (ui::MessageDlg(QStringLiteral("Die Reorganisation der Termin-Datenbank wird jetzt "
+                                                         "durchgeführt.\r\rMöchten Sie fortfahren?"),
+                                          ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) == ui::mrYes) {
+                    gestartet = true;
+                    // Every control stays disabled while the table is rebuilt.
+                    TerminReorgRunning = true;
+                    SetControlStates();
+                    PageControl1->setEnabled(false);
+                    for (int i = 0; i < 4; ++i)
+                        m_status[size_t(i)]->clear();
+                    CreateProgressForm(this);
+                    erfolg = ModulDialoge.Reorganisation(1);
+                    if (ProgressF)
+                        ProgressF->close();
+                    m_modul.SaveTerminChanges();
+                }
+            }
+        } catch (const std::exception& e) {
+            AddProtokollEntry(QString::fromUtf8(e.what()), true);
+            erfolg = false;
+        }
+        // Whatever happened: the window and the reminder come back.
+        if (ProgressF)
+            ProgressF->close();
+        if (exklusiv)
+            m_modul.CloseTerminExclusive();
+        TerminReorgRunning = reorgVorher;
+        PageControl1->setEnabled(true);
+        if (erinnerung)
+            m_modul.TTReminder->start();
+        try {
+            if (!q.Active())
+                m_modul.OpenTerminQuery();
+            m_editor->AktNr = m_editor->CurrentNr();
+            SetSortierung(SortierungTermin.Sortierung, SortierungTermin.Index);
+            q.First();
+        } catch (const std::exception& e) {
+            AddProtokollEntry(QString::fromUtf8(e.what()), true);
+        }
+        SetControlStates();
+    }
+    if (gestartet) {
+        if (erfolg)
+            ui::MessageDlg(QStringLiteral("Die Reorganisation der Termindaten wurde erfolgreich durchgeführt."),
+                           ui::MsgKind::Information, ui::BtnOk);
+        else {
+            const QString text = FehlercodeText(5340, QStringLiteral("Reorganisation konnte nicht durchgeführt werden."));
+            AddProtokollEntry(text, true);
+            HelpMessageDlg(text, ui::MsgKind::Error, ui::BtnOk, 622);
+        }
+    }
+    SetUndoArrayTermin();
+    if (sicherung)
+        close();
+}
+
 void TTerminF::miAbgelaufeneLoeschenClick()
 {
     m_editor->AbgelaufeneLoeschen(terminLoeschen(m_modul));
@@ -2250,9 +2420,12 @@ void TTerminF::SetPanelLook()
     guarded(5070, QStringLiteral("Fehler beim Zuweisen der Oberflächeneigenschaften."), Report::Box, [&] {
         for (int n = 1; n <= 19; ++n)
             ModulPanelLook(m_panels[size_t(n)]);
-        if (GridColors.UseDatensatzMark)
+        if (GridColors.UseDatensatzMark) {
             m_listModel->SetRowMark(QStringLiteral("Mark"), GridFarbe(GridColors.DatensatzMarkColor));
-        else
+            m_listModel->SetRowStrikeOut(QStringLiteral("TStatus"), QStringLiteral("Erledigt"));
+        } else {
             m_listModel->SetRowMark(QString(), QColor());
+            m_listModel->SetRowStrikeOut(QString(), QString());
+        }
     });
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/ModulFenster.h"
+#include "core/ModulGlobals.h"
 #include "core/ModulListe.h"
 
 class QAction;
@@ -38,10 +39,7 @@ class DataBinding;
 class DataSetModel;
 }
 
-// Pick lists of the appointment window (files TerminText.dat ...), kept for
-// the whole run.
-extern QStringList TerminTextListe, TerminKategorieListe, TerminStatusListe;
-extern QStringList TerminZusatz1Liste, TerminZusatz2Liste, TerminZusatz3Liste;
+// The pick lists TerminTextListe ... live in core/ModulGlobals.
 extern QStringList Ausnahmezeiten;  // user exception periods (TerminAusnahmen.dat)
 extern QStringList TerminSQLKopie;  // the search assistant's SQL lines
 
@@ -90,6 +88,7 @@ public:
     void FormShow();
     bool FormCloseQuery();
     void FormResize();
+    void ArrangeNavButtons();
     void PageControl1Change();
     void reject() override;
 
@@ -138,6 +137,8 @@ public:
     void SetGridHint();
     void miSuchassistent1Click();
     void miAbgelaufeneLoeschenClick();
+    // Rebuilds the appointment table through ModulDialoge.Reorganisation.
+    void miReorganisation1Click();
     void miAlleLoeschenClick();
 
     // ---- Detail views
@@ -212,7 +213,7 @@ private:
     std::array<QLabel*, 3> m_gaLabels{};
     std::array<QWidget*, 19> m_edits{};     // EDBEdit1..18 at 1..18
     std::array<QLabel*, 20> m_panels{};     // BPanel1..19 at 1..19
-    std::array<QLabel*, 5> m_status{};      // StatusBar1 panels 0..4
+    std::array<QLabel*, 6> m_status{};      // StatusBar1 panels 0..5 (5: hints)
     QTabWidget* PageControl1 = nullptr;
     QTableView* DBGrid1 = nullptr;
     QComboBox* CBFeld2 = nullptr;
@@ -225,6 +226,8 @@ private:
     QToolButton* SPFilterSortier = nullptr;
     QPushButton* BBSerientyp = nullptr;
     QToolBar* ToolBar = nullptr;
+    QWidget* Panel17 = nullptr; // navigator
+    QWidget* Panel18 = nullptr; // record buttons
     QWidget* PanelHeute = nullptr;
     QWidget* PanelVorausschau = nullptr;
     QMenu* PMTime = nullptr;

@@ -20,6 +20,8 @@ QStringList TerminIndexFelder, TaskIndexFelder, NoteIndexFelder;
 TAdresskopie Terminkopie, Taskkopie, Notekopie;
 TEintraege TerminExportFelder, TaskExportFelder, NoteExportFelder;
 TGridFelder TerminGridFelder, TaskGridFelder, NoteGridFelder;
+QStringList TerminTextListe, TerminKategorieListe, TerminStatusListe;
+QStringList TerminZusatz1Liste, TerminZusatz2Liste, TerminZusatz3Liste;
 
 void ResetModulGlobals()
 {
@@ -37,7 +39,8 @@ void ResetModulGlobals()
     TerminNrGenerator = {};
     for (QStringList* list : {&TerminFelder, &TaskFelder, &NoteFelder, &TerminViewerFelderListe,
                               &TaskViewerFelderListe, &NoteViewerFelderListe, &TerminIndexFelder, &TaskIndexFelder,
-                              &NoteIndexFelder})
+                              &NoteIndexFelder, &TerminTextListe, &TerminKategorieListe, &TerminStatusListe,
+                              &TerminZusatz1Liste, &TerminZusatz2Liste, &TerminZusatz3Liste})
         list->clear();
     Terminkopie = Taskkopie = Notekopie = {};
     TerminExportFelder.clear();

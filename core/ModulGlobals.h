@@ -119,5 +119,10 @@ extern TEintraege TerminExportFelder, TaskExportFelder, NoteExportFelder;
 // One entry per column of each window's grid, sized by the window.
 extern TGridFelder TerminGridFelder, TaskGridFelder, NoteGridFelder;
 
+// Pick lists of the appointment window (files TerminText.dat ...), kept for
+// the whole run; the search assistant offers them as values too.
+extern QStringList TerminTextListe, TerminKategorieListe, TerminStatusListe;
+extern QStringList TerminZusatz1Liste, TerminZusatz2Liste, TerminZusatz3Liste;
+
 // Back to the start values (part of ResetGlobals).
 void ResetModulGlobals();

@@ -307,8 +307,10 @@ void TKR1F::BuildDatenSeite(QWidget* page)
     filterLayout->addWidget(m_editor.Panel[97]);
     auto* feld = new QComboBox(PanelSuchfilter);
     feld->setObjectName(QStringLiteral("CBFeld2"));
+    feld->setToolTip(QStringLiteral("Auswahlfeld der Datenfelder in dem gefiltert wird"));
     auto* wert = new QComboBox(PanelSuchfilter);
     wert->setObjectName(QStringLiteral("CBEdit2"));
+    wert->setToolTip(QStringLiteral("Eingabe- / Auswahlfeld des Filterwertes"));
     wert->setEditable(true);
     filterLayout->addWidget(feld);
     filterLayout->addWidget(wert, 1);
@@ -395,6 +397,7 @@ void TKR1F::BuildToolBar()
     tool("TBUndo", "Rückgängig", QStyle::SP_ArrowBack, [this] { miUndo1Click(); });
     ToolBar1->addSeparator();
     tool("TBSearch", "Suchen", QStyle::SP_FileDialogContentsView, [this] { TBSearchClick(); });
+    BuildPMSuchen();
     // Enabled once the list, label and envelope printing is in the program.
     tool("TBPrint", "Drucken", QStyle::SP_DriveFDIcon, [this] { TBPrintClick(); });
     tool("TBEMail", "E-Mail", QStyle::SP_MessageBoxInformation, [] {}, false);

@@ -207,6 +207,10 @@ public:
     // ---- Search assistant
     void miSuchassistent1Click();
     void TBSearchClick();
+    // The drop-down of the search button: assistant, overview search and
+    // the full-text bar, in the states the window is in when it opens.
+    void BuildPMSuchen();
+    void PMSuchenPopup();
     // QMain shows the statement the assistant left in AdresseSuchSQL.
     void ApplyAdresseSuchSQL();
     QStringList AdresseSuchSQL;
@@ -359,6 +363,7 @@ private:
     QToolBar* ToolBar1 = nullptr;
     QLabel* m_statusPanels[6] = {};
     QMenu* PMPostAdresse = nullptr;
+    QMenu* PMSuchen = nullptr;   // drop-down of the search button
     QMenu* PMEDBEdit = nullptr;  // writable entry fields
     QMenu* PMEDBEdit2 = nullptr; // read-only calculated and weekday fields
     QMenu* PMBPanel = nullptr;   // the label panels

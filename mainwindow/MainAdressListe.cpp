@@ -94,6 +94,19 @@ void TKR1F::ConnectAdressListe(TKRDB& krdb)
     alleAdressen->setObjectName(QStringLiteral("TBAlleAdressen"));
     alleAdressen->setToolTip(QStringLiteral("Alle Adressen anzeigen"));
     connect(alleAdressen, &QAction::triggered, m_adressListe, &TAdressListe::miInEingabereihenfolge1Click);
+    // Its drop-down offers both orders.
+    if (auto* knopf = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(alleAdressen))) {
+        auto* pm = new QMenu(knopf);
+        pm->setObjectName(QStringLiteral("PMAlleAdressen"));
+        QAction* eingabe = pm->addAction(QStringLiteral("Alle Adressen in &Eingabereihenfolge"));
+        eingabe->setObjectName(QStringLiteral("pmiInEingabereihenfolge1"));
+        connect(eingabe, &QAction::triggered, m_adressListe, &TAdressListe::miInEingabereihenfolge1Click);
+        QAction* benutzer = pm->addAction(QStringLiteral("Alle Adressen mit aktuell &benutzerdefinierter Sortierung"));
+        benutzer->setObjectName(QStringLiteral("pmiAlleBenutzerdefiniert1"));
+        connect(benutzer, &QAction::triggered, m_adressListe, &TAdressListe::miAlleBenutzerdefiniert1Click);
+        knopf->setMenu(pm);
+        knopf->setPopupMode(QToolButton::MenuButtonPopup);
+    }
 
     // E-mail and web links of the current record.
     m_emailLinks = new TEMailLinks(this);

@@ -117,6 +117,13 @@ void TKR1F::SetToolButtons()
         action("miAusblenden1")->setEnabled(frei);
         action("TBHide")->setEnabled(frei);
         action("TBHelp")->setEnabled(frei);
+        // The link buttons follow the current record's addresses. The web
+        // button counts the second address too: its click and drop-down
+        // open that one when it is the only one.
+        if (QAction* mail = action("TBEMail"))
+            mail->setEnabled(frei && (!EMailRec.EMail.isEmpty() || !EMailRec.EMail2.isEmpty()));
+        if (QAction* web = action("TBInternet"))
+            web->setEnabled(frei && (!EMailRec.Internet.isEmpty() || !EMailRec.Internet2.isEmpty()));
         const bool nummern = Editing() && frei;
         m_editor.SPSetNummer->setEnabled(nummern && !NrGenerator.AutoTID);
         m_editor.SPSetNummer2->setEnabled(nummern && !Nr2Generator.AutoTID);

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
@@ -123,6 +127,45 @@ void TKR1F::ApplyAdresseSuchSQL()
             AddProtokollEntry(QStringLiteral("Die Adressliste konnte nicht wieder geöffnet werden."), true);
         }
     }
+}
+
+void TKR1F::BuildPMSuchen()
+{
+    auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(action("TBSearch")));
+    if (!button)
+        return;
+    PMSuchen = new QMenu(button);
+    PMSuchen->setObjectName(QStringLiteral("PMSuchen"));
+    // Each item runs the menu command of the same name.
+    const auto item = [this](const char* name, const QString& caption, const char* befehl) {
+        QAction* a = PMSuchen->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, befehl] {
+            if (QAction* menu = action(befehl); menu && menu->isEnabled())
+                menu->trigger();
+        });
+        return a;
+    };
+    item("pmiSuchassistent2", QStringLiteral("&Suchassistent..."), "miSuchassistent1");
+    item("pmiInGesamtUebersichtSuchen1", QStringLiteral("In Gesamtübersicht suchen..."), "miInGesamtUebersichtSuchen1");
+    PMSuchen->addSeparator();
+    item("pmiVTSAnzeigen1", QStringLiteral("&Volltextsuche anzeigen"), "miVTSAnzeigen1")->setCheckable(true);
+    connect(PMSuchen, &QMenu::aboutToShow, this, &TKR1F::PMSuchenPopup);
+    button->setMenu(PMSuchen);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+void TKR1F::PMSuchenPopup()
+{
+    // The menu items mirror these states, so the commands behind them are
+    // brought up to date first.
+    mmiSuchenClick();
+    const bool bereit = FieldEventsActive && !DBOperationActive;
+    action("pmiSuchassistent2")->setEnabled(bereit && action("miSuchassistent1")->isEnabled());
+    action("pmiInGesamtUebersichtSuchen1")->setEnabled(bereit && action("miInGesamtUebersichtSuchen1")->isEnabled());
+    QAction* vts = action("pmiVTSAnzeigen1");
+    vts->setChecked(PanelVTS->isVisible());
+    vts->setEnabled(bereit && PageControl1->currentIndex() > 1 && action("miVTSAnzeigen1")->isEnabled());
 }
 
 void TKR1F::TBSearchClick()

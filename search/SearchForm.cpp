@@ -89,6 +89,22 @@ const QStringList* AdressAuswahl(const QString& feld)
     return nullptr;
 }
 
+// The appointment window's pick list that a search field offers.
+const QStringList* TerminAuswahl(const QString& feld)
+{
+    const struct {
+        const char* feld;
+        const QStringList* liste;
+    } listen[] = {
+        {"Kategorie", &TerminKategorieListe}, {"Status", &TerminStatusListe},   {"TerminArt", &TerminTextListe},
+        {"Zusatz1", &TerminZusatz1Liste},     {"Zusatz2", &TerminZusatz2Liste}, {"Zusatz3", &TerminZusatz3Liste},
+    };
+    for (const auto& e : listen)
+        if (gleich(feld, e.feld))
+            return e.liste;
+    return nullptr;
+}
+
 } // namespace
 
 TSearchF::TSearchF(QWidget* owner)
@@ -370,8 +386,9 @@ void TSearchF::CBFeld1Change(int row)
             leeren = true;
         } else if (einer(feld, {"Startzeit", "Endzeit", "Alarmint", "TerminID", "Intervall"})) {
             ohne(true);
+        } else if (const QStringList* liste = TerminAuswahl(feld)) {
+            FillComboFromList(wert, *liste);
         } else {
-            // The appointment pick lists belong to the appointment window.
             ohne(false);
         }
     } else if (einer(feld, {"Sternzeichen"})) {

@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFont>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,7 @@
 
 #include "core/DaMoTermin.h"
 #include "core/Globals.h"
+#include "core/HelpContext.h"
 #include "core/ListenU.h"
 #include "core/ModulDialoge.h"
 #include "core/ModulEditor.h"
@@ -25,6 +30,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/win/Clock.h"
+#include "platform/win/Shell.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -398,6 +404,142 @@ TEST_F(TerminFormTest, TheLastSortComesBackWhenTheOptionSaysSo)
 
 // Pictures of both pages for the documentation: run with
 // MIRVELO_SCREENSHOTS=<folder> to write them there.
+TEST_F(TerminFormTest, ReorganisationGoesThroughTheHookAndGivesTheWindowBack)
+{
+    add(QStringLiteral("Zahnarzt"), QDate(2008, 3, 12));
+    add(QStringLiteral("Kino"), QDate(2008, 3, 11));
+    {
+        TTerminF& f = oeffnen();
+        auto* organisation = f.findChild<QMenu*>(QStringLiteral("mmiOrganisation1"));
+        f.MenueOeffnen(organisation);
+        EXPECT_FALSE(f.findChild<QAction*>(QStringLiteral("miReorganisation1"))->isEnabled());
+    }
+    const struct {
+        const char* fall;
+        bool backupDone;
+        std::vector<int> antworten;
+        bool ergebnis;
+        bool hookGerufen;
+        const char* meldung; // the last message, nullptr: none after the questions
+    } faelle[] = {
+        {"nach einer Sicherung", true, {ui::mrYes, ui::mrOk}, true, true,
+         "Die Reorganisation der Termindaten wurde erfolgreich durchgeführt."},
+        {"misslungen", true, {ui::mrYes, ui::mrOk}, false, true,
+         "Fehlercode <5340>: Reorganisation konnte nicht durchgeführt werden."},
+        {"nicht fortfahren", false, {ui::mrNo, ui::mrNo}, true, false, nullptr},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        BackupRestore.BackupDone = fall.backupDone;
+        TTerminF& f = oeffnen();
+        bool gerufen = false;
+        ModulDialoge.Reorganisation = [&](int kind) {
+            gerufen = true;
+            EXPECT_EQ(kind, 1);
+            // Nothing of the window can be used while the table is rebuilt.
+            EXPECT_TRUE(TerminReorgRunning);
+            EXPECT_FALSE(control<QTabWidget>("PageControl1")->isEnabled());
+            EXPECT_FALSE(f.findChild<QAction*>(QStringLiteral("TBInsert"))->isEnabled());
+            EXPECT_FALSE(m_modul->TTReminder->isActive());
+            return fall.ergebnis;
+        };
+        f.MenueOeffnen(f.findChild<QMenu*>(QStringLiteral("mmiOrganisation1")));
+        EXPECT_TRUE(f.findChild<QAction*>(QStringLiteral("miReorganisation1"))->isEnabled());
+        m_dialogs->clearAsked();
+        for (int a : fall.antworten)
+            m_dialogs->answer(a);
+        f.miReorganisation1Click();
+        EXPECT_EQ(gerufen, fall.hookGerufen);
+        EXPECT_FALSE(TerminReorgRunning);
+        EXPECT_TRUE(control<QTabWidget>("PageControl1")->isEnabled());
+        EXPECT_TRUE(m_modul->TTReminder->isActive());
+        EXPECT_TRUE(q().Active());
+        EXPECT_EQ(q().RecordCount(), 2);
+        ASSERT_EQ(m_dialogs->asked().size(), fall.antworten.size());
+        if (fall.meldung)
+            EXPECT_EQ(m_dialogs->asked().back().text, QString::fromUtf8(fall.meldung));
+        EXPECT_TRUE(f.isVisible());
+    }
+
+    // Choosing the backup first closes the window for the main window's backup.
+    BackupRestore.BackupDone = false;
+    TTerminF& f = oeffnen();
+    bool gerufen = false;
+    ModulDialoge.Reorganisation = [&](int) { return gerufen = true; };
+    m_dialogs->answer(ui::mrYes);
+    f.miReorganisation1Click();
+    EXPECT_FALSE(gerufen);
+    EXPECT_TRUE(TerminVerwaltung.BackupAusModul);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(TerminFormTest, DoneRowsStruckOutHintsInPanelFiveAndHelpByControl)
+{
+    GridColors.UseDatensatzMark = true;
+    add(QStringLiteral("Offen"), QDate(2008, 3, 12));
+    const int erledigt = add(QStringLiteral("Fertig"), QDate(2008, 3, 13));
+    q().Locate(QStringLiteral("Nr"), erledigt);
+    q().Edit();
+    q().FieldByName(QStringLiteral("TStatus")).SetAsString(QStringLiteral("Erledigt"));
+    TerminPostByUser = true;
+    q().Post();
+    TTerminF& f = oeffnen();
+    QAbstractItemModel* model = control<QTableView>("DBGrid1")->model();
+    const auto gestrichen = [&](const QString& text) {
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int col = 0; col < model->columnCount(); ++col)
+                if (model->index(row, col).data().toString() == text)
+                    return model->index(row, col).data(Qt::FontRole).value<QFont>().strikeOut();
+        ADD_FAILURE() << text.toStdString();
+        return false;
+    };
+    EXPECT_TRUE(gestrichen(QStringLiteral("Fertig")));
+    EXPECT_FALSE(gestrichen(QStringLiteral("Offen")));
+
+    // The hint of the control under the mouse goes into panel 5.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(control<QComboBox>("CBEdit2"), &enter);
+    EXPECT_EQ(control<QLabel>("StatusPanel5")->text(), QStringLiteral(" Eingabe- / Auswahlfeld des Filterwertes"));
+
+    // F1 opens the focused control's topic: the filter boxes have theirs,
+    // the rest the index.
+    std::vector<int> themen;
+    SetShowHelpContextHandler([&](int context) { themen.push_back(context); });
+    control<QComboBox>("CBEdit2")->setFocus();
+    QTest::keyClick(control<QComboBox>("CBEdit2"), Qt::Key_F1);
+    combo(1)->setFocus();
+    QTest::keyClick(combo(1), Qt::Key_F1);
+    SetShowHelpContextHandler({});
+    EXPECT_EQ(themen, (std::vector<int>{168, 0}));
+
+    // A link button opens the first address its kind holds; the drop-down
+    // lists the addresses there are.
+    QStringList geoeffnet;
+    win::SetUrlOpener([&](const QUrl& url) {
+        geoeffnet << url.toString();
+        return true;
+    });
+    f.EMailRecT = TEMailRecT();
+    f.EMailRecT.EMail[1] = QStringLiteral("b@example.de");
+    QAction* mail = f.findChild<QAction*>(QStringLiteral("TBEMail"));
+    mail->setEnabled(true);
+    mail->trigger();
+    win::SetUrlOpener({});
+    EXPECT_EQ(geoeffnet, QStringList{QStringLiteral("mailto:b@example.de")});
+    auto* pm = f.findChild<QMenu*>(QStringLiteral("PMEMail"));
+    ASSERT_TRUE(pm);
+    emit pm->aboutToShow();
+    EXPECT_FALSE(pm->actions().at(0)->isVisible());
+    EXPECT_TRUE(pm->actions().at(1)->isVisible());
+    EXPECT_EQ(pm->actions().at(1)->text(), QStringLiteral("b@example.de"));
+    EXPECT_EQ(f.findChild<QMenu*>(QStringLiteral("PMAlleTermine"))->actions().size(), 2);
+
+    // The navigator takes its share of the width, the record buttons the rest.
+    f.resize(1000, 640);
+    f.ArrangeNavButtons();
+    EXPECT_EQ(control<QWidget>("Panel17")->width(), 442);
+}
+
 TEST_F(TerminFormTest, Screenshots)
 {
     const QString ziel = qEnvironmentVariable("MIRVELO_SCREENSHOTS");

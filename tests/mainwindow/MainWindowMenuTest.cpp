@@ -166,3 +166,46 @@ TEST_F(MainWindowTest, LabelPanelsAndTheGridOfferTheirSortCommands)
     item(*grid, "pmiInEingabereihenfolge1")->trigger();
     EXPECT_EQ(Sortierung.Sortierung, 0);
 }
+
+TEST_F(MainWindowTest, SearchButtonDropDownAndLinkButtonsFollowTheWindow)
+{
+    datenordner({{"Adler", "Anna", "Berlin", "anna@example.de"}, {"Berg", "Bert"}});
+    TKR1F& w = starten();
+    w.ShowDataPage();
+    EXPECT_EQ(control<QComboBox>("CBFeld2")->toolTip(), QStringLiteral("Auswahlfeld der Datenfelder in dem gefiltert wird"));
+    EXPECT_EQ(control<QComboBox>("CBEdit2")->toolTip(), QStringLiteral("Eingabe- / Auswahlfeld des Filterwertes"));
+
+    // The link buttons follow the current address.
+    qmain().First();
+    w.SetRecordControls();
+    EXPECT_TRUE(item(w, "TBEMail")->isEnabled());
+    EXPECT_FALSE(item(w, "TBInternet")->isEnabled());
+    w.miNextClick();
+    EXPECT_FALSE(item(w, "TBEMail")->isEnabled());
+
+    // The search button's drop-down: the full-text bar is shown, checked
+    // and hidden again from it, only on the address pages.
+    auto* pm = w.findChild<QMenu*>(QStringLiteral("PMSuchen"));
+    ASSERT_TRUE(pm);
+    w.PMSuchenPopup();
+    EXPECT_TRUE(item(*pm, "pmiSuchassistent2")->isEnabled());
+    QAction* vts = item(*pm, "pmiVTSAnzeigen1");
+    EXPECT_TRUE(vts->isEnabled());
+    EXPECT_FALSE(vts->isChecked());
+    vts->trigger();
+    EXPECT_TRUE(control<QWidget>("PanelVTS")->isVisible());
+    w.PMSuchenPopup();
+    EXPECT_TRUE(vts->isChecked());
+    vts->trigger();
+    EXPECT_FALSE(control<QWidget>("PanelVTS")->isVisible());
+    control<QTabWidget>("PageControl1")->setCurrentIndex(0);
+    w.PMSuchenPopup();
+    EXPECT_FALSE(vts->isEnabled());
+    EXPECT_TRUE(item(*pm, "pmiInGesamtUebersichtSuchen1")->isEnabled());
+
+    // "Alle Adressen" offers both orders in its drop-down.
+    auto* alle = w.findChild<QMenu*>(QStringLiteral("PMAlleAdressen"));
+    ASSERT_TRUE(alle);
+    EXPECT_EQ(alle->actions().size(), 2);
+    EXPECT_TRUE(item(*alle, "pmiAlleBenutzerdefiniert1"));
+}

@@ -135,6 +135,29 @@ TEST_F(SearchFormTest, FeldwahlBietetWerteUndOperatoren)
     EXPECT_EQ(box(*f, "CBOp", 4)->itemText(0), QStringLiteral("= exakt"));
 }
 
+TEST_F(SearchFormTest, TerminfelderBietenDieAuswahllistenDesTerminfensters)
+{
+    TerminKategorieListe = {QStringLiteral("Arzt"), QStringLiteral("Büro")};
+    TerminTextListe = {QStringLiteral("Besprechung")};
+    TerminZusatz3Liste = {QStringLiteral("Raum 1")};
+    auto f = oeffnen(1);
+    const struct {
+        const char* feld;
+        QStringList werte;
+    } faelle[] = {
+        {"Kategorie", {QStringLiteral("Arzt"), QStringLiteral("Büro")}},
+        {"TerminArt", {QStringLiteral("Besprechung")}},
+        {"Zusatz3", {QStringLiteral("Raum 1")}},
+        {"Status", {}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.feld);
+        zeile(*f, 1, ListFeldNameToCaption(QLatin1String(fall.feld), TerminFelder), QStringLiteral("="), QString());
+        EXPECT_EQ(ComboItems(*box(*f, "CBEdit", 1)), fall.werte);
+        EXPECT_EQ(box(*f, "CBOp", 1)->itemText(0), QStringLiteral("="));
+    }
+}
+
 TEST_F(SearchFormTest, AblehnungFokussiertUndEnterWirktErstNachNeuemTastendruck)
 {
     auto f = oeffnen(0);

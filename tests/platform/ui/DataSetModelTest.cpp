@@ -114,6 +114,18 @@ TEST_F(DataSetModelTest, ColumnsMoveColourAndMarkRows)
     model.SetRowMark(QString(), QColor());
     EXPECT_FALSE(model.data(model.index(10, 0), Qt::BackgroundRole).isValid());
 
+    // Struck-out rows by a field's exact text; the column's own style stays.
+    const auto schrift = [&](int row, int column) { return model.data(model.index(row, column), Qt::FontRole).value<QFont>(); };
+    model.SetRowStrikeOut(QStringLiteral("Ort"), QStringLiteral("Bonn"));
+    EXPECT_TRUE(schrift(1, 1).strikeOut());
+    EXPECT_TRUE(schrift(1, 0).strikeOut());
+    EXPECT_TRUE(schrift(1, 0).bold());
+    EXPECT_FALSE(schrift(2, 1).strikeOut());
+    model.SetRowStrikeOut(QStringLiteral("Ort"), QStringLiteral("bonn"));
+    EXPECT_FALSE(schrift(1, 1).strikeOut());
+    model.SetRowStrikeOut(QString(), QString());
+    EXPECT_FALSE(schrift(1, 0).strikeOut());
+
     // Alternation skips hidden columns; an even start begins with the contrast colour.
     model.SetColumnVisible(2, true);
     model.SetColumnVisible(1, false);
