@@ -18,6 +18,7 @@
 #include "core/shared/SharedStrings.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
+#include "core/MailLink.h"
 #include "core/ModulDialoge.h"
 #include "core/Sortierung.h"
 #include "core/StatusTexte.h"
@@ -767,9 +768,12 @@ void ModulLinkOeffnen(const QString& adresse, bool mail)
 {
     if (adresse.trimmed().isEmpty())
         return;
-    win::ShellOpenLink(mail && !adresse.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive)
-                           ? QStringLiteral("mailto:") + adresse.trimmed()
-                           : adresse.trimmed());
+    // Only mail and web links are opened, never a local file; mail
+    // addresses go through the encoding link builder.
+    QString a = adresse.trimmed();
+    if (mail && a.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive))
+        a = a.mid(7);
+    win::ShellOpenLink(mail ? MailToLink(a, QString()) : a);
 }
 
 void ModulLinkMenue(QObject& fenster, const TEMailRecT& rec)

@@ -540,8 +540,8 @@ void TTaskNoteF::buildMenus()
     item(organisation, L("miReorganisation1"),
          T("&Reorganisation - Aufgabendaten...", "&Reorganisation - Notizdaten..."), nullptr);
 
-    // Printing, export, import and record copy are connected by
-    // WireTaskNoteBefehle once their hooks are installed.
+    // Printing, export, import and record copy live in other subsystems;
+    // WireTaskNoteBefehle connects them once their hooks are installed.
     QMenu* extras = menu("mmiExtras1", L("&Extras"));
     QMenu* imp = sub(extras, "miImport1", T("Aufgaben-&Import", "Notiz-&Import"));
     item(imp, task ? L("miCSVImportTask") : L("miCSVImportNote"), L("&Allgemeines Textformat (.csv, .txt)..."),
