@@ -63,6 +63,13 @@ bool gleich(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Whether a command was connected to the item (noted when the window was
+// built; an item without one was left disabled).
+bool hatBefehl(QAction* a)
+{
+    return a->property("hatBefehl").toBool();
+}
+
 QString datei(const QString& ordner, const QString& name)
 {
     QString pfad = ordner + QLatin1Char('/') + name;
@@ -124,6 +131,8 @@ TTaskNoteF::TTaskNoteF(QWidget* parent, TKRTermin& modul, const TTaskNoteArt& ar
         SetMenuCaptions();
         m_art.Sortierung->SkipRelocate = true;
         WireTaskNoteBefehle(*this);
+        for (QAction* a : findChildren<QAction*>())
+            a->setProperty("hatBefehl", a->isEnabled());
     });
     *m_art.Fenster = this;
 }
@@ -531,8 +540,8 @@ void TTaskNoteF::buildMenus()
     item(organisation, L("miReorganisation1"),
          T("&Reorganisation - Aufgabendaten...", "&Reorganisation - Notizdaten..."), nullptr);
 
-    // Export and import live in the output subsystem; WireTaskNoteBefehle gives these items
-    // their commands once the main window installed the hooks.
+    // Printing, export, import and record copy live in other subsystems;
+    // WireTaskNoteBefehle connects them once their hooks are installed.
     QMenu* extras = menu("mmiExtras1", L("&Extras"));
     QMenu* imp = sub(extras, "miImport1", T("Aufgaben-&Import", "Notiz-&Import"));
     item(imp, task ? L("miCSVImportTask") : L("miCSVImportNote"), L("&Allgemeines Textformat (.csv, .txt)..."),
@@ -563,7 +572,18 @@ void TTaskNoteF::buildMenus()
             a->setEnabled(!*m_art.ReorgRunning);
     });
     tbAlle->setMenu(pmAlle);
-    item(ToolBar, L("TBPrint"), L("Drucken"), nullptr);
+    QAction* tbPrint = item(ToolBar, L("TBPrint"), L("Drucken"), nullptr);
+    if (!task) {
+        auto* pmPrint = new QMenu(this);
+        pmPrint->setObjectName(QStringLiteral("PMPrint"));
+        item(pmPrint, L("pmiNotizliste1"), L("&Notizliste drucken..."), nullptr);
+        item(pmPrint, L("pmiAktuelleNotiz1"), L("Aktuelle Notiz drucken..."), nullptr);
+        connect(pmPrint, &QMenu::aboutToShow, this, [this, pmPrint] {
+            for (QAction* a : pmPrint->actions())
+                a->setEnabled(hatBefehl(a) && !*m_art.ReorgRunning);
+        });
+        tbPrint->setMenu(pmPrint);
+    }
     item(ToolBar, L("TBEMail"), L("E-Mail"), [this] {
         for (const QString& a : EMailRec.EMail)
             if (!a.isEmpty())
@@ -597,7 +617,7 @@ void TTaskNoteF::buildMenus()
     item(m_gridMenu, L("pmiDatensatzmarkieren1"), L("Datensatz &markieren"), [this] { pmiDatensatzmarkieren1Click(); });
     m_gridMenu->addSeparator();
     if (!task)
-        item(m_gridMenu, L("pmiNotizdrucken1"), L("Notiz drucken..."), nullptr);
+        item(m_gridMenu, L("pmiNotizDrucken1"), L("Notiz drucken..."), nullptr);
     item(m_gridMenu, L("pmiDatensatzkopie1"), L("&Datensatzkopie..."), nullptr);
     m_gridMenu->addSeparator();
     item(m_gridMenu, L("pmiSpaltenEditor"), L("&Spalteneigenschaften bearbeiten..."),
@@ -1647,6 +1667,11 @@ void TTaskNoteF::MenueOeffnen(QMenu* menu)
         if (QAction* a = act(QLatin1String(n)))
             a->setEnabled(an);
     };
+    // Items another subsystem connects are enabled only once connected.
+    const auto mitBefehl = [&](const char* n, bool an) {
+        if (QAction* a = act(QLatin1String(n)))
+            a->setEnabled(an && hatBefehl(a));
+    };
     const auto folgt = [&](const char* n, const char* knopf) {
         QAction* a = act(QLatin1String(knopf));
         auto* b = findChild<QPushButton*>(QLatin1String(knopf));
@@ -1680,6 +1705,8 @@ void TTaskNoteF::MenueOeffnen(QMenu* menu)
             setze("miAktuellenLoeschen", k.Delete && !l.R);
             setze("miAbgelaufeneLoeschen", m_art.AbgelaufeneLoeschen && !l.R && browse);
             setze("miAlleLoeschen", !l.R && browse);
+            for (const char* n : {"miTaskliste1", "miNotizliste1"})
+                mitBefehl(n, !l.R);
             SetEMailRec();
             ModulLinkMenue(*this, EMailRec);
         } else if (name == QLatin1String("mmiBearbeiten1")) {
@@ -1707,6 +1734,7 @@ void TTaskNoteF::MenueOeffnen(QMenu* menu)
             folgt("miPost", "SPPost");
             folgt("miDelete", "SPDelete");
             folgt("miCancel", "SPCancel");
+            mitBefehl("miDatensatzkopie1", k.Kopie);
         } else if (name == QLatin1String("mmiSuchen1")) {
             folgt("miFiltersetzen1", "SPFiltern");
             folgt("miFilteraufheben1", "SPUndoFiltern");
@@ -1722,10 +1750,9 @@ void TTaskNoteF::MenueOeffnen(QMenu* menu)
             setze("miFeldbeschriftungen1", organisation && bool(ModulDialoge.Feldbeschriftungen));
             setze("miSpaltenEditor", organisation && bool(ModulDialoge.Spalteneditor));
         } else if (name == QLatin1String("mmiExtras1")) {
-            for (const char* n : {"miCSVImportTask", "miCSVImportNote"})
-                setze(n, organisation && bool(DatenTransferHooks().Import));
-            for (const char* n : {"miAlleCSVFormat", "miAktuellerCSVFormat", "miAlleExcelFormat", "miAktuellerExcelFormat"})
-                setze(n, organisation && bool(DatenTransferHooks().Export));
+            for (const char* n : {"miCSVImportTask", "miCSVImportNote", "miAlleCSVFormat", "miAktuellerCSVFormat",
+                                  "miAlleExcelFormat", "miAktuellerExcelFormat"})
+                mitBefehl(n, organisation);
         } else if (name == QLatin1String("mmiHilfe1")) {
             setze("miHilfeindex1", !l.R);
         }
@@ -1776,6 +1803,9 @@ void TTaskNoteF::PMDBGrid1Popup()
         setze("pmiInEingabereihenfolge1", !r);
         setze("pmiAlleBenutzerdefiniert1", !r);
         setze("pmiDatensatzmarkieren1", !r && Q().Active() && !Q().IsEmpty());
+        for (const char* n : {"pmiDatensatzkopie1", "pmiNotizDrucken1"})
+            if (QAction* a = act(QLatin1String(n)))
+                a->setEnabled(!r && hatBefehl(a));
         setze("pmiDelete", findChild<QPushButton*>(QStringLiteral("SPDelete"))->isEnabled() && !r);
         setze("pmiSpaltenEditor", !r && *m_art.EventsOn && bool(ModulDialoge.Spalteneditor));
         setze("pmiSortierung", act(QStringLiteral("TBSortierung"))->isEnabled());
