@@ -526,10 +526,10 @@ void TTaskNoteF::buildMenus()
 
     // Export and import live in the output subsystem; the main window installs their hooks.
     const TransferArt transfer = task ? TransferArt::Aufgaben : TransferArt::Notizen;
-    const auto importieren = [this, transfer]() -> std::function<void()> {
+    const auto importieren = [this]() -> std::function<void()> {
         if (!DatenTransferHooks().Import)
             return nullptr;
-        return [this, transfer] { DatenTransferHooks().Import(transfer, this); };
+        return [this] { TaskNoteImport(*this); };
     };
     const auto exportieren = [this, transfer](int format, bool aktuell) -> std::function<void()> {
         if (!DatenTransferHooks().Export)
