@@ -444,9 +444,15 @@ struct Cursor {
         cache.clear();
         if (lazy()) {
             const sql::SelectPlan& plan = st.select;
+            const QString keysSql = plan.KeysSql(filterSql);
+            const DatabaseImpl::KeyStamp stamp = impl->keyStamp(source());
+            if (const std::vector<qint64>* kept = impl->cachedKeys(keysSql, params, stamp)) {
+                keys = *kept;
+                return;
+            }
             const bool ordered = plan.KeysOrdered();
             SortKeys sorter(plan.sortTerms);
-            sqlite3_stmt* stmt = impl->prepare(plan.KeysSql(filterSql), original);
+            sqlite3_stmt* stmt = impl->prepare(keysSql, original);
             try {
                 impl->bindParams(stmt, st.params, params, original);
                 int rc;
@@ -472,6 +478,7 @@ struct Cursor {
             } else if (!std::is_sorted(keys.rbegin(), keys.rend())) {
                 std::sort(keys.begin(), keys.end(), std::greater<qint64>());
             }
+            impl->keepKeys(source().schema, keysSql, params, stamp, keys);
             return;
         }
         sqlite3_stmt* stmt = impl->prepare(st.select.FullSql(filterSql), original);

@@ -499,8 +499,56 @@ void DatabaseImpl::checkIntact(const AttachedTable& t)
                   QStringLiteral("Die Tabelle %1 ist beschädigt (%2).").arg(QDir::toNativeSeparators(t.info.path), result));
 }
 
+DatabaseImpl::KeyStamp DatabaseImpl::keyStamp(const sql::TableInfo& table)
+{
+    KeyStamp stamp;
+    stamp.ownChanges = sqlite3_total_changes64(db);
+    const auto pragma = [&](const char* name) -> qint64 {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = QStringLiteral("PRAGMA %1.%2").arg(sql::QuoteIdent(table.schema), QLatin1String(name)).toUtf8();
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return -1;
+        }
+        const qint64 v = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+        sqlite3_finalize(stmt);
+        return v;
+    };
+    stamp.dataVersion = pragma("data_version");
+    stamp.schemaVersion = pragma("schema_version");
+    return stamp;
+}
+
+const std::vector<qint64>* DatabaseImpl::cachedKeys(const QString& keysSql, const QVariantMap& params,
+                                                   const KeyStamp& stamp) const
+{
+    if (stamp.dataVersion < 0 || stamp.schemaVersion < 0)
+        return nullptr;
+    for (const KeptKeys& k : keptKeys)
+        if (k.stamp == stamp && k.sql == keysSql && k.params == params)
+            return &k.keys;
+    return nullptr;
+}
+
+void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const QVariantMap& params,
+                            const KeyStamp& stamp, const std::vector<qint64>& keys)
+{
+    // Only long lists are worth the memory; two of them at most. Nothing
+    // read inside a transaction: a rollback takes its writes back without
+    // a trace in the counters.
+    constexpr size_t kMinKeys = 20000;
+    constexpr size_t kLists = 2;
+    if (keys.size() < kMinKeys || stamp.dataVersion < 0 || stamp.schemaVersion < 0 || inTransaction())
+        return;
+    std::erase_if(keptKeys, [&](const KeptKeys& k) { return k.sql == keysSql && k.params == params; });
+    keptKeys.insert(keptKeys.begin(), KeptKeys{schema, keysSql, params, stamp, keys});
+    if (keptKeys.size() > kLists)
+        keptKeys.resize(kLists);
+}
+
 void DatabaseImpl::detach(AttachedTable& t)
 {
+    std::erase_if(keptKeys, [&](const KeptKeys& k) { return k.schema == t.info.schema; });
     for (auto& [sql, stmt] : t.statements)
         sqlite3_finalize(stmt);
     t.statements.clear();
@@ -710,6 +758,18 @@ void DatabaseImpl::dropTable(const sql::Statement& st)
         throw;
     }
     locks.ReleaseExclusive(key);
+}
+
+void DatabaseImpl::closeUsers(const QString& key)
+{
+    std::vector<DataSet*> users;
+    for (DataSet* ds : openDataSets)
+        if (ds->usesTable(key))
+            users.push_back(ds);
+    for (DataSet* ds : users)
+        ds->Close();
+    if (auto it = tables.find(key); it != tables.end())
+        detach(*it->second);
 }
 
 void DatabaseImpl::alterTable(const sql::Statement& st)
@@ -1000,6 +1060,35 @@ void Database::AcquireExclusive(const QString& tableName)
         throw DbError(DbError::Kind::NotFound,
                       QStringLiteral("Die Tabelle %1 existiert nicht in %2.").arg(DatabaseImpl::withExtension(tableName), d->folder));
     d->locks.AcquireExclusive(file.toLower(), file);
+}
+
+void Database::ReplaceTableFile(const QString& tableName, const QString& newFile, const QString& keepOldAs)
+{
+    const QString file = d->findFile(tableName);
+    if (file.isEmpty())
+        throw DbError(DbError::Kind::NotFound,
+                      QStringLiteral("Die Tabelle %1 existiert nicht in %2.").arg(DatabaseImpl::withExtension(tableName), d->folder));
+    if (d->inTransaction())
+        throw DbError(DbError::Kind::State, QStringLiteral("Eine Tabelle kann in einer Transaktion nicht ersetzt werden."));
+    const QString key = file.toLower();
+    d->locks.AcquireExclusive(key, file);
+    try {
+        d->closeUsers(key);
+        const QString path = d->folder + u'/' + file;
+        if (QFile::exists(path + QStringLiteral("-journal")))
+            throw DbError(DbError::Kind::Io, QStringLiteral("Die Tabelle %1 hat ein offenes Journal.").arg(path));
+        QFile::remove(keepOldAs);
+        if (!QFile::rename(path, keepOldAs))
+            throw DbError(DbError::Kind::Io, QStringLiteral("Die Tabelle %1 kann nicht umbenannt werden.").arg(path));
+        if (!QFile::rename(newFile, path)) {
+            QFile::rename(keepOldAs, path);
+            throw DbError(DbError::Kind::Io, QStringLiteral("Die neue Tabelle %1 kann nicht an ihren Platz gestellt werden.").arg(newFile));
+        }
+    } catch (...) {
+        d->locks.ReleaseExclusive(key);
+        throw;
+    }
+    d->locks.ReleaseExclusive(key);
 }
 
 void Database::ReleaseExclusive(const QString& tableName)

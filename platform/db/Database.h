@@ -74,6 +74,14 @@ public:
     bool HasIndex(const QString& tableName, const QString& column, bool upperCase = false);
     bool HasTextIndex(const QString& tableName);
 
+    // Puts the complete table file newFile in place of the table's file by
+    // rename: the old file is first renamed to keepOldAs (same volume), then
+    // newFile takes the table's name; when that fails the old file is put
+    // back. Needs that no other program holds the table; this process's
+    // datasets on it are closed (their holders reopen them). The new file
+    // must hold one table. Throws DbError; the table is then as before.
+    void ReplaceTableFile(const QString& tableName, const QString& newFile, const QString& keepOldAs);
+
     // Runs one local-SQL statement that returns no rows; returns the number
     // of rows changed (see Query for the SQL the engine understands).
     int ExecSQL(const QString& sql, const QVariantMap& params = {});
