@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QButtonGroup>
 #include <QDialog>
-#include <QFontDialog>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -15,6 +14,7 @@
 #include "core/Globals.h"
 #include "output/DruckAusgabe.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FontDialog.h"
 #include "platform/win/Codec.h"
 #include "platform/win/SaveFile.h"
 
@@ -139,13 +139,9 @@ TDruckModus DruckModusKnoepfe(QWidget* parent, bool vorschau)
 
 bool DruckFontDialog(QWidget* parent, QString& name, FontStyles& style, int& size, int min, int max)
 {
-    QFontDialog dlg(parent);
-    dlg.setObjectName(QStringLiteral("FontDialog"));
-    dlg.setOption(QFontDialog::ScalableFonts);
-    dlg.setCurrentFont(DruckFont(name, style, size));
-    if (ui::dialogs().execModal(dlg) != QDialog::Accepted)
+    QFont g = DruckFont(name, style, size);
+    if (!ui::ExecFontDialog(parent, g, nullptr, min, max))
         return false;
-    const QFont g = dlg.selectedFont();
     FontStyles s;
     if (g.bold())
         s |= FontStyle::Bold;

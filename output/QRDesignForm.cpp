@@ -22,6 +22,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FontDialog.h"
 
 namespace {
 
@@ -127,6 +128,8 @@ TQRDesignF::TQRDesignF(QWidget* parent) : QDialog(parent)
     seite->setObjectName(QStringLiteral("BBSeite"));
     auto* linie = new QPushButton(QStringLiteral("&Linie"), this);
     linie->setObjectName(QStringLiteral("BBLinie"));
+    auto* schrift = new QPushButton(QStringLiteral("Sc&hrift..."), this);
+    schrift->setObjectName(QStringLiteral("BBSchrift"));
     auto* loeschen = new QPushButton(QStringLiteral("Element l\u00f6&schen"), this);
     loeschen->setObjectName(QStringLiteral("BBLoeschen"));
     auto* speichern = new QPushButton(QStringLiteral("S&peichern"), this);
@@ -166,6 +169,7 @@ TQRDesignF::TQRDesignF(QWidget* parent) : QDialog(parent)
             [this] { AddElement(report::ElementKind::PageNumber, QStringLiteral("Seite %1 von %2")); });
     connect(linie, &QPushButton::clicked, this, [this] { AddElement(report::ElementKind::Line, QString()); });
     connect(loeschen, &QPushButton::clicked, this, &TQRDesignF::DeleteElement);
+    connect(schrift, &QPushButton::clicked, this, &TQRDesignF::SchriftClick);
     connect(speichern, &QPushButton::clicked, this, [this] { Speichern(); });
     connect(unter, &QPushButton::clicked, this, &TQRDesignF::SpeichernUnter);
     connect(vorschau, &QPushButton::clicked, this, &TQRDesignF::VorschauClick);
@@ -189,6 +193,7 @@ TQRDesignF::TQRDesignF(QWidget* parent) : QDialog(parent)
     werkzeuge->addWidget(datum);
     werkzeuge->addWidget(seite);
     werkzeuge->addWidget(linie);
+    werkzeuge->addWidget(schrift);
     werkzeuge->addWidget(loeschen);
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(m_status, 1);
@@ -362,6 +367,34 @@ void TQRDesignF::DeleteElement()
     if (row < int(elemente.size()))
         elemente.erase(elemente.begin() + row);
     FillBaender();
+}
+
+void TQRDesignF::SchriftClick()
+{
+    const int b = AktivesBand();
+    const int row = GridElemente->currentRow();
+    if (b < 0 || row < 0 || row >= int(m_entwurf.baender[std::size_t(b)].elements.size()))
+        return;
+    TEntwurfElement& e = m_entwurf.baender[std::size_t(b)].elements[std::size_t(row)];
+    QFont font = DruckFont(e.fontName, IntToFontStyles(e.fontStyle), e.fontSize);
+    QColor farbe = e.color;
+    if (!ui::ExecFontDialog(this, font, &farbe, 4, 72))
+        return;
+    FontStyles stil;
+    if (font.bold())
+        stil |= FontStyle::Bold;
+    if (font.italic())
+        stil |= FontStyle::Italic;
+    if (font.underline())
+        stil |= FontStyle::Underline;
+    if (font.strikeOut())
+        stil |= FontStyle::StrikeOut;
+    e.fontName = font.family();
+    e.fontSize = font.pointSize();
+    e.fontStyle = FontStylesToInt(stil);
+    e.color = farbe;
+    FillElemente();
+    GridElemente->setCurrentCell(row, 0);
 }
 
 bool TQRDesignF::Speichern()

@@ -35,6 +35,8 @@ public:
     // Adds an element to the active band (Text, Field ...); returns its index.
     int AddElement(report::ElementKind kind, const QString& text);
     void DeleteElement();
+    // Font, size, style and colour of the element in the table's current row.
+    void SchriftClick();
     bool Speichern();
     void SpeichernUnter();
     void VorschauClick();

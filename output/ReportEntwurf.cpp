@@ -105,7 +105,7 @@ QString EntwurfText(const TReportEntwurf& entwurf)
     for (const TEntwurfBand& b : entwurf.baender) {
         z << QStringLiteral("Band=%1;%2").arg(QString::fromLatin1(BandName(b.kind))).arg(b.heightMm);
         for (const TEntwurfElement& e : b.elements)
-            z << QStringLiteral("Element=%1;%2;%3;%4;%5;%6;%7;%8;%9;%10")
+            z << QStringLiteral("Element=%1;%2;%3;%4;%5;%6;%7;%8;%9;%10;%11")
                      .arg(QString::fromLatin1(ElementName(e.kind)), Kodiert(e.name))
                      .arg(e.mm.x())
                      .arg(e.mm.y())
@@ -114,7 +114,7 @@ QString EntwurfText(const TReportEntwurf& entwurf)
                      .arg(Kodiert(e.fontName))
                      .arg(e.fontSize)
                      .arg(e.fontStyle)
-                     .arg(Kodiert(e.text));
+                     .arg(Kodiert(e.text), e.color.name());
     }
     return z.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
@@ -176,7 +176,7 @@ std::optional<TReportEntwurf> EntwurfAusText(const QByteArray& bytes, QString* f
             b.heightMm = h;
             e.baender.push_back(b);
         } else if (key == u"Element") {
-            if (e.baender.empty() || teile.size() != 10)
+            if (e.baender.empty() || teile.size() < 10 || teile.size() > 11)
                 return fail(QStringLiteral("Ein Element ist besch\u00e4digt.") + zeileNr);
             TEntwurfElement el;
             bool bekannt = false;
@@ -185,6 +185,10 @@ std::optional<TReportEntwurf> EntwurfAusText(const QByteArray& bytes, QString* f
                     el.kind = k.kind;
                     bekannt = true;
                 }
+            if (teile.size() == 11) {
+                el.color = QColor::fromString(teile[10]);
+                bekannt = bekannt && el.color.isValid() && teile[10].startsWith(u'#');
+            }
             double r[4];
             bool ok = bekannt;
             for (int k = 0; k < 4 && ok; ++k)
@@ -244,6 +248,7 @@ report::Report EntwurfReport(const TReportEntwurf& entwurf, std::shared_ptr<repo
             el.mm = e.mm;
             el.text = e.text;
             el.font = DruckFont(e.fontName, IntToFontStyles(e.fontStyle), e.fontSize);
+            el.color = e.color;
             band.elements.push_back(el);
         }
         r.bands.push_back(band);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QRectF>
 #include <QString>
@@ -23,8 +24,9 @@
 //   Seite=210;297;10;10;10;10
 //   Spalten=1
 //   Band=Detail;6
-//   Element=Field;Feld1;0;0;60;5;Arial;10;0;Nachname
+//   Element=Field;Feld1;0;0;60;5;Arial;10;0;Nachname;#000000
 //
+// (The colour at the end may be missing: black.)
 // Texts are percent-encoded (so ";" and line breaks survive).
 
 constexpr const char* kEntwurfMagie = "MIRVELO-REPORT 1";
@@ -40,6 +42,7 @@ struct TEntwurfElement {
     QString fontName = QStringLiteral("Arial");
     int fontSize = 10;
     int fontStyle = 0; // as FontStylesToInt
+    QColor color = Qt::black;
 };
 
 struct TEntwurfBand {

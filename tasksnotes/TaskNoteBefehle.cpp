@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 
 #include <memory>
 
@@ -208,6 +209,30 @@ std::function<void()> TaskNoteBefehl(TTaskNoteF& f, const QString& name)
 
 void WireTaskNoteBefehle(TTaskNoteF& f)
 {
+    // The note window prints the current note too: from the print button's
+    // drop-down and from the list's pop-up menu.
+    if (!aufgaben(f) && ModulDruckHooks().AktuelleNotiz && !f.findChild<QMenu*>(QStringLiteral("PMPrint"))) {
+        const auto eintrag = [](QMenu* m, const char* name, const QString& text) {
+            auto* a = new QAction(text, m);
+            a->setObjectName(QLatin1String(name));
+            a->setEnabled(false); // wired below
+            m->addAction(a);
+        };
+        QAction* drucken = nullptr;
+        for (QAction* a : f.findChildren<QAction*>(QStringLiteral("TBPrint")))
+            drucken = a;
+        if (drucken) {
+            auto* pm = new QMenu(&f);
+            pm->setObjectName(QStringLiteral("PMPrint"));
+            eintrag(pm, "pmiNotizliste1", QStringLiteral("&Notizliste drucken..."));
+            eintrag(pm, "pmiAktuelleNotiz1", QStringLiteral("Aktuelle Notiz drucken..."));
+            drucken->setMenu(pm);
+        }
+        if (auto* grid = f.findChild<QMenu*>(QStringLiteral("PMDBGrid1"))) {
+            grid->addSeparator();
+            eintrag(grid, "pmiNotizDrucken1", QStringLiteral("Notiz drucken..."));
+        }
+    }
     // An item that already runs a command is enabled; it keeps that command.
     for (QAction* a : f.findChildren<QAction*>()) {
         if (a->isEnabled() || a->objectName().isEmpty())

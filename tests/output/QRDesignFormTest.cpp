@@ -1,6 +1,11 @@
 #include "output/QRDesignForm.h"
 
+#include <QCheckBox>
+#include <QColorDialog>
 #include <QDir>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -72,6 +77,44 @@ TEST_F(DesignerTest, NewPlaceFieldSaveReopenAndPrintToPdf)
     const auto words = PdfWords(pdf);
     EXPECT_EQ(PdfFind(words, QStringLiteral("Adler")).size(), 1u);
     EXPECT_EQ(PdfFind(words, QStringLiteral("Berg")).size(), 1u);
+}
+
+TEST_F(DesignerTest, AnElementsFontAndColourComeFromTheFontDialogAndStay)
+{
+    const QString datei = QDir(DBPath).filePath(QStringLiteral("Farbe.qr2"));
+    {
+        TQRDesignF f;
+        f.NeuerReport(datei);
+        const int neu = f.AddElement(report::ElementKind::Field, QStringLiteral("Nachname"));
+        f.findChild<QTableWidget*>(QStringLiteral("GridElemente"))->setCurrentCell(neu, 0);
+        m_script.onModal(QStringLiteral("FontDialog"), [this](QDialog& d) {
+            d.findChild<QSpinBox*>(QStringLiteral("SPEFontSize"))->setValue(14);
+            d.findChild<QCheckBox*>(QStringLiteral("CBBold"))->setChecked(true);
+            m_script.onModal(QStringLiteral("ColorDialog"), [](QDialog& c) {
+                static_cast<QColorDialog&>(c).setCurrentColor(QColor(0, 0, 255));
+                c.accept();
+            });
+            d.findChild<QPushButton*>(QStringLiteral("BBFontColor"))->click();
+            d.accept();
+        });
+        f.findChild<QPushButton*>(QStringLiteral("BBSchrift"))->click();
+        ASSERT_TRUE(f.Speichern());
+    }
+    TQRDesignF g;
+    ASSERT_TRUE(g.OeffneReport(datei));
+    const TEntwurfElement& el = g.Entwurf().baender[1].elements.at(0);
+    EXPECT_EQ(el.fontSize, 14);
+    EXPECT_EQ(IntToFontStyles(el.fontStyle), FontStyles(FontStyle::Bold));
+    EXPECT_EQ(el.color, QColor(0, 0, 255));
+    report::Report r = EntwurfReport(g.Entwurf(), std::make_shared<report::DataSetRows>(m_krdb->QPrint));
+    EXPECT_EQ(r.bands[1].elements.at(0).color, QColor(0, 0, 255));
+
+    // A design of the first format, without colours, reads with black text.
+    QByteArray alt = ReadTestFile(datei);
+    alt.replace(";#0000ff", "");
+    WriteTestFile(datei, alt);
+    ASSERT_TRUE(g.OeffneReport(datei));
+    EXPECT_EQ(g.Entwurf().baender[1].elements.at(0).color, QColor(Qt::black));
 }
 
 TEST_F(DesignerTest, ForeignAndDamagedFilesAreRefused)

@@ -93,20 +93,27 @@ protected:
     std::unique_ptr<TTaskNoteF> m_form;
 };
 
-TEST_P(TaskNoteBefehleTest, CommandsExistOnlyWithTheirHooks)
+TEST_P(TaskNoteBefehleTest, MenuItemsRunTheirHooksAndStayDisabledWithout)
 {
-    TTaskNoteF& f = oeffnen();
     const QString liste = task() ? QStringLiteral("miTaskliste1") : QStringLiteral("miNotizliste1");
-    const QString import = task() ? QStringLiteral("miCSVImportTask") : QStringLiteral("miCSVImportNote");
-    for (const QString& name : {liste, import, QStringLiteral("miAlleCSVFormat"), QStringLiteral("miDatensatzkopie1")})
-        EXPECT_FALSE(TaskNoteBefehl(f, name)) << name.toStdString();
+    const auto item = [this](const QString& name) { return m_form->findChild<QAction*>(name); };
+    {
+        TTaskNoteF& f = oeffnen();
+        for (const QString& name : {liste, QStringLiteral("TBPrint"), QStringLiteral("miDatensatzkopie1")}) {
+            ASSERT_TRUE(item(name)) << name.toStdString();
+            EXPECT_FALSE(item(name)->isEnabled()) << name.toStdString();
+            EXPECT_FALSE(TaskNoteBefehl(f, name)) << name.toStdString();
+        }
+        m_form.reset();
+    }
 
     TTabelle gedruckt = TTabelle::Adressen;
+    int notizen = 0;
     ModulDruckHooks().Liste = [&](TTabelle t, QWidget* w) {
         gedruckt = t;
-        EXPECT_EQ(w, &f);
+        EXPECT_EQ(w, m_form.get());
     };
-    ModulDruckHooks().AktuelleNotiz = [](QWidget*) {};
+    ModulDruckHooks().AktuelleNotiz = [&](QWidget*) { ++notizen; };
     int format = 0;
     bool aktuell = false;
     DatenTransferHooks().Export = [&](TransferArt a, int fmt, bool nur, QWidget*) {
@@ -114,18 +121,21 @@ TEST_P(TaskNoteBefehleTest, CommandsExistOnlyWithTheirHooks)
         format = fmt;
         aktuell = nur;
     };
-    // A window's item that no one wired is disabled; wiring connects and enables it.
-    auto* item = new QAction(&f);
-    item->setObjectName(liste);
-    item->setEnabled(false);
-    WireTaskNoteBefehle(f);
-    EXPECT_TRUE(item->isEnabled());
-    item->trigger();
+    TTaskNoteF& f = oeffnen();
+    ASSERT_TRUE(item(liste)->isEnabled());
+    item(QStringLiteral("TBPrint"))->trigger();
     EXPECT_EQ(gedruckt, task() ? TTabelle::Aufgaben : TTabelle::Notizen);
     TaskNoteBefehl(f, QStringLiteral("miAktuellerExcelFormat"))();
     EXPECT_EQ(format, kExcelFormat);
     EXPECT_TRUE(aktuell);
-    EXPECT_EQ(static_cast<bool>(TaskNoteBefehl(f, QStringLiteral("miAktuelleNotiz1"))), !task());
+    // The note window prints its current note from three places.
+    for (const char* name : {"miAktuelleNotiz1", "pmiAktuelleNotiz1", "pmiNotizDrucken1"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(item(QLatin1String(name)) != nullptr, !task());
+        if (!task())
+            item(QLatin1String(name))->trigger();
+    }
+    EXPECT_EQ(notizen, task() ? 0 : 3);
 }
 
 TEST_P(TaskNoteBefehleTest, RecordCopyTakesTheChosenFieldsAndKeepsAnEmptyDateEmpty)
