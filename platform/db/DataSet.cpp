@@ -1225,10 +1225,16 @@ void DataSet::beginInsert(bool append)
     m_row = pos;
     m_bof = false;
     m_eof = append;
-    auto buffer = std::make_unique<Buffer>();
-    buffer->data.assign(m_cursor->dataCount, Value());
-    buffer->changed.assign(m_cursor->dataCount, 0);
-    m_current = std::move(buffer);
+    // The buffer is reused, as when scrolling: a bulk insert must not
+    // allocate a record per row.
+    if (!m_current)
+        m_current = std::make_unique<Buffer>();
+    Buffer& buffer = *m_current;
+    buffer.data.assign(m_cursor->dataCount, Value());
+    buffer.calc.clear();
+    buffer.changed.assign(m_cursor->dataCount, 0);
+    buffer.original.clear();
+    buffer.key = kPendingKey;
     m_active = m_current.get();
     m_viewRow = -1;
     setState(DataSetState::Insert);

@@ -3,6 +3,7 @@
 // Internal to the engine: the connection of one data folder.
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -30,6 +31,22 @@ struct AttachedTable {
     std::map<QString, sqlite3_stmt*> statements;
 };
 
+// Page cache of an attached table (negative: KiB), and while it is
+// written in bulk.
+constexpr int kTableCacheKiB = -16000;
+constexpr int kBulkCacheKiB = -262144;
+
+// A table written in bulk in the running transaction; its text index
+// (columns empty: none) takes the rows above the watermark at the commit.
+struct BulkTable {
+    QString tableKey;
+    QString fileName;
+    QString schema;
+    QString table;
+    QStringList columns;
+    qint64 watermark = 0; // the highest rowid when the bulk began
+};
+
 struct DatabaseImpl final : sql::Catalog {
     explicit DatabaseImpl(QString folder);
     ~DatabaseImpl() override;
@@ -38,6 +55,8 @@ struct DatabaseImpl final : sql::Catalog {
     const sql::TableInfo& ResolveTable(const QString& name) override;
 
     // Actual file name of a table in the folder, empty when missing.
+    // Closes this process's datasets on the table and lets go of its file.
+    void closeUsers(const QString& key);
     QString findFile(const QString& name) const;
     static QString withExtension(const QString& name);
     // A file too short to hold a table (left by a crash while creating it).
@@ -107,6 +126,9 @@ struct DatabaseImpl final : sql::Catalog {
         std::vector<qint64> keys;
     };
     std::vector<KeptKeys> keptKeys; // the latest first
+    std::vector<BulkTable> bulk; // of the running transaction
+    // After the commit or rollback: the tables' caches back to their size.
+    void endBulk();
 };
 
 } // namespace db
