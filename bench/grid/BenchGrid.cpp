@@ -129,6 +129,12 @@ int ersteZeilen(ui::DataSetModel& model)
     return rows;
 }
 
+// A write to the table, untimed before each command: the engine keeps the
+// keys of a long list for a reopen while nothing was written, and a
+// command is timed as the user meets it after an edit (cold), not as the
+// repeat of the same command a moment before.
+std::function<void()> schreibe;
+
 // The command without the indexes, then with them (each after the
 // untimed step vorher, which puts the list back where the command starts).
 void messe(const char* name, ui::DataSetModel& model, const std::function<void()>& befehl,
@@ -139,6 +145,8 @@ void messe(const char* name, ui::DataSetModel& model, const std::function<void()
         db::SetIndexesUsed(mitIndex == 1);
         if (vorher)
             vorher();
+        if (schreibe)
+            schreibe();
         const Stopwatch uhr;
         befehl();
         const int rows = ersteZeilen(model);
@@ -183,6 +191,12 @@ void laufe(int n)
     ersteZeilen(model);
     out << QStringLiteral("  (address module opened in %1)\n").arg(start.elapsed());
 
+    schreibe = [&] {
+        db::Query w;
+        w.SetDatabaseName(folder);
+        w.SQL().Add(QStringLiteral("UPDATE krdaten.db SET Mark = Mark WHERE Nr = 1"));
+        w.ExecSQL();
+    };
     const auto ohneFilter = [&] { liste.AufhebenSuchfilter(); };
     const auto titel = [&] { liste.DBGrid1TitleClick(model.ColumnOfField(QStringLiteral("Nachname"))); };
     messe("show all (input order):", model, [&] { liste.ShowAllAddresses(0); });
@@ -206,6 +220,7 @@ void laufe(int n)
     messe("show all again (sorted):", model, [&] { liste.ShowAllAddresses(1); });
     db::SetIndexesUsed(true);
     {
+        // Nothing written since the list was opened: the keys are reused.
         const Stopwatch uhr;
         krdb.QMain.Close();
         krdb.QMain.Open();
@@ -239,6 +254,7 @@ void laufe(int n)
           [&] { suche({{"Nachname", "=", "Meier"}, {"Ort", "= exakt", "Berlin"}}); });
     messe("assistant: Geburtstag = exakt 12.05.:", model, [&] { suche({{"Geburtstag", "= exakt", "12.05."}}); });
     messe("assistant: Alter 30-40:", model, [&] { suche({{"Alter", "=", "30-40"}}); });
+    schreibe = nullptr;
 }
 
 } // namespace
