@@ -32,9 +32,11 @@
 #include "core/Globals.h"
 #include "core/ReminderForm.h"
 #include "mainwindow/MainSuche.h"
+#include "mainwindow/MainViewer.h"
 #include "mainwindow/MainUebersicht.h"
 #include "mainwindow/MirveloIcon.h"
 #include "mainwindow/ProgramStart.h"
+#include "mainwindow/MainDatenbank.h"
 #include "mainwindow/MainExportImport.h"
 #include "overview/DaMoDetail.h"
 #include "platform/ipc/WindowMessages.h"
@@ -90,6 +92,7 @@ void TKR1F::BuildForm()
     setLocale(QLocale(QLocale::German, QLocale::Germany));
     BuildMenus();
     BuildExportImportMenus(*this);
+    BuildDatenbankBefehle(*this);
     BuildToolBar();
 
     auto* hauptSplitter = new QSplitter(Qt::Horizontal, this);
@@ -571,6 +574,7 @@ TProgramm& TProgramm::operator=(TProgramm&&) noexcept = default;
 TProgramm::~TProgramm()
 {
     // The window lets go of the modules before they go.
+    RemoveViewerHooks();
     MainForm.reset();
     TerminModul.reset();
     DetailModul.reset();
@@ -581,6 +585,7 @@ TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
 {
     InstallSuchassistent();
     InstallAdminDialoge();
+    InstallReorganisation();
     TProgramm programm;
     programm.MainForm = std::make_unique<TKR1F>();
     if (between)
@@ -598,6 +603,7 @@ TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
         between();
     programm.TerminModul = std::make_unique<TKRTermin>();
     InstallTerminReminderPopups(*programm.TerminModul);
+    InstallViewerHooks(*programm.MainForm, *programm.TerminModul);
     programm.MainForm->Uebersicht()->StartUebersicht();
     if (between)
         between();
