@@ -113,24 +113,6 @@ QStringList PostanschriftZeilen(int art, int nr)
     return zeilen;
 }
 
-void KopiereAdressfelder(const TEintraege& felder, const db::DataSet& quelle, db::DataSet& ziel)
-{
-    for (const TEintrag& e : felder) {
-        if (!e.Auswahl)
-            continue;
-        const db::Field& von = quelle.FieldByName(e.Feld);
-        db::Field& nach = ziel.FieldByName(e.Feld);
-        if (istJaNein(e.Feld))
-            nach.SetAsBoolean(von.AsBoolean());
-        else if (istDatum(e.Feld) || istNamenstag(e.Feld)) {
-            if (datumGesetzt(von))
-                nach.SetAsDate(von.AsDate());
-        } else {
-            nach.SetAsString(von.AsString());
-        }
-    }
-}
-
 bool EindeutigerWertFuerMehrere(const QString& feld, const QString& wert, int anzahl)
 {
     const bool eindeutig = (feld.compare(QLatin1String("Nummer"), Qt::CaseInsensitive) == 0 && Optionen.UniqueNumber) ||

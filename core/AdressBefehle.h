@@ -7,12 +7,8 @@
 
 #include "core/Globals.h"
 
-namespace db {
-class DataSet;
-}
-
 // Commands of the main window over whole addresses, without widgets: the
-// postal address as text, the record copy, and the two bulk commands over
+// postal address as text and the two bulk commands over
 // the listed addresses (field replacement and deletion).
 
 // The statement that reads the postal-address columns of address art (1
@@ -20,11 +16,6 @@ class DataSet;
 QStringList PostanschriftSQL(int art, int nr);
 // The non-empty, trimmed lines of that postal address, in order.
 QStringList PostanschriftZeilen(int art, int nr);
-
-// Copies the chosen fields (Adresskopie entries with Auswahl) of quelle
-// into ziel: Booleans as Booleans, dates only when the source holds a set
-// date, every other field as text.
-void KopiereAdressfelder(const TEintraege& felder, const db::DataSet& quelle, db::DataSet& ziel);
 
 // ---- Field replacement over the listed addresses
 

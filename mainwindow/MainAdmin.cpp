@@ -528,7 +528,7 @@ void TKR1F::miAdresskopie1Click()
         miInsertClick();
         if (q->State() != db::DataSetState::Insert)
             return;
-        KopiereAdressfelder(Adresskopie.Felder, quelle, *q);
+        KopiereGewaehlteFelder(Adresskopie.Felder, quelle, *q);
         if (m_binding)
             m_binding->Refresh();
     });

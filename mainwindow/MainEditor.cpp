@@ -110,13 +110,9 @@ void TKR1F::ConnectEditor()
     });
 
     // Commands of other parts of the program that are not built in yet.
-    m_editor.SPNrGenerator->setEnabled(false);
-    m_editor.SPNr2Generator->setEnabled(false);
     m_editor.SPShowBild->setEnabled(false);
     m_editor.BBPostAdresse1->setEnabled(false);
     m_editor.BBPostAdresse2->setEnabled(false);
-    for (const auto& [feld, button] : m_editor.Auswahl)
-        button->setEnabled(false);
 }
 
 // ---- Keys, mouse and focus ---------------------------------------------------

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,12 +13,15 @@
 
 #include "admin/AWLEditForm.h"
 #include "admin/AdminDialoge.h"
+#include "admin/ColorSetupForm.h"
+#include "admin/InfoForm.h"
 #include "admin/FeldAdminForm.h"
 #include "admin/IDGeneratorForm.h"
 #include "admin/IndexForm.h"
 #include "admin/SpaltenEditorForm.h"
 #include "admin/UpdateForm.h"
 #include "core/Globals.h"
+#include "core/KR1Cfg.h"
 #include "core/ListenU.h"
 #include "core/ListenUFelder.h"
 #include "core/ModulDialoge.h"
@@ -25,6 +29,7 @@
 #include "core/TabellenSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Colors.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -390,4 +395,95 @@ TEST_F(AdminTest, ModuleWindowsReachTheDialogsThroughTheirHooks)
     EXPECT_EQ(liste, QStringList{QStringLiteral("Privat")});
     EXPECT_EQ(ModalStatus, 200);
     ModulDialoge = TModulDialoge();
+}
+
+TEST_F(AdminTest, AChosenColourSchemeIsSavedReadBackAndShownInTheAboutBox)
+{
+    Optionen.SaveSettings = true;
+    {
+        TColorSetupF f(nullptr, 0);
+        // Showing applies no scheme; choosing one does, Simple without the 3D frame.
+        const auto waehle = [&](const QString& name) {
+            SelectRow(f.ComboBoxSchema, int(Farbschemata().indexOf(name)));
+            f.ComboBoxSchemaClick();
+        };
+        waehle(QStringLiteral("Simple"));
+        EXPECT_FALSE(f.ChBoxRahmen->isChecked());
+        waehle(QStringLiteral("System"));
+        EXPECT_FALSE(f.SpeedButton1->isEnabled());
+        waehle(QStringLiteral("Red"));
+        EXPECT_TRUE(f.ChBoxRahmen->isChecked());
+        EXPECT_TRUE(f.SpeedButton1->isEnabled());
+        f.ChBoxUseIndexMark->setChecked(!GridColors.UseIndexMark);
+        const bool marke = f.ChBoxUseIndexMark->isChecked();
+        f.SPStandardClick();
+        EXPECT_EQ(f.GridKopie().Kontrastfarbe, 0xDBF3F7);
+        EXPECT_EQ(ColorSchema.Farbschema, QString()); // nothing before OK
+        f.BBOkClick();
+        EXPECT_EQ(f.GridKopie().UseIndexMark, marke);
+    }
+    EXPECT_EQ(ColorSchema.Farbschema, QStringLiteral("Red"));
+    EXPECT_EQ(ColorSchema.Hintergrund, 0x000071);
+    EXPECT_TRUE(ColorSchema.Changed);
+    ASSERT_TRUE(WriteKR1Cfg());
+    ColorSchema = TColorSchema{};
+    ReadKR1Cfg();
+    EXPECT_EQ(ColorSchema.Farbschema, QStringLiteral("Red"));
+    EXPECT_EQ(ColorSchema.Hintergrund, 0x000071);
+    EXPECT_EQ(ColorSchema.Schriftfarbe, 0xDFDFFF);
+
+    TInfoF info(nullptr);
+    EXPECT_EQ(info.PanelAdresse->palette().color(QPalette::Window), ui::ToQColor(0x000071));
+    EXPECT_EQ(info.PanelAdresse->height(), 70);
+    ColorSchema.Anzeige3D = false;
+    info.SetBannerColors(ColorSchema.Hintergrund, ColorSchema.Schriftfarbe);
+    EXPECT_EQ(info.PanelAdresse->height(), 67);
+    EXPECT_EQ(info.PanelAdresse->frameShape(), QFrame::NoFrame);
+
+    // A scheme name that is not in the list selects nothing and keeps the colours.
+    ColorSchema.Farbschema = QStringLiteral("Unbekannt");
+    TColorSetupF g(nullptr, 1);
+    EXPECT_EQ(SelectedRow(g.ComboBoxSchema), -1);
+    g.BBCancel->click();
+    EXPECT_EQ(ColorSchema.Hintergrund, 0x000071);
+}
+
+TEST_F(AdminTest, Screenshots)
+{
+    const QString ordner = qEnvironmentVariable("MIRVELO_SCREENSHOTS");
+    if (ordner.isEmpty())
+        GTEST_SKIP() << "MIRVELO_SCREENSHOTS not set";
+    QStringList kategorien{QStringLiteral("Familie"), QStringLiteral("Freunde"), QStringLiteral("Geschäftlich"),
+                           QStringLiteral("Verein")};
+    TAWLEditF awl(nullptr, kategorien, 1, 0, true, QStringLiteral("Kategorie"), QStringLiteral("Kategorie"),
+                  QStringLiteral("kategorie"));
+    awl.setWindowTitle(awl.windowTitle() + QStringLiteral("   [Kategorie]"));
+    SelectRow(awl.ListBox1, 1);
+    awl.show();
+    awl.adjustSize();
+    EXPECT_TRUE(awl.grab().save(ordner + QStringLiteral("/auswahlliste.png")));
+
+    GridFelder.clear();
+    for (const char* feld : {"Nachname", "Vorname", "Strasse", "PLZ", "Ort", "PTel", "Email", "Geburtstag"}) {
+        TGridFeld f;
+        f.FieldName = QLatin1String(feld);
+        f.Title.Caption = FeldNameToCaption(f.FieldName);
+        f.Width = 90;
+        f.Visible = QLatin1String(feld) != QLatin1String("PTel");
+        GridFelder.push_back(f);
+    }
+    TSpaltenEditorF spalten(nullptr, 0);
+    spalten.setWindowTitle(spalten.windowTitle() + QStringLiteral("   [Mirvelo - Adressenverwaltung]"));
+    SelectRow(spalten.LBFelderVisible, 0);
+    spalten.show();
+    spalten.adjustSize();
+    EXPECT_TRUE(spalten.grab().save(ordner + QStringLiteral("/spalteneditor.png")));
+
+    WendeFarbschemaAn(ColorSchema, QStringLiteral("Standard"));
+    ColorSchema.UseEditcolor = true;
+    SetGridFarbenStandard(GridColors);
+    TColorSetupF farben(nullptr, 0);
+    farben.show();
+    farben.adjustSize();
+    EXPECT_TRUE(farben.grab().save(ordner + QStringLiteral("/farbschema.png")));
 }
