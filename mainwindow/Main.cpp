@@ -36,6 +36,7 @@
 #include "mainwindow/ProgramStart.h"
 #include "mainwindow/MainExportImport.h"
 #include "overview/DaMoDetail.h"
+#include "overview/DaMoMultiDBA.h"
 #include "platform/ipc/WindowMessages.h"
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/DataSetModel.h"
@@ -572,6 +573,7 @@ TProgramm::~TProgramm()
     MainForm.reset();
     TerminModul.reset();
     DetailModul.reset();
+    MultiDBAModul.reset();
     AdressModul.reset();
 }
 
@@ -589,6 +591,7 @@ TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
     programm.MainForm->Uebersicht()->AttachNamen(*programm.AdressModul);
     if (between)
         between();
+    programm.MultiDBAModul = std::make_unique<TKRMultiDBA>();
     programm.DetailModul = std::make_unique<TKRDetail>(programm.MainForm->Uebersicht());
     programm.MainForm->Uebersicht()->AttachDetail(*programm.DetailModul);
     if (between)
