@@ -26,6 +26,7 @@
 #include "core/DateCalc.h"
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
+#include "core/ModulDialoge.h"
 #include "core/Globals.h"
 #include "core/HelpContext.h"
 #include "core/ListenU.h"
@@ -297,7 +298,7 @@ void TSerienTerminF::buildForm()
     SetTIDCaption(TIDCaption);
     // The number-generator settings belong to the administration dialogs.
     BBTID = Knopf(GBTID, "BBTID", QStringLiteral("Einstellungen..."));
-    BBTID->setEnabled(false);
+    BBTID->setEnabled(bool(ModulDialoge.IDGenerator));
     hTid->addWidget(CBTID);
     hTid->addWidget(BBVorschauTID);
     hTid->addWidget(BBTID);
@@ -322,6 +323,7 @@ void TSerienTerminF::buildForm()
     connect(BBCancel, &QPushButton::clicked, this, &TSerienTerminF::BBCancelClick);
     connect(BBHelp, &QPushButton::clicked, this, [] { ShowHelpContext(kHelpGenerator); });
     connect(CBTID, &QCheckBox::toggled, this, &TSerienTerminF::CBTIDClick);
+    connect(BBTID, &QPushButton::clicked, this, &TSerienTerminF::BBTIDClick);
 
     // Every change of the rule regenerates the list at once.
     auto neu = [this] {
@@ -472,6 +474,12 @@ void TSerienTerminF::SetEndeControls()
     SPEZeitraum->setEnabled(anzahl);
     CBEndeArt->setEnabled(anzahl);
     DTPEnd->setEnabled(!anzahl);
+}
+
+void TSerienTerminF::BBTIDClick()
+{
+    if (ModulDialoge.IDGenerator)
+        ModulDialoge.IDGenerator(this, 340, 335);
 }
 
 void TSerienTerminF::CBTIDClick()

@@ -74,6 +74,8 @@ private:
     void SetEndeControls();
     void SetLabels();
     void CBTIDClick();
+    // The generator settings (through the administration dialogs' hook).
+    void BBTIDClick();
 
     TSerienZustand& m_zustand;
     QStringList& m_termine;

@@ -136,24 +136,10 @@ QString datei(const QString& ordner, const char* name)
     return pfad.replace(QStringLiteral("//"), QStringLiteral("/"));
 }
 
-const QString kKeineSortierung = QStringLiteral(
-    "Die benutzerdefinierte Sortierung kann nicht gesetzt werden,\rda keine entsprechende Sortierreihenfolge "
-    "definiert ist.\r\rMöchten Sie die Sortierreihenfolge jetzt definieren?\r\rHINWEIS: Alternativ können Sie "
-    "auch eine benutzerdefinierte,\rSortierung erstellen, indem Sie auf die jeweilige Feldbeschriftung\reines "
-    "Eingabefeldes oder auf eine Spaltenüberschrift\rim Datengitter klicken.");
-const QString kKeineSortierungAlle = QStringLiteral(
-    "Die benutzerdefinierte Sortierung kann nicht gesetzt werden,\rda keine entsprechende Sortierreihenfolge "
-    "definiert ist.\r\rMöchten Sie jetzt eine Sortierreihenfolge definieren?\r\rHINWEIS:\rAlternativ können Sie "
-    "auch eine benutzerdefinierte Sortierung\rerstellen, indem Sie auf die jeweilige Feldbeschriftung eines\r"
-    "Eingabefeldes oder auf eine Spaltenüberschrift im Datengitter\rklicken.");
-
 QString terminCaption(const QString& feld)
 {
     return ListFeldNameToCaption(feld, TerminFelder);
 }
-
-// Rows deleted per statement of "Alle angezeigten Termine löschen".
-constexpr int kLoeschBlock = 500;
 
 } // namespace
 
@@ -182,6 +168,8 @@ TTerminF::TTerminF(QWidget* parent, TKRTermin& modul)
     art.IndexToCaption = [](const QString& index) { return TerminIndexToCaption(index); };
     art.FilterFeld = [](const QString& caption) { return TerminFilterFeld(caption, TerminFelder); };
     art.NachPost = [this] { SaveTerminSerie(); };
+    art.Kind = 1;
+    art.ModalStatus = 200;
     m_editor = std::make_unique<TModulEditor>(std::move(art));
     m_editor->BeginEdit = [this] { miEditClick(); };
     m_editor->OnSetIndexSpalten = [this](const QString& index) { SetIndexSpalten(index); };
@@ -411,7 +399,10 @@ void TTerminF::buildMenus()
     item(listen, "miZusatz31", "Zusatz 3...", [this] { EditAuswahlliste(TerminZusatz3Liste, 206, QStringLiteral("Zusatz3"), combo(15)); });
     item(organisation, "miFeldbeschriftungen1", "&Feldbeschriftungen bearbeiten...", [this] { EditFeldbeschriftungen(QString()); });
     item(organisation, "miSpaltenEditor", "&Spalteneditor...", [this] { miSpaltenEditorClick(); });
-    item(organisation, "miTIDGenerator", "Termin-ID-Generator initialisieren...", nullptr);
+    item(organisation, "miTIDGenerator", "Termin-ID-Generator initialisieren...", [this] {
+        if (ModulDialoge.IDGenerator)
+            ModulDialoge.IDGenerator(this, 320, 200);
+    });
     organisation->addSeparator();
     item(organisation, "miTerminAusnahmen1", "&Ferien- und Urlaubszeiten bearbeiten...", [this] { miTerminAusnahmen1Click(*this); });
     item(organisation, "miFeiertagsausnahmen1", "&Feiertagsausnahmen bearbeiten...", [this] { miFeiertagsausnahmen1Click(*this); });
@@ -423,7 +414,7 @@ void TTerminF::buildMenus()
     const auto importieren = [this]() -> std::function<void()> {
         if (!DatenTransferHooks().Import)
             return nullptr;
-        return [this] { DatenTransferHooks().Import(TransferArt::Termine, this); };
+        return [this] { DatenTransferHooks().Import(TransferArt::Termine, this, {}); };
     };
     const auto exportieren = [this](int format, bool aktuell) -> std::function<void()> {
         if (!DatenTransferHooks().Export)
@@ -945,12 +936,7 @@ void TTerminF::showEvent(QShowEvent* event)
 
 void TTerminF::OpenMailOrWeb(const QString& adresse, bool mail)
 {
-    if (adresse.isEmpty())
-        return;
-    // Only mailto and web links are opened, never a local file.
-    win::ShellOpenLink(mail && !adresse.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive)
-                           ? QStringLiteral("mailto:") + adresse.trimmed()
-                           : adresse.trimmed());
+    ModulLinkOeffnen(adresse, mail);
 }
 
 void TTerminF::resizeEvent(QResizeEvent* event)
@@ -1146,23 +1132,7 @@ void TTerminF::MenueOeffnen(QMenu* menu)
         setze("miAbgelaufeneLoeschen", m.AbgelaufeneLoeschen);
         setze("miAlleLoeschen", m.AlleLoeschen);
         setze("miDetailErstellen1", !l.R);
-        for (int i = 0; i < 2; ++i) {
-            const QString* werte = i == 0 ? EMailRecT.EMail : EMailRecT.Internet;
-            const bool leer = werte[0].isEmpty() && werte[1].isEmpty() && werte[2].isEmpty();
-            for (int j = 1; j <= 3; ++j) {
-                QAction* a = findChild<QAction*>(QStringLiteral("%1%2").arg(i == 0 ? "miEMail" : "miInternet").arg(j));
-                const QString wert = werte[j - 1];
-                if (leer && j == 1) {
-                    a->setText(QStringLiteral("<Leer>"));
-                    a->setVisible(true);
-                    a->setEnabled(false);
-                } else {
-                    a->setText(wert);
-                    a->setVisible(!wert.isEmpty());
-                    a->setEnabled(!wert.isEmpty());
-                }
-            }
-        }
+        ModulLinkMenue(*this, EMailRecT);
     } else if (name == QLatin1String("mmiBearbeiten1")) {
         SysTimerTimer();
         setze("miSerienterminbearbeiten1", m.SerieBearbeiten);
@@ -1200,6 +1170,7 @@ void TTerminF::MenueOeffnen(QMenu* menu)
         for (const char* n : {"miKategorie1", "miStatus1", "miTermin1", "miZusatz11", "miZusatz21", "miZusatz31"})
             setze(n, m.Organisation && bool(ModulDialoge.Auswahlliste));
         setze("miSpaltenEditor", m.Organisation && bool(ModulDialoge.Spalteneditor));
+        setze("miTIDGenerator", m.Organisation && bool(ModulDialoge.IDGenerator));
     } else if (name == QLatin1String("mmiExtras1")) {
         setze("miSerientyp1", BBSerientyp->isEnabled());
     } else if (name == QLatin1String("mmiOptionen1")) {
@@ -1605,25 +1576,8 @@ void TTerminF::SysTimerTimer()
 {
     guarded(5245, QStringLiteral("Fehler im System-Timer."), Report::LogAndBox, [&] {
         QWidget* f = fokus();
-        if (TerminVerwaltung.Aktiv) {
-            bool paste = false, mark = false, cut = false;
-            const bool clip = QApplication::clipboard()->mimeData() && QApplication::clipboard()->mimeData()->hasText();
-            if (auto* c = qobject_cast<QComboBox*>(f); c && c->lineEdit()) {
-                QLineEdit* l = c->lineEdit();
-                paste = clip && !l->isReadOnly();
-                mark = !l->text().isEmpty() && l->selectedText().size() < l->text().size();
-                cut = l->hasSelectedText();
-            } else if (auto* memo = qobject_cast<QPlainTextEdit*>(f)) {
-                paste = clip;
-                mark = !memo->toPlainText().isEmpty() &&
-                       memo->textCursor().selectedText().size() < memo->toPlainText().size();
-                cut = memo->textCursor().hasSelection();
-            }
-            act("TBPaste")->setEnabled(paste);
-            act("TBMarkAll")->setEnabled(mark);
-            act("TBCut")->setEnabled(cut);
-            act("TBCopy")->setEnabled(cut);
-        }
+        if (TerminVerwaltung.Aktiv)
+            ModulKlemmbrettKnoepfe(*this, f);
         // A pick-list entry with a remark: only its text stays in the field.
         for (int n = 1; n <= 18; ++n)
             if (combo(n) && f == combo(n)) {
@@ -1683,74 +1637,29 @@ void TTerminF::pmiDatensatzmarkieren1Click()
 
 void TTerminF::miDefinieren1Click()
 {
-    guarded(5250, QStringLiteral("Fehler beim Definieren der Sortierung."), Report::LogAndBox, [&] {
-        if (!m_editor->PostPending() || !ModulDialoge.Sortierreihenfolge)
-            return;
-        SortierungTermin.IndexDialogOK = false;
-        ModalStatus = 210;
-        const bool ok = ModulDialoge.Sortierreihenfolge(this, 1);
-        ModalStatus = 200;
-        if (!ok)
-            return;
-        SortierungTermin.IndexDialogOK = true;
-        SortierungTermin.Sortierung = SortierungTermin.Index.isEmpty() ? 0 : 1;
-        m_editor->AktNr = m_editor->CurrentNr();
-        SetSortierung(SortierungTermin.Sortierung, SortierungTermin.Index);
-    });
+    guarded(5250, QStringLiteral("Fehler beim Definieren der Sortierung."), Report::LogAndBox,
+            [&] { m_editor->Definieren(this); });
 }
 
 void TTerminF::miEingabereihenfolge1Click()
 {
-    guarded(5245, QStringLiteral("Fehler beim Einstellen der Eingabereihenfolge."), Report::LogAndBox, [&] {
-        if (!DBNavTerminBeforeAction(true, false))
-            throw std::runtime_error("post refused");
-        SortierungTermin.Sortierung = 0;
-        m_editor->AktNr = m_editor->CurrentNr();
-        SetSortierung(0, SortierungTermin.Index);
-    });
+    guarded(5245, QStringLiteral("Fehler beim Einstellen der Eingabereihenfolge."), Report::LogAndBox,
+            [&] { m_editor->InEingabereihenfolge(); });
 }
 
 void TTerminF::miBenutzerdefiniert1Click()
 {
-    guarded(5250, QStringLiteral("Fehler beim Erstellen der benutzerdefinierten Sortierung."), Report::LogAndBox, [&] {
-        SortierungTermin.Sortierung = 1;
-        if (SortierungTermin.Index.isEmpty()) {
-            if (ui::MessageDlg(kKeineSortierung, ui::MsgKind::Information, ui::BtnYes | ui::BtnNo) == ui::mrYes) {
-                miDefinieren1Click();
-                if (!(SortierungTermin.Sortierung == 1 && !SortierungTermin.Index.isEmpty()))
-                    SortierungTermin.Sortierung = 0;
-            }
-            return;
-        }
-        m_editor->AktNr = m_editor->CurrentNr();
-        SetSortierung(1, SortierungTermin.Index);
-    });
+    guarded(5250, QStringLiteral("Fehler beim Erstellen der benutzerdefinierten Sortierung."), Report::LogAndBox,
+            [&] { m_editor->Benutzerdefiniert(this); });
 }
 
 void TTerminF::ShowAllTermine(int mode)
 {
     ShowDataPage();
     guarded(5305, QStringLiteral("Fehler beim Anzeigen aller Termine."), Report::LogAndBox, [&] {
-        if (!m_editor->PostPending())
-            return;
-        const int nr = m_editor->CurrentNr();
-        m_modul.OpenTerminQuery();
-        m_editor->SuchBeschreibung.clear();
-        ClearSuchfilter();
-        SortierungTermin.Sortierung = mode;
-        SortierungTermin.SkipRelocate = true;
-        if (mode == 1 && SortierungTermin.Index.isEmpty()) {
-            if (ui::MessageDlg(kKeineSortierungAlle, ui::MsgKind::Information, ui::BtnYes | ui::BtnNo) == ui::mrYes) {
-                miDefinieren1Click();
-                if (SortierungTermin.Index.isEmpty())
-                    SortierungTermin.Sortierung = 0;
-            } else {
-                SortierungTermin.Sortierung = 0;
-            }
-        }
-        m_editor->AktNr = nr;
-        SetSortierung(SortierungTermin.Sortierung, SortierungTermin.Index);
-        SortierungTermin.SkipRelocate = false;
+        m_editor->ShowAll(mode, this);
+        SetStatusBar();
+        SetFilterButtons();
         SetFilterSortierButton();
         SetUndoArrayTermin();
     });
@@ -1761,31 +1670,15 @@ void TTerminF::DBGrid1TitleClick(int column)
     guarded(5245, QStringLiteral("Fehler beim Erstellen der Sortierung aus dem Datengitter."), Report::LogAndBox, [&] {
         if (column < 0 || column >= int(m_listModel->Columns().size()))
             return;
-        const QString feld = ListCaptionToFeldName(m_listModel->ColumnAt(column).title, TerminIndexFelder);
-        if (!ModulTitelKlick(SortierungTermin, feld, TerminListenArt()))
-            return;
-        m_editor->AktNr = m_editor->CurrentNr();
-        SetSortierung(1, SortierungTermin.Index);
+        m_editor->TitelKlick(ListCaptionToFeldName(m_listModel->ColumnAt(column).title, TerminIndexFelder));
     });
 }
 
 void TTerminF::SortFromPanel(int panel, bool addMode)
 {
     guarded(5250, QStringLiteral("Fehler beim Erstellen der Sortierung aus Beschriftungspanel."), Report::LogAndBox, [&] {
-        if (!m_editor->PostPending())
-            return;
-        const QString feld = ListCaptionToFeldName(m_panels[size_t(panel)]->text().trimmed(), TerminIndexFelder);
-        switch (ModulPanelKlick(SortierungTermin, feld, addMode, TerminListenArt())) {
-        case TModulPanelSortierung::Nichts:
-            return;
-        case TModulPanelSortierung::MaximumErreicht:
-            ui::MessageDlg(MaximumSortFelderText(), ui::MsgKind::Information, ui::BtnOk);
-            return;
-        case TModulPanelSortierung::Sortieren:
-            break;
-        }
-        m_editor->AktNr = m_editor->CurrentNr();
-        SetSortierung(1, SortierungTermin.Index);
+        m_editor->PanelKlick(ListCaptionToFeldName(m_panels[size_t(panel)]->text().trimmed(), TerminIndexFelder),
+                             addMode);
     });
 }
 
@@ -1803,19 +1696,15 @@ void TTerminF::SetIndexSpalten(const QString& index)
 void TTerminF::miSpaltenEditorClick()
 {
     guarded(5265, QStringLiteral("Fehler beim Bearbeiten der Spalten."), Report::LogAndBox, [&] {
-        if (!m_editor->PostPending() || !ModulDialoge.Spalteneditor)
+        if (!ModulDialoge.Spalteneditor)
             return;
         ShowDataPage();
         m_grid->ReadColumnWidths();
-        ModalStatus = 231;
-        const bool ok = ModulDialoge.Spalteneditor(this, 1);
-        ModalStatus = 200;
-        if (!ok)
+        if (!m_editor->Spalteneditor(this))
             return;
         m_grid->HiddenColumnCount = 0;
         m_grid->ResetGridColumns(false);
-        m_editor->AktNr = m_editor->CurrentNr();
-        SetSortierung(SortierungTermin.Sortierung, SortierungTermin.Index);
+        m_editor->NachSpalteneditor();
     });
 }
 
@@ -1878,19 +1767,8 @@ void TTerminF::CBFeld2Change()
 void TTerminF::SPFilterSortierClick()
 {
     guarded(5360, QStringLiteral("Fehler beim Setzen der Suchfilter-Sortierung."), Report::LogAndBox, [&] {
-        SortierungTermin.SetSortierungImSuchfilter = SPFilterSortier->isChecked();
+        m_editor->FilterSortierung(SPFilterSortier->isChecked(), CBFeld2->currentText());
         SetFilterSortierButton();
-        if (!SortierungTermin.SetSortierungImSuchfilter || !m_editor->Gefiltert())
-            return;
-        const QString feld = TerminFilterFeld(CBFeld2->currentText(), TerminFelder).Feld;
-        if (feld.isEmpty())
-            return;
-        if (SortierungTermin.Sortierung == 0 || !gleich(FirstCommaItem(SortierungTermin.Index), feld)) {
-            SortierungTermin.Index = feld;
-            SortierungTermin.Sortierung = 1;
-            m_editor->AktNr = m_editor->CurrentNr();
-            SetSortierung(1, feld);
-        }
     });
 }
 
@@ -1940,103 +1818,41 @@ void TTerminF::miSuchassistent1Click()
     });
 }
 
+namespace {
+
+TModulEditor::TLoeschen terminLoeschen(TKRTermin& modul)
+{
+    TModulEditor::TLoeschen l;
+    l.Tabelle = QStringLiteral("mvtermin.db");
+    l.EndeFeld = QStringLiteral("termindat");
+    l.Mehrzahl = QStringLiteral("Termine");
+    l.MeldungAbgelaufen = QStringLiteral(" abgelaufene Termine aus der Termin-Datenbank gelöscht.");
+    l.MeldungAlle = QStringLiteral(" Termin(e) aus der Termin-Datenbank gelöscht.");
+    l.CodeAbgelaufen = 5390;
+    l.CodeAlle = 5395;
+    l.Fehler = QStringLiteral("Die Termine konnten nicht gelöscht werden.");
+    l.TestExclusive = [&modul] { return modul.TestTerminExclusive(); };
+    l.NachLoeschen = [&modul] {
+        modul.BuildTerminVorschau();
+        modul.BuildMonatsTermine();
+    };
+    return l;
+}
+
+} // namespace
+
 void TTerminF::miAbgelaufeneLoeschenClick()
 {
-    if (!m_modul.TestTerminExclusive())
-        return;
-    if (ui::MessageDlg(QStringLiteral("Achtung:\rEs werden jetzt ALLE abgelaufenen Termine gelöscht.\r"
-                                      "Diese sind danach NICHT wiederherstellbar.\r\rMöchten Sie mit dem Löschen fortfahren?"),
-                       ui::MsgKind::Warning, ui::BtnYes | ui::BtnNo | ui::BtnCancel) != ui::mrYes)
-        return;
-    db::Query& q = m_modul.QTermin;
-    SaveSQL();
-    if (m_editor->Gefiltert())
-        ClearSuchfilter();
-    int geloescht = 0;
-    TSanduhr sanduhr;
-    q.DisableControls();
-    try {
-        guarded(5390, QStringLiteral("Die Termine konnten nicht gelöscht werden."), Report::LogAndBox, [&] {
-            q.Close();
-            db::Query loeschen;
-            loeschen.SetDatabaseName(DBPath);
-            loeschen.SQL().SetLines({QStringLiteral("DELETE FROM mvtermin.db"),
-                                     QStringLiteral("WHERE termindat < \"") +
-                                         win::Today().toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('"')});
-            loeschen.ExecSQL();
-            geloescht = loeschen.RowsAffected();
-        });
-        m_modul.BuildTerminVorschau();
-        m_modul.BuildMonatsTermine();
-        q.Close();
-        q.SQL().SetLines(m_editor->SQLListe);
-        q.Open();
-    } catch (...) {
-        m_modul.OpenTerminQuery();
-    }
-    q.EnableControls();
-    // The statement's own count: also right after a search showed only a part.
-    ui::MessageDlg(QStringLiteral("Es wurden ") + QString::number(geloescht) +
-                       QStringLiteral(" abgelaufene Termine aus der Termin-Datenbank gelöscht."),
-                   ui::MsgKind::Information, ui::BtnOk);
+    m_editor->AbgelaufeneLoeschen(terminLoeschen(m_modul));
     SetUndoArrayTermin();
     SetControlStates();
 }
 
 void TTerminF::miAlleLoeschenClick()
 {
-    db::Query& q = m_modul.QTermin;
-    if (!q.Active() || q.IsEmpty()) {
-        ui::MessageDlg(QStringLiteral("Es werden keine Datensätze zum Löschen angezeigt."), ui::MsgKind::Information,
-                       ui::BtnOk);
-        return;
-    }
-    if (!m_modul.TestTerminExclusive())
-        return;
-    const int n = q.RecordCount();
-    if (ui::MessageDlg(QStringLiteral("Achtung:\rEs werden jetzt ALLE angezeigten ") + QString::number(n) +
-                           QStringLiteral(" Termine gelöscht.\rDiese sind danach NICHT wiederherstellbar.\r\r"
-                                          "Möchten Sie mit dem Löschen fortfahren?"),
-                       ui::MsgKind::Warning, ui::BtnYes | ui::BtnNo | ui::BtnCancel) != ui::mrYes)
-        return;
-    SaveSQL();
-    QStringList nummern;
-    int nrSpalte = -1;
-    const QStringList namen = q.FieldNames();
-    for (int i = 0; i < namen.size(); ++i)
-        if (gleich(namen[i], QStringLiteral("Nr")))
-            nrSpalte = i;
-    for (int row = 0; row < q.RowCount(); ++row)
-        nummern << QString::number(q.ValueAt(row, nrSpalte).toLongLong());
-    TSanduhr sanduhr;
-    q.DisableControls();
-    try {
-        guarded(5395, QStringLiteral("Die Termine konnten nicht gelöscht werden."), Report::LogAndBox, [&] {
-            q.Close();
-            // By key in blocks, all in one transaction: either every shown
-            // row goes or none.
-            db::Transaction transaktion(DBPath);
-            auto datenbank = db::Database::ForFolder(DBPath);
-            for (int i = 0; i < nummern.size(); i += kLoeschBlock)
-                datenbank->ExecSQL(QStringLiteral("DELETE FROM mvtermin.db WHERE nr IN (") +
-                                   nummern.mid(i, kLoeschBlock).join(QLatin1Char(',')) + QLatin1Char(')'));
-            transaktion.Commit();
-            ui::MessageDlg(QStringLiteral("Es wurden ") + QString::number(nummern.size()) +
-                               QStringLiteral(" Termin(e) aus der Termin-Datenbank gelöscht."),
-                           ui::MsgKind::Information, ui::BtnOk);
-        });
-        m_modul.BuildTerminVorschau();
-        m_modul.BuildMonatsTermine();
-        q.Close();
-        q.SQL().SetLines(m_editor->SQLListe);
-        q.Open();
-    } catch (...) {
-        m_modul.OpenTerminQuery();
-    }
-    q.EnableControls();
-    if (m_editor->Gefiltert() && q.IsEmpty())
-        ClearSuchfilter();
+    m_editor->AlleLoeschen(terminLoeschen(m_modul));
     FormResize();
+    SetFilterButtons();
     SetUndoArrayTermin();
     SetControlStates();
 }
@@ -2420,10 +2236,7 @@ void TTerminF::PMBPanelPopup()
             const QString caption = m_panels[size_t(PanelNr)]->text().trimmed();
             const QString name = ListCaptionToFeldName(caption, TerminFelder);
             feld->setVisible(!gleich(name, QStringLiteral("Bemerk")));
-            const bool drin = SortierungTermin.Sortierung == 1 && CommaListContains(SortierungTermin.Index, name);
-            feld->setText(QStringLiteral("Datenfeld ") + UpperCaseUmlaut(caption) +
-                          (drin ? QStringLiteral(" aus Sortierreihenfolge entfernen")
-                                : QStringLiteral(" zu Sortierreihenfolge hinzufügen")));
+            feld->setText(ModulPanelSortCaption(SortierungTermin, name, caption));
         }
         const bool bereit = ProgramReady();
         act("pmiFeldbeschriftungbearbeiten1")->setEnabled(bereit && bool(ModulDialoge.Feldbeschriftungen));
@@ -2435,22 +2248,8 @@ void TTerminF::PMBPanelPopup()
 void TTerminF::SetPanelLook()
 {
     guarded(5070, QStringLiteral("Fehler beim Zuweisen der Oberflächeneigenschaften."), Report::Box, [&] {
-        const Qt::Alignment ausrichtung = ColorSchema.Ausrichtung == 1   ? Qt::AlignCenter
-                                          : ColorSchema.Ausrichtung == 2 ? (Qt::AlignRight | Qt::AlignVCenter)
-                                                                         : (Qt::AlignLeft | Qt::AlignVCenter);
-        for (int n = 1; n <= 19; ++n) {
-            QLabel* p = m_panels[size_t(n)];
-            QPalette pal = p->palette();
-            if (ColorSchema.Hintergrund != 0 || ColorSchema.Schriftfarbe != 0) {
-                pal.setColor(QPalette::Window, ui::ToQColor(ColorSchema.Hintergrund));
-                pal.setColor(QPalette::WindowText, ui::ToQColor(ColorSchema.Schriftfarbe));
-            }
-            p->setPalette(pal);
-            p->setAutoFillBackground(true);
-            p->setFrameShape(ColorSchema.Anzeige3D ? QFrame::Panel : QFrame::NoFrame);
-            p->setFrameShadow(QFrame::Raised);
-            p->setAlignment(ausrichtung);
-        }
+        for (int n = 1; n <= 19; ++n)
+            ModulPanelLook(m_panels[size_t(n)]);
         if (GridColors.UseDatensatzMark)
             m_listModel->SetRowMark(QStringLiteral("Mark"), GridFarbe(GridColors.DatensatzMarkColor));
         else

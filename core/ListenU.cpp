@@ -1,5 +1,6 @@
 #include "core/ListenU.h"
 
+#include <QCollator>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -268,4 +269,36 @@ void FillJaNeinCombo(QComboBox* combo)
     combo->clear();
     combo->addItems({QStringLiteral("Ja"), QStringLiteral("Nein")});
     combo->setCurrentIndex(0);
+}
+
+namespace {
+
+const QCollator& listenCollator()
+{
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::German, QLocale::Germany));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator;
+}
+
+} // namespace
+
+bool ListenKleiner(const QString& a, const QString& b)
+{
+    return listenCollator().compare(a, b) < 0;
+}
+
+void SortiereListe(QStringList& liste)
+{
+    const QCollator& collator = listenCollator();
+    std::stable_sort(liste.begin(), liste.end(),
+                     [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    QStringList ohneDoppelte;
+    ohneDoppelte.reserve(liste.size());
+    for (const QString& eintrag : std::as_const(liste))
+        if (ohneDoppelte.isEmpty() || collator.compare(ohneDoppelte.back(), eintrag) != 0)
+            ohneDoppelte << eintrag;
+    liste = ohneDoppelte;
 }

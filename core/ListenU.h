@@ -57,6 +57,12 @@ public:
     ListenFehlerSammler(const ListenFehlerSammler&) = delete;
     ListenFehlerSammler& operator=(const ListenFehlerSammler&) = delete;
 };
+// A sorted pick list: case-insensitive German order, an entry equal to an
+// earlier one (ignoring case) dropped.
+void SortiereListe(QStringList& liste);
+// The German order of sorted pick lists: a before b.
+bool ListenKleiner(const QString& a, const QString& b);
+
 // Reads the lines of a list file without any message (helpers and tests).
 QStringList ReadListFile(const QString& fileName, bool* ok = nullptr);
 

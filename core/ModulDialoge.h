@@ -27,6 +27,9 @@ struct TModulDialoge {
     // Search assistant: true when a search ran; it has then written the
     // window's search SQL lines and description.
     std::function<bool(QWidget* owner, int kind, QStringList& sql, QString& beschreibung)> Suchassistent;
+    // Number-generator settings of the appointment ID (TerminNrGenerator),
+    // shown with the given modal-state numbers.
+    std::function<void(QWidget* owner, int modalStatus, int danach)> IDGenerator;
     // Reorganisation of the window's table; true on success.
     std::function<bool(int kind)> Reorganisation;
 };

@@ -138,3 +138,9 @@ void ReportDateiDrucken(QWidget* owner, bool vorschau)
     if (Hook())
         Hook()(owner, vorschau);
 }
+
+TModulDruckHooks& ModulDruckHooks()
+{
+    static TModulDruckHooks hooks;
+    return hooks;
+}

@@ -41,3 +41,14 @@ void SetReportDateiDruckHook(TReportDateiDruck hook);
 bool ReportDateiDruckVerfuegbar();
 // Asks for the file and previews or prints it; nothing without the hook.
 void ReportDateiDrucken(QWidget* owner, bool vorschau);
+
+// The print commands of the task and note windows run in the output
+// subsystem, which those windows cannot link. The main window installs
+// them; a window keeps its print items disabled while they are empty.
+struct TModulDruckHooks {
+    // The list set-up of the kind (Aufgaben, Notizen), then the list print.
+    std::function<void(TTabelle tabelle, QWidget* fenster)> Liste;
+    // The set-up of the current note's print, then that print.
+    std::function<void(QWidget* fenster)> AktuelleNotiz;
+};
+TModulDruckHooks& ModulDruckHooks();

@@ -1,9 +1,13 @@
 #include "core/ModulEditor.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QTimer>
@@ -11,13 +15,20 @@
 
 #include "core/EditorTasten.h"
 #include "core/ExtrDB.h"
+#include "core/shared/SharedStrings.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
+#include "core/MailLink.h"
+#include "core/ModulDialoge.h"
+#include "core/Sortierung.h"
 #include "core/StatusTexte.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/win/Clock.h"
+#include "platform/win/Shell.h"
 
 TSanduhr::TSanduhr()
 {
@@ -140,8 +151,25 @@ void TModulEditor::TextAktion(TTextAktion aktion, QWidget* focused)
         const bool auswahl = zeile ? zeile->hasSelectedText() : memo->textCursor().hasSelection();
         if (aktion != TTextAktion::Einfuegen && !auswahl)
             return;
-        if (!Bearbeitet() && BeginEdit)
+        if (!Bearbeitet() && BeginEdit) {
+            // Starting the edit shows the record anew: the command acts on
+            // the selection the user made.
+            const int anker = zeile ? (zeile->hasSelectedText() ? zeile->selectionStart() : zeile->cursorPosition())
+                                    : memo->textCursor().anchor();
+            const int ende = zeile ? (zeile->hasSelectedText() ? zeile->selectionEnd() : anker)
+                                   : memo->textCursor().position();
             BeginEdit();
+            if (zeile) {
+                const int n = int(zeile->text().size());
+                zeile->setSelection(std::min(anker, n), std::min(ende, n) - std::min(anker, n));
+            } else {
+                QTextCursor c = memo->textCursor();
+                const int n = int(memo->toPlainText().size());
+                c.setPosition(std::min(anker, n));
+                c.setPosition(std::min(ende, n), QTextCursor::KeepAnchor);
+                memo->setTextCursor(c);
+            }
+        }
     }
     switch (aktion) {
     case TTextAktion::Ausschneiden:
@@ -214,6 +242,270 @@ void TModulEditor::SetSortierung(int mode, const QString& index)
         OnSortiert();
 }
 
+// ---- Sort commands -------------------------------------------------------------------
+
+namespace {
+
+const QString kKeineSortierung = QStringLiteral(
+    "Die benutzerdefinierte Sortierung kann nicht gesetzt werden,\rda keine entsprechende Sortierreihenfolge "
+    "definiert ist.\r\rMöchten Sie die Sortierreihenfolge jetzt definieren?\r\rHINWEIS: Alternativ können Sie "
+    "auch eine benutzerdefinierte,\rSortierung erstellen, indem Sie auf die jeweilige Feldbeschriftung\reines "
+    "Eingabefeldes oder auf eine Spaltenüberschrift\rim Datengitter klicken.");
+const QString kKeineSortierungAlle = QStringLiteral(
+    "Die benutzerdefinierte Sortierung kann nicht gesetzt werden,\rda keine entsprechende Sortierreihenfolge "
+    "definiert ist.\r\rMöchten Sie jetzt eine Sortierreihenfolge definieren?\r\rHINWEIS:\rAlternativ können Sie "
+    "auch eine benutzerdefinierte Sortierung\rerstellen, indem Sie auf die jeweilige Feldbeschriftung eines\r"
+    "Eingabefeldes oder auf eine Spaltenüberschrift im Datengitter\rklicken.");
+
+// ModalStatus while a dialog of the window is shown.
+struct TModalStatus {
+    int fenster;
+    TModalStatus(int dialog, int f)
+        : fenster(f)
+    {
+        ModalStatus = dialog;
+    }
+    ~TModalStatus() { ModalStatus = fenster; }
+};
+
+} // namespace
+
+void TModulEditor::Definieren(QWidget* owner)
+{
+    if (!PostPending() || !ModulDialoge.Sortierreihenfolge)
+        return;
+    TSortierungTermin& s = S();
+    s.IndexDialogOK = false;
+    bool ok = false;
+    {
+        const TModalStatus status(m_art.ModalStatus + 10, m_art.ModalStatus);
+        ok = ModulDialoge.Sortierreihenfolge(owner, m_art.Kind);
+    }
+    if (!ok)
+        return;
+    s.IndexDialogOK = true;
+    s.Sortierung = s.Index.isEmpty() ? 0 : 1;
+    AktNr = CurrentNr();
+    SetSortierung(s.Sortierung, s.Index);
+}
+
+void TModulEditor::InEingabereihenfolge()
+{
+    if (!PostPending())
+        throw EAbort();
+    S().Sortierung = 0;
+    AktNr = CurrentNr();
+    SetSortierung(0, S().Index);
+}
+
+void TModulEditor::Benutzerdefiniert(QWidget* owner)
+{
+    TSortierungTermin& s = S();
+    s.Sortierung = 1;
+    if (s.Index.isEmpty()) {
+        if (ui::MessageDlg(kKeineSortierung, ui::MsgKind::Information, ui::BtnYes | ui::BtnNo) == ui::mrYes) {
+            Definieren(owner);
+            if (!(s.Sortierung == 1 && !s.Index.isEmpty()))
+                s.Sortierung = 0;
+        } else {
+            s.Sortierung = 0;
+        }
+        return;
+    }
+    AktNr = CurrentNr();
+    SetSortierung(1, s.Index);
+}
+
+void TModulEditor::ShowAll(int mode, QWidget* owner)
+{
+    if (!PostPending())
+        return;
+    TSortierungTermin& s = S();
+    const int nr = CurrentNr();
+    m_art.OpenQuery();
+    SuchBeschreibung.clear();
+    ClearSuchfilter();
+    s.Sortierung = mode;
+    s.SkipRelocate = true;
+    if (mode == 1 && s.Index.isEmpty()) {
+        if (ui::MessageDlg(kKeineSortierungAlle, ui::MsgKind::Information, ui::BtnYes | ui::BtnNo) == ui::mrYes) {
+            Definieren(owner);
+            if (s.Index.isEmpty())
+                s.Sortierung = 0;
+        } else {
+            s.Sortierung = 0;
+        }
+    }
+    AktNr = nr;
+    SetSortierung(s.Sortierung, s.Index);
+    s.SkipRelocate = false;
+}
+
+void TModulEditor::TitelKlick(const QString& feld)
+{
+    if (!ModulTitelKlick(S(), feld, *m_art.Liste))
+        return;
+    AktNr = CurrentNr();
+    SetSortierung(1, S().Index);
+}
+
+void TModulEditor::PanelKlick(const QString& feld, bool shift)
+{
+    if (!PostPending())
+        return;
+    switch (ModulPanelKlick(S(), feld, shift, *m_art.Liste)) {
+    case TModulPanelSortierung::Nichts:
+        return;
+    case TModulPanelSortierung::MaximumErreicht:
+        ui::MessageDlg(MaximumSortFelderText(), ui::MsgKind::Information, ui::BtnOk);
+        return;
+    case TModulPanelSortierung::Sortieren:
+        break;
+    }
+    AktNr = CurrentNr();
+    SetSortierung(1, S().Index);
+}
+
+void TModulEditor::FilterSortierung(bool an, const QString& caption)
+{
+    TSortierungTermin& s = S();
+    s.SetSortierungImSuchfilter = an;
+    if (!an || !Gefiltert() || !m_art.FilterFeld)
+        return;
+    const QString feld = m_art.FilterFeld(caption).Feld;
+    if (feld.isEmpty())
+        return;
+    if (s.Sortierung == 0 || FirstCommaItem(s.Index).compare(feld, Qt::CaseInsensitive) != 0) {
+        s.Index = feld;
+        s.Sortierung = 1;
+        AktNr = CurrentNr();
+        SetSortierung(1, feld);
+    }
+}
+
+bool TModulEditor::Spalteneditor(QWidget* owner)
+{
+    if (!PostPending() || !ModulDialoge.Spalteneditor)
+        return false;
+    const TModalStatus status(m_art.ModalStatus + 31, m_art.ModalStatus);
+    return ModulDialoge.Spalteneditor(owner, m_art.Kind);
+}
+
+void TModulEditor::NachSpalteneditor()
+{
+    AktNr = CurrentNr();
+    SetSortierung(S().Sortierung, S().Index);
+}
+
+// ---- Bulk deletion ---------------------------------------------------------------------
+
+namespace {
+
+// Rows deleted per statement: one long OR term per row fails beyond 1,000.
+constexpr int kLoeschBlock = 500;
+
+QString loeschFrage(const QString& was)
+{
+    return QStringLiteral("Achtung:\rEs werden jetzt ALLE ") + was +
+           QStringLiteral(" gelöscht.\rDiese sind danach NICHT wiederherstellbar.\r\r"
+                          "Möchten Sie mit dem Löschen fortfahren?");
+}
+
+} // namespace
+
+bool TModulEditor::AbgelaufeneLoeschen(const TLoeschen& l)
+{
+    if (l.TestExclusive && !l.TestExclusive())
+        return false;
+    if (ui::MessageDlg(loeschFrage(QStringLiteral("abgelaufenen ") + l.Mehrzahl), ui::MsgKind::Warning,
+                       ui::BtnYes | ui::BtnNo | ui::BtnCancel) != ui::mrYes)
+        return false;
+    db::Query& q = Q();
+    SaveSQL();
+    if (Gefiltert())
+        ClearSuchfilter();
+    int geloescht = 0;
+    bool ok = false;
+    TSanduhr sanduhr;
+    q.DisableControls();
+    try {
+        ok = guarded(l.CodeAbgelaufen, l.Fehler, Report::LogAndBox, [&] {
+            q.Close();
+            db::Query loeschen;
+            loeschen.SetDatabaseName(DBPath);
+            loeschen.SQL().SetLines({QStringLiteral("DELETE FROM ") + l.Tabelle,
+                                     QStringLiteral("WHERE ") + l.EndeFeld + QStringLiteral(" < \"") +
+                                         win::Today().toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('"')});
+            loeschen.ExecSQL();
+            geloescht = loeschen.RowsAffected();
+        });
+        if (l.NachLoeschen)
+            l.NachLoeschen();
+        q.Close();
+        q.SQL().SetLines(SQLListe);
+        q.Open();
+    } catch (...) {
+        m_art.OpenQuery();
+    }
+    q.EnableControls();
+    // The statement's own count: also rows a filter or search did not show.
+    ui::MessageDlg(QStringLiteral("Es wurden ") + QString::number(geloescht) + l.MeldungAbgelaufen,
+                   ui::MsgKind::Information, ui::BtnOk);
+    return ok && geloescht > 0;
+}
+
+bool TModulEditor::AlleLoeschen(const TLoeschen& l)
+{
+    db::Query& q = Q();
+    if (!q.Active() || q.IsEmpty()) {
+        ui::MessageDlg(QStringLiteral("Es werden keine Datensätze zum Löschen angezeigt."), ui::MsgKind::Information,
+                       ui::BtnOk);
+        return false;
+    }
+    if (l.TestExclusive && !l.TestExclusive())
+        return false;
+    if (ui::MessageDlg(loeschFrage(QStringLiteral("angezeigten ") + QString::number(q.RecordCount()) +
+                                   QLatin1Char(' ') + l.Mehrzahl),
+                       ui::MsgKind::Warning, ui::BtnYes | ui::BtnNo | ui::BtnCancel) != ui::mrYes)
+        return false;
+    SaveSQL();
+    QStringList nummern;
+    const db::Field* nr = q.FindField(QStringLiteral("Nr"));
+    if (!nr)
+        return false;
+    for (int row = 0; row < q.RowCount(); ++row)
+        nummern << QString::number(q.ValueAt(row, nr->Index()).toLongLong());
+    TSanduhr sanduhr;
+    q.DisableControls();
+    bool ok = false;
+    try {
+        ok = guarded(l.CodeAlle, l.Fehler, Report::LogAndBox, [&] {
+            q.Close();
+            // By key in blocks, all in one transaction: either every shown
+            // row goes or none.
+            db::Transaction transaktion(DBPath);
+            auto datenbank = db::Database::ForFolder(DBPath);
+            for (int i = 0; i < nummern.size(); i += kLoeschBlock)
+                datenbank->ExecSQL(QStringLiteral("DELETE FROM ") + l.Tabelle + QStringLiteral(" WHERE nr IN (") +
+                                   nummern.mid(i, kLoeschBlock).join(QLatin1Char(',')) + QLatin1Char(')'));
+            transaktion.Commit();
+            ui::MessageDlg(QStringLiteral("Es wurden ") + QString::number(nummern.size()) + l.MeldungAlle,
+                           ui::MsgKind::Information, ui::BtnOk);
+        });
+        if (l.NachLoeschen)
+            l.NachLoeschen();
+        q.Close();
+        q.SQL().SetLines(SQLListe);
+        q.Open();
+    } catch (...) {
+        m_art.OpenQuery();
+    }
+    q.EnableControls();
+    if (Gefiltert())
+        ClearSuchfilter();
+    return ok;
+}
+
 // ---- Undo ----------------------------------------------------------------------------
 
 void TModulEditor::AddUndo(QWidget* control, std::function<QString()> wert, std::function<void(const QString&)> setze)
@@ -269,6 +561,10 @@ bool TModulEditor::TasteImBrowse(QWidget* control, QKeyEvent* event)
         return true;
     if (combo && combo->lineEdit()->isReadOnly())
         return false;
+    // Space in a memo that does not start editing would still type into
+    // the browsed row.
+    if (memo && !m_art.LeertasteImMemo && vk == 32)
+        return true;
     const bool auswahl = combo ? combo->lineEdit()->hasSelectedText() : memo->textCursor().hasSelection();
     const QString text = combo ? combo->currentText() : memo->toPlainText();
     if (!TasteStartetBearbeitung(combo ? TEingabeArt::DropDown : TEingabeArt::Memo, vk, auswahl, text.isEmpty()))
@@ -464,4 +760,113 @@ bool TModulEditor::BemerkungEntfernen(QComboBox* box, const QString& feld)
     if (box->lineEdit())
         box->lineEdit()->selectAll();
     return true;
+}
+
+// ---- Shared by the windows' menus and tool buttons ------------------------------------
+
+void ModulLinkOeffnen(const QString& adresse, bool mail)
+{
+    if (adresse.trimmed().isEmpty())
+        return;
+    // Only mail and web links are opened, never a local file; mail
+    // addresses go through the encoding link builder.
+    QString a = adresse.trimmed();
+    if (mail && a.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive))
+        a = a.mid(7);
+    win::ShellOpenLink(mail ? MailToLink(a, QString()) : a);
+}
+
+void ModulLinkMenue(QObject& fenster, const TEMailRecT& rec)
+{
+    for (int i = 0; i < 2; ++i) {
+        const QString* werte = i == 0 ? rec.EMail : rec.Internet;
+        const bool leer = werte[0].isEmpty() && werte[1].isEmpty() && werte[2].isEmpty();
+        for (int j = 1; j <= 3; ++j) {
+            auto* a = fenster.findChild<QAction*>(QStringLiteral("%1%2").arg(i == 0 ? "miEMail" : "miInternet").arg(j));
+            if (!a)
+                continue;
+            const QString wert = werte[j - 1];
+            if (leer && j == 1) {
+                a->setText(QStringLiteral("<Leer>"));
+                a->setVisible(true);
+                a->setEnabled(false);
+            } else {
+                a->setText(wert);
+                a->setVisible(!wert.isEmpty());
+                a->setEnabled(!wert.isEmpty());
+            }
+        }
+    }
+}
+
+namespace {
+
+// Asking the clipboard may wait for another program: it is read once per
+// change, not on every tick of the windows' timers.
+bool klemmbrettHatText()
+{
+    static bool hatText = false;
+    static QPointer<QClipboard> verbunden;
+    QClipboard* clipboard = QApplication::clipboard();
+    if (clipboard && verbunden != clipboard) {
+        verbunden = clipboard;
+        const auto lesen = [clipboard] {
+            const QMimeData* daten = clipboard->mimeData();
+            hatText = daten && daten->hasText() && !daten->text().isEmpty();
+        };
+        QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, lesen);
+        lesen();
+    }
+    return hatText;
+}
+
+} // namespace
+
+void ModulKlemmbrettKnoepfe(QObject& fenster, QWidget* fokus)
+{
+    bool paste = false, mark = false, cut = false;
+    const bool clip = klemmbrettHatText();
+    if (auto* c = qobject_cast<QComboBox*>(fokus); c && c->lineEdit()) {
+        QLineEdit* l = c->lineEdit();
+        paste = clip && !l->isReadOnly();
+        mark = !l->text().isEmpty() && l->selectedText().size() < l->text().size();
+        cut = l->hasSelectedText();
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(fokus)) {
+        paste = clip;
+        mark = !memo->toPlainText().isEmpty() && memo->textCursor().selectedText().size() < memo->toPlainText().size();
+        cut = memo->textCursor().hasSelection();
+    }
+    const auto setze = [&](const char* name, bool an) {
+        if (auto* a = fenster.findChild<QAction*>(QLatin1String(name)))
+            a->setEnabled(an);
+    };
+    setze("TBPaste", paste);
+    setze("TBMarkAll", mark);
+    setze("TBCut", cut);
+    setze("TBCopy", cut);
+}
+
+QString ModulPanelSortCaption(const TSortierungTermin& s, const QString& feld, const QString& caption)
+{
+    const bool drin = s.Sortierung == 1 && CommaListContains(s.Index, feld);
+    return QStringLiteral("Datenfeld ") + UpperCaseUmlaut(caption) +
+           (drin ? QStringLiteral(" aus Sortierreihenfolge entfernen")
+                 : QStringLiteral(" zu Sortierreihenfolge hinzufügen"));
+}
+
+void ModulPanelLook(QLabel* p)
+{
+    const Qt::Alignment ausrichtung = ColorSchema.Ausrichtung == 1   ? Qt::AlignCenter
+                                      : ColorSchema.Ausrichtung == 2 ? (Qt::AlignRight | Qt::AlignVCenter)
+                                                                     : (Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette pal = p->palette();
+    if (ColorSchema.Hintergrund != 0 || ColorSchema.Schriftfarbe != 0) {
+        pal.setColor(QPalette::Window, ui::ToQColor(ColorSchema.Hintergrund));
+        pal.setColor(QPalette::WindowText, ui::ToQColor(ColorSchema.Schriftfarbe));
+    }
+    p->setPalette(pal);
+    p->setAutoFillBackground(true);
+    p->setFrameShape(ColorSchema.Anzeige3D ? QFrame::Panel : QFrame::NoFrame);
+    p->setFrameShadow(QFrame::Raised);
+    p->setAlignment(ausrichtung);
 }

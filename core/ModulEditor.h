@@ -48,6 +48,13 @@ public:
         std::function<TModulFilterFeld(const QString&)> FilterFeld;
         // Runs after every successful post of the window (series writing).
         std::function<void()> NachPost;
+        // Data kind for the admin dialogs (1 appointments, 2 tasks, 3 notes)
+        // and the window's ModalStatus; a dialog shows with its own offset.
+        int Kind = 1;
+        int ModalStatus = 200;
+        // Space in the memo of a browsed row starts editing (appointments)
+        // or does nothing (tasks and notes).
+        bool LeertasteImMemo = true;
         // Fehlercode numbers of the window.
         int CodeSaveSQL = 5125, CodeRestoreSQL = 5130, CodeSortierung = 5235, CodeUndoArray = 5030,
             CodeUndo = 5240, CodeFilter = 5350, CodeClearFilter = 5355, CodeEditColor = 5210,
@@ -88,6 +95,46 @@ public:
     // The window's column layout is put back before each re-query.
     std::function<void()> OnResetGridColumns;
     std::function<void()> OnSortiert; // after the query reopened (AutoEdit, hint)
+
+    // ---- Sort commands of the window (they throw; the window reports
+    // with its own Fehlercode)
+    // The sort dialog; re-sorts when it closed with OK.
+    void Definieren(QWidget* owner);
+    // "Eingabereihenfolge": input order, the user sort's fields kept.
+    void InEingabereihenfolge();
+    // "Benutzerdefiniert": back to the kept user sort, or the question
+    // whether to define one.
+    void Benutzerdefiniert(QWidget* owner);
+    // The whole table (quick filter and search off) in input order (0) or
+    // the user sort (1).
+    void ShowAll(int mode, QWidget* owner);
+    // A click on a column title or a field label (feld: its field).
+    void TitelKlick(const QString& feld);
+    void PanelKlick(const QString& feld, bool shift);
+    // The filter-sort button went up or down (caption: the filter field's).
+    void FilterSortierung(bool an, const QString& caption);
+    // The column editor; true when it closed with OK (the window then puts
+    // its layout on the grid and calls NachSpalteneditor).
+    bool Spalteneditor(QWidget* owner);
+    void NachSpalteneditor();
+
+    // ---- Bulk deletion ("Alle abgelaufenen ... löschen", "Alle
+    // angezeigten ... löschen"); each shows its question, its error box
+    // and the count, and reopens the list on the kept SQL.
+    struct TLoeschen {
+        QString Tabelle;        // "mvtermin.db"
+        QString EndeFeld;       // the date before today that makes a row expired
+        QString Mehrzahl;       // "Termine" (in the questions)
+        QString MeldungAbgelaufen; // "... abgelaufene Termine aus der Termin-Datenbank gelöscht."
+        QString MeldungAlle;       // "... Termin(e) aus der Termin-Datenbank gelöscht."
+        int CodeAbgelaufen = 0, CodeAlle = 0;
+        QString Fehler;         // "Die Termine konnten nicht gelöscht werden."
+        std::function<bool()> TestExclusive;
+        std::function<void()> NachLoeschen; // after a delete, before the list reopens
+    };
+    // False when nothing was deleted (refused, answered No, failed).
+    bool AbgelaufeneLoeschen(const TLoeschen& l);
+    bool AlleLoeschen(const TLoeschen& l);
 
     // ---- Undo of single fields
     struct UndoFeld {
@@ -153,6 +200,23 @@ private:
     };
     std::vector<EditControl> m_edits;
 };
+
+// ---- Shared by the windows' menus and tool buttons
+
+// Opens a record's e-mail (mailto) or web address; only such links, never
+// a local file.
+void ModulLinkOeffnen(const QString& adresse, bool mail);
+// The link items miEMail1..3 and miInternet1..3 of the window: an item per
+// address, or one disabled "<Leer>" when the kind has none.
+void ModulLinkMenue(QObject& fenster, const TEMailRecT& rec);
+// TBPaste, TBMarkAll, TBCut and TBCopy of the window by the focused
+// control and the clipboard.
+void ModulKlemmbrettKnoepfe(QObject& fenster, QWidget* fokus);
+// The colour scheme on a field-label panel (colours, 3D border, alignment).
+void ModulPanelLook(QLabel* panel);
+// The label pop-up's item: "Datenfeld KATEGORIE zu Sortierreihenfolge
+// hinzufügen" or "... aus Sortierreihenfolge entfernen".
+QString ModulPanelSortCaption(const TSortierungTermin& s, const QString& feld, const QString& caption);
 
 // Posts a pending insert or modified edit of the dataset. False when the
 // post was refused (silent abort); other errors pass on.

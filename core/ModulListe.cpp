@@ -166,11 +166,21 @@ QString ModulFilterAusdruck(const TModulFilterFeld& feld, const QString& wert)
         return QStringLiteral("(") + feld.Spalte + QStringLiteral(" = ") + FilterLiteral(QString::number(n)) +
                QLatin1Char(')');
     }
+    case TFilterArt::TextGetrimmt: {
+        QString a = QStringLiteral("(") + feld.Spalte + QStringLiteral(" = ") +
+                    FilterLiteral(wert.trimmed() + QLatin1Char('*')) + QLatin1Char(')');
+        while (a.contains(QStringLiteral("**")))
+            a.replace(QStringLiteral("**"), QStringLiteral("*"));
+        return a;
+    }
     case TFilterArt::Text:
         break;
     }
-    return QStringLiteral("(") + feld.Spalte + QStringLiteral(" = ") + FilterLiteral(wert + QLatin1Char('*')) +
-           QLatin1Char(')');
+    QString e = QStringLiteral("(") + feld.Spalte + QStringLiteral(" = ") +
+                FilterLiteral((feld.Trimmen ? wert.trimmed() : wert) + QLatin1Char('*')) + QLatin1Char(')');
+    while (feld.SternKuerzen && e.contains(QStringLiteral("**")))
+        e.replace(QStringLiteral("**"), QStringLiteral("*"));
+    return e;
 }
 
 // ---- Status bar and hints ----------------------------------------------------------

@@ -48,11 +48,17 @@ TModulPanelSortierung ModulPanelKlick(TSortierungTermin& s, const QString& feld,
 
 // ---- Quick filter
 
-enum class TFilterArt { Text, Datum, Zeit, Zahl };
+// TextGetrimmt: a pick-list field whose value is compared without the
+// blanks around it (priority, task and note state).
+enum class TFilterArt { Text, TextGetrimmt, Datum, Zeit, Zahl };
 struct TModulFilterFeld {
     TFilterArt Art = TFilterArt::Text;
     QString Feld;   // the field the filter is on (sorting follows it)
     QString Spalte; // the column compared (TDS for TerminDat, SZS, EZS)
+    // Text fields with a fixed value list: the value is trimmed, and with
+    // SternKuerzen every "**" of the expression becomes "*".
+    bool Trimmen = false;
+    bool SternKuerzen = false;
 };
 // The field of a filter caption in the window's caption list.
 TModulFilterFeld TerminFilterFeld(const QString& caption, const QStringList& felder);

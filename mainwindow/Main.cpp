@@ -27,13 +27,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "admin/AdminDialoge.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
 #include "core/ReminderForm.h"
 #include "mainwindow/MainSuche.h"
+#include "mainwindow/MainViewer.h"
 #include "mainwindow/MainUebersicht.h"
 #include "mainwindow/MirveloIcon.h"
 #include "mainwindow/ProgramStart.h"
+#include "mainwindow/MainDatenbank.h"
 #include "mainwindow/MainExportImport.h"
 #include "overview/DaMoDetail.h"
 #include "overview/DaMoMultiDBA.h"
@@ -65,6 +68,7 @@ TKR1F::TKR1F(QWidget* parent)
         QApplication::setWindowIcon(MirveloIcon());
     setWindowIcon(QApplication::windowIcon());
     BuildForm();
+    WireAdminBefehle();
     FormCreate();
 }
 
@@ -89,6 +93,7 @@ void TKR1F::BuildForm()
     setLocale(QLocale(QLocale::German, QLocale::Germany));
     BuildMenus();
     BuildExportImportMenus(*this);
+    BuildDatenbankBefehle(*this);
     BuildToolBar();
 
     auto* hauptSplitter = new QSplitter(Qt::Horizontal, this);
@@ -570,6 +575,7 @@ TProgramm& TProgramm::operator=(TProgramm&&) noexcept = default;
 TProgramm::~TProgramm()
 {
     // The window lets go of the modules before they go.
+    RemoveViewerHooks();
     MainForm.reset();
     TerminModul.reset();
     DetailModul.reset();
@@ -580,6 +586,8 @@ TProgramm::~TProgramm()
 TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
 {
     InstallSuchassistent();
+    InstallAdminDialoge();
+    InstallReorganisation();
     TProgramm programm;
     programm.MainForm = std::make_unique<TKR1F>();
     if (between)
@@ -598,6 +606,7 @@ TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
         between();
     programm.TerminModul = std::make_unique<TKRTermin>();
     InstallTerminReminderPopups(*programm.TerminModul);
+    InstallViewerHooks(*programm.MainForm, *programm.TerminModul);
     programm.MainForm->Uebersicht()->StartUebersicht();
     if (between)
         between();

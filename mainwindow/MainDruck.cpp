@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/ModulDruckSQL.h"
 #include "output/DruckBefehle.h"
+#include "output/ModulListeDruck.h"
 #include "output/QRDesignForm.h"
 
 namespace {
@@ -22,6 +23,8 @@ void TKR1F::BuildDruckMenue(QMenu*)
 {
     // The appointment, task and note lists print designed reports through here.
     SetReportDateiDruckHook([](QWidget* owner, bool vorschau) { DesignerReportDrucken(owner, PrintInt, vorschau); });
+    ModulDruckHooks().Liste = [](TTabelle tabelle, QWidget* fenster) { miModulListeClick(tabelle, fenster); };
+    ModulDruckHooks().AktuelleNotiz = [](QWidget* fenster) { miAktuelleNotiz1Click(fenster); };
     auto fenster = [this] {
         TDruckFenster f;
         f.owner = this;

@@ -25,7 +25,7 @@ void InstallDatenTransferHooks()
 {
     TDatenTransferHooks& h = DatenTransferHooks();
     h.Export = [](TransferArt art, int format, bool aktuell, QWidget* owner) { RunExport(art, format, aktuell, owner); };
-    h.Import = [](TransferArt art, QWidget* owner) { RunImport(art, owner); };
+    h.Import = [](TransferArt art, QWidget* owner, const TImportRahmen& rahmen) { RunImport(art, owner, rahmen); };
     h.Feldauswahl = [](TransferArt art, const QString& datensatz, QWidget* owner) {
         ShowKopieFeldauswahl(art, datensatz, owner);
     };

@@ -5,7 +5,6 @@
 #include "mainwindow/Main.h"
 
 #include <QAction>
-#include <QCollator>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -169,20 +168,6 @@ QString ListenDatei(const QString& datei)
     // A list written on Windows may spell its name in another case.
     const QString vorhanden = win::FindFileNoCase(DBPath, datei);
     return vorhanden.isEmpty() ? pfad + datei : vorhanden;
-}
-
-void SortiereListe(QStringList& liste)
-{
-    QCollator collator(QLocale(QLocale::German, QLocale::Germany));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(liste.begin(), liste.end(),
-                     [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-    QStringList ohneDoppelte;
-    ohneDoppelte.reserve(liste.size());
-    for (const QString& eintrag : std::as_const(liste))
-        if (ohneDoppelte.isEmpty() || collator.compare(ohneDoppelte.back(), eintrag) != 0)
-            ohneDoppelte << eintrag;
-    liste = ohneDoppelte;
 }
 
 void TKR1F::FillCombosOfField(const QString& feld, const QStringList& liste)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "core/DaMoKR.h"
 #include "core/DaMoTermin.h"
@@ -115,6 +116,58 @@ void adressDefaults(db::DataSet& ds)
             f->SetAsString(Optionen.Heimatland);
 }
 
+// The appointment reminder reads the table being imported: it waits
+// until the import is over.
+class ReminderPause {
+public:
+    explicit ReminderPause(TransferArt art)
+    {
+        if (art != TransferArt::Termine || !KRTermin || !KRTermin->TTReminder)
+            return;
+        m_lief = KRTermin->TTReminder->isActive();
+        KRTermin->TTReminder->stop();
+        KRTermin->QTReminder.Close();
+    }
+    ~ReminderPause()
+    {
+        if (m_lief && KRTermin && KRTermin->TTReminder)
+            KRTermin->TTReminder->start();
+    }
+    ReminderPause(const ReminderPause&) = delete;
+    ReminderPause& operator=(const ReminderPause&) = delete;
+
+private:
+    bool m_lief = false;
+};
+
+// The calling window's frame: Ende runs once Beginn has run, whatever happens between.
+class RahmenLauf {
+public:
+    explicit RahmenLauf(const TImportRahmen& rahmen) : m_rahmen(rahmen) {}
+    ~RahmenLauf()
+    {
+        if (m_begonnen && m_rahmen.Ende) {
+            try {
+                m_rahmen.Ende();
+            } catch (...) {
+                // The window puts its list back on its next command.
+            }
+        }
+    }
+    void Beginn()
+    {
+        m_begonnen = true;
+        if (m_rahmen.Beginn)
+            m_rahmen.Beginn();
+    }
+    RahmenLauf(const RahmenLauf&) = delete;
+    RahmenLauf& operator=(const RahmenLauf&) = delete;
+
+private:
+    const TImportRahmen& m_rahmen;
+    bool m_begonnen = false;
+};
+
 DuplikatAntwort frage(const QString& text, int nr, TransferArt art)
 {
     // The window shows the match it asks about.
@@ -192,31 +245,40 @@ bool CheckImportFehlerListe(const QString& kindName, QWidget* owner)
 
 void ShowImportFehlerListe(QWidget* owner)
 {
-    TImportFehlerF fenster(owner);
-    fenster.Fill();
-    const int vorher = ModalStatus;
-    ModalStatus = 21 + 200 * int(ImportArt);
-    ui::dialogs().execModal(fenster);
-    ModalStatus = vorher;
+    bool nochmal = true;
+    while (nochmal) {
+        TImportFehlerF fenster(owner);
+        fenster.Fill();
+        const int vorher = ModalStatus;
+        ModalStatus = 21 + 200 * int(ImportArt);
+        ui::dialogs().execModal(fenster);
+        ModalStatus = vorher;
+        // A direct import from this window asked for the new list: it
+        // shows once the old window and its record editor have closed.
+        nochmal = fenster.NeuAnzeigen;
+    }
 }
 
-void ShowImportSummary(QWidget* owner)
+bool ShowImportSummary(QWidget* owner, bool listeDanach)
 {
     while (ui::MessageDlg(ImportSummaryText(ImportZaehler), ui::MsgKind::Information, ui::BtnOk | ui::BtnHelp) == ui::mrNone)
         ShowHelpContext(875);
     if (ImportZaehler.Abgebrochen <= 0 || ImportFehlerListe.isEmpty())
-        return;
+        return false;
     int r;
     while ((r = ui::MessageDlg(QStringLiteral("Die abgebrochenen Datensätze wurden in einer Liste abgelegt.\r"
                                               "Möchten Sie diese Liste jetzt einsehen?"),
                                ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo | ui::BtnHelp))
            == ui::mrNone)
         ShowHelpContext(875);
-    if (r == ui::mrYes)
+    if (r != ui::mrYes)
+        return false;
+    if (!listeDanach)
         ShowImportFehlerListe(owner);
+    return true;
 }
 
-void RunImport(TransferArt art, QWidget* owner)
+void RunImport(TransferArt art, QWidget* owner, const TImportRahmen& rahmen)
 {
     db::Query* q = ArtQuery(art);
     if (!postePending(q))
@@ -227,82 +289,87 @@ void RunImport(TransferArt art, QWidget* owner)
         return;
     ImportArt = art;
     const TransferArtDaten& d = ArtDaten(art);
+    ReminderPause reminder(art);
     if (!oeffneExklusiv(art))
         return;
     const QVariant nr = q && q->Active() && !q->IsEmpty() ? q->FieldByName(QStringLiteral("Nr")).Value() : QVariant();
     bool importiert = false;
-    try {
-        const int index = ImportPfadIndex(art, QStringLiteral("CSV"));
-        const QString filter =
-            art == TransferArt::Adressen
-                ? QStringLiteral("Text-Import-Formate (*.csv, *.txt, *.doc)|*.csv;*.txt;*.doc|Allgemeines Textformat  "
-                                 "*.csv|*.csv|Allgemeines Textformat  *.txt|*.txt|MS-Word Steuerdateien  *.doc|*.doc|Alle "
-                                 "Dateien *.*|*.*")
-                : QStringLiteral("Text-Import-Formate (*.csv, *.txt)|*.csv;*.txt;*.doc|Allgemeines Textformat  "
-                                 "*.csv|*.csv|Allgemeines Textformat  *.txt|*.txt|Alle Dateien *.*|*.*");
-        const QString datei = ui::dialogs().openFileName(owner, QStringLiteral("Allgemeines Textformat öffnen"),
-                                                         OrdnerVon(PfadVon(*d.importPfad, index)), filter);
-        if (!datei.isEmpty()) {
-            QFile f(datei);
-            if (!f.open(QIODevice::ReadOnly))
-                throw std::runtime_error(f.errorString().toStdString());
-            const QByteArray bytes = f.readAll();
-            SetzePfad(*d.importPfad, index, datei);
-            QString text = DecodeImportText(bytes, false);
-            if (text.trimmed().isEmpty()) {
-                ui::MessageDlg(QStringLiteral("Die Datei enthält keine Informationen zum Importieren."),
-                               ui::MsgKind::Information, ui::BtnOk);
-            } else {
-                const QString kopf = ErsteZeile(text);
-                TCSVImport& einst = *d.importEinstellung;
-                einst.CSVSep = DetectCSVSep(kopf);
-                if (einst.CSVSep < 0) {
-                    ui::MessageDlg(QStringLiteral("Das Feld-Trennzeichen entspricht nicht der Definition.\rDie Datei "
-                                                  "kann deshalb nicht importiert werden."),
-                                   ui::MsgKind::Error, ui::BtnOk);
+    {
+        RahmenLauf fenster(rahmen);
+        try {
+            const int index = ImportPfadIndex(art, QStringLiteral("CSV"));
+            const QString filter =
+                art == TransferArt::Adressen
+                    ? QStringLiteral("Text-Import-Formate (*.csv, *.txt, *.doc)|*.csv;*.txt;*.doc|Allgemeines Textformat  "
+                                     "*.csv|*.csv|Allgemeines Textformat  *.txt|*.txt|MS-Word Steuerdateien  *.doc|*.doc|Alle "
+                                     "Dateien *.*|*.*")
+                    : QStringLiteral("Text-Import-Formate (*.csv, *.txt)|*.csv;*.txt;*.doc|Allgemeines Textformat  "
+                                     "*.csv|*.csv|Allgemeines Textformat  *.txt|*.txt|Alle Dateien *.*|*.*");
+            const QString datei = ui::dialogs().openFileName(owner, QStringLiteral("Allgemeines Textformat öffnen"),
+                                                             OrdnerVon(PfadVon(*d.importPfad, index)), filter);
+            if (!datei.isEmpty()) {
+                fenster.Beginn();
+                QFile f(datei);
+                if (!f.open(QIODevice::ReadOnly))
+                    throw std::runtime_error(f.errorString().toStdString());
+                const QByteArray bytes = f.readAll();
+                SetzePfad(*d.importPfad, index, datei);
+                QString text = DecodeImportText(bytes, false);
+                if (text.trimmed().isEmpty()) {
+                    ui::MessageDlg(QStringLiteral("Die Datei enthält keine Informationen zum Importieren."),
+                                   ui::MsgKind::Information, ui::BtnOk);
                 } else {
-                    einst.CSVBegrenzung = DetectCSVBegrenzung(kopf);
-                    const QString sep = GetCSVSepChar(einst.CSVSep);
-                    ParseImportHeader(*d.importFelder, kopf, sep, einst.CSVBegrenzung);
-                    QStringList records = SplitCSVRecords(text, sep, einst.CSVBegrenzung);
-                    QStringList spalten;
-                    for (const TEintrag& e : *d.importFelder)
-                        spalten << e.Caption;
-                    {
-                        TImportF dialog(owner);
-                        dialog.Art = art;
-                        dialog.AnzahlDatensaetze = int(records.size()) - 1;
-                        dialog.TitelText = QString::fromUtf8(kTitel[int(art)]) + QFileInfo(datei).fileName();
-                        dialog.SetSpalten(spalten);
-                        ModalStatus = kLinkModal[int(art)];
-                        ui::dialogs().execModal(dialog);
-                        ModalStatus = d.ruheModal;
-                    }
-                    if (einst.ASCIIKonvertierung) {
-                        text = DecodeImportText(bytes, true);
-                        records = SplitCSVRecords(text, sep, einst.CSVBegrenzung);
-                    }
-                    if (einst.Ok) {
-                        ImportAuftrag auftrag;
-                        auftrag.art = art;
-                        auftrag.ordner = DBPath;
-                        auftrag.zeilen = records;
-                        auftrag.felder = *d.importFelder;
-                        auftrag.einstellung = einst;
-                        LetzterImport = auftrag;
-                        RunImportAuftrag(auftrag, true, QString::fromUtf8(kFortschritt[int(art)]), owner);
-                        importiert = true;
+                    const QString kopf = ErsteZeile(text);
+                    TCSVImport& einst = *d.importEinstellung;
+                    einst.CSVSep = DetectCSVSep(kopf);
+                    if (einst.CSVSep < 0) {
+                        ui::MessageDlg(QStringLiteral("Das Feld-Trennzeichen entspricht nicht der Definition.\rDie Datei "
+                                                      "kann deshalb nicht importiert werden."),
+                                       ui::MsgKind::Error, ui::BtnOk);
+                    } else {
+                        einst.CSVBegrenzung = DetectCSVBegrenzung(kopf);
+                        const QString sep = GetCSVSepChar(einst.CSVSep);
+                        ParseImportHeader(*d.importFelder, kopf, sep, einst.CSVBegrenzung);
+                        QStringList records = SplitCSVRecords(text, sep, einst.CSVBegrenzung);
+                        QStringList spalten;
+                        for (const TEintrag& e : *d.importFelder)
+                            spalten << e.Caption;
+                        {
+                            TImportF dialog(owner);
+                            dialog.Art = art;
+                            dialog.AnzahlDatensaetze = int(records.size()) - 1;
+                            dialog.TitelText = QString::fromUtf8(kTitel[int(art)]) + QFileInfo(datei).fileName();
+                            dialog.SetSpalten(spalten);
+                            ModalStatus = kLinkModal[int(art)];
+                            ui::dialogs().execModal(dialog);
+                            ModalStatus = d.ruheModal;
+                        }
+                        if (einst.ASCIIKonvertierung) {
+                            text = DecodeImportText(bytes, true);
+                            records = SplitCSVRecords(text, sep, einst.CSVBegrenzung);
+                        }
+                        if (einst.Ok) {
+                            ImportAuftrag auftrag;
+                            auftrag.art = art;
+                            auftrag.ordner = DBPath;
+                            auftrag.zeilen = records;
+                            auftrag.felder = *d.importFelder;
+                            auftrag.einstellung = einst;
+                            LetzterImport = auftrag;
+                            RunImportAuftrag(auftrag, true, QString::fromUtf8(kFortschritt[int(art)]), owner);
+                            importiert = true;
+                        }
                     }
                 }
             }
+        } catch (const std::exception&) {
+            static const int codes[] = {570, 5470, 11515, 12450};
+            static const char* const texte[] = {"Fehler beim Importieren von CSV-Daten.", "Fehler beim Import von Termindaten.",
+                                                "Fehler beim Import von Aufgabendaten.", "Fehler beim Import von Notizdaten."};
+            ReportFehlercode(codes[int(art)], QString::fromUtf8(texte[int(art)]), Report::LogAndBox);
         }
-    } catch (const std::exception&) {
-        static const int codes[] = {570, 5470, 11515, 12450};
-        static const char* const texte[] = {"Fehler beim Importieren von CSV-Daten.", "Fehler beim Import von Termindaten.",
-                                            "Fehler beim Import von Aufgabendaten.", "Fehler beim Import von Notizdaten."};
-        ReportFehlercode(codes[int(art)], QString::fromUtf8(texte[int(art)]), Report::LogAndBox);
+        schliesseExklusiv(art);
     }
-    schliesseExklusiv(art);
     if (q && q->Active()) {
         try {
             q->Refresh();

@@ -243,6 +243,10 @@ void TImportFehlerF::BBEditClick()
     ModalStatus = 22 + 200 * int(ImportArt);
     ui::dialogs().execModal(editor);
     ModalStatus = vorher;
+    if (editor.NeueListe) {
+        NeuAnzeigen = true;
+        reject();
+    }
 }
 
 // ---- The record editor
@@ -337,7 +341,11 @@ void TFehlerDatensatzF::BBDirektImportClick()
         }
         auftrag.zeilen = QStringList{auftrag.zeilen.value(0), teile.join(sep)};
         RunImportAuftrag(auftrag, false, QString(), this);
-        ShowImportSummary(this);
+        if (ShowImportSummary(this, true)) {
+            // The old list and this editor close before the new list shows.
+            NeueListe = true;
+            reject();
+        }
     } catch (...) {
         ui::MessageDlg(FehlercodeText(4310, QStringLiteral("Fehler beim Direktimport.")), ui::MsgKind::Error, ui::BtnOk);
     }

@@ -17,6 +17,8 @@ public:
 
     int AnzahlAbgebrochen = 0;
     int MarkierterEintrag = 0;
+    // Closed for a direct import's new list: the caller shows the list again.
+    bool NeuAnzeigen = false;
 
     void Fill();
     // Marks the entry at the display's paragraph (two per entry); -1 unmarks.
@@ -58,6 +60,9 @@ public:
     void BBEditClick();
     void BBOkClick();
     void BBDirektImportClick();
+
+    // The direct import's summary asked for the new list.
+    bool NeueListe = false;
 
     QListWidget* ListBox1 = nullptr;
     QPushButton* BBEdit = nullptr;

@@ -413,6 +413,25 @@ void TKRDetail::BuildEreignisVorschau()
         m_host->SetGALabels();
 }
 
+namespace {
+
+// The day-index range of the month of DetailMonatsMuster, written before
+// the month's pattern so that the index of the day-index column finds the
+// rows: every post writes the day index with the date text, and the list
+// already relies on it (index >= 0, its order). Empty for no valid month.
+QString monatsBereich(const QString& index)
+{
+    const int monat = DetailMonatsMuster.mid(3, 2).toInt();
+    if (monat < 1 || monat > 12)
+        return {};
+    const QDate erster(2000, monat, 1);
+    const qint64 von = QDate(2000, 1, 1).daysTo(erster);
+    return index + QStringLiteral(" >= ") + QString::number(von) + QStringLiteral(" AND ") + index
+           + QStringLiteral(" <= ") + QString::number(von + erster.daysInMonth() - 1) + QLatin1Char(' ');
+}
+
+} // namespace
+
 void TKRDetail::BuildMonatsEreignisse()
 {
     for (int art = 0; art < kDatumsArten; ++art) {
@@ -423,7 +442,8 @@ void TKRDetail::BuildMonatsEreignisse()
         const QString muster = nt ? DetailMonatsMuster.left(5) + QLatin1Char('%') : DetailMonatsMuster;
         db::Query& q = m_queries[art][M];
         OpenQuery(q, SelectZeile(art),
-                  {QStringLiteral("WHERE ") + text + QStringLiteral(" LIKE \"") + muster + QLatin1Char('"'),
+                  {QStringLiteral("WHERE ") + monatsBereich(index) + QStringLiteral("AND ") + text
+                       + QStringLiteral(" LIKE \"") + muster + QLatin1Char('"'),
                    QStringLiteral("AND ") + index + QStringLiteral(" >= \"0\""),
                    QStringLiteral("ORDER BY ") + index + QStringLiteral(" ASC, ") + feld + QStringLiteral(" ASC")});
         DetailAnzahl[art][2] = quint16(q.RecordCount());

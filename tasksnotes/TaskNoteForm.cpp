@@ -1,42 +1,73 @@
 #include "tasksnotes/TaskNoteForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "core/DaMoTermin.h"
+#include "core/DatenTransfer.h"
+#include "core/ExtrDB.h"
+#include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
+#include "core/GitterKontrast.h"
+#include "core/HelpContext.h"
 #include "core/IndexCaption.h"
+#include "core/ListenU.h"
+#include "core/ModulDialoge.h"
+#include "core/Sortierung.h"
 #include "core/ModulEditor.h"
 #include "core/ModulGrid.h"
+#include "core/ListenUDefaults.h"
 #include "core/TerminListenU.h"
+#include "core/TerminZusatzU.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clock.h"
+#include "tasksnotes/TaskNoteBefehle.h"
 
 namespace {
 using db::DataSetState;
 using E = TTaskNoteEditArt;
 const QString kDatumFormat = QStringLiteral("dd.MM.yyyy");
+
+bool gleich(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString datei(const QString& ordner, const QString& name)
+{
+    QString pfad = ordner + QLatin1Char('/') + name;
+    return pfad.replace(QStringLiteral("//"), QStringLiteral("/"));
+}
 } // namespace
 
 TTaskNoteF::TTaskNoteF(QWidget* parent, TKRTermin& modul, const TTaskNoteArt& art)
@@ -60,8 +91,24 @@ TTaskNoteF::TTaskNoteF(QWidget* parent, TKRTermin& modul, const TTaskNoteArt& ar
     e.OpenQuery = [this] { m_art.OpenQuery(m_modul); };
     e.IndexToCaption = [this](const QString& index) { return ModulIndexToCaption(index, *m_art.IndexFelder); };
     e.FilterFeld = [this](const QString& caption) { return m_art.FilterFeld(caption); };
+    e.Kind = art.Kind;
+    e.ModalStatus = art.ModalStatus;
+    e.LeertasteImMemo = false;
+    e.CodeSortierung = art.Code(11240, 12230);
+    e.CodeFilter = art.Code(11295, 12285);
+    e.CodeClearFilter = art.Code(11300, 12290);
+    e.CodeSaveSQL = art.Code(11095, 12095);
+    e.CodeRestoreSQL = art.Code(11100, 12100);
+    e.CodeUndoArray = art.Code(11030, 12030);
+    e.CodeUndo = art.Code(11190, 12180);
+    e.CodeEditColor = art.Code(11160, 12150);
     m_editor = std::make_unique<TModulEditor>(std::move(e));
     m_editor->BeginEdit = [this] { miEditClick(); };
+    m_editor->OnSetIndexSpalten = [this](const QString& index) { SetIndexSpalten(index); };
+    m_editor->OnSortiert = [this] {
+        SetStatusBar();
+        SetFilterSortierButton();
+    };
 
     // A failure while building is logged, and the window opens with what was set up.
     guarded(m_art.Kind == 2 ? 11010 : 12010, QStringLiteral("Fehler beim Erzeugen des Formulars."), Report::Log, [&] {
@@ -70,7 +117,13 @@ TTaskNoteF::TTaskNoteF(QWidget* parent, TKRTermin& modul, const TTaskNoteArt& ar
         m_grid = std::make_unique<TModulGrid>(*m_listModel, *m_art.GridFelder,
                                               [this](const QString& feld) { return m_art.Caption(feld); });
         m_editor->OnResetGridColumns = [this] { m_grid->ResetGridColumns(true); };
+        LoadLists(DBPath);
+        SetFieldCaptions();
+        SetColumnCaptions();
+        SetPanelLook();
+        SetMenuCaptions();
         m_art.Sortierung->SkipRelocate = true;
+        WireTaskNoteBefehle(*this);
     });
     *m_art.Fenster = this;
 }
@@ -108,8 +161,12 @@ int TTaskNoteF::editVonPicker(int nr) const
 void TTaskNoteF::buildForm()
 {
     setWindowTitle(m_art.Marke);
-    resize(950, 700);
+    resize(980, 700);
     auto* haupt = new QVBoxLayout(this);
+    haupt->setContentsMargins(0, 0, 0, 0);
+    buildMenus();
+    haupt->setMenuBar(findChild<QMenuBar*>(QStringLiteral("MainMenu1")));
+    haupt->addWidget(ToolBar);
 
     auto* nav = new QHBoxLayout;
     const auto knopf = [&](const char* name, const char* text, std::function<void()> slot) {
@@ -132,6 +189,7 @@ void TTaskNoteF::buildForm()
     knopf("SPDelete", " &Löschen ", [this] { miDeleteClick(); });
     knopf("SPCancel", "&Abbrechen", [this] { miCancelClick(); });
     haupt->addLayout(nav);
+    buildFilter(haupt);
 
     auto* split = new QSplitter(Qt::Vertical, this);
     m_listModel = new ui::DataSetModel(Q(), this);
@@ -141,10 +199,14 @@ void TTaskNoteF::buildForm()
         c.field = s.Feld;
         c.title = s.Titel;
         c.width = s.Breite;
+        if (s.Zentriert)
+            c.alignment = Qt::AlignCenter;
         spalten.push_back(c);
     }
     m_listModel->SetColumns(std::move(spalten));
     DBGrid1 = MakeModulListGrid(split, *m_listModel);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { DBGrid1TitleClick(c); });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 db::Query& q = Q();
@@ -161,6 +223,12 @@ void TTaskNoteF::buildForm()
                 }
                 SetControlStates();
             });
+    DBGrid1->installEventFilter(this);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        PMDBGrid1Popup();
+        m_gridMenu->popup(DBGrid1->viewport()->mapToGlobal(p));
+    });
 
     auto* panel = new QWidget(split);
     panel->setObjectName(QStringLiteral("PanelEdit"));
@@ -173,6 +241,8 @@ void TTaskNoteF::buildForm()
         auto* label = new QLabel(d.Caption, panel);
         label->setObjectName(QStringLiteral("BPanel%1").arg(n));
         label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Raised);
+        label->installEventFilter(this);
         m_panels[size_t(n)] = label;
         QWidget* w = nullptr;
         switch (d.Art) {
@@ -182,18 +252,32 @@ void TTaskNoteF::buildForm()
             c->setEditable(true);
             c->setInsertPolicy(QComboBox::NoInsert);
             c->setCompleter(nullptr);
+            c->setProperty("dataAware", true);
             if (d.Art == E::Liste)
                 c->lineEdit()->setReadOnly(true);
             c->lineEdit()->installEventFilter(this);
+            c->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(c->lineEdit(), &QWidget::customContextMenuRequested, this, [this, c](const QPoint& p) {
+                PMEDBEditPopup();
+                m_editMenu->popup(c->lineEdit()->mapToGlobal(p));
+            });
             w = c;
             break;
         }
         case E::Datum:
             w = new QLineEdit(panel);
             break;
-        case E::Memo:
-            w = new QPlainTextEdit(panel);
+        case E::Memo: {
+            auto* m = new QPlainTextEdit(panel);
+            m->setMaximumHeight(90);
+            m->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(m, &QWidget::customContextMenuRequested, this, [this, m](const QPoint& p) {
+                PMEDBEditPopup();
+                m_editMenu->popup(m->mapToGlobal(p));
+            });
+            w = m;
             break;
+        }
         case E::Check:
             w = new QCheckBox(panel);
             break;
@@ -211,7 +295,11 @@ void TTaskNoteF::buildForm()
             continue;
         }
         grid->addWidget(label, zeile, 0);
-        grid->addWidget(w, zeile, 1, 1, d.Datumwahl ? 1 : 2);
+        const TTaskNoteAuswahl* liste = nullptr;
+        for (const TTaskNoteAuswahl& a : m_art.Auswahllisten)
+            if (a.Feld == d.Feld)
+                liste = &a;
+        grid->addWidget(w, zeile, 1, 1, d.Datumwahl || liste ? 1 : 2);
         if (d.Datumwahl) {
             auto* dtp = new QDateEdit(panel);
             dtp->setObjectName(QStringLiteral("DTP%1").arg(d.Datumwahl));
@@ -222,6 +310,13 @@ void TTaskNoteF::buildForm()
             (d.Datumwahl == 1 ? DTP1 : DTP2) = dtp;
             grid->addWidget(dtp, zeile, 2);
         }
+        if (liste) {
+            auto* b = new QToolButton(panel);
+            b->setObjectName(liste->Knopf);
+            b->setText(QStringLiteral(". . ."));
+            connect(b, &QToolButton::clicked, this, [this, liste] { EditAuswahlliste(*liste); });
+            grid->addWidget(b, zeile, 2);
+        }
         ++zeile;
         m_editor->AddEditControl(w, nullptr, d.Art == E::Check);
     }
@@ -231,6 +326,8 @@ void TTaskNoteF::buildForm()
     split->addWidget(DBGrid1);
     split->addWidget(panel);
     split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    split->setSizes({320, 300});
     haupt->addWidget(split, 1);
 
     auto* bar = new QStatusBar(this);
@@ -242,7 +339,289 @@ void TTaskNoteF::buildForm()
         bar->addWidget(m_status[i]);
     }
     haupt->addWidget(bar);
+
+    // The label pop-up: caption, sort field, sort dialog.
+    m_panelMenu = new QMenu(this);
+    m_panelMenu->setObjectName(QStringLiteral("PMBPanel"));
+    QAction* caption = m_panelMenu->addAction(QStringLiteral("&Feldbeschriftung bearbeiten..."));
+    caption->setObjectName(QStringLiteral("pmiFeldbeschriftungbearbeiten1"));
+    connect(caption, &QAction::triggered, this, [this] {
+        if (PanelNr > 0)
+            EditFeldbeschriftungen(m_panels[size_t(PanelNr)]->text().trimmed());
+    });
+    QAction* feld = m_panelMenu->addAction(QStringLiteral("Feld zu Sortierreihenfolge hinzufügen"));
+    feld->setObjectName(QStringLiteral("pmiFeldzuSortierung1"));
+    connect(feld, &QAction::triggered, this, [this] {
+        if (PanelNr > 0)
+            guarded(m_art.Code(11530, 12465), QStringLiteral("Fehler beim Erweitern der benutzerdefinierten Sortierung."),
+                    Report::Box, [&] { SortFromPanel(PanelNr, true); });
+    });
+    QAction* definieren = m_panelMenu->addAction(QStringLiteral("Sortierreihenfolge definieren..."));
+    definieren->setObjectName(QStringLiteral("pmiSortierreihenfolgedefinieren1"));
+    connect(definieren, &QAction::triggered, this, [this] { miDefinieren1Click(); });
+    connect(m_panelMenu, &QMenu::aboutToShow, this, [this] { PMBPanelPopup(); });
+
+    SysTimer = new QTimer(this);
+    SysTimer->setObjectName(QStringLiteral("SysTimer"));
+    SysTimer->setInterval(50);
+    connect(SysTimer, &QTimer::timeout, this, [this] { SysTimerTimer(); });
+    SysTimer->start();
     bindControls();
+}
+
+void TTaskNoteF::buildFilter(QLayout* layout)
+{
+    auto* filter = new QHBoxLayout;
+    auto* titel = new QLabel(QStringLiteral(" Suchfilter  "), this);
+    titel->setObjectName(QStringLiteral("BPanelFilter"));
+    filter->addWidget(titel);
+    CBFeld2 = new QComboBox(this);
+    CBFeld2->setObjectName(QStringLiteral("CBFeld2"));
+    CBFeld2->setToolTip(QStringLiteral("Auswahlfeld der Datenfelder in dem gefiltert wird"));
+    CBEdit2 = new QComboBox(this);
+    CBEdit2->setObjectName(QStringLiteral("CBEdit2"));
+    CBEdit2->setEditable(true);
+    CBEdit2->setCompleter(nullptr);
+    CBEdit2->setInsertPolicy(QComboBox::NoInsert);
+    CBEdit2->setMinimumWidth(160);
+    CBEdit2->setToolTip(QStringLiteral("Eingabe- / Auswahlfeld des Filterwertes"));
+    SPFiltern = new QPushButton(QStringLiteral("   &Filter setzen "), this);
+    SPFiltern->setObjectName(QStringLiteral("SPFiltern"));
+    SPFiltern->setToolTip(QStringLiteral("Suchfilter auf alle aktuell angezeigten Datensätze anwenden"));
+    SPUndoFiltern = new QPushButton(QStringLiteral("  Fil&ter aufheben "), this);
+    SPUndoFiltern->setObjectName(QStringLiteral("SPUndoFiltern"));
+    SPUndoFiltern->setToolTip(QStringLiteral("Aktiven Suchfilter aufheben"));
+    SPFilterSortier = new QToolButton(this);
+    SPFilterSortier->setObjectName(QStringLiteral("SPFilterSortier"));
+    SPFilterSortier->setCheckable(true);
+    SPFilterSortier->setText(QStringLiteral("A-Z"));
+    for (QPushButton* b : {SPFiltern, SPUndoFiltern})
+        b->setAutoDefault(false);
+    filter->addWidget(CBFeld2);
+    filter->addWidget(CBEdit2, 1);
+    filter->addWidget(SPFiltern);
+    filter->addWidget(SPUndoFiltern);
+    filter->addWidget(SPFilterSortier);
+    static_cast<QBoxLayout*>(layout)->addLayout(filter);
+    connect(CBFeld2, &QComboBox::currentIndexChanged, this, [this] { CBFeld2Change(); });
+    connect(CBEdit2, &QComboBox::editTextChanged, this, [this] { CBEdit2Change(); });
+    connect(SPFiltern, &QPushButton::clicked, this, [this] { miFiltersetzen1Click(); });
+    connect(SPUndoFiltern, &QPushButton::clicked, this, [this] { ClearSuchfilter(); });
+    connect(SPFilterSortier, &QToolButton::clicked, this, [this] { SPFilterSortierClick(); });
+}
+
+void TTaskNoteF::buildMenus()
+{
+    const bool task = m_art.Kind == 2;
+    const auto T = [task](const char* aufgabe, const char* notiz) { return QString::fromUtf8(task ? aufgabe : notiz); };
+    const auto L = [](const char* t) { return QString::fromUtf8(t); };
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar1"));
+    const auto menu = [&](const char* name, const QString& text) {
+        QMenu* m = bar->addMenu(text);
+        m->setObjectName(QLatin1String(name));
+        connect(m, &QMenu::aboutToShow, this, [this, m] { MenueOeffnen(m); });
+        return m;
+    };
+    const auto sub = [&](QMenu* in, const char* name, const QString& text) {
+        QMenu* m = in->addMenu(text);
+        m->setObjectName(QLatin1String(name));
+        return m;
+    };
+    // Items without a command stay disabled until another part of the
+    // program (printing, record copy, reorganisation) installs one.
+    const auto item = [&](QWidget* m, const QString& name, const QString& text, std::function<void()> slot) {
+        auto* a = new QAction(text, m);
+        a->setObjectName(name);
+        m->addAction(a);
+        if (slot)
+            connect(a, &QAction::triggered, this, std::move(slot));
+        else
+            a->setEnabled(false);
+        return a;
+    };
+
+    QMenu* datei = menu("mmiDatei1", L("&Datei"));
+    item(datei, task ? L("miNeueAufgabe1") : L("miNeueNotiz1"), T("&Neue Aufgabe", "&Neue Notiz"),
+         [this] { miInsertClick(); });
+    datei->addSeparator();
+    QMenu* alle = sub(datei, "miAlleAnzeigen1", T("Alle Aufgaben anzeigen", "Alle Notizen anzeigen"));
+    item(alle, L("miInEingabereihenfolge1"), L("In &Eingabereihenfolge"), [this] { ShowAll(0); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
+    item(alle, L("miAlleBenutzerdefiniert1"), L("Mit aktuell &benutzerdefinierter Sortierung"), [this] { ShowAll(1); })
+        ->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F9));
+    datei->addSeparator();
+    QMenu* loeschen = sub(datei, "miLoeschen1", T("&Aufgaben löschen", "N&otizen löschen"));
+    item(loeschen, L("miAktuellenLoeschen"),
+         T("&Gegenwärtig markierte Aufgabe löschen", "&Gegenwärtig markierte Notiz löschen"),
+         [this] { miAktuellenLoeschenClick(); });
+    item(loeschen, L("miAbgelaufeneLoeschen"), L("Alle abgelaufenen Aufgaben löschen"),
+         m_art.AbgelaufeneLoeschen ? std::function<void()>([this] { miAbgelaufeneLoeschenClick(); }) : nullptr)
+        ->setVisible(m_art.AbgelaufeneLoeschen);
+    loeschen->addSeparator();
+    item(loeschen, L("miAlleLoeschen"), T("Alle angezeigten Aufgaben löschen", "Alle angezeigten Notizen löschen"),
+         [this] { miAlleLoeschenClick(); });
+    datei->addSeparator();
+    QMenu* web = sub(datei, "miInternet", L("Internetverbindung zu..."));
+    QMenu* mail = sub(datei, "miEMail", L("E-Mail senden..."));
+    for (int k = 1; k <= 3; ++k) {
+        item(web, QStringLiteral("miInternet%1").arg(k), L("<Leer>"),
+             [this, k] { ModulLinkOeffnen(EMailRec.Internet[k - 1], false); });
+        item(mail, QStringLiteral("miEMail%1").arg(k), L("<Leer>"),
+             [this, k] { ModulLinkOeffnen(EMailRec.EMail[k - 1], true); });
+    }
+    datei->addSeparator();
+    QMenu* drucken = sub(datei, "miDrucken1", L("&Drucken"));
+    if (task) {
+        item(drucken, L("miTaskliste1"), L("&Aufgabenliste..."), nullptr);
+    } else {
+        item(drucken, L("miNotizliste1"), L("&Notizliste..."), nullptr);
+        item(drucken, L("miAktuelleNotiz1"), L("Aktuelle Notiz..."), nullptr);
+    }
+    datei->addSeparator();
+    item(datei, L("miBeenden1"), L("&Schließen"), [this] { close(); });
+
+    QMenu* bearbeiten = menu("mmiBearbeiten1", L("&Bearbeiten"));
+    item(bearbeiten, L("miUndo1"), L("&Rückgängig"), [this] { miUndo1Click(); });
+    bearbeiten->addSeparator();
+    item(bearbeiten, L("miCut"), L("&Ausschneiden"), [this] { miCutClick(); });
+    item(bearbeiten, L("miCopy"), L("&Kopieren"), [this] { miCopyClick(); });
+    item(bearbeiten, L("miPaste"), L("&Einfügen"), [this] { miPasteClick(); });
+    item(bearbeiten, L("miDeleteText"), L("&Löschen"), [this] { miDeleteTextClick(); });
+    bearbeiten->addSeparator();
+    item(bearbeiten, L("miMarkieren"), L("Alles &markieren"), [this] { miMarkierenClick(); });
+
+    QMenu* datensatz = menu("mmiDatensatz1", L("D&atensatz"));
+    item(datensatz, L("miFirst"), L("&Erster Datensatz"), [this] { miFirstClick(); });
+    item(datensatz, L("miPrior"), L("&Vorheriger Datensatz"), [this] { miPriorClick(); });
+    item(datensatz, L("miNext"), L("&Nächster Datensatz"), [this] { miNextClick(); });
+    item(datensatz, L("miLast"), L("&Letzter Datensatz"), [this] { miLastClick(); });
+    datensatz->addSeparator();
+    item(datensatz, L("miInsert"), L("Datensatz &hinzufügen"), [this] { miInsertClick(); });
+    item(datensatz, L("miEdit"), L("Datensatz &bearbeiten"), [this] { miEditClick(); });
+    item(datensatz, L("miPost"), L("Datensatz &speichern"), [this] { miPostClick(); });
+    item(datensatz, L("miDelete"), L("Datensatz l&öschen"), [this] { miDeleteClick(); });
+    item(datensatz, L("miCancel"), L("Datensatzbearbeitung &abbrechen"), [this] { miCancelClick(); });
+    datensatz->addSeparator();
+    item(datensatz, L("miDatensatzkopie1"), L("&Datensatzkopie..."), nullptr);
+
+    QMenu* suchen = menu("mmiSuchen1", L("&Suchen"));
+    item(suchen, L("miFiltersetzen1"), L("&Filter setzen"), [this] { miFiltersetzen1Click(); });
+    item(suchen, L("miFilteraufheben1"), L("Filter aufheben"), [this] { ClearSuchfilter(); });
+
+    QMenu* organisation = menu("mmiOrganisation1", L("&Organisation"));
+    QMenu* sortierung = sub(organisation, "miSortierreihenfolge1", L("Sortierreihenfolge"));
+    item(sortierung, L("miDefinieren1"), L("&Definieren..."), [this] { miDefinieren1Click(); });
+    sortierung->addSeparator();
+    item(sortierung, L("miEingabereihenfolge1"), L("&Eingabereihenfolge"), [this] { miEingabereihenfolge1Click(); })
+        ->setCheckable(true);
+    item(sortierung, L("miBenutzerdefiniert1"), L("&Benutzerdefiniert"), [this] { miBenutzerdefiniert1Click(); })
+        ->setCheckable(true);
+    organisation->addSeparator();
+    QMenu* listen = sub(organisation, "miAuswahllisten1", L("Auswahlliste bearbeiten"));
+    for (const TTaskNoteAuswahl& a : m_art.Auswahllisten)
+        item(listen, a.Menue, a.Feld + QStringLiteral("..."), [this, &a] { EditAuswahlliste(a); });
+    item(organisation, L("miFeldbeschriftungen1"), L("&Feldbeschriftungen bearbeiten..."),
+         [this] { EditFeldbeschriftungen(QString()); });
+    item(organisation, L("miSpaltenEditor"), L("&Spalteneigenschaften - Datenverwaltung bearbeiten..."),
+         [this] { miSpaltenEditorClick(); });
+    organisation->addSeparator();
+    item(organisation, L("miReorganisation1"),
+         T("&Reorganisation - Aufgabendaten...", "&Reorganisation - Notizdaten..."), nullptr);
+
+    // Export and import live in the output subsystem; WireTaskNoteBefehle gives these items
+    // their commands once the main window installed the hooks.
+    QMenu* extras = menu("mmiExtras1", L("&Extras"));
+    QMenu* imp = sub(extras, "miImport1", T("Aufgaben-&Import", "Notiz-&Import"));
+    item(imp, task ? L("miCSVImportTask") : L("miCSVImportNote"), L("&Allgemeines Textformat (.csv, .txt)..."),
+         nullptr);
+    QMenu* exp = sub(extras, "miExport1", T("Aufgaben-&Export", "Notiz-&Export"));
+    QMenu* csv = sub(exp, "miCSVFormat1", L("&Allgemeines Textformat"));
+    item(csv, L("miAlleCSVFormat"), T("&Alle Aufgaben...", "&Alle Notizen..."), nullptr);
+    item(csv, L("miAktuellerCSVFormat"), T("A&ktuelle Aufgabe...", "A&ktuelle Notiz..."),
+         nullptr);
+    QMenu* excel = sub(exp, "miExcelFormat1", L("&Microsoft Excel-Format"));
+    item(excel, L("miAlleExcelFormat"), T("&Alle Aufgaben...", "&Alle Notizen..."), nullptr);
+    item(excel, L("miAktuellerExcelFormat"), T("A&ktuelle Aufgabe...", "A&ktuelle Notiz..."),
+         nullptr);
+
+    QMenu* hilfe = menu("mmiHilfe1", L("&Hilfe"));
+    item(hilfe, L("miHilfeindex1"), L("&Hilfeindex..."), [this] { miHilfeindex1Click(); });
+
+    // Tool bar.
+    item(ToolBar, L("TBInsert"), T("Neue Aufgabe", "Neue Notiz"), [this] { miInsertClick(); });
+    QAction* tbAlle = item(ToolBar, L("TBAlleAdressen"), T("Alle Aufgaben", "Alle Notizen"), [this] { ShowAll(0); });
+    auto* pmAlle = new QMenu(this);
+    pmAlle->setObjectName(task ? QStringLiteral("PMAlleAufgaben") : QStringLiteral("PMAlleNotizen"));
+    item(pmAlle, L("pmiInEingabereihenfolge2"), L("In &Eingabereihenfolge"), [this] { ShowAll(0); });
+    item(pmAlle, L("pmiAlleBenutzerdefiniert2"), L("Mit aktuell &benutzerdefinierter Sortierung"),
+         [this] { ShowAll(1); });
+    connect(pmAlle, &QMenu::aboutToShow, this, [this, pmAlle] {
+        for (QAction* a : pmAlle->actions())
+            a->setEnabled(!*m_art.ReorgRunning);
+    });
+    tbAlle->setMenu(pmAlle);
+    item(ToolBar, L("TBPrint"), L("Drucken"), nullptr);
+    item(ToolBar, L("TBEMail"), L("E-Mail"), [this] {
+        for (const QString& a : EMailRec.EMail)
+            if (!a.isEmpty())
+                return ModulLinkOeffnen(a, true);
+    });
+    item(ToolBar, L("TBInternet"), L("Internet"), [this] {
+        for (const QString& a : EMailRec.Internet)
+            if (!a.isEmpty())
+                return ModulLinkOeffnen(a, false);
+    });
+    ToolBar->addSeparator();
+    item(ToolBar, L("TBMarkAll"), L("Alles markieren"), [this] { miMarkierenClick(); });
+    item(ToolBar, L("TBCut"), L("Ausschneiden"), [this] { miCutClick(); });
+    item(ToolBar, L("TBCopy"), L("Kopieren"), [this] { miCopyClick(); });
+    item(ToolBar, L("TBPaste"), L("Einfügen"), [this] { miPasteClick(); });
+    ToolBar->addSeparator();
+    item(ToolBar, task ? L("TBTaskKopie") : L("TBNoteKopie"), T("Aufgabenkopie erstellen", "Notizkopie erstellen"),
+         nullptr);
+    item(ToolBar, L("TBSortierung"), L("Sortierung"), [this] { miDefinieren1Click(); });
+    item(ToolBar, L("TBHelp"), L("Hilfeindex"), [this] { miHilfeindex1Click(); });
+
+    // Grid pop-up.
+    m_gridMenu = new QMenu(this);
+    m_gridMenu->setObjectName(QStringLiteral("PMDBGrid1"));
+    QMenu* gAlle = sub(m_gridMenu, "pmiAlleAnzeigen1", T("Alle Aufgaben anzeigen", "Alle Notizen anzeigen"));
+    item(gAlle, L("pmiInEingabereihenfolge1"), L("In Eingabereihenfolge"), [this] { ShowAll(0); });
+    item(gAlle, L("pmiAlleBenutzerdefiniert1"), L("Mit aktuell benutzerdefinierter Sortierung"),
+         [this] { ShowAll(1); });
+    m_gridMenu->addSeparator();
+    item(m_gridMenu, L("pmiDelete"), L("Datensatz &löschen"), [this] { miDeleteClick(); });
+    item(m_gridMenu, L("pmiDatensatzmarkieren1"), L("Datensatz &markieren"), [this] { pmiDatensatzmarkieren1Click(); });
+    m_gridMenu->addSeparator();
+    if (!task)
+        item(m_gridMenu, L("pmiNotizdrucken1"), L("Notiz drucken..."), nullptr);
+    item(m_gridMenu, L("pmiDatensatzkopie1"), L("&Datensatzkopie..."), nullptr);
+    m_gridMenu->addSeparator();
+    item(m_gridMenu, L("pmiSpaltenEditor"), L("&Spalteneigenschaften bearbeiten..."),
+         [this] { miSpaltenEditorClick(); });
+    item(m_gridMenu, L("pmiSortierung"), L("Sortierreihenfolge definieren..."), [this] { miDefinieren1Click(); });
+
+    // Edit-control pop-up.
+    m_editMenu = new QMenu(this);
+    m_editMenu->setObjectName(QStringLiteral("PMEDBEdit"));
+    item(m_editMenu, L("pmiUndo1"), L("&Rückgängig"), [this] { miUndo1Click(); });
+    m_editMenu->addSeparator();
+    item(m_editMenu, L("pmiCut"), L("&Ausschneiden"), [this] { miCutClick(); });
+    item(m_editMenu, L("pmiCopy"), L("&Kopieren"), [this] { miCopyClick(); });
+    item(m_editMenu, L("pmiPaste"), L("&Einfügen"), [this] { miPasteClick(); });
+    item(m_editMenu, L("pmiDeleteText"), L("&Löschen"), [this] { miDeleteTextClick(); });
+    m_editMenu->addSeparator();
+    item(m_editMenu, L("pmiMarkieren"), L("Alles &markieren"), [this] { miMarkierenClick(); });
+    m_editMenu->addSeparator();
+    item(m_editMenu, L("pmiEdit"), L("&Datensatz bearbeiten"), [this] { miEditClick(); });
+}
+
+QAction* TTaskNoteF::act(const QString& name) const
+{
+    return findChild<QAction*>(name);
 }
 
 void TTaskNoteF::bindControls()
@@ -329,17 +708,36 @@ void TTaskNoteF::DTPChange(int nr)
 void TTaskNoteF::FormShow()
 {
     // A failure here is logged; the window opens with what was set up.
-    guarded(m_art.Kind == 2 ? 11015 : 12015, QStringLiteral("Fehler beim Anzeigen des Formulars."), Report::Log, [&] {
+    guarded(m_art.Code(11015, 12015), QStringLiteral("Fehler beim Anzeigen des Formulars."), Report::Log, [&] {
+        TGridFelder entwurf;
+        TModulGrid(*m_listModel, entwurf, [this](const QString& feld) { return m_art.Caption(feld); })
+            .LayoutAusGrid();
+        m_art.ReadCfg(DBPath, entwurf);
+        if (m_art.Optionen().UseOrigGridSettings || m_art.GridFelder->size() != entwurf.size())
+            *m_art.GridFelder = entwurf;
         m_grid->ResetGridColumns(false);
-        if (m_art.Kind == 2)
-            BuildTaskIndexFelder();
-        else
-            BuildNoteIndexFelder();
+        m_art.BuildIndexFelder();
+        SetFieldCaptions();
+        SetColumnCaptions();
+        SetMenuCaptions();
+        SetAWLButtonHints();
+        SetPanelHints();
+        SetGridLook();
+        SetFilterSortierButton();
+        {
+            const QSignalBlocker sperre(CBFeld2);
+            m_art.FillFilterCombo(CBFeld2);
+            CBFeld2->setCurrentText(m_art.Caption(m_art.TextFeld));
+        }
+        CBFeld2Change();
         m_art.Verwaltung->Aktiv = true;
-        if (m_art.Kind == 2)
+        if (m_art.Kind == 2) {
             m_modul.UpdateTaskFormControls();
-        else
+            ResetTaskListPrint();
+        } else {
             m_modul.UpdateNoteFormControls();
+            ResetNoteListPrint();
+        }
         m_editor->SaveSQL();
         m_editor->AktNr = m_editor->CurrentNr();
         if (m_art.Sortierung->StartSortierung == 0)
@@ -350,6 +748,7 @@ void TTaskNoteF::FormShow()
             Q().First();
         setWindowTitle(m_art.Marke + QStringLiteral("  -  [ ") + DBPath + QStringLiteral(" ]"));
         SetUndoArray();
+        SetFilterButtons();
         SetControlStates();
         if (m_art.Verwaltung->GotoNr > 0) {
             m_editor->AktNr = m_art.Verwaltung->GotoNr;
@@ -378,8 +777,15 @@ bool TTaskNoteF::FormCloseQuery()
     }
     guarded(m_art.CodeSchreiben, QStringLiteral("Fehler beim Schreiben der Daten."), Report::LogAndBox, [&] {
         m_art.Verwaltung->Aktiv = false;
+        SaveLists(true, DBPath);
         m_art.OpenQuery(m_modul);
         m_grid->ReadColumnWidths();
+        // Settings that cannot be written are reported; the records are saved already.
+        if (Optionen.SaveSettings) {
+            QString fehler;
+            if (!m_art.WriteCfg(DBPath, &fehler))
+                throw std::runtime_error(fehler.toStdString());
+        }
     });
     m_art.Verwaltung->Aktiv = false;
     return true;
@@ -390,6 +796,7 @@ void TTaskNoteF::reject()
     if (m_closing || !FormCloseQuery())
         return;
     m_closing = true;
+    SysTimer->stop();
     QDialog::reject();
 }
 
@@ -402,17 +809,43 @@ void TTaskNoteF::showEvent(QShowEvent* event)
 
 void TTaskNoteF::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_F1) {
+        miHilfeindex1Click();
+        return;
+    }
     QDialog::keyPressEvent(event); // Escape: reject, which asks FormCloseQuery
 }
 
 bool TTaskNoteF::eventFilter(QObject* watched, QEvent* event)
 {
+    // Label panels: a left click sorts, a right click notes the panel.
+    if (auto* label = qobject_cast<QLabel*>(watched); label && event->type() == QEvent::MouseButtonPress) {
+        const auto it = std::find(m_panels.begin(), m_panels.end(), label);
+        if (it != m_panels.end() && it != m_panels.begin()) {
+            const int nr = int(it - m_panels.begin());
+            auto* me = static_cast<QMouseEvent*>(event);
+            PanelNr = me->button() == Qt::RightButton ? nr : 0;
+            if (me->button() == Qt::LeftButton && !gleich(m_art.Edits[size_t(nr)].Feld, QStringLiteral("Bemerk")))
+                guarded(m_art.Code(11265, 12255),
+                        QStringLiteral("Fehler beim Einstellen der Sortierung aus Beschriftungspanel."), Report::Box,
+                        [&] { SortFromPanel(nr, QApplication::keyboardModifiers() == Qt::ShiftModifier); });
+            if (me->button() == Qt::RightButton)
+                m_panelMenu->popup(me->globalPosition().toPoint());
+            return false;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         for (int n = 1; n <= m_art.EditCount; ++n) {
             auto* c = qobject_cast<QComboBox*>(edit(n));
             const bool memo = qobject_cast<QPlainTextEdit*>(edit(n)) && watched == edit(n);
             if ((c && watched == c->lineEdit()) || memo) {
-                if (m_editor->TasteImBrowse(edit(n), static_cast<QKeyEvent*>(event)))
+                bool schlucken = false;
+                guarded(memo ? m_art.Code(11330, 12320) : m_art.Code(11325, 12315),
+                        memo ? QStringLiteral("Fehler in EDBEdit%1.").arg(m_art.Code(8, 6))
+                             : QStringLiteral("Fehler in EDBEdit1."),
+                        Report::Box,
+                        [&] { schlucken = m_editor->TasteImBrowse(edit(n), static_cast<QKeyEvent*>(event)); });
+                if (schlucken)
                     return true;
             }
         }
@@ -426,6 +859,18 @@ bool TTaskNoteF::eventFilter(QObject* watched, QEvent* event)
 
 // ---- State refresh
 
+TModulLage TTaskNoteF::lage() const
+{
+    TModulLage l;
+    l.R = *m_art.ReorgRunning;
+    l.E = *m_art.EventsOn;
+    l.Seite1 = true;
+    l.Zustand = Q().State();
+    l.DBOperation = DBOperationActive;
+    l.Leer = !Q().Active() || Q().IsEmpty();
+    return l;
+}
+
 void TTaskNoteF::SetControlStates()
 {
     if (!m_editor->Bearbeitet()) {
@@ -434,33 +879,67 @@ void TTaskNoteF::SetControlStates()
         fillPickers();
         *m_art.ChangeEventsOn = alt;
     }
+    SetEMailRec();
     SetNavigatorButtons();
     SetStatusBar();
 }
 
 void TTaskNoteF::SetNavigatorButtons()
 {
-    guarded(m_art.Kind == 2 ? 11165 : 12155, QStringLiteral("Fehler in SetNavigatorButtons."), Report::Box, [&] {
-        const bool r = *m_art.ReorgRunning;
-        const DataSetState s = Q().State();
+    guarded(m_art.Code(11165, 12155), QStringLiteral("Fehler in SetNavigatorButtons."), Report::Box, [&] {
+        const TModulKnoepfe k = ModulKnoepfe(lage());
         const auto an = [this](const char* name, bool on) {
             if (auto* b = findChild<QPushButton*>(QLatin1String(name)))
                 b->setEnabled(on);
+            if (QAction* a = act(QLatin1String(name)))
+                a->setEnabled(on);
         };
-        for (const char* n : {"DBNavFirst", "DBNavPrior", "DBNavNext", "DBNavLast", "SPInsert"})
-            an(n, !r);
-        an("SPEdit", s == DataSetState::Browse && !r);
-        an("SPPost", (s == DataSetState::Edit || s == DataSetState::Insert) && !r);
-        an("SPCancel", (s == DataSetState::Edit || s == DataSetState::Insert) && !r);
-        an("SPDelete", s != DataSetState::Insert && !r);
+        for (const char* n : {"DBNavFirst", "DBNavPrior", "DBNavNext", "DBNavLast"})
+            an(n, k.Navigator);
+        an("SPInsert", k.Insert);
+        an("SPEdit", k.Edit);
+        an("SPPost", k.Post);
+        an("SPCancel", k.Cancel);
+        an("SPDelete", k.Delete);
+        an("TBInsert", k.Insert);
+        an("TBAlleAdressen", k.AlleAnzeigen);
+        an("TBHelp", k.Hilfe);
+        an("TBSortierung", k.Sortierung && bool(ModulDialoge.Sortierreihenfolge));
+        an("TBEMail", EMailRec.HatEMail() && !*m_art.ReorgRunning);
+        an("TBInternet", EMailRec.HatInternet() && !*m_art.ReorgRunning);
     });
 }
 
 void TTaskNoteF::SetStatusBar()
 {
-    const QStringList texte = m_editor->StatusTexte();
-    for (int i = 0; i < 4 && i < texte.size(); ++i)
-        m_status[i]->setText(texte.at(i));
+    guarded(m_art.Code(11310, 12300), QStringLiteral("Fehler beim Zuweisen der Werte an die Statusleiste."),
+            Report::Box, [&] {
+                const QStringList texte = m_editor->StatusTexte();
+                for (int i = 0; i < 4; ++i)
+                    m_status[i]->setText(i < texte.size() ? texte.at(i) : QString());
+                SetGridHint();
+            });
+}
+
+void TTaskNoteF::SetGridHint()
+{
+    try {
+        DBGrid1->setToolTip(m_editor->GridHint());
+    } catch (...) {
+        // The hint stays as it was.
+    }
+}
+
+void TTaskNoteF::SetEMailRec()
+{
+    if (*m_art.ReorgRunning || QCoreApplication::closingDown())
+        return;
+    EMailRec = TEMailRecT();
+    const db::Query& q = Q();
+    if (q.Active() && !q.IsEmpty())
+        EMailRec = EMailRecAusZusatz(q.FieldByName(QStringLiteral("Zusatz1")).AsString(),
+                                     q.FieldByName(QStringLiteral("Zusatz2")).AsString(),
+                                     q.FieldByName(QStringLiteral("Zusatz3")).AsString());
 }
 
 void TTaskNoteF::RestoreSQL()
@@ -471,6 +950,7 @@ void TTaskNoteF::RestoreSQL()
 void TTaskNoteF::SetSortierung(int mode, const QString& felder)
 {
     m_editor->AktNr = AktNr ? AktNr : m_editor->AktNr;
+    AktNr = 0;
     m_editor->SetSortierung(mode, felder);
 }
 
@@ -486,10 +966,11 @@ void TTaskNoteF::SetUndoArray()
 
 void TTaskNoteF::SetFirstLetterUpper(const QString& feldName, const QString& text)
 {
-    for (int n = 1; n <= m_art.EditCount; ++n)
-        if (auto* c = qobject_cast<QComboBox*>(edit(n));
-            c && m_art.Edits[size_t(n)].Feld.compare(feldName, Qt::CaseInsensitive) == 0)
-            c->setEditText(text);
+    guarded(m_art.Code(11315, 12305), QStringLiteral("Fehler beim Zuweisen des ersten Buchstaben."), Report::Box, [&] {
+        for (int n = 1; n <= m_art.EditCount; ++n)
+            if (auto* c = qobject_cast<QComboBox*>(edit(n)); c && m_art.Edits[size_t(n)].Feld == feldName)
+                m_binding->SetControlText(c, CapitalizeFirst(text, Optionen.BFL ? 1 : 0));
+    });
 }
 
 void TTaskNoteF::FocusControl(const QString& name)
@@ -650,4 +1131,661 @@ void TTaskNoteF::miUndo1Click()
             memo->undo();
         SetControlStates();
     });
+}
+
+void TTaskNoteF::pmiDatensatzmarkieren1Click()
+{
+    guarded(m_art.Code(11500, 12430), QStringLiteral("Fehler beim Markieren das Datensatzes."), Report::Box, [&] {
+        db::Query& q = Q();
+        if (!q.Active() || q.IsEmpty())
+            return;
+        const bool bearbeitet = m_editor->Bearbeitet();
+        if (!bearbeitet)
+            miEditClick();
+        db::Field& mark = q.FieldByName(QStringLiteral("Mark"));
+        mark.SetAsBoolean(!mark.AsBoolean());
+        if (!bearbeitet)
+            miPostClick();
+        else
+            m_binding->Refresh();
+    });
+}
+
+// ---- Sort orders and grid columns
+
+void TTaskNoteF::miDefinieren1Click()
+{
+    guarded(m_art.Code(11215, 12205), QStringLiteral("Fehler beim Definieren der Sortierung."), Report::Box,
+            [&] { m_editor->Definieren(this); });
+}
+
+void TTaskNoteF::miEingabereihenfolge1Click()
+{
+    guarded(m_art.Code(11250, 12240), QStringLiteral("Fehler beim Einstellen der Eingabereihenfolge."), Report::Box,
+            [&] { m_editor->InEingabereihenfolge(); });
+}
+
+void TTaskNoteF::miBenutzerdefiniert1Click()
+{
+    guarded(m_art.Code(11255, 12245), QStringLiteral("Fehler beim Erstellen der benutzerdefinierten Sortierung."),
+            Report::Box, [&] { m_editor->Benutzerdefiniert(this); });
+}
+
+void TTaskNoteF::ShowAll(int mode)
+{
+    guarded(m_art.Code(11290, 12280), QStringLiteral("Fehler beim Anzeigen aller ") + m_art.Mehrzahl + QLatin1Char('.'),
+            Report::Box, [&] {
+                m_editor->ShowAll(mode, this);
+                SetFilterSortierButton();
+                SetFilterButtons();
+                SetUndoArray();
+                SetControlStates();
+            });
+}
+
+void TTaskNoteF::DBGrid1TitleClick(int column)
+{
+    guarded(m_art.Code(11260, 12250), QStringLiteral("Fehler beim Erstellen der Sortierung aus dem Datengitter."),
+            Report::Box, [&] {
+                if (column < 0 || column >= int(m_listModel->Columns().size()))
+                    return;
+                m_editor->TitelKlick(ListCaptionToFeldName(m_listModel->ColumnAt(column).title, *m_art.IndexFelder));
+                SetControlStates();
+            });
+}
+
+void TTaskNoteF::SortFromPanel(int panel, bool shift)
+{
+    guarded(m_art.Code(11270, 12260), QStringLiteral("Fehler beim Erstellen der Sortierung aus Beschriftungspanel."),
+            Report::Box, [&] {
+                m_editor->PanelKlick(
+                    ListCaptionToFeldName(m_panels[size_t(panel)]->text().trimmed(), *m_art.IndexFelder), shift);
+                SetControlStates();
+            });
+}
+
+void TTaskNoteF::SetIndexSpalten(const QString& index)
+{
+    guarded(m_art.Code(11235, 12225), QStringLiteral("Fehler beim Setzen der Spaltenpositionen."), Report::Box, [&] {
+        QStringList spalten;
+        for (const QString& teil : index.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (!spalten.contains(teil))
+                spalten << teil;
+        m_grid->SetIndexSpalten(spalten, m_art.Sortierung->Sortierung == 1, m_art.Sortierung->SetIndexFirst);
+    });
+}
+
+void TTaskNoteF::miSpaltenEditorClick()
+{
+    guarded(m_art.Code(11280, 12270), QStringLiteral("Fehler beim Bearbeiten der Spalten."), Report::Box, [&] {
+        if (!ModulDialoge.Spalteneditor)
+            return;
+        m_grid->ReadColumnWidths();
+        if (!m_editor->Spalteneditor(this))
+            return;
+        m_grid->HiddenColumnCount = 0;
+        m_grid->ResetGridColumns(false);
+        m_editor->NachSpalteneditor();
+    });
+}
+
+// ---- Pick lists and captions
+
+void TTaskNoteF::LoadLists(const QString& ordner)
+{
+    guarded(m_art.Code(11040, 12040), QStringLiteral("Fehler beim Einlesen der Listen."), Report::Box, [&] {
+        // A missing or unreadable file is no error: its list starts empty.
+        const auto laden = [&](QStringList& liste, const QString& name) {
+            liste.clear();
+            const QString pfad = datei(ordner, name);
+            return QFileInfo::exists(pfad) && LoadListFromFile(liste, pfad);
+        };
+        if (!laden(m_art.Sortierung->IndexListe, m_art.IndexDatei))
+            m_art.Sortierung->IndexListe = QStringList{QString()};
+        for (const TTaskNoteAuswahl& a : m_art.Auswahllisten) {
+            laden(*a.Liste, a.Datei);
+            a.Liste->sort(Qt::CaseInsensitive);
+            if (QComboBox* c = comboVon(a.Feld))
+                FillComboFromAWL(c, *a.Liste);
+        }
+        m_editor->SQLListe.clear();
+        if (m_art.Kind == 2) {
+            BuildTaskkopie();
+            BuildTaskExportFelder();
+        } else {
+            BuildNotekopie();
+            BuildNoteExportFelder();
+        }
+        if (QComboBox* c = comboVon(QStringLiteral("Prioritaet")))
+            FillComboFromList(c, Listen.PrioritaetListe);
+        if (QComboBox* c = comboVon(m_art.StatusFeld))
+            FillComboFromList(c, Listen.OffenErledigtListe);
+    });
+}
+
+void TTaskNoteF::SaveLists(bool final, const QString& ordner)
+{
+    // Each file on its own, so one that cannot be written does not keep the
+    // others from being saved.
+    const auto schreiben = [&](const QStringList& liste, const QString& name, const QString& titel) {
+        try {
+            if (!SaveListToFile(liste, datei(ordner, name), titel) && Optionen.SaveSettings)
+                ReportFehlercode(m_art.Code(11045, 12045), QStringLiteral("Fehler beim Schreiben der Listen."),
+                                 Report::LogAndBox);
+        } catch (...) {
+            ReportFehlercode(m_art.Code(11045, 12045), QStringLiteral("Fehler beim Schreiben der Listen."),
+                             Report::LogAndBox);
+        }
+    };
+    schreiben(m_art.Sortierung->IndexListe, m_art.IndexDatei, QStringLiteral("Liste der definierten Sortierreihenfolgen"));
+    for (const TTaskNoteAuswahl& a : m_art.Auswahllisten)
+        schreiben(*a.Liste, a.Datei, a.Name);
+    if (final)
+        m_editor->SQLListe.clear();
+}
+
+void TTaskNoteF::EditAuswahlliste(const TTaskNoteAuswahl& a)
+{
+    guarded(m_art.Code(11275, 12265), QStringLiteral("Fehler beim Bearbeiten einer Auswahlliste."), Report::Box, [&] {
+        QComboBox* box = comboVon(a.Feld);
+        if (!ModulDialoge.Auswahlliste || !box)
+            return;
+        bool ok = false;
+        ModalStatus = m_art.ModalStatus + 13;
+        try {
+            ok = ModulDialoge.Auswahlliste(this, a.Nr, *a.Liste, m_art.Caption(a.Feld), a.Feld.toLower());
+        } catch (...) {
+            ModalStatus = m_art.ModalStatus;
+            throw;
+        }
+        ModalStatus = m_art.ModalStatus;
+        if (!ok)
+            return;
+        a.Liste->removeAll(QString());
+        a.Liste->sort(Qt::CaseInsensitive);
+        QLineEdit* zeile = box->lineEdit();
+        const int start = zeile ? zeile->selectionStart() : -1;
+        const int laenge = zeile ? int(zeile->selectedText().size()) : 0;
+        const QString wert = box->currentText();
+        FillComboFromAWL(box, *a.Liste);
+        if (!m_editor->Bearbeitet()) {
+            Q().Refresh();
+            m_binding->Refresh();
+        } else {
+            Q().FieldByName(a.Feld).SetAsString(wert);
+            m_binding->SetControlText(box, wert);
+        }
+        if (zeile && start >= 0)
+            zeile->setSelection(start, laenge);
+    });
+}
+
+void TTaskNoteF::EditFeldbeschriftungen(const QString& caption)
+{
+    guarded(m_art.Code(11285, 12275), QStringLiteral("Fehler beim Bearbeiten der Feldbeschriftungen."), Report::Box, [&] {
+        if (!ModulDialoge.Feldbeschriftungen)
+            return;
+        ModalStatus = m_art.ModalStatus + 30;
+        bool ok = false;
+        try {
+            ok = ModulDialoge.Feldbeschriftungen(this, m_art.Kind, caption);
+        } catch (...) {
+            ModalStatus = m_art.ModalStatus;
+            throw;
+        }
+        ModalStatus = m_art.ModalStatus;
+        if (!ok)
+            return;
+        SetFieldCaptions();
+        SetColumnCaptions();
+        for (TGridFeld& f : *m_art.GridFelder)
+            f.Title.Caption = m_art.Caption(f.FieldName);
+        m_grid->ResetGridColumns(true);
+        SetMenuCaptions();
+        m_art.BuildIndexFelder();
+        {
+            const QSignalBlocker sperre(CBFeld2);
+            m_art.FillFilterCombo(CBFeld2);
+            CBFeld2->setCurrentText(m_art.Caption(m_art.TextFeld));
+        }
+        CBFeld2Change();
+        SetAWLButtonHints();
+        SetPanelHints();
+    });
+}
+
+void TTaskNoteF::SetFieldCaptions()
+{
+    guarded(m_art.Code(11060, 12060), QStringLiteral("Fehler beim Zuweisen der Beschriftungen."), Report::Box, [&] {
+        for (int n = 1; n <= m_art.EditCount; ++n) {
+            const QString& feld = m_art.Edits[size_t(n)].Feld;
+            if (!feld.isEmpty())
+                m_panels[size_t(n)]->setText(QLatin1Char(' ') + m_art.Caption(feld) + QStringLiteral("  "));
+        }
+    });
+}
+
+void TTaskNoteF::SetColumnCaptions()
+{
+    guarded(m_art.Code(11065, 12065), QStringLiteral("Fehler beim Zuweisen der Spaltenüberschriften."), Report::Box,
+            [&] {
+                for (int c = 0; c < int(m_listModel->Columns().size()); ++c)
+                    m_listModel->SetTitle(c, m_art.Caption(m_listModel->ColumnAt(c).field));
+            });
+}
+
+void TTaskNoteF::SetMenuCaptions()
+{
+    guarded(m_art.Code(11200, 12190), QStringLiteral("Fehler beim Setzen der Menübeschriftungen."), Report::Box, [&] {
+        for (const TTaskNoteAuswahl& a : m_art.Auswahllisten)
+            if (QAction* m = act(a.Menue))
+                m->setText(m_art.Caption(a.Feld) + QStringLiteral("..."));
+    });
+}
+
+void TTaskNoteF::SetAWLButtonHints()
+{
+    guarded(m_art.Code(11205, 12195), QStringLiteral("Fehler in SetAWLButtonHints-Termin."), Report::Box, [&] {
+        for (const TTaskNoteAuswahl& a : m_art.Auswahllisten)
+            if (auto* b = findChild<QWidget*>(a.Knopf))
+                b->setToolTip(QStringLiteral("Auswahlliste  ") + UpperCaseUmlaut(m_art.Caption(a.Feld)) +
+                              QStringLiteral("  bearbeiten"));
+    });
+}
+
+void TTaskNoteF::SetPanelHints()
+{
+    for (int n = 1; n <= m_art.EditCount; ++n) {
+        const QString& feld = m_art.Edits[size_t(n)].Feld;
+        m_panels[size_t(n)]->setToolTip(feld.isEmpty() || gleich(feld, QStringLiteral("Bemerk")) || !Optionen.ShowHint
+                                            ? QString()
+                                            : PanelSortHint(m_panels[size_t(n)]->text()));
+    }
+}
+
+void TTaskNoteF::PMBPanelPopup()
+{
+    guarded(m_art.Code(11525, 12460), QStringLiteral("Fehler in PMPanelPopup."), Report::Box, [&] {
+        QAction* feld = act(QStringLiteral("pmiFeldzuSortierung1"));
+        if (PanelNr > 0) {
+            const QString caption = m_panels[size_t(PanelNr)]->text().trimmed();
+            const QString name = ListCaptionToFeldName(caption, *m_art.Felder);
+            feld->setVisible(!gleich(name, QStringLiteral("Bemerk")));
+            feld->setText(ModulPanelSortCaption(*m_art.Sortierung, name, caption));
+        }
+        const bool bereit = ProgramReady();
+        act(QStringLiteral("pmiFeldbeschriftungbearbeiten1"))->setEnabled(bereit && bool(ModulDialoge.Feldbeschriftungen));
+        feld->setEnabled(bereit);
+        act(QStringLiteral("pmiSortierreihenfolgedefinieren1"))
+            ->setEnabled(bereit && bool(ModulDialoge.Sortierreihenfolge));
+    });
+}
+
+QComboBox* TTaskNoteF::comboVon(const QString& feld) const
+{
+    const int n = nummerVon(feld);
+    return n ? qobject_cast<QComboBox*>(edit(n)) : nullptr;
+}
+
+int TTaskNoteF::nummerVon(const QString& feld) const
+{
+    for (int n = 1; n <= m_art.EditCount; ++n)
+        if (gleich(m_art.Edits[size_t(n)].Feld, feld))
+            return n;
+    return 0;
+}
+
+// ---- Quick filter and deletion
+
+void TTaskNoteF::miFiltersetzen1Click()
+{
+    m_binding->Refresh();
+    m_editor->SetSuchfilter(CBFeld2->currentText(), CBEdit2->currentText());
+    SetStatusBar();
+    SetFilterButtons();
+    SetUndoArray();
+}
+
+void TTaskNoteF::ClearSuchfilter()
+{
+    m_editor->ClearSuchfilter();
+    SetStatusBar();
+    SetFilterButtons();
+}
+
+void TTaskNoteF::CBEdit2Change()
+{
+    if (!m_art.Verwaltung->Aktiv)
+        return;
+    if (!CBFeld2->currentText().isEmpty() && !CBEdit2->currentText().isEmpty())
+        miFiltersetzen1Click();
+    else if (m_editor->Gefiltert())
+        ClearSuchfilter();
+    SetFilterButtons();
+}
+
+void TTaskNoteF::CBFeld2Change()
+{
+    guarded(m_art.Code(11210, 12200), QStringLiteral("Fehler beim Zuweisen der Suchfilterwerte."), Report::Box, [&] {
+        const QString feld = ListCaptionToFeldName(CBFeld2->currentText(), *m_art.Felder);
+        const QSignalBlocker sperre(CBEdit2);
+        const QString text = CBEdit2->currentText();
+        for (const TTaskNoteAuswahl& a : m_art.Auswahllisten)
+            if (gleich(feld, a.Feld))
+                FillComboFromList(CBEdit2, *a.Liste);
+        if (gleich(feld, m_art.StatusFeld))
+            FillComboFromList(CBEdit2, Listen.OffenErledigtListe);
+        if (gleich(feld, QStringLiteral("Prioritaet")))
+            FillComboFromList(CBEdit2, Listen.PrioritaetListe);
+        for (const auto& datum : m_art.Liste.DatumIndex)
+            if (gleich(feld, datum.first)) {
+                CBEdit2->clear();
+                FillDatumCombo(CBEdit2, 1);
+            }
+        CBEdit2->setCurrentIndex(-1);
+        CBEdit2->setEditText(text);
+    });
+}
+
+void TTaskNoteF::SPFilterSortierClick()
+{
+    guarded(m_art.Code(11305, 12295), QStringLiteral("Fehler beim Setzen der Suchfilter-Sortierung."), Report::Box, [&] {
+        m_editor->FilterSortierung(SPFilterSortier->isChecked(), CBFeld2->currentText());
+        SetFilterSortierButton();
+        SetStatusBar();
+    });
+}
+
+void TTaskNoteF::SetFilterButtons()
+{
+    const bool gefiltert = m_editor->Gefiltert();
+    SPFiltern->setEnabled(!CBEdit2->currentText().isEmpty() && !gefiltert);
+    SPUndoFiltern->setEnabled(gefiltert);
+}
+
+void TTaskNoteF::SetFilterSortierButton()
+{
+    const bool an = m_art.Sortierung->SetSortierungImSuchfilter;
+    SPFilterSortier->setChecked(an);
+    SPFilterSortier->setToolTip(
+        an ? QStringLiteral("Gedrückt = Benutzerdefinierte Sortierung beim Verwenden des Suchfilters anwenden")
+           : QStringLiteral("Nicht gedrückt = Benutzerdefinierte Sortierung beim Verwenden des Suchfilters nicht anwenden"));
+}
+
+namespace {
+
+TModulEditor::TLoeschen loeschenArt(const TTaskNoteArt& art, TKRTermin& modul)
+{
+    TModulEditor::TLoeschen l;
+    l.Tabelle = art.Tabelle;
+    l.EndeFeld = QStringLiteral("enddat");
+    l.Mehrzahl = art.Mehrzahl;
+    l.MeldungAbgelaufen = QStringLiteral(" abgelaufene Aufgaben aus der Aufgaben-Datenbank gelöscht.");
+    l.MeldungAlle = art.Kind == 2 ? QStringLiteral(" Aufgab(en) aus der Aufgaben-Datenbank gelöscht.")
+                                  : QStringLiteral(" Notiz(en) aus der Notiz-Datenbank gelöscht.");
+    l.CodeAbgelaufen = 11345;
+    l.CodeAlle = art.Code(11350, 12335);
+    l.Fehler = art.Kind == 2 ? QStringLiteral("Die Aufgaben konnten nicht gelöscht werden.")
+                             : QStringLiteral("Die Notizen konnten nicht gelöscht werden.");
+    l.TestExclusive = [&art, &modul] { return art.TestExclusive(modul); };
+    return l;
+}
+
+} // namespace
+
+void TTaskNoteF::miAbgelaufeneLoeschenClick()
+{
+    if (!m_art.AbgelaufeneLoeschen)
+        return;
+    m_editor->AbgelaufeneLoeschen(loeschenArt(m_art, m_modul));
+    loeschenNachher();
+}
+
+void TTaskNoteF::miAlleLoeschenClick()
+{
+    m_editor->AlleLoeschen(loeschenArt(m_art, m_modul));
+    loeschenNachher();
+}
+
+void TTaskNoteF::loeschenNachher()
+{
+    SetFilterButtons();
+    SetUndoArray();
+    SetControlStates();
+}
+
+void TTaskNoteF::SetPanelLook()
+{
+    guarded(m_art.Code(11070, 12070), QStringLiteral("Fehler beim Zuweisen der Oberflächeneigenschaften."), Report::Box,
+            [&] {
+                for (QLabel* p : m_panels)
+                    if (p)
+                        ModulPanelLook(p);
+                if (auto* filter = findChild<QLabel*>(QStringLiteral("BPanelFilter")))
+                    ModulPanelLook(filter);
+            });
+}
+
+void TTaskNoteF::SetGridLook()
+{
+    // Marked rows in the mark colour, done ones struck out; both only with
+    // the record mark option.
+    if (GridColors.UseDatensatzMark) {
+        m_listModel->SetRowMark(QStringLiteral("Mark"), GridFarbe(GridColors.DatensatzMarkColor));
+        m_listModel->SetRowStrikeOut(m_art.StatusFeld, QStringLiteral("Erledigt"));
+    } else {
+        m_listModel->SetRowMark(QString(), QColor());
+        m_listModel->SetRowStrikeOut(QString(), QString());
+    }
+}
+
+// ---- Clipboard, menus, help
+
+void TTaskNoteF::miCutClick()
+{
+    guarded(m_art.Code(11355, 12340), QStringLiteral("Fehler beim Ausschneiden."), Report::Box, [&] {
+        QWidget* f = fokus();
+        if (f == CBFeld2 || f == CBEdit2) {
+            static_cast<QComboBox*>(f)->lineEdit() ? static_cast<QComboBox*>(f)->lineEdit()->cut() : void();
+            return;
+        }
+        m_editor->TextAktion(TModulEditor::TTextAktion::Ausschneiden, f);
+    });
+}
+
+void TTaskNoteF::miCopyClick()
+{
+    guarded(m_art.Code(11360, 12345), QStringLiteral("Fehler beim Kopieren."), Report::Box,
+            [&] { m_editor->TextAktion(TModulEditor::TTextAktion::Kopieren, fokus()); });
+}
+
+void TTaskNoteF::miPasteClick()
+{
+    guarded(m_art.Code(11365, 12350), QStringLiteral("Fehler beim Einfügen."), Report::Box, [&] {
+        QWidget* f = fokus();
+        // Only the record's own controls take a paste from the menu.
+        if (f == CBFeld2 || f == CBEdit2)
+            return;
+        m_editor->TextAktion(TModulEditor::TTextAktion::Einfuegen, f);
+    });
+}
+
+void TTaskNoteF::miDeleteTextClick()
+{
+    guarded(m_art.Code(11370, 12355), QStringLiteral("Fehler beim Löschen des Textes."), Report::Box,
+            [&] { m_editor->TextAktion(TModulEditor::TTextAktion::Loeschen, fokus()); });
+}
+
+void TTaskNoteF::miMarkierenClick()
+{
+    guarded(m_art.Code(11375, 12360), QStringLiteral("Fehler beim Markieren."), Report::Box,
+            [&] { m_editor->TextAktion(TModulEditor::TTextAktion::AllesMarkieren, fokus()); });
+}
+
+void TTaskNoteF::SysTimerTimer()
+{
+    guarded(m_art.Code(11195, 12185), QStringLiteral("Fehler im System-Timer."), Report::Box, [&] {
+        QWidget* f = fokus();
+        if (m_art.Verwaltung->Aktiv)
+            ModulKlemmbrettKnoepfe(*this, f);
+        // A pick-list entry with a remark: only its text stays in the field.
+        for (int n = 1; n <= m_art.EditCount; ++n)
+            if (auto* c = qobject_cast<QComboBox*>(edit(n)); c && f == c)
+                if (m_editor->BemerkungEntfernen(c, m_art.Edits[size_t(n)].Feld))
+                    m_binding->Refresh();
+    });
+}
+
+void TTaskNoteF::MenueOeffnen(QMenu* menu)
+{
+    const QString name = menu->objectName();
+    const TModulLage l = lage();
+    const TModulKnoepfe k = ModulKnoepfe(l);
+    const bool browse = Q().Active() && Q().State() == DataSetState::Browse;
+    const bool organisation = !l.R && l.E;
+    const auto setze = [&](const char* n, bool an) {
+        if (QAction* a = act(QLatin1String(n)))
+            a->setEnabled(an);
+    };
+    const auto folgt = [&](const char* n, const char* knopf) {
+        QAction* a = act(QLatin1String(knopf));
+        auto* b = findChild<QPushButton*>(QLatin1String(knopf));
+        setze(n, a ? a->isEnabled() : b && b->isEnabled());
+    };
+    int code = 0;
+    QString text;
+    if (name == QLatin1String("mmiDatei1")) {
+        code = m_art.Code(11400, 12385);
+        text = QStringLiteral("Fehler im Menü Datei.");
+    } else if (name == QLatin1String("mmiBearbeiten1")) {
+        code = m_art.Code(11405, 12390);
+        text = QStringLiteral("Fehler im Menü Bearbeiten.");
+    } else if (name == QLatin1String("mmiDatensatz1")) {
+        code = m_art.Code(11410, 12395);
+        text = QStringLiteral("Fehler im Menü Datensatz.");
+    } else if (name == QLatin1String("mmiSuchen1")) {
+        code = m_art.Code(11415, 12400);
+        text = QStringLiteral("Fehler im Menü Suchen.");
+    } else if (name == QLatin1String("mmiOrganisation1")) {
+        code = m_art.Code(11420, 12405);
+        text = QStringLiteral("Fehler im Menü Organisation.");
+    } else if (name == QLatin1String("mmiExtras1")) {
+        code = m_art.Code(11425, 12410);
+        text = QStringLiteral("Fehler im Menü Extras.");
+    }
+    const auto rumpf = [&] {
+        if (name == QLatin1String("mmiDatei1")) {
+            folgt("miInEingabereihenfolge1", "TBAlleAdressen");
+            folgt("miAlleBenutzerdefiniert1", "TBAlleAdressen");
+            setze("miAktuellenLoeschen", k.Delete && !l.R);
+            setze("miAbgelaufeneLoeschen", m_art.AbgelaufeneLoeschen && !l.R && browse);
+            setze("miAlleLoeschen", !l.R && browse);
+            SetEMailRec();
+            ModulLinkMenue(*this, EMailRec);
+        } else if (name == QLatin1String("mmiBearbeiten1")) {
+            SysTimerTimer();
+            folgt("miCut", "TBCut");
+            folgt("miCopy", "TBCopy");
+            folgt("miPaste", "TBPaste");
+            folgt("miMarkieren", "TBMarkAll");
+            QWidget* f = fokus();
+            bool auswahl = false;
+            bool undo = m_editor->KannUndo(f);
+            if (auto* c = qobject_cast<QComboBox*>(f); c && c->property("dataAware").toBool() && c->lineEdit())
+                auswahl = c->lineEdit()->hasSelectedText();
+            else if (auto* memo = qobject_cast<QPlainTextEdit*>(f)) {
+                auswahl = memo->textCursor().hasSelection();
+                undo = memo->document()->isModified();
+            }
+            setze("miDeleteText", auswahl);
+            setze("miUndo1", undo);
+        } else if (name == QLatin1String("mmiDatensatz1")) {
+            for (const char* n : {"miFirst", "miPrior", "miNext", "miLast"})
+                setze(n, k.Navigator);
+            folgt("miInsert", "SPInsert");
+            folgt("miEdit", "SPEdit");
+            folgt("miPost", "SPPost");
+            folgt("miDelete", "SPDelete");
+            folgt("miCancel", "SPCancel");
+        } else if (name == QLatin1String("mmiSuchen1")) {
+            folgt("miFiltersetzen1", "SPFiltern");
+            folgt("miFilteraufheben1", "SPUndoFiltern");
+        } else if (name == QLatin1String("mmiOrganisation1")) {
+            act(QStringLiteral("miEingabereihenfolge1"))->setChecked(m_art.Sortierung->Sortierung == 0);
+            act(QStringLiteral("miBenutzerdefiniert1"))->setChecked(m_art.Sortierung->Sortierung == 1);
+            setze("miDefinieren1", organisation && bool(ModulDialoge.Sortierreihenfolge));
+            setze("miEingabereihenfolge1", organisation);
+            setze("miBenutzerdefiniert1", organisation);
+            for (const TTaskNoteAuswahl& a : m_art.Auswahllisten)
+                if (QAction* m = act(a.Menue))
+                    m->setEnabled(organisation && bool(ModulDialoge.Auswahlliste));
+            setze("miFeldbeschriftungen1", organisation && bool(ModulDialoge.Feldbeschriftungen));
+            setze("miSpaltenEditor", organisation && bool(ModulDialoge.Spalteneditor));
+        } else if (name == QLatin1String("mmiExtras1")) {
+            for (const char* n : {"miCSVImportTask", "miCSVImportNote"})
+                setze(n, organisation && bool(DatenTransferHooks().Import));
+            for (const char* n : {"miAlleCSVFormat", "miAktuellerCSVFormat", "miAlleExcelFormat", "miAktuellerExcelFormat"})
+                setze(n, organisation && bool(DatenTransferHooks().Export));
+        } else if (name == QLatin1String("mmiHilfe1")) {
+            setze("miHilfeindex1", !l.R);
+        }
+    };
+    if (code)
+        guarded(code, text, Report::Box, rumpf);
+    else
+        rumpf();
+}
+
+void TTaskNoteF::PMEDBEditPopup()
+{
+    guarded(m_art.Code(11395, 12380), QStringLiteral("Fehler im Popupmenü EDBEdit."), Report::Box, [&] {
+        SysTimerTimer();
+        const auto setze = [&](const char* n, bool an) {
+            if (QAction* a = act(QLatin1String(n)))
+                a->setEnabled(an);
+        };
+        const auto wie = [&](const char* n, const char* knopf) { setze(n, act(QLatin1String(knopf))->isEnabled()); };
+        setze("pmiEdit", findChild<QPushButton*>(QStringLiteral("SPEdit"))->isEnabled());
+        wie("pmiCut", "TBCut");
+        wie("pmiCopy", "TBCopy");
+        wie("pmiPaste", "TBPaste");
+        wie("pmiMarkieren", "TBMarkAll");
+        QWidget* f = fokus();
+        bool auswahl = false;
+        bool undo = false;
+        if (auto* c = qobject_cast<QComboBox*>(f); c && c->lineEdit()) {
+            auswahl = c->lineEdit()->hasSelectedText();
+            undo = m_editor->KannUndo(c);
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(f)) {
+            auswahl = memo->textCursor().hasSelection();
+            undo = memo->document()->isModified();
+        }
+        setze("pmiDeleteText", auswahl);
+        setze("pmiUndo1", undo);
+    });
+}
+
+void TTaskNoteF::PMDBGrid1Popup()
+{
+    guarded(m_art.Code(11505, 12435), QStringLiteral("Fehler im Popupmenü DBDGrid 1."), Report::Box, [&] {
+        const bool r = *m_art.ReorgRunning;
+        const auto setze = [&](const char* n, bool an) {
+            if (QAction* a = act(QLatin1String(n)))
+                a->setEnabled(an);
+        };
+        setze("pmiInEingabereihenfolge1", !r);
+        setze("pmiAlleBenutzerdefiniert1", !r);
+        setze("pmiDatensatzmarkieren1", !r && Q().Active() && !Q().IsEmpty());
+        setze("pmiDelete", findChild<QPushButton*>(QStringLiteral("SPDelete"))->isEnabled() && !r);
+        setze("pmiSpaltenEditor", !r && *m_art.EventsOn && bool(ModulDialoge.Spalteneditor));
+        setze("pmiSortierung", act(QStringLiteral("TBSortierung"))->isEnabled());
+        const bool markiert = Q().Active() && !Q().IsEmpty() && Q().FieldByName(QStringLiteral("Mark")).AsBoolean();
+        act(QStringLiteral("pmiDatensatzmarkieren1"))
+            ->setText(markiert ? QStringLiteral("Datensatz &demarkieren") : QStringLiteral("Datensatz &markieren"));
+    });
+}
+
+void TTaskNoteF::miHilfeindex1Click()
+{
+    ShowHelpContext(0);
 }

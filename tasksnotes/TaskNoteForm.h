@@ -8,9 +8,15 @@
 #include <vector>
 
 #include "core/ModulFenster.h"
+#include "core/ModulListe.h"
 #include "core/TaskNoteArt.h"
 
+class QAction;
 class QComboBox;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QToolButton;
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -70,6 +76,60 @@ public:
     void SetNavigatorButtons();
     // The date picker nr (1, 2) writes its date into its field.
     void DTPChange(int nr);
+    void pmiDatensatzmarkieren1Click();
+
+    // ---- Sort orders and grid columns
+    void miDefinieren1Click();
+    void miEingabereihenfolge1Click();
+    void miBenutzerdefiniert1Click();
+    void ShowAll(int mode); // ShowAllTasks / ShowAllNotes
+    void DBGrid1TitleClick(int column);
+    void SortFromPanel(int panel, bool shift);
+    void SetIndexSpalten(const QString& index);
+    void miSpaltenEditorClick();
+    void SetGridHint();
+
+    // ---- Pick lists and captions
+    void LoadLists(const QString& ordner);
+    void SaveLists(bool final, const QString& ordner);
+    void EditAuswahlliste(const TTaskNoteAuswahl& liste);
+    void EditFeldbeschriftungen(const QString& caption);
+    void SetFieldCaptions();
+    void SetColumnCaptions();
+    void SetMenuCaptions();
+    void SetAWLButtonHints();
+    void SetPanelHints();
+    void PMBPanelPopup();
+    int PanelNr = 0;
+
+    // ---- Quick filter and deletion
+    void miFiltersetzen1Click();
+    void ClearSuchfilter();
+    void CBFeld2Change();
+    void CBEdit2Change();
+    void SPFilterSortierClick();
+    void SetFilterButtons();
+    void SetFilterSortierButton();
+    void miAktuellenLoeschenClick() { miDeleteClick(); }
+    void miAbgelaufeneLoeschenClick();
+    void miAlleLoeschenClick();
+    void SetGridLook();
+    void SetPanelLook();
+
+    // ---- Clipboard, menus, help
+    void miCutClick();
+    void miCopyClick();
+    void miPasteClick();
+    void miDeleteTextClick();
+    void miMarkierenClick();
+    void SysTimerTimer();
+    void MenueOeffnen(QMenu* menu);
+    void PMEDBEditPopup();
+    void PMDBGrid1Popup();
+    void miHilfeindex1Click();
+    void SetEMailRec();
+    TEMailRecT EMailRec;
+    QTimer* SysTimer = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -78,6 +138,13 @@ protected:
 
 private:
     void buildForm();
+    void buildMenus();
+    void buildFilter(QLayout* layout);
+    QAction* act(const QString& name) const;
+    TModulLage lage() const;
+    QComboBox* comboVon(const QString& feld) const;
+    int nummerVon(const QString& feld) const;
+    void loeschenNachher();
     void bindControls();
     QWidget* edit(int nr) const { return m_edits.at(size_t(nr)); }
     QDateEdit* picker(int nr) const { return nr == 1 ? DTP1 : DTP2; }
@@ -98,6 +165,15 @@ private:
     QDateEdit* DTP2 = nullptr;
     QTableView* DBGrid1 = nullptr;
     QLabel* m_status[4] = {};
+    QComboBox* CBFeld2 = nullptr;
+    QComboBox* CBEdit2 = nullptr;
+    QPushButton* SPFiltern = nullptr;
+    QPushButton* SPUndoFiltern = nullptr;
+    QToolButton* SPFilterSortier = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QMenu* m_panelMenu = nullptr;
+    QMenu* m_gridMenu = nullptr;
+    QMenu* m_editMenu = nullptr;
     bool m_shown = false;
     bool m_closing = false;
 };

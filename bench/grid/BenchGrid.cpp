@@ -17,6 +17,7 @@
 #include <ctime>
 #include <functional>
 
+#include "bench/support/Fuellen.h"
 #include "bench/support/Stopwatch.h"
 #include "core/DaMoKR.h"
 #include "core/DateCalc.h"
@@ -54,15 +55,18 @@ const char* const kOrte[] = {"Berlin", "Hamburg", "München", "Köln", "Frankfur
 // shadow columns as the data module would write them).
 void fuelle(const QString& folder, int n)
 {
-    db::Query q;
-    if (!CreateTabelle(q, folder, TTabelle::Adressen))
-        throw std::runtime_error("table not created");
+    {
+        db::Query q;
+        if (!CreateTabelle(q, folder, TTabelle::Adressen))
+            throw std::runtime_error("table not created");
+    }
     const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"));
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(datei).constData(), &db);
     // The table's indexes are kept with the program's upper case.
     db::RegisterSqlFunctions(db);
     const QString tabelle = QFileInfo(datei).completeBaseName();
+    OhneTextIndex(db, tabelle);
     const QByteArray sql = QStringLiteral(
         "INSERT INTO \"%1\" (Nummer, Nachname, Vorname, Ort, Strasse, PLZ, PTel, Email, Kategorie, Bemerk, "
         "Geburtstag, GBS, GBSi, GBSSi, Kunde, Mark, Lieferant, Privat, Sonstige, PAdrArt, ERFDAT) "
@@ -111,6 +115,7 @@ void fuelle(const QString& folder, int n)
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_finalize(stmt);
     sqlite3_close(db);
+    TextIndexNachFuellen(folder);
 }
 
 // What a view asks for before it paints: the row count and the cells of

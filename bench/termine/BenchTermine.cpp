@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "appointments/TerminForm.h"
+#include "bench/support/BenchFenster.h"
 #include "bench/support/Stopwatch.h"
 #include "core/DaMoTermin.h"
 #include "core/Globals.h"
@@ -83,26 +84,6 @@ void fuelle(const QString& folder, int n)
     sqlite3_finalize(stmt);
     sqlite3_close(db);
 }
-
-// The first rows a view paints: the row count and 30 rows of 12 columns.
-void ersteZeilen(ui::DataSetModel& m)
-{
-    const int zeilen = std::min(30, m.rowCount());
-    for (int r = 0; r < zeilen; ++r)
-        for (int c = 0; c < std::min(12, m.columnCount()); ++c)
-            m.data(m.index(r, c));
-}
-
-class JaDialoge : public ui::ScriptedDialogs {
-public:
-    int message(ui::MsgKind, const QString& title, const QString& text, unsigned) override
-    {
-        last = text;
-        (void)title;
-        return ui::mrYes;
-    }
-    QString last;
-};
 
 } // namespace
 

@@ -15,6 +15,7 @@
 
 #include <stdexcept>
 
+#include "bench/support/Fuellen.h"
 #include "bench/support/Stopwatch.h"
 #include "core/DateCalc.h"
 #include "core/Globals.h"
@@ -26,6 +27,7 @@
 #include "overview/Ereignis.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlFunctions.h"
 #include "platform/win/Clock.h"
 
 namespace {
@@ -34,13 +36,18 @@ QTextStream out(stdout);
 
 void fuelle(const QString& folder, int n)
 {
-    db::Query q;
-    if (!CreateTabelle(q, folder, TTabelle::Adressen))
-        throw std::runtime_error("table not created");
+    {
+        db::Query q;
+        if (!CreateTabelle(q, folder, TTabelle::Adressen))
+            throw std::runtime_error("table not created");
+    }
     const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"));
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(datei).constData(), &db);
+    // The table's indexes are kept with the program's upper case.
+    db::RegisterSqlFunctions(db);
     const QString tabelle = QFileInfo(datei).completeBaseName();
+    OhneTextIndex(db, tabelle);
     const QByteArray sql = QStringLiteral("INSERT INTO \"%1\" (Nachname, Vorname, PLZ, Ort, Anrede, Geburtstag, GBS, "
                                           "GBSi, HZSi, ETSi, NTSi, DTS1i, DTS2i, DTS3i, DTS4i) "
                                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, -1, -1, -1, -1, -1, -1, -1)")
@@ -72,6 +79,7 @@ void fuelle(const QString& folder, int n)
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_finalize(stmt);
     sqlite3_close(db);
+    TextIndexNachFuellen(folder);
 }
 
 } // namespace
@@ -96,17 +104,21 @@ int main(int argc, char** argv)
     Stopwatch uhr;
     fuelle(DBPath, n);
     out << n << " addresses written: " << uhr.lap() << "\n";
+    out.flush();
 
     SuchTage.resize(7);
     SuchTageRueckschau.resize(10);
     TKRDetail detail;
     out << "engine created (R, H, V and M queries open): " << uhr.lap() << "\n";
+    out.flush();
     detail.BuildEreignisVorschau();
     detail.CreateGesamtuebersicht();
     out << "whole overview, Tage 6, TageR 10 (" << EreignisArray.size() << " entries): " << uhr.lap() << "\n";
+    out.flush();
     detail.SetDetailMonatsMuster(4);
     detail.BuildMonatsEreignisse();
     out << "detail month change (" << DetailAnzahl[0][2] << " birthdays): " << uhr.lap() << "\n";
+    out.flush();
     if (n > 200000) {
         // The year overview is measured at 100,000 addresses.
         out.flush();
@@ -118,6 +130,7 @@ int main(int argc, char** argv)
     detail.OpenJahresQueries();
     detail.CreateEreignisJahresuebersicht();
     out << "birthday year overview (" << EreignisArray.size() << " entries): " << uhr.lap() << "\n";
+    out.flush();
     out.flush();
     return 0;
 }

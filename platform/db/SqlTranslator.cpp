@@ -1477,16 +1477,27 @@ public:
             }
             QStringList parts;
             if (e.text == u"AND") {
-                // Any term narrows an AND.
+                // Any term narrows an AND. A text-index lookup only when no
+                // term has a range of a column index: SQLite would take the
+                // lookup first, and a short text (".03.") is in many rows.
+                QStringList lookups;
                 for (const Expr* t : terms)
                     if (const QString n = narrowing(*t, scope, table, alias); !n.isEmpty())
-                        parts << n;
+                        (n.contains(QLatin1String(" MATCH ")) ? lookups : parts) << n;
+                if (parts.isEmpty())
+                    parts = lookups;
                 return parts.isEmpty() ? QString() : u'(' + parts.join(QLatin1String(" AND ")) + u')';
             }
             // An OR only when every term does; the text searches of its
             // terms become one lookup in the text index.
             QStringList queries;
             for (const Expr* t : terms) {
+                // A beginning looked up in its column's index beats the
+                // text index (which finds the text in any column).
+                if (const QString range = prefixNarrowing(*t, scope, table); !range.isEmpty()) {
+                    parts << range;
+                    continue;
+                }
                 QString query;
                 if (textIndexQuery(*t, scope, table, query)) {
                     if (query.isEmpty())
@@ -1505,18 +1516,8 @@ public:
             return u'(' + parts.join(QLatin1String(" OR ")) + u')';
         }
         if (e.k == Expr::K::Like) {
-            const Expr* value = nullptr;
-            const Expr* pattern = nullptr;
-            bool upper = false;
-            QString column;
-            QString text;
-            if (!foldableLike(e, value, pattern, upper) || !tableColumn(*value, scope, table, column)
-                || !patternText(*pattern, text))
-                return {};
-            const QChar escape = e.a.size() > 2 ? e.a[2]->text.at(0) : QChar();
-            const QString prefix = likeParts(text, escape).prefix;
-            if (!prefix.isEmpty() && upper && listed(table.upperIndexed, column))
-                return prefixRange(QStringLiteral("mvupper(%1)").arg(gen(*value, scope)), GermanUpper(prefix));
+            if (const QString range = prefixNarrowing(e, scope, table); !range.isEmpty())
+                return range;
             QString query;
             if (textIndexQuery(e, scope, table, query) && !query.isEmpty())
                 return textLookup(table, alias, query);
@@ -1541,6 +1542,28 @@ public:
             return gen(e, scope);
         }
         return {};
+    }
+
+    // For a LIKE with a fixed beginning on a column with an upper-case
+    // index: the range of that index holding every row it can match.
+    QString prefixNarrowing(const Expr& e, const Scope& scope, const TableInfo& table)
+    {
+        const Expr* value = nullptr;
+        const Expr* pattern = nullptr;
+        bool upper = false;
+        QString column;
+        QString text;
+        if (!foldableLike(e, value, pattern, upper) || !tableColumn(*value, scope, table, column)
+            || !listed(table.upperIndexed, column) || !patternText(*pattern, text))
+            return {};
+        const QChar escape = e.a.size() > 2 ? e.a[2]->text.at(0) : QChar();
+        const QString prefix = likeParts(text, escape).prefix;
+        // A text that begins with the prefix (in any case when both sides
+        // are upper-cased) has an upper case that begins with the prefix's
+        // upper case: upper() works character by character.
+        if (prefix.isEmpty())
+            return {};
+        return prefixRange(QStringLiteral("mvupper(%1)").arg(gen(*value, scope)), GermanUpper(prefix));
     }
 
     // Whether e searches a column that the text index holds; query is the

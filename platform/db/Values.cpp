@@ -147,22 +147,53 @@ std::optional<QTime> ParseTimeText(const QString& text)
     return t;
 }
 
-std::optional<QDateTime> ParseDateTimeText(const QString& text)
+namespace {
+
+// Date and time of a timestamp text (midnight when it has no time).
+bool splitDateTime(const QString& text, QDate& date, QTime& time)
 {
     const QString s = text.trimmed();
     qsizetype sep = s.indexOf(u' ');
     if (sep < 0)
         sep = s.indexOf(u'T');
     if (sep < 0) {
-        if (auto d = ParseDateText(s))
-            return QDateTime(*d, QTime(0, 0));
-        return std::nullopt;
+        auto d = ParseDateText(s);
+        if (!d)
+            return false;
+        date = *d;
+        time = QTime(0, 0);
+        return true;
     }
     auto d = ParseDateText(s.left(sep));
     auto t = ParseTimeText(s.mid(sep + 1));
     if (!d || !t)
+        return false;
+    date = *d;
+    time = *t;
+    return true;
+}
+
+// The date of a date or timestamp text. Without a QDateTime in local time:
+// making one asks the C library for the time zone, which reads the zone
+// file again on every call, and dates are read a million times in a list.
+std::optional<QDate> dateOfText(const QString& text)
+{
+    QDate date;
+    QTime time;
+    if (!splitDateTime(text, date, time))
         return std::nullopt;
-    return QDateTime(*d, *t);
+    return date;
+}
+
+} // namespace
+
+std::optional<QDateTime> ParseDateTimeText(const QString& text)
+{
+    QDate date;
+    QTime time;
+    if (!splitDateTime(text, date, time))
+        return std::nullopt;
+    return QDateTime(date, time);
 }
 
 QString IsoDate(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
@@ -252,8 +283,8 @@ std::optional<Value> StoredFromText(FieldType type, int size, const QString& tex
         return Value::Real(*d);
     }
     case FieldType::Date: {
-        if (auto dt = ParseDateTimeText(text))
-            return Value::Text(IsoDate(dt->date()));
+        if (auto d = dateOfText(text))
+            return Value::Text(IsoDate(*d));
         return std::nullopt;
     }
     case FieldType::Time: {
@@ -350,8 +381,8 @@ Value StoredValue(FieldType type, int size, const QVariant& value)
 QDate ValueAsDate(const Value& value)
 {
     if (const QString* s = std::get_if<QString>(&value.v)) {
-        if (auto dt = ParseDateTimeText(*s))
-            return dt->date();
+        if (auto d = dateOfText(*s))
+            return *d;
         return {};
     }
     if (value.isNull())

@@ -132,6 +132,15 @@ void DataSetModel::SetRowMark(const QString& field, const QColor& color)
         emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1), {Qt::BackgroundRole});
 }
 
+void DataSetModel::SetRowStrikeOut(const QString& field, const QString& text)
+{
+    m_strikeField = field;
+    m_strikeText = text;
+    mapFields();
+    if (m_rows > 0 && !m_columns.empty())
+        emit dataChanged(index(0, 0), index(m_rows - 1, int(m_columns.size()) - 1), {Qt::FontRole});
+}
+
 void DataSetModel::columnsChanged(int first, int last)
 {
     if (m_rows > 0)
@@ -142,6 +151,7 @@ void DataSetModel::mapFields()
 {
     m_fieldIndex.assign(m_columns.size(), -1);
     m_markIndex = -1;
+    m_strikeIndex = -1;
     if (!m_dataSet.Active())
         return;
     for (size_t i = 0; i < m_columns.size(); ++i)
@@ -150,6 +160,9 @@ void DataSetModel::mapFields()
     if (!m_markField.isEmpty())
         if (db::Field* f = m_dataSet.FindField(m_markField))
             m_markIndex = f->Index();
+    if (!m_strikeField.isEmpty())
+        if (db::Field* f = m_dataSet.FindField(m_strikeField))
+            m_strikeIndex = f->Index();
 }
 
 void DataSetModel::reset()
@@ -183,8 +196,12 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
             return fieldIndex < 0 ? QVariant() : QVariant(m_dataSet.DisplayTextAt(index.row(), fieldIndex));
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(column.alignment);
-        case Qt::FontRole:
-            return column.fontStyle ? QVariant(fontOf(column.fontStyle)) : QVariant();
+        case Qt::FontRole: {
+            int style = column.fontStyle;
+            if (m_strikeIndex >= 0 && m_dataSet.ValueAt(index.row(), m_strikeIndex).toString() == m_strikeText)
+                style |= 1;
+            return style ? QVariant(fontOf(style)) : QVariant();
+        }
         case Qt::ForegroundRole:
             return column.fontColor.isValid() ? QVariant(column.fontColor) : QVariant();
         case Qt::BackgroundRole:

@@ -56,6 +56,9 @@ public:
     // view draws a selected row in its own colours over it). An empty field
     // switches the mark off.
     void SetRowMark(const QString& field, const QColor& color);
+    // Rows whose field holds exactly the text are drawn struck out (a done
+    // state). An empty field switches it off.
+    void SetRowStrikeOut(const QString& field, const QString& text);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -82,6 +85,9 @@ private:
     QString m_markField;
     QColor m_markColor;
     int m_markIndex = -1;
+    QString m_strikeField;
+    QString m_strikeText;
+    int m_strikeIndex = -1;
     db::Subscription m_subscription;
 };
 

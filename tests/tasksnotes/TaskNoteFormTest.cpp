@@ -1,12 +1,19 @@
 #include "tasksnotes/TaskNoteForm.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFont>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -14,12 +21,19 @@
 #include <memory>
 
 #include "core/DaMoTermin.h"
+#include "core/ExtrDB.h"
 #include "core/Globals.h"
 #include "core/ModulDialoge.h"
 #include "core/ModulEditor.h"
 #include "core/ModulFenster.h"
+#include "core/GitterKontrast.h"
+#include "core/HelpContext.h"
+#include "core/Sortierung.h"
+#include "core/TerminZusatzU.h"
+#include "core/ListenUDefaults.h"
 #include "core/TerminListenU.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/win/Clock.h"
 #include "tests/support/TestSupport.h"
 
@@ -41,6 +55,10 @@ protected:
         SortierungNote = TSortierungTermin();
         SetTaskFelderDefault();
         SetNoteFelderDefault();
+        Listen.PrioritaetListe.clear();
+        Listen.OffenErledigtListe.clear();
+        SetPrioritaetenDefault();
+        SetStatusDefault();
         m_dialogs = std::make_unique<TestDialogs>();
         m_modul = std::make_unique<TKRTermin>();
     }
@@ -71,6 +89,33 @@ protected:
         q().Post();
         return q().FieldByName(QStringLiteral("Nr")).AsInteger();
     }
+
+    // A record with the given fields (names as in the table).
+    int addFelder(const std::vector<std::pair<QString, QVariant>>& felder)
+    {
+        q().Append();
+        for (const auto& [feld, wert] : felder) {
+            if (wert.typeId() == QMetaType::QDate)
+                q().FieldByName(feld).SetAsDateTime(QDateTime(wert.toDate(), QTime(0, 0)));
+            else if (wert.typeId() == QMetaType::Bool)
+                q().FieldByName(feld).SetAsBoolean(wert.toBool());
+            else
+                q().FieldByName(feld).SetAsString(wert.toString());
+        }
+        *art().PostByUser = true;
+        q().Post();
+        return q().FieldByName(QStringLiteral("Nr")).AsInteger();
+    }
+    QString datumFeld() const { return art().Edits[2].Feld; }
+    QComboBox* box(const char* name) { return m_form->findChild<QComboBox*>(QLatin1String(name)); }
+    QAction* act(const QString& name) { return m_form->findChild<QAction*>(name); }
+    // Sets the quick filter as the user does: field box, then value box.
+    void filtern(const QString& feld, const QString& wert)
+    {
+        box("CBFeld2")->setCurrentText(art().Caption(feld));
+        box("CBEdit2")->setEditText(wert);
+    }
+    QString letzteMeldung() const { return m_dialogs->asked().empty() ? QString() : m_dialogs->asked().back().text; }
 
     int gespeichert()
     {
@@ -205,6 +250,383 @@ TEST_P(TaskNoteFormTest, DeleteRemovesTheShownRecordOnly)
     f.miDeleteClick();
     EXPECT_EQ(gespeichert(), 1);
     EXPECT_EQ(text(), QStringLiteral("Eins"));
+}
+
+TEST_P(TaskNoteFormTest, QuickFilterCases)
+{
+    addFelder({{art().TextFeld, QStringLiteral("Eins")}, {QStringLiteral("Kategorie"), QStringLiteral("Beruf")},
+               {QStringLiteral("Prioritaet"), QStringLiteral("3=Normal wichtig")}, {datumFeld(), QDate(2007, 5, 1)}});
+    addFelder({{art().TextFeld, QStringLiteral("Zwei")}, {QStringLiteral("Kategorie"), QStringLiteral("bELEG")},
+               {QStringLiteral("Prioritaet"), QStringLiteral("5=Sehr wichtig")}, {datumFeld(), QDate(2008, 5, 1)}});
+    addFelder({{art().TextFeld, QStringLiteral("Drei")}, {QStringLiteral("Kategorie"), QStringLiteral("Privat")},
+               {QStringLiteral("Prioritaet"), QStringLiteral("1=Wenig wichtig")}, {datumFeld(), QDate(2008, 5, 2)}});
+    TTaskNoteF& f = oeffnen();
+    const struct {
+        const char* feld;
+        QString wert;
+        int anzahl; // -1: refused, the list stays as it was
+    } faelle[] = {
+        {"Kategorie", QStringLiteral("Be"), 2},            // begins with, any case
+        {"Kategorie", QStringLiteral(" Be"), 0},           // a text field keeps the blank
+        {"Prioritaet", QStringLiteral(" 3"), 1},           // the priority is trimmed
+        {"Kategorie", QString(21, QLatin1Char('x')), -1},  // too long
+        {"StartDat", QStringLiteral("1.5."), 2},           // 1 May of any year
+        {"StartDat", QStringLiteral("32.1."), -1},         // no day 32
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.wert.toStdString());
+        const QString feld = QLatin1String(fall.feld) == QLatin1String("StartDat") ? datumFeld() : QLatin1String(fall.feld);
+        const int vorher = q().RecordCount();
+        const bool warGefiltert = q().Filtered();
+        m_dialogs->clearAsked();
+        if (fall.anzahl < 0)
+            m_dialogs->answer(ui::mrOk);
+        filtern(feld, fall.wert);
+        if (fall.anzahl < 0) {
+            ASSERT_EQ(m_dialogs->asked().size(), 1u);
+            EXPECT_EQ(q().RecordCount(), vorher);
+            EXPECT_EQ(q().Filtered(), warGefiltert);
+            if (fall.wert.size() > 20)
+                EXPECT_EQ(letzteMeldung(), FilterWertZuLangText());
+            else
+                EXPECT_EQ(letzteMeldung(), QStringLiteral("Die Eingabe \"32\" ist kein gültiger Tageswert."));
+        } else {
+            EXPECT_TRUE(q().Filtered());
+            EXPECT_EQ(q().RecordCount(), fall.anzahl);
+        }
+    }
+    // Emptying the value box shows every record again.
+    box("CBEdit2")->setEditText(QString());
+    EXPECT_FALSE(q().Filtered());
+    EXPECT_EQ(q().RecordCount(), 3);
+    EXPECT_FALSE(f.findChild<QPushButton*>(QStringLiteral("SPUndoFiltern"))->isEnabled());
+}
+
+TEST_P(TaskNoteFormTest, FilterSortsByItsFieldWhenTheButtonIsDown)
+{
+    add(QStringLiteral("Eins"), QStringLiteral("Beruf"));
+    TTaskNoteF& f = oeffnen();
+    ASSERT_TRUE(art().Sortierung->SetSortierungImSuchfilter);
+    filtern(QStringLiteral("Kategorie"), QStringLiteral("Be"));
+    EXPECT_EQ(art().Sortierung->Sortierung, 1);
+    EXPECT_EQ(art().Sortierung->Index, QStringLiteral("Kategorie"));
+    EXPECT_TRUE(f.findChild<QLabel*>(QStringLiteral("StatusPanel3"))
+                    ->text()
+                    .contains(QStringLiteral("KATEGORIE » Aufsteigend")));
+}
+
+TEST_P(TaskNoteFormTest, LabelAndTitleClicksSort)
+{
+    add(QStringLiteral("B"), QStringLiteral("2"));
+    add(QStringLiteral("A"), QStringLiteral("1"));
+    TTaskNoteF& f = oeffnen();
+    TSortierungTermin& s = *art().Sortierung;
+    const int kategorie = nummer(QStringLiteral("Kategorie"));
+
+    // Shift-click adds to the user sort; an eleventh field is refused.
+    s.Sortierung = 1;
+    s.Index = QStringLiteral("Status,Prioritaet,Zusatz1,Zusatz2,Zusatz3,Mark,ERFDAT,ERFUSER,AENDDAT");
+    f.SortFromPanel(kategorie, true);
+    EXPECT_EQ(CountCommaItems(s.Index), 10);
+    EXPECT_EQ(text(), QStringLiteral("B"));
+    m_dialogs->answer(ui::mrOk);
+    f.SortFromPanel(1, true);
+    EXPECT_EQ(letzteMeldung(), MaximumSortFelderText());
+    EXPECT_EQ(CountCommaItems(s.Index), 10);
+
+    // A plain click sorts by the field alone; Shift-click on it removes it
+    // again and the empty sort falls back to input order.
+    f.SortFromPanel(kategorie, false);
+    EXPECT_EQ(s.Index, QStringLiteral("Kategorie"));
+    q().First();
+    EXPECT_EQ(text(), QStringLiteral("A"));
+    f.SortFromPanel(kategorie, true);
+    EXPECT_TRUE(s.Index.isEmpty());
+    EXPECT_EQ(s.Sortierung, 0);
+    q().First();
+    EXPECT_EQ(text(), QStringLiteral("B"));
+
+    // The title of the first sort column turns the direction each time; a
+    // weekday title changes nothing.
+    auto* grid = f.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    auto* model = static_cast<ui::DataSetModel*>(grid->model());
+    const int spalte = model->ColumnOfField(QStringLiteral("Kategorie"));
+    f.DBGrid1TitleClick(spalte);
+    EXPECT_TRUE(s.UpSortier);
+    f.DBGrid1TitleClick(model->ColumnOfField(QStringLiteral("Kategorie")));
+    EXPECT_FALSE(s.UpSortier);
+    q().First();
+    EXPECT_EQ(text(), QStringLiteral("B"));
+    f.DBGrid1TitleClick(model->ColumnOfField(QStringLiteral("Kategorie")));
+    EXPECT_TRUE(s.UpSortier);
+    const QString vorher = s.Index;
+    f.DBGrid1TitleClick(model->ColumnOfField(art().Liste.OhneSortierung.first()));
+    EXPECT_EQ(s.Index, vorher);
+
+    // Input order and back to the kept user sort.
+    f.miEingabereihenfolge1Click();
+    EXPECT_EQ(s.Sortierung, 0);
+    f.miBenutzerdefiniert1Click();
+    EXPECT_EQ(s.Sortierung, 1);
+    EXPECT_EQ(s.Index, QStringLiteral("Kategorie"));
+}
+
+TEST_P(TaskNoteFormTest, DeleteAllShownDeletesTheFilteredRecordsOnly)
+{
+    for (int i = 0; i < 10; ++i)
+        add(QStringLiteral("N%1").arg(i), i < 3 ? QStringLiteral("Amt") : QStringLiteral("Privat"));
+    TTaskNoteF& f = oeffnen();
+    filtern(QStringLiteral("Kategorie"), QStringLiteral("Amt"));
+    ASSERT_EQ(q().RecordCount(), 3);
+    m_dialogs->answer(ui::mrYes).answer(ui::mrOk);
+    f.miAlleLoeschenClick();
+    ASSERT_EQ(m_dialogs->asked().size(), 2u);
+    EXPECT_TRUE(m_dialogs->asked()[0].text.contains(QStringLiteral("ALLE angezeigten 3 ") + art().Mehrzahl));
+    EXPECT_EQ(letzteMeldung(), QStringLiteral("Es wurden 3 ") +
+                                   (GetParam() == 2 ? QStringLiteral("Aufgab(en) aus der Aufgaben-Datenbank gelöscht.")
+                                                    : QStringLiteral("Notiz(en) aus der Notiz-Datenbank gelöscht.")));
+    EXPECT_EQ(gespeichert(), 7);
+    EXPECT_FALSE(q().Filtered());
+    EXPECT_EQ(q().RecordCount(), 7);
+
+    // Answering No deletes nothing.
+    m_dialogs->answer(ui::mrNo);
+    f.miAlleLoeschenClick();
+    EXPECT_EQ(gespeichert(), 7);
+}
+
+TEST_P(TaskNoteFormTest, SpaceInTheMemoStartsNoEditALetterDoes)
+{
+    add(QStringLiteral("Eins"));
+    TTaskNoteF& f = oeffnen();
+    auto* memo = f.findChild<QPlainTextEdit*>(QStringLiteral("EDBEdit%1").arg(nummer(QStringLiteral("Bemerk"))));
+    ASSERT_TRUE(memo);
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Space);
+    EXPECT_EQ(q().State(), db::DataSetState::Browse);
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+    QTest::keyClick(memo, Qt::Key_A);
+    EXPECT_EQ(q().State(), db::DataSetState::Edit);
+}
+
+TEST_P(TaskNoteFormTest, CutFromABrowsedCategory)
+{
+    add(QStringLiteral("Eins"), QStringLiteral("Amtsweg"));
+    TTaskNoteF& f = oeffnen();
+    QComboBox* kat = combo(nummer(QStringLiteral("Kategorie")));
+    kat->setFocus();
+    kat->lineEdit()->deselect();
+    f.miCutClick();
+    EXPECT_EQ(q().State(), db::DataSetState::Browse);
+    kat->lineEdit()->setSelection(0, 4);
+    f.miCutClick();
+    EXPECT_EQ(q().State(), db::DataSetState::Edit);
+    EXPECT_EQ(kat->currentText(), QStringLiteral("weg"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Amts"));
+    // Paste from the menu does nothing in the quick filter's value box.
+    box("CBEdit2")->setFocus();
+    f.miPasteClick();
+    EXPECT_TRUE(box("CBEdit2")->currentText().isEmpty());
+    f.miPostClick();
+    EXPECT_EQ(q().FieldByName(QStringLiteral("Kategorie")).AsString(), QStringLiteral("weg"));
+}
+
+TEST_P(TaskNoteFormTest, AMarkedDoneRowIsDrawnInTheMarkColourAndStruckOut)
+{
+    GridColors.UseDatensatzMark = true;
+    GridColors.DatensatzMarkColor = 0x00FFFF;
+    addFelder({{art().TextFeld, QStringLiteral("Fertig")}, {QStringLiteral("Mark"), true},
+               {art().StatusFeld, QStringLiteral("Erledigt")}});
+    addFelder({{art().TextFeld, QStringLiteral("Offen")}, {art().StatusFeld, QStringLiteral("Offen")}});
+    TTaskNoteF& f = oeffnen();
+    auto* model = static_cast<ui::DataSetModel*>(f.findChild<QTableView*>(QStringLiteral("DBGrid1"))->model());
+    EXPECT_EQ(model->data(model->index(0, 0), Qt::BackgroundRole).value<QColor>(), GridFarbe(0x00FFFF));
+    EXPECT_TRUE(model->data(model->index(0, 0), Qt::FontRole).value<QFont>().strikeOut());
+    EXPECT_FALSE(model->data(model->index(1, 0), Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(model->data(model->index(1, 0), Qt::FontRole).value<QFont>().strikeOut());
+    // The grid pop-up offers to unmark the marked row.
+    q().First();
+    f.PMDBGrid1Popup();
+    EXPECT_EQ(act(QStringLiteral("pmiDatensatzmarkieren1"))->text(), QStringLiteral("Datensatz &demarkieren"));
+    f.pmiDatensatzmarkieren1Click();
+    EXPECT_FALSE(q().FieldByName(QStringLiteral("Mark")).AsBoolean());
+    EXPECT_EQ(q().State(), db::DataSetState::Browse);
+    GridColors = TGridColors();
+}
+
+TEST_P(TaskNoteFormTest, PickListEditorChangesTheKindsOwnList)
+{
+    int nr = 0;
+    ModulDialoge.Auswahlliste = [&](QWidget*, int n, QStringList& liste, const QString&, const QString&) {
+        nr = n;
+        liste = {QStringLiteral("Zeta"), QStringLiteral("Alpha {Hinweis}")};
+        return true;
+    };
+    add(QStringLiteral("Eins"));
+    TTaskNoteF& f = oeffnen();
+    QAction* item = act(QStringLiteral("miZusatz31"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text(), QStringLiteral("Zusatz 3..."));
+    item->trigger();
+    EXPECT_EQ(nr, GetParam() == 2 ? 306 : 406);
+    const QStringList& liste = GetParam() == 2 ? TaskZusatz3Liste : NoteZusatz3Liste;
+    EXPECT_EQ(liste, (QStringList{QStringLiteral("Alpha {Hinweis}"), QStringLiteral("Zeta")}));
+    EXPECT_EQ(ComboItems(*combo(nummer(QStringLiteral("Zusatz3")))), liste);
+    // The quick filter offers the entries without their remarks.
+    box("CBFeld2")->setCurrentText(art().Caption(QStringLiteral("Zusatz3")));
+    EXPECT_EQ(ComboItems(*box("CBEdit2")), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Zeta")}));
+    // Closing writes the list and the settings file.
+    f.reject();
+    const QString datei = DBPath + (GetParam() == 2 ? QStringLiteral("/TaskZusatz3.dat") : QStringLiteral("/NoteZusatz3.dat"));
+    EXPECT_TRUE(QFile::exists(datei));
+    EXPECT_TRUE(QFile::exists(GetParam() == 2 ? TaskCfgPfad(DBPath) : NoteCfgPfad(DBPath)));
+}
+
+TEST_P(TaskNoteFormTest, MenusFollowTheWindowState)
+{
+    add(QStringLiteral("Eins"));
+    TTaskNoteF& f = oeffnen();
+    ModulDialoge.Auswahlliste = [](QWidget*, int, QStringList&, const QString&, const QString&) { return true; };
+    auto* organisation = f.findChild<QMenu*>(QStringLiteral("mmiOrganisation1"));
+    f.MenueOeffnen(organisation);
+    EXPECT_TRUE(act(QStringLiteral("miKategorie1"))->isEnabled());
+    EXPECT_TRUE(act(QStringLiteral("miEingabereihenfolge1"))->isChecked());
+    *art().ReorgRunning = true;
+    f.MenueOeffnen(organisation);
+    EXPECT_FALSE(act(QStringLiteral("miKategorie1"))->isEnabled());
+    f.MenueOeffnen(f.findChild<QMenu*>(QStringLiteral("mmiDatei1")));
+    EXPECT_FALSE(act(QStringLiteral("miAlleLoeschen"))->isEnabled());
+    *art().ReorgRunning = false;
+    // No e-mail address: one disabled "<Leer>"; the second slot alone shows
+    // only its own entry.
+    EXPECT_EQ(act(QStringLiteral("miEMail1"))->text(), QStringLiteral("<Leer>"));
+    EXPECT_FALSE(act(QStringLiteral("miEMail1"))->isEnabled());
+    q().Edit();
+    q().FieldByName(QStringLiteral("Zusatz2")).SetAsString(QStringLiteral("a@b.de"));
+    *art().PostByUser = true;
+    q().Post();
+    f.MenueOeffnen(f.findChild<QMenu*>(QStringLiteral("mmiDatei1")));
+    EXPECT_FALSE(act(QStringLiteral("miEMail1"))->isVisible());
+    EXPECT_EQ(act(QStringLiteral("miEMail2"))->text(), QStringLiteral("a@b.de"));
+    EXPECT_TRUE(act(QStringLiteral("miEMail2"))->isEnabled());
+    // Help opens the index, from the menu and with F1.
+    std::vector<int> hilfe;
+    SetShowHelpContextHandler([&](int c) { hilfe.push_back(c); });
+    act(QStringLiteral("miHilfeindex1"))->trigger();
+    QTest::keyClick(&f, Qt::Key_F1);
+    SetShowHelpContextHandler(nullptr);
+    EXPECT_EQ(hilfe, (std::vector<int>{0, 0}));
+}
+
+TEST_P(TaskNoteFormTest, PickingAPriorityEditsTheRecord)
+{
+    add(QStringLiteral("Eins"));
+    TTaskNoteF& f = oeffnen();
+    QComboBox* prio = combo(nummer(QStringLiteral("Prioritaet")));
+    ASSERT_EQ(prio->count(), 5);
+    // As the user picks from the drop-down.
+    prio->setCurrentIndex(4);
+    emit prio->activated(4);
+    EXPECT_EQ(q().State(), db::DataSetState::Edit);
+    f.miPostClick();
+    EXPECT_EQ(q().FieldByName(QStringLiteral("Prioritaet")).AsString(), QStringLiteral("5=Sehr wichtig"));
+}
+
+TEST_P(TaskNoteFormTest, UndoIsOfferedAfterADatePickerChangeAndLinksClearWithTheLastRecord)
+{
+    addFelder({{art().TextFeld, QStringLiteral("Eins")}, {QStringLiteral("Zusatz1"), QStringLiteral("x@y.de")}});
+    TTaskNoteF& f = oeffnen();
+    auto* bearbeiten = f.findChild<QMenu*>(QStringLiteral("mmiBearbeiten1"));
+    auto* dtp = f.findChild<QDateEdit*>(QStringLiteral("DTP1"));
+    dtp->setFocus();
+    f.MenueOeffnen(bearbeiten);
+    EXPECT_FALSE(act(QStringLiteral("miUndo1"))->isEnabled());
+    dtp->setDate(QDate(2008, 4, 2));
+    f.MenueOeffnen(bearbeiten);
+    EXPECT_TRUE(act(QStringLiteral("miUndo1"))->isEnabled());
+    f.miCancelClick();
+    EXPECT_EQ(f.EMailRec.EMail[0], QStringLiteral("x@y.de"));
+    m_dialogs->answer(ui::mrYes);
+    f.miDeleteClick();
+    EXPECT_TRUE(q().IsEmpty());
+    EXPECT_FALSE(f.EMailRec.HatEMail());
+}
+
+TEST_P(TaskNoteFormTest, Screenshot)
+{
+    const QString ziel = qEnvironmentVariable("MIRVELO_SCREENSHOTS");
+    if (ziel.isEmpty())
+        GTEST_SKIP() << "MIRVELO_SCREENSHOTS not set";
+    GridColors.UseDatensatzMark = true;
+    GridColors.DatensatzMarkColor = 0xC0FFFF;
+    const char* texte[] = {"Steuererklärung", "Angebot prüfen", "Reifenwechsel", "Geburtstagsgeschenk",
+                           "Vereinsbeitrag", "Urlaub planen", "Arzttermin vereinbaren", "Bericht schreiben"};
+    const char* kategorien[] = {"Privat", "Beruf", "Familie", "Verein"};
+    for (int i = 0; i < 8; ++i)
+        addFelder({{art().TextFeld, QString::fromUtf8(texte[i])},
+                   {QStringLiteral("Kategorie"), QString::fromUtf8(kategorien[i % 4])},
+                   {datumFeld(), QDate(2008, 3, 10).addDays(i * 3)},
+                   {QStringLiteral("Prioritaet"), i % 3 ? QStringLiteral("3=Normal wichtig") : QStringLiteral("5=Sehr wichtig")},
+                   {art().StatusFeld, i == 2 ? QStringLiteral("Erledigt") : QStringLiteral("Offen")},
+                   {QStringLiteral("Mark"), i == 2},
+                   {QStringLiteral("Bemerk"), QStringLiteral("Unterlagen bereitlegen.")}});
+    TTaskNoteF& f = oeffnen();
+    f.resize(1100, 720);
+    q().First();
+    f.SetControlStates();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.grab().save(ziel + (GetParam() == 2 ? QStringLiteral("/aufgaben.png") : QStringLiteral("/notizen.png"))));
+    GridColors = TGridColors();
+}
+
+TEST(TaskNoteDeleteExpired, DeletesTasksEndedBeforeToday)
+{
+    TestRoots roots;
+    qputenv("MIRVELO_USER_NAME", "tester");
+    win::SetFakeNow(QDateTime(QDate(2008, 3, 10), QTime(12, 0)));
+    ResetGlobals();
+    ResetModulFlags();
+    ModulDialoge = TModulDialoge();
+    DBPath = roots.dataDir();
+    SortierungTask = TSortierungTermin();
+    SetTaskFelderDefault();
+    TestDialogs dialogs;
+    TKRTermin modul;
+    const auto neu = [&](const char* text, QDate ende) {
+        modul.QTask.Append();
+        modul.QTask.FieldByName(QStringLiteral("Aufgabe")).SetAsString(QLatin1String(text));
+        modul.QTask.FieldByName(QStringLiteral("Kategorie")).SetAsString(QStringLiteral("Amt"));
+        if (ende.isValid())
+            modul.QTask.FieldByName(QStringLiteral("EndDat")).SetAsDateTime(QDateTime(ende, QTime(0, 0)));
+        TaskPostByUser = true;
+        modul.QTask.Post();
+    };
+    neu("Gestern", QDate(2008, 3, 9));
+    neu("Heute", QDate(2008, 3, 10));
+    neu("Ohne", QDate());
+    neu("Alt", QDate(2007, 12, 31));
+    {
+        TTaskNoteF f(nullptr, modul, TaskArt());
+        f.show();
+        // A filter showing one task does not limit the deletion or its count.
+        f.findChild<QComboBox*>(QStringLiteral("CBFeld2"))->setCurrentText(QStringLiteral("Aufgabe"));
+        f.findChild<QComboBox*>(QStringLiteral("CBEdit2"))->setEditText(QStringLiteral("Heu"));
+        ASSERT_EQ(modul.QTask.RecordCount(), 1);
+        dialogs.answer(ui::mrYes).answer(ui::mrOk);
+        f.miAbgelaufeneLoeschenClick();
+        ASSERT_EQ(dialogs.asked().size(), 2u);
+        EXPECT_EQ(dialogs.asked()[1].text,
+                  QStringLiteral("Es wurden 2 abgelaufene Aufgaben aus der Aufgaben-Datenbank gelöscht."));
+        EXPECT_FALSE(modul.QTask.Filtered());
+        QStringList rest;
+        for (modul.QTask.First(); !modul.QTask.Eof(); modul.QTask.Next())
+            rest << modul.QTask.FieldByName(QStringLiteral("Aufgabe")).AsString();
+        EXPECT_EQ(rest, (QStringList{QStringLiteral("Heute"), QStringLiteral("Ohne")}));
+        f.hide();
+    }
+    TaskVerwaltung.Aktiv = false;
+    win::SetFakeNow(std::nullopt);
+    qunsetenv("MIRVELO_USER_NAME");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fenster, TaskNoteFormTest, ::testing::Values(2, 3),

@@ -105,6 +105,12 @@ TEST_F(IndexTest, StatementsFindTheSameRowsThroughTheIndexes)
         {"UPPER(Nachname) LIKE UPPER(:p) ESCAPE '\\'", {{"p", "%ll%"}}, {"1", "4"}}, // too short to look up
         {"Geburtstag >= '01.01.1990' AND Geburtstag <= '31.12.1999'", {}, {"2"}},
         {"GBSi BETWEEN 130 AND 170", {}, {"1", "2", "3"}},
+        // Case-sensitive LIKE (the overview's day lists) through the upper-case index.
+        {"GBS LIKE '12.05.%' OR GBS LIKE '16.06.%' AND GBSi >= 0", {}, {"1", "2", "3"}},
+        {"Nachname LIKE 'Gro%'", {}, {"2"}},
+        {"Nachname LIKE 'GROSS%'", {}, {"3"}},
+        {"Nachname LIKE 'mü%' OR Nachname LIKE 'mue%'", {}, {"4"}},
+        {"Nachname LIKE :p ESCAPE '\\'", {{"p", "Gro\\%"}}, {}},
     };
     for (const auto& f : faelle) {
         const QString sql = QStringLiteral("SELECT * FROM krdaten.db WHERE %1 ORDER BY Nr").arg(QString::fromUtf8(f.sql));
@@ -119,9 +125,10 @@ TEST_F(IndexTest, StatementsFindTheSameRowsThroughTheIndexes)
     db::sql::TableInfo info;
     info.key = info.fileName = QStringLiteral("krdaten.db");
     info.stem = info.table = info.schema = QStringLiteral("KRDaten");
-    for (const char* n : {"Nr", "Nachname", "Bemerk"})
+    for (const char* n : {"Nr", "Nachname", "Bemerk", "GBS"})
         info.columns.push_back({QLatin1String(n), db::FieldType::String, 20, QStringLiteral("CHAR(20)"), false});
     info.upperIndexed = {QStringLiteral("nachname")};
+    info.indexed = {QStringLiteral("gbs")};
     info.textIndex = db::sql::TextIndexName(info.table);
     info.textColumns = {QStringLiteral("nachname"), QStringLiteral("bemerk")};
     Tabellen katalog(info);
@@ -133,6 +140,12 @@ TEST_F(IndexTest, StatementsFindTheSameRowsThroughTheIndexes)
     EXPECT_TRUE(plan("UPPER(Nachname) LIKE UPPER(:p) OR Bemerk LIKE :p", QStringLiteral("%Müll%")).contains(
         QStringLiteral("MATCH '(\"MÜLL\")'")));
     EXPECT_TRUE(plan("UPPER(Nachname) LIKE UPPER(:p)", QStringLiteral("mü%")).contains(QStringLiteral("mvupper(")));
+    EXPECT_TRUE(plan("Nachname LIKE :p", QStringLiteral("Mü%")).contains(QStringLiteral("mvupper(")));
+    // Beginnings go to their column's index, not to the text index; a
+    // column range in an AND is preferred to a text lookup.
+    EXPECT_FALSE(plan("Nachname LIKE :p OR Nachname LIKE 'Mei%'", QStringLiteral("Mü%")).contains(QStringLiteral("MATCH")));
+    EXPECT_FALSE(plan("GBS >= '5' AND Bemerk LIKE :p", QStringLiteral("%Rückruf%")).contains(QStringLiteral("MATCH")));
+    EXPECT_TRUE(plan("Nachname >= 'A' AND Bemerk LIKE :p", QStringLiteral("%Rückruf%")).contains(QStringLiteral("MATCH")));
     EXPECT_FALSE(plan("UPPER(Nachname) LIKE UPPER(:p) OR Nr = 1", QStringLiteral("%Müller%")).contains(
         QStringLiteral("MATCH")));
 }
@@ -187,6 +200,41 @@ TEST_F(IndexTest, TextIndexFollowsEveryWriteAndNewColumns)
     EXPECT_GE(schritte, 1);
     EXPECT_EQ(Beide(firma, {{QStringLiteral("p"), QStringLiteral("%strauss%")}}), QStringList{"4"});
     EXPECT_EQ(Beide(firma, {{QStringLiteral("p"), QStringLiteral("%stra%")}}), (QStringList{"2", "4"}));
+}
+
+TEST_F(IndexTest, BulkWritingIndexesTheNewRowsAtTheCommitAndRollsBackWhole)
+{
+    Indizes();
+    const QString suche = QStringLiteral("SELECT * FROM krdaten.db WHERE UPPER(Ort) LIKE UPPER(:p) ORDER BY Nr");
+    const auto orte = [&](const char* text) { return Beide(suche, {{QStringLiteral("p"), QString::fromUtf8(text)}}); };
+    {
+        db::Transaction tx(m_db);
+        m_db->BulkWrite(QStringLiteral("KRDaten.db"));
+        const int neu = AddAddress(QStringLiteral("Neu"), {}, QStringLiteral("Düsseldorf"));
+        const int zweiter = AddAddress(QStringLiteral("Zweiter"), {}, QStringLiteral("Essen"));
+        // A new row changed in the same batch is indexed with its last values,
+        // an old row changed meanwhile at once.
+        Exec(QStringLiteral("UPDATE krdaten.db SET Ort = 'Würzburg' WHERE Nr = %1").arg(neu));
+        Exec(QStringLiteral("UPDATE krdaten.db SET Ort = 'Bamberg' WHERE Nr = 4"));
+        Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nr = %1").arg(zweiter));
+        tx.Commit();
+        EXPECT_EQ(orte("%ürzb%"), QStringList{QString::number(neu)});
+        EXPECT_EQ(orte("%sseld%"), QStringList{});
+        EXPECT_EQ(orte("%ssen%"), QStringList{});
+        EXPECT_EQ(orte("%amber%"), QStringList{"4"});
+        EXPECT_EQ(orte("%öln%"), QStringList{});
+    }
+    {
+        db::Transaction tx(m_db);
+        m_db->BulkWrite(QStringLiteral("KRDaten.db"));
+        AddAddress(QStringLiteral("Weg"), {}, QStringLiteral("Zwickau"));
+    } // rolled back
+    // The triggers are as before: a row added on its own is indexed at once.
+    const int danach = AddAddress(QStringLiteral("Danach"), {}, QStringLiteral("Zwickau"));
+    EXPECT_EQ(orte("%wick%"), QStringList{QString::number(danach)});
+    Exec(QStringLiteral("UPDATE krdaten.db SET Ort = 'Gera' WHERE Nr = %1").arg(danach));
+    EXPECT_EQ(orte("%wick%"), QStringList{});
+    EXPECT_THROW(m_db->BulkWrite(QStringLiteral("KRDaten.db")), db::DbError); // only inside a transaction
 }
 
 } // namespace

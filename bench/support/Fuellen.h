@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QFileInfo>
+#include <QString>
+
+#include <sqlite3.h>
+
+#include "platform/db/Database.h"
+
+// A bulk fill with plain SQLite is timed apart from the commands: the text
+// index's triggers would tokenize row by row, so they are dropped for the
+// fill and the index is built afterwards from all rows at once (as the
+// upgrade step does). Between the two no dataset may hold the folder open.
+inline void OhneTextIndex(sqlite3* db, const QString& tabelle)
+{
+    const QString index = tabelle + QStringLiteral("_mvtext");
+    for (const char* suffix : {"_ai", "_ad", "_au"})
+        sqlite3_exec(db, QStringLiteral("DROP TRIGGER IF EXISTS \"%1%2\"").arg(index, QLatin1String(suffix)).toUtf8().constData(),
+                     nullptr, nullptr, nullptr);
+    sqlite3_exec(db, QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(index).toUtf8().constData(), nullptr, nullptr,
+                 nullptr);
+}
+
+inline void TextIndexNachFuellen(const QString& folder)
+{
+    db::Database::ForFolder(folder)->CreateTextIndex(QStringLiteral("krdaten.db"));
+}

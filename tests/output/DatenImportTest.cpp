@@ -1,0 +1,103 @@
+#include "output/DatenImport.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+
+#include "core/DaMoTermin.h"
+#include "core/Globals.h"
+#include "core/ModulFenster.h"
+#include "core/TabellenSchema.h"
+#include "core/TerminListenU.h"
+#include "output/CSVImportU.h"
+#include "output/ImportFehlerForm.h"
+#include "output/TransferArten.h"
+#include "platform/db/Query.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class DatenImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_roots.isValid());
+        qputenv("MIRVELO_USER_NAME", "tester");
+        ResetGlobals();
+        ResetModulFlags();
+        DBPath = m_roots.dataDir();
+        SetTerminFelderDefault();
+        ImportFehlerListe.clear();
+        ImportFehlerKopf = false;
+        LetzterImport = {};
+    }
+
+    void TearDown() override { qunsetenv("MIRVELO_USER_NAME"); }
+
+    TestRoots m_roots;
+    TestDialogs m_dialogs;
+};
+
+TEST_F(DatenImportTest, TheAppointmentImportPausesTheReminder)
+{
+    auto modul = std::make_unique<TKRTermin>();
+    ASSERT_TRUE(modul->TTReminder->isActive());
+    const QString datei = m_roots.path(QStringLiteral("docs/termine.csv"));
+    WriteTestFile(datei, "TerminArt;TerminDat\r\nZahnarzt;01.03.2010\r\n");
+    m_dialogs.answerText(datei);
+    bool liefWaehrend = true;
+    m_dialogs.onModal(QStringLiteral("TImportF"), [&](QDialog& d) {
+        liefWaehrend = modul->TTReminder->isActive();
+        d.reject();
+    });
+    RunImport(TransferArt::Termine, nullptr);
+    EXPECT_FALSE(liefWaehrend);
+    EXPECT_TRUE(modul->TTReminder->isActive());
+    EXPECT_FALSE(modul->QTReminder.Active());
+}
+
+TEST_F(DatenImportTest, ADirectImportShowsItsNewListAfterTheOldOneClosed)
+{
+    db::Query q;
+    ASSERT_TRUE(CreateTabelle(q, DBPath, TTabelle::Adressen));
+    // An address line without name or company is rejected, by the import and again by the direct import.
+    LetzterImport.art = TransferArt::Adressen;
+    LetzterImport.ordner = DBPath;
+    LetzterImport.zeilen = {QStringLiteral("Nachname;Ort"), QStringLiteral(";Bonn")};
+    LetzterImport.felder = {{QStringLiteral("Nachname"), {}, QStringLiteral("Nachname"), true},
+                            {QStringLiteral("Ort"), {}, QStringLiteral("Ort"), true}};
+    ASSERT_EQ(ImportCSV(LetzterImport), ImportEnde::Fertig);
+    ASSERT_EQ(ImportFehlerListe.size(), 2);
+
+    int gezeigt = 0;
+    bool ersteOffen = false;
+    QPointer<QDialog> erste;
+    m_dialogs.onModal(QStringLiteral("TImportFehlerF"), [&](QDialog& d) {
+        ++gezeigt;
+        if (gezeigt > 1) {
+            // The old window is gone before the new one shows, with the new entry too.
+            ersteOffen = !erste.isNull();
+            EXPECT_EQ(static_cast<TImportFehlerF&>(d).AnzahlAbgebrochen, 2);
+            d.reject();
+            return;
+        }
+        erste = &d;
+        auto& liste = static_cast<TImportFehlerF&>(d);
+        liste.MarkEntry(1);
+        m_dialogs.onModal(QStringLiteral("TFehlerDatensatzF"), [&](QDialog& e) {
+            // Summary OK, then Ja to see the list.
+            m_dialogs.answer(ui::mrOk).answer(ui::mrYes);
+            e.findChild<QPushButton*>(QStringLiteral("BBDirektImport"))->click();
+        });
+        liste.BBEditClick();
+    });
+    ShowImportFehlerListe(nullptr);
+    EXPECT_EQ(gezeigt, 2);
+    EXPECT_FALSE(ersteOffen);
+    EXPECT_EQ(ImportFehlerListe.size(), 3);
+}
+
+} // namespace
