@@ -20,6 +20,7 @@
 #include "core/MV_Dlgs.h"
 #include "core/SuchTexte.h"
 #include "overview/DaMoDetail.h"
+#include "overview/DialogTeile.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clock.h"
@@ -29,14 +30,6 @@ namespace {
 QString datumsFeld(int art)
 {
     return DatumsFeldListe.value(art).section(QLatin1Char('='), 0, 0);
-}
-
-QCheckBox* box(QWidget* owner, const QString& name, const QString& text, bool an)
-{
-    auto* c = new QCheckBox(text, owner);
-    c->setObjectName(name);
-    c->setChecked(an);
-    return c;
 }
 
 } // namespace
@@ -140,7 +133,7 @@ TJahrestagSucheF::TJahrestagSucheF(QWidget* owner) : QDialog(owner)
         QString text = FeldNameToCaption(datumsFeld(k));
         if (k == 1)
             text += QStringLiteral(" (nur bei Jahrestagen)");
-        CheckBox[k] = box(felder, QStringLiteral("CheckBox%1").arg(k), text, JahrestagSuche.UseFeld[k]);
+        CheckBox[k] = Kontrollkaestchen(felder, QStringLiteral("CheckBox%1").arg(k), text, JahrestagSuche.UseFeld[k]);
         fl->addWidget(CheckBox[k], k % 4, k / 4);
     }
     SPMarkFelder = new QToolButton(felder);
@@ -151,7 +144,7 @@ TJahrestagSucheF::TJahrestagSucheF(QWidget* owner) : QDialog(owner)
     auto* monate = new QGroupBox(QStringLiteral(" Monate  "), this);
     auto* ml = new QGridLayout(monate);
     for (int m = 1; m <= 12; ++m) {
-        CBMonat[m] = box(monate, QStringLiteral("CBMonat%1").arg(m), MonatsName(m), JahrestagSuche.UseMonat[m]);
+        CBMonat[m] = Kontrollkaestchen(monate, QStringLiteral("CBMonat%1").arg(m), MonatsName(m), JahrestagSuche.UseMonat[m]);
         ml->addWidget(CBMonat[m], (m - 1) % 6, (m - 1) / 6);
     }
     SPMarkMonate = new QToolButton(monate);
@@ -159,12 +152,12 @@ TJahrestagSucheF::TJahrestagSucheF(QWidget* owner) : QDialog(owner)
     SPMarkMonate->setText(QStringLiteral("Alle / keine"));
     ml->addWidget(SPMarkMonate, 6, 0);
     layout->addWidget(monate);
-    CBFelder = box(this, QStringLiteral("CBFelder"), QStringLiteral("Enthaltene Felder in Gesamtübersicht ausgeben"),
+    CBFelder = Kontrollkaestchen(this, QStringLiteral("CBFelder"), QStringLiteral("Enthaltene Felder in Gesamtübersicht ausgeben"),
                    JahrestagSuche.FelderAuflisten);
-    CBJubilaeum = box(this, QStringLiteral("CBJubilaeum"),
+    CBJubilaeum = Kontrollkaestchen(this, QStringLiteral("CBJubilaeum"),
                       QStringLiteral("Jubiläumsjahre in Gesamtübersicht ausgeben  (nur bei Jubiläen)"),
                       JahrestagSuche.JubilaeumAuflisten);
-    CBMonate = box(this, QStringLiteral("CBMonate"), QStringLiteral("Enthaltene Monate in Gesamtübersicht ausgeben"),
+    CBMonate = Kontrollkaestchen(this, QStringLiteral("CBMonate"), QStringLiteral("Enthaltene Monate in Gesamtübersicht ausgeben"),
                    JahrestagSuche.MonateAuflisten);
     for (QCheckBox* c : {CBFelder, CBJubilaeum, CBMonate})
         layout->addWidget(c);

@@ -26,6 +26,7 @@
 #include "core/HelpContext.h"
 #include "core/MV_Dlgs.h"
 #include "core/ProgressForm.h"
+#include "overview/DialogTeile.h"
 #include "overview/NamenstagU.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -37,40 +38,6 @@
 QPointer<TNamenstagF> NamenstagF;
 
 namespace {
-
-QToolButton* speedButton(QWidget* owner, const char* name, const QString& text, const QString& hint)
-{
-    auto* b = new QToolButton(owner);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    return b;
-}
-
-QPushButton* knopf(QWidget* owner, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, owner);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QGroupBox* radioGruppe(QWidget* owner, const char* name, const QString& titel, const QStringList& items,
-                       QButtonGroup*& gruppe)
-{
-    auto* box = new QGroupBox(titel, owner);
-    box->setObjectName(QLatin1String(name));
-    auto* l = new QVBoxLayout(box);
-    gruppe = new QButtonGroup(box);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* r = new QRadioButton(items[i], box);
-        r->setObjectName(QLatin1String(name) + QString::number(i));
-        gruppe->addButton(r, i);
-        l->addWidget(r);
-    }
-    gruppe->button(0)->setChecked(true);
-    return box;
-}
 
 const QString kTabelle = QStringLiteral("Namenstage.db");
 
@@ -124,11 +91,11 @@ TNamenstagF::TNamenstagF(QWidget* owner) : QDialog(owner)
     layout->addLayout(kopf);
 
     auto* knoepfe = new QHBoxLayout;
-    SPInsert = speedButton(this, "SPInsert", QStringLiteral("+"), QStringLiteral("Eintrag hinzufügen"));
-    SPEdit = speedButton(this, "SPEdit", QStringLiteral("✎"), QStringLiteral("Eintrag bearbeiten"));
-    SPPost = speedButton(this, "SPPost", QStringLiteral("✓"), QStringLiteral("Eintrag speichern"));
-    SPDelete = speedButton(this, "SPDelete", QStringLiteral("−"), QStringLiteral("Eintrag löschen"));
-    SPCancel = speedButton(this, "SPCancel", QStringLiteral("✗"), QStringLiteral("Bearbeitung abbrechen"));
+    SPInsert = SpeedKnopf(this, QStringLiteral("SPInsert"), QStringLiteral("+"), QStringLiteral("Eintrag hinzufügen"));
+    SPEdit = SpeedKnopf(this, QStringLiteral("SPEdit"), QStringLiteral("✎"), QStringLiteral("Eintrag bearbeiten"));
+    SPPost = SpeedKnopf(this, QStringLiteral("SPPost"), QStringLiteral("✓"), QStringLiteral("Eintrag speichern"));
+    SPDelete = SpeedKnopf(this, QStringLiteral("SPDelete"), QStringLiteral("−"), QStringLiteral("Eintrag löschen"));
+    SPCancel = SpeedKnopf(this, QStringLiteral("SPCancel"), QStringLiteral("✗"), QStringLiteral("Bearbeitung abbrechen"));
     for (QToolButton* b : {SPInsert, SPEdit, SPPost, SPDelete, SPCancel})
         knoepfe->addWidget(b);
     knoepfe->addStretch();
@@ -151,10 +118,10 @@ TNamenstagF::TNamenstagF(QWidget* owner) : QDialog(owner)
     layout->addWidget(DBGrid1, 1);
 
     auto* unten = new QHBoxLayout;
-    RGAnzeigen = radioGruppe(this, "RGAnzeigen", QStringLiteral(" Auswahl  "),
+    RGAnzeigen = RadioGruppe(this, QStringLiteral("RGAnzeigen"), QStringLiteral(" Auswahl  "),
                              {QStringLiteral("Alle"), QStringLiteral("Weibliche"), QStringLiteral("Männliche")},
                              m_anzeigen);
-    RGSortierung = radioGruppe(this, "RGSortierung", QStringLiteral(" Sortierung  "),
+    RGSortierung = RadioGruppe(this, QStringLiteral("RGSortierung"), QStringLiteral(" Sortierung  "),
                                {QStringLiteral("Keine"), QStringLiteral("Vorname"), QStringLiteral("Namenstag"),
                                 QStringLiteral("Geschlecht")},
                                m_sortierung);
@@ -168,9 +135,9 @@ TNamenstagF::TNamenstagF(QWidget* owner) : QDialog(owner)
     CBEdit2 = new QComboBox(filter);
     CBEdit2->setObjectName(QStringLiteral("CBEdit2"));
     CBEdit2->setEditable(true);
-    SPFiltern = speedButton(filter, "SPFiltern", QStringLiteral("Filtern"), QStringLiteral("Filter setzen"));
+    SPFiltern = SpeedKnopf(filter, QStringLiteral("SPFiltern"), QStringLiteral("Filtern"), QStringLiteral("Filter setzen"));
     SPUndoFiltern =
-        speedButton(filter, "SPUndoFiltern", QStringLiteral("Aufheben"), QStringLiteral("Filter aufheben"));
+        SpeedKnopf(filter, QStringLiteral("SPUndoFiltern"), QStringLiteral("Aufheben"), QStringLiteral("Filter aufheben"));
     fl->addWidget(CBFeld2, 0, 0, 1, 2);
     fl->addWidget(CBEdit2, 1, 0, 1, 2);
     fl->addWidget(SPFiltern, 2, 0);
@@ -179,10 +146,10 @@ TNamenstagF::TNamenstagF(QWidget* owner) : QDialog(owner)
     layout->addLayout(unten);
 
     auto* leiste = new QHBoxLayout;
-    BBNewTable = knopf(this, "BBNewTable", QStringLiteral("&Register erstellen"));
-    BBOk = knopf(this, "BBOk", QStringLiteral("&OK"));
-    BBCancel = knopf(this, "BBCancel", QStringLiteral("&Abbrechen"));
-    BBHelp = knopf(this, "BBHelp", QStringLiteral("  &Hilfe...      "));
+    BBNewTable = Knopf(this, QStringLiteral("BBNewTable"), QStringLiteral("&Register erstellen"));
+    BBOk = Knopf(this, QStringLiteral("BBOk"), QStringLiteral("&OK"));
+    BBCancel = Knopf(this, QStringLiteral("BBCancel"), QStringLiteral("&Abbrechen"));
+    BBHelp = Knopf(this, QStringLiteral("BBHelp"), QStringLiteral("  &Hilfe...      "));
     leiste->addWidget(BBNewTable);
     leiste->addStretch();
     leiste->addWidget(BBOk);
@@ -216,9 +183,10 @@ TNamenstagF::TNamenstagF(QWidget* owner) : QDialog(owner)
     connect(BBCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(BBHelp, &QPushButton::clicked, this, [] { ShowHelpContext(885); });
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { SPEditClick(); });
+    // The grid's current row follows the dataset's record.
     connect(m_model, &ui::DataSetModel::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && QNamenstag.Active() && !QNamenstag.Editing() && QNamenstag.RecNo() != row + 1)
-            QNamenstag.SetRecNo(row + 1);
+        if (row >= 0 && DBGrid1->currentIndex().row() != row)
+            DBGrid1->selectRow(row);
     });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {

@@ -17,40 +17,12 @@
 #include "core/ExtrWork.h"
 #include "core/Globals.h"
 #include "core/HelpContext.h"
+#include "overview/DialogTeile.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clock.h"
 
 bool JahresTerminSucheOK = false;
-
-namespace {
-
-QGroupBox* radioGruppe(QWidget* owner, const char* name, const QString& titel, const QStringList& items,
-                       QButtonGroup*& gruppe, int auswahl)
-{
-    auto* box = new QGroupBox(titel, owner);
-    box->setObjectName(QLatin1String(name));
-    auto* l = new QVBoxLayout(box);
-    gruppe = new QButtonGroup(box);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* r = new QRadioButton(items[i], box);
-        r->setObjectName(QLatin1String(name) + QString::number(i));
-        gruppe->addButton(r, i);
-        l->addWidget(r);
-    }
-    if (QAbstractButton* b = gruppe->button(auswahl))
-        b->setChecked(true);
-    return box;
-}
-
-QPushButton* knopf(QWidget* owner, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, owner);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-} // namespace
 
 QStringList NamenstagSucheSQL(const QStringList& monatsmuster, int ausgabe, bool alphabetisch)
 {
@@ -91,19 +63,19 @@ TNamenstagSucheF::TNamenstagSucheF(db::Query& query, QWidget* owner) : QDialog(o
     CBMonate->setChecked(NamenstagSuche.MonateAuflisten);
     layout->addWidget(CBMonate);
     auto* gruppen = new QHBoxLayout;
-    RGSortierung = radioGruppe(this, "RGSortierung", QStringLiteral(" Sortieren nach...  "),
+    RGSortierung = RadioGruppe(this, QStringLiteral("RGSortierung"), QStringLiteral(" Sortieren nach...  "),
                                {QStringLiteral("Namenstag"), QStringLiteral("Vorname")}, m_sortierung,
                                NamenstagSuche.Alphabetisch);
-    RGAusgabe = radioGruppe(this, "RGAusgabe", QStringLiteral(" Ausgabe  "),
+    RGAusgabe = RadioGruppe(this, QStringLiteral("RGAusgabe"), QStringLiteral(" Ausgabe  "),
                             {QStringLiteral("Alle"), QStringLiteral("Weibliche"), QStringLiteral("Männliche")},
                             m_ausgabe, NamenstagSuche.Ausgabe);
     gruppen->addWidget(RGSortierung);
     gruppen->addWidget(RGAusgabe);
     layout->addLayout(gruppen);
     auto* knoepfe = new QHBoxLayout;
-    BBOk = knopf(this, "BBOk", QStringLiteral("  &OK"));
-    BBCancel = knopf(this, "BBCancel", QStringLiteral(" &Abbrechen"));
-    BBHelp = knopf(this, "BBHelp", QStringLiteral("&Hilfe"));
+    BBOk = Knopf(this, QStringLiteral("BBOk"), QStringLiteral("  &OK"));
+    BBCancel = Knopf(this, QStringLiteral("BBCancel"), QStringLiteral(" &Abbrechen"));
+    BBHelp = Knopf(this, QStringLiteral("BBHelp"), QStringLiteral("&Hilfe"));
     knoepfe->addStretch();
     knoepfe->addWidget(BBOk);
     knoepfe->addWidget(BBCancel);
@@ -178,8 +150,8 @@ TFeiertagJahrF::TFeiertagJahrF(QWidget* owner) : QDialog(owner)
     zeile->addWidget(SPEditYear);
     layout->addLayout(zeile);
     auto* knoepfe = new QHBoxLayout;
-    BBOk = knopf(this, "BBOk", QStringLiteral("  &OK"));
-    BBCancel = knopf(this, "BBCancel", QStringLiteral(" &Abbrechen"));
+    BBOk = Knopf(this, QStringLiteral("BBOk"), QStringLiteral("  &OK"));
+    BBCancel = Knopf(this, QStringLiteral("BBCancel"), QStringLiteral(" &Abbrechen"));
     knoepfe->addStretch();
     knoepfe->addWidget(BBOk);
     knoepfe->addWidget(BBCancel);
@@ -201,11 +173,11 @@ TJahresTerminSucheF::TJahresTerminSucheF(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("JahresTerminSucheF"));
     setWindowTitle(QStringLiteral(" Termin-Gesamtübersicht erstellen"));
     auto* layout = new QVBoxLayout(this);
-    RGAuswahl = radioGruppe(this, "RGAuswahl", QStringLiteral(" Zeitbereich  "),
+    RGAuswahl = RadioGruppe(this, QStringLiteral("RGAuswahl"), QStringLiteral(" Zeitbereich  "),
                             {QStringLiteral("Alle bevorstehenden Termine einbinden"),
                              QStringLiteral("Alle eingetragenen Termine einbinden")},
                             m_auswahl, TerminZeitbereich);
-    RGTStatus = radioGruppe(this, "RGTStatus", QStringLiteral(" Terminstatus  "),
+    RGTStatus = RadioGruppe(this, QStringLiteral("RGTStatus"), QStringLiteral(" Terminstatus  "),
                             {QStringLiteral("Alle Termine einbinden"),
                              QStringLiteral("Nur \"offene\" Termine einbinden")},
                             m_status, TerminStatusAuswahl);
@@ -216,8 +188,8 @@ TJahresTerminSucheF::TJahresTerminSucheF(QWidget* owner) : QDialog(owner)
     layout->addWidget(RGTStatus);
     layout->addWidget(CBFelder);
     auto* knoepfe = new QHBoxLayout;
-    BitBtn1 = knopf(this, "BitBtn1", QStringLiteral("  &OK"));
-    BitBtn2 = knopf(this, "BitBtn2", QStringLiteral("&Abbrechen"));
+    BitBtn1 = Knopf(this, QStringLiteral("BitBtn1"), QStringLiteral("  &OK"));
+    BitBtn2 = Knopf(this, QStringLiteral("BitBtn2"), QStringLiteral("&Abbrechen"));
     knoepfe->addStretch();
     knoepfe->addWidget(BitBtn1);
     knoepfe->addWidget(BitBtn2);

@@ -21,53 +21,12 @@
 #include "core/ListenUFelder.h"
 #include "core/TerminListenU.h"
 #include "overview/DaMoMultiDBA.h"
+#include "overview/DialogTeile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clock.h"
 #include "platform/win/FileNames.h"
 
 namespace {
-
-QGroupBox* radioGruppe(QWidget* owner, const char* name, const QStringList& items, QButtonGroup*& gruppe, int auswahl)
-{
-    auto* box = new QGroupBox(owner);
-    box->setObjectName(QLatin1String(name));
-    auto* l = new QVBoxLayout(box);
-    gruppe = new QButtonGroup(box);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* r = new QRadioButton(items[i], box);
-        r->setObjectName(QLatin1String(name) + QString::number(i));
-        gruppe->addButton(r, i);
-        l->addWidget(r);
-    }
-    if (QAbstractButton* b = gruppe->button(auswahl))
-        b->setChecked(true);
-    return box;
-}
-
-QCheckBox* box(QWidget* owner, const char* name, const QString& text, bool an)
-{
-    auto* c = new QCheckBox(text, owner);
-    c->setObjectName(QLatin1String(name));
-    c->setChecked(an);
-    return c;
-}
-
-QToolButton* speed(QWidget* owner, const char* name, const QString& text, const QString& hint = {})
-{
-    auto* b = new QToolButton(owner);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    return b;
-}
-
-QPushButton* knopf(QWidget* owner, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, owner);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QString artCaption(int art)
 {
@@ -81,10 +40,10 @@ QGroupBox* artenBoxen(QWidget* owner, std::array<QCheckBox*, kDatumsArten>& boxe
     auto* g = new QGroupBox(QStringLiteral(" Datenfelder  "), owner);
     auto* l = new QGridLayout(g);
     for (int k = 0; k < kDatumsArten; ++k) {
-        boxen[k] = box(g, QStringLiteral("CheckBox%1").arg(k).toLatin1().constData(), artCaption(k), an[k]);
+        boxen[k] = Kontrollkaestchen(g, QStringLiteral("CheckBox%1").arg(k), artCaption(k), an[k]);
         l->addWidget(boxen[k], k % 4, k / 4);
     }
-    mark = speed(g, "SPMarkFelder", QStringLiteral("Alle / keine"), QStringLiteral("Alle Felder markieren"));
+    mark = SpeedKnopf(g, QStringLiteral("SPMarkFelder"), QStringLiteral("Alle / keine"), QStringLiteral("Alle Felder markieren"));
     l->addWidget(mark, 4, 0);
     return g;
 }
@@ -99,9 +58,9 @@ void markiere(std::array<QCheckBox*, kDatumsArten>& boxen)
 void buttons(QWidget* owner, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel, QPushButton*& help)
 {
     auto* k = new QHBoxLayout;
-    ok = knopf(owner, "BBOk", QStringLiteral("  &OK"));
-    cancel = knopf(owner, "BBCancel", QStringLiteral(" &Abbrechen"));
-    help = knopf(owner, "BBHelp", QStringLiteral("&Hilfe"));
+    ok = Knopf(owner, QStringLiteral("BBOk"), QStringLiteral("  &OK"));
+    cancel = Knopf(owner, QStringLiteral("BBCancel"), QStringLiteral(" &Abbrechen"));
+    help = Knopf(owner, QStringLiteral("BBHelp"), QStringLiteral("&Hilfe"));
     k->addStretch();
     k->addWidget(ok);
     k->addWidget(cancel);
@@ -128,9 +87,9 @@ TVorausschauF::TVorausschauF(QWidget* owner) : QDialog(owner)
     const QDateTime jetzt = win::Now();
     DateTimePicker1->setDateTimeRange(jetzt.addDays(-1000), jetzt.addDays(1000));
     DateTimePicker1->setDateTime(Vorausschau.Simuliert && UebersichtDatum.isValid() ? UebersichtDatum : jetzt);
-    SPHeute = speed(datum, "SPHeute", QStringLiteral("Heute"), QStringLiteral("Heutiges Datum einstellen"));
-    SPMinus = speed(datum, "SPMinus", QStringLiteral("<"), QStringLiteral("-1 Tag"));
-    SPPlus = speed(datum, "SPPlus", QStringLiteral(">"), QStringLiteral("+1 Tag"));
+    SPHeute = SpeedKnopf(datum, QStringLiteral("SPHeute"), QStringLiteral("Heute"), QStringLiteral("Heutiges Datum einstellen"));
+    SPMinus = SpeedKnopf(datum, QStringLiteral("SPMinus"), QStringLiteral("<"), QStringLiteral("-1 Tag"));
+    SPPlus = SpeedKnopf(datum, QStringLiteral("SPPlus"), QStringLiteral(">"), QStringLiteral("+1 Tag"));
     dl->addWidget(DateTimePicker1);
     dl->addWidget(SPMinus);
     dl->addWidget(SPHeute);
@@ -156,25 +115,25 @@ TVorausschauF::TVorausschauF(QWidget* owner) : QDialog(owner)
     layout->addLayout(tage);
 
     layout->addWidget(artenBoxen(this, CheckBox, Vorausschau.FeldArray, SPMarkFelder));
-    CBFelder = box(this, "CBFelder", QStringLiteral("Enthaltene Datenfelder in Gesamtübersicht ausgeben."),
+    CBFelder = Kontrollkaestchen(this, QStringLiteral("CBFelder"), QStringLiteral("Enthaltene Datenfelder in Gesamtübersicht ausgeben."),
                    Vorausschau.FelderAuflisten);
     layout->addWidget(CBFelder);
 
     auto* listen = new QGridLayout;
-    CBTermine = box(this, "CBTermine", QStringLiteral("Termine"), Vorausschau.TermineAuflisten);
-    RGTermin = radioGruppe(this, "RGTermin",
+    CBTermine = Kontrollkaestchen(this, QStringLiteral("CBTermine"), QStringLiteral("Termine"), Vorausschau.TermineAuflisten);
+    RGTermin = RadioGruppe(this, QStringLiteral("RGTermin"), QString(),
                            {QStringLiteral("Alle Termine einbeziehen"),
                             QStringLiteral("Nur \"offene\" Termine einbeziehen")},
                            m_termin, Vorausschau.Termindaten);
-    CBNote = box(this, "CBNote", QStringLiteral("Notizen"), Vorausschau.NoteAuflisten);
-    RGNote = radioGruppe(this, "RGNote",
+    CBNote = Kontrollkaestchen(this, QStringLiteral("CBNote"), QStringLiteral("Notizen"), Vorausschau.NoteAuflisten);
+    RGNote = RadioGruppe(this, QStringLiteral("RGNote"), QString(),
                          {QStringLiteral("Alle Notizen einbeziehen"), QStringLiteral("Nur \"offene\" Notizen einbeziehen")},
                          m_note, Vorausschau.Notedaten);
-    RGTask = radioGruppe(this, "RGTask",
+    RGTask = RadioGruppe(this, QStringLiteral("RGTask"), QString(),
                          {QStringLiteral("Alle Aufgaben einbeziehen"),
                           QStringLiteral("Nur \"offene\" Aufgaben einbeziehen")},
                          m_task, Vorausschau.Taskdaten);
-    CBFeiertage = box(this, "CBFeiertage", QStringLiteral("Feiertage"), Vorausschau.FeiertageAuflisten);
+    CBFeiertage = Kontrollkaestchen(this, QStringLiteral("CBFeiertage"), QStringLiteral("Feiertage"), Vorausschau.FeiertageAuflisten);
     listen->addWidget(CBTermine, 0, 0);
     listen->addWidget(RGTermin, 1, 0);
     listen->addWidget(CBNote, 0, 1);
@@ -185,14 +144,14 @@ TVorausschauF::TVorausschauF(QWidget* owner) : QDialog(owner)
     layout->addLayout(listen);
 
     auto* mdba = new QHBoxLayout;
-    CBMDBA = box(this, "CBMDBA", QStringLiteral("Multi-Datenbank-Abfrage immer durchführen"), Optionen.UseMultiDBA);
-    CBMDBA_Anzeigen = box(this, "CBMDBA_Anzeigen",
+    CBMDBA = Kontrollkaestchen(this, QStringLiteral("CBMDBA"), QStringLiteral("Multi-Datenbank-Abfrage immer durchführen"), Optionen.UseMultiDBA);
+    CBMDBA_Anzeigen = Kontrollkaestchen(this, QStringLiteral("CBMDBA_Anzeigen"),
                           QStringLiteral("Enthaltene Datenbanken der Multi-Datenbank-Abfrage in Gesamtübersicht "
                                          "ausgeben"),
                           Optionen.MultiDBA_Anzeigen);
-    SPKonfigMDBA = speed(this, "SPKonfigMDBA", QStringLiteral(". . ."),
+    SPKonfigMDBA = SpeedKnopf(this, QStringLiteral("SPKonfigMDBA"), QStringLiteral(". . ."),
                          QStringLiteral("Multi-Datenbank-Abfrage konfigurieren"));
-    auto* mdbaHilfe = speed(this, "SPMDBAHelp", QStringLiteral("?"));
+    auto* mdbaHilfe = SpeedKnopf(this, QStringLiteral("SPMDBAHelp"), QStringLiteral("?"));
     mdba->addWidget(CBMDBA);
     mdba->addWidget(SPKonfigMDBA);
     mdba->addWidget(mdbaHilfe);
@@ -306,7 +265,7 @@ TMultiDBAF::TMultiDBAF(QWidget* owner) : QDialog(owner)
             if (!r.isEmpty())
                 CBDB[n]->addItem(r);
         CBDB[n]->setCurrentText(MDBA[std::size_t(n)]);
-        SPCFG[n] = speed(this, QStringLiteral("SPCFG%1").arg(n).toLatin1().constData(), QStringLiteral(". . ."),
+        SPCFG[n] = SpeedKnopf(this, QStringLiteral("SPCFG%1").arg(n), QStringLiteral(". . ."),
                          QStringLiteral("Abfrageoptionen konfigurieren"));
         g->addWidget(CBDB[n], n, 1);
         g->addWidget(SPCFG[n], n, 2);
@@ -314,8 +273,8 @@ TMultiDBAF::TMultiDBAF(QWidget* owner) : QDialog(owner)
         connect(SPCFG[n], &QToolButton::clicked, this, [this, n] { SPCFGClick(n); });
     }
     layout->addLayout(g);
-    CBMDBA = box(this, "CBMDBA", QStringLiteral("Multi-Datenbank-Abfrage immer durchführen"), Optionen.UseMultiDBA);
-    CBMDBA_Anzeigen = box(this, "CBMDBA_Anzeigen",
+    CBMDBA = Kontrollkaestchen(this, QStringLiteral("CBMDBA"), QStringLiteral("Multi-Datenbank-Abfrage immer durchführen"), Optionen.UseMultiDBA);
+    CBMDBA_Anzeigen = Kontrollkaestchen(this, QStringLiteral("CBMDBA_Anzeigen"),
                           QStringLiteral("Enthaltene Datenbanken der Multi-Datenbank-Abfrage in Gesamtübersicht "
                                          "ausgeben"),
                           Optionen.MultiDBA_Anzeigen);
@@ -401,17 +360,17 @@ TVorausschau_MDBAF::TVorausschau_MDBAF(int n, const QString& ordnerText, QWidget
             }
     }
     auto* g = new QGridLayout;
-    CBTermine = box(this, "CBTermine", QStringLiteral("Termine"), v.TermineAuflisten);
-    RGTermin = radioGruppe(this, "RGTermin",
+    CBTermine = Kontrollkaestchen(this, QStringLiteral("CBTermine"), QStringLiteral("Termine"), v.TermineAuflisten);
+    RGTermin = RadioGruppe(this, QStringLiteral("RGTermin"), QString(),
                            {QStringLiteral("Alle Termine einbeziehen"),
                             QStringLiteral("Nur \"offene\" Termine einbeziehen")},
                            m_termin, v.TerminDaten);
-    CBNote = box(this, "CBNote", QStringLiteral("Notizen"), v.NoteAuflisten);
-    RGNote = radioGruppe(this, "RGNote",
+    CBNote = Kontrollkaestchen(this, QStringLiteral("CBNote"), QStringLiteral("Notizen"), v.NoteAuflisten);
+    RGNote = RadioGruppe(this, QStringLiteral("RGNote"), QString(),
                          {QStringLiteral("Alle Notizen einbeziehen"), QStringLiteral("Nur \"offene\" Notizen einbeziehen")},
                          m_note, v.NoteDaten);
-    CBTask = box(this, "CBTask", QStringLiteral("Aufgaben"), v.TaskAuflisten);
-    RGTask = radioGruppe(this, "RGTask",
+    CBTask = Kontrollkaestchen(this, QStringLiteral("CBTask"), QStringLiteral("Aufgaben"), v.TaskAuflisten);
+    RGTask = RadioGruppe(this, QStringLiteral("RGTask"), QString(),
                          {QStringLiteral("Alle Aufgaben einbeziehen"),
                           QStringLiteral("Nur \"offene\" Aufgaben einbeziehen")},
                          m_task, v.TaskDaten);
