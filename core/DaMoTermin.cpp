@@ -359,10 +359,11 @@ void SetViewDayFields(DataSet& ds, const QString& datum, const QString& wochenta
     ds.FieldByName(naechster).SetAsString(NaechsterText(int(von.daysTo(d))));
 }
 
-void OpenView(db::Query& q, const QString& select, const QStringList& where, const QString& order)
+void OpenView(db::Query& q, const QString& select, const QStringList& where, const QString& order,
+              const QString& folder = DBPath)
 {
     q.Close();
-    q.SetDatabaseName(DBPath);
+    q.SetDatabaseName(folder);
     QStringList lines{select};
     lines += where;
     lines << order;
@@ -646,51 +647,61 @@ void TKRTermin::QTermin_MDBABeforePost(DataSet& ds)
 
 void TKRTermin::SetupViews()
 {
-    // Appointment views: weekday and distance, counted from the reference
-    // day (the month view from today).
-    for (db::Query* q : {&QTR, &QTH, &QTV, &QTM, &QTJ}) {
-        q->AddCalcField(QStringLiteral("Wochentag"), FieldType::String, 12);
-        q->AddCalcField(QStringLiteral("Naechster"), FieldType::String, 12);
-        q->Setup(QStringLiteral("startzeit")).DisplayFormat = QStringLiteral("hh:mm");
-        q->Setup(QStringLiteral("endzeit")).DisplayFormat = QStringLiteral("hh:mm");
-        const bool monat = q == &QTM;
-        q->OnCalcFields = [monat](DataSet& ds) {
-            try {
-                SetViewDayFields(ds, QStringLiteral("Termindat"), QStringLiteral("Wochentag"),
-                                 QStringLiteral("Naechster"), monat ? win::Today() : Referenzdatum());
-            } catch (...) {
-                // A row whose date cannot be read shows no weekday.
-            }
-        };
-        if (q != &QTJ)
-            SetJaNeinText(*q, QStringLiteral("tserie"));
-    }
-    for (db::Query* q : {&QTaskAll_1, &QTaskAll_2}) {
-        for (const char* feld : {"Wochentag_Start", "Wochentag_Ende", "Naechster_Start", "Naechster_Ende"})
-            q->AddCalcField(QString::fromLatin1(feld), FieldType::String, 12);
-        q->OnCalcFields = [](DataSet& ds) {
-            try {
-                const QDate von = Referenzdatum();
-                SetViewDayFields(ds, QStringLiteral("StartDat"), QStringLiteral("Wochentag_Start"),
-                                 QStringLiteral("Naechster_Start"), von);
-                SetViewDayFields(ds, QStringLiteral("EndDat"), QStringLiteral("Wochentag_Ende"),
-                                 QStringLiteral("Naechster_Ende"), von);
-            } catch (...) {
-            }
-        };
-    }
-    for (db::Query* q : {&QNoteR, &QNoteH, &QNoteV, &QNoteM}) {
-        q->AddCalcField(QStringLiteral("Wochentag"), FieldType::String, 12);
-        q->AddCalcField(QStringLiteral("Naechster"), FieldType::String, 12);
-        const bool monat = q == &QNoteM;
-        q->OnCalcFields = [monat](DataSet& ds) {
-            try {
-                SetViewDayFields(ds, QStringLiteral("WVorlage"), QStringLiteral("Wochentag"),
-                                 QStringLiteral("Naechster"), monat ? win::Today() : Referenzdatum());
-            } catch (...) {
-            }
-        };
-    }
+    for (db::Query* q : {&QTR, &QTH, &QTV, &QTM, &QTJ})
+        SetupTerminViewFelder(*q, q == &QTM, q != &QTJ);
+    for (db::Query* q : {&QTaskAll_1, &QTaskAll_2})
+        SetupTaskViewFelder(*q);
+    for (db::Query* q : {&QNoteR, &QNoteH, &QNoteV, &QNoteM})
+        SetupNoteViewFelder(*q, q == &QNoteM);
+}
+
+void SetupTerminViewFelder(db::Query& q, bool monat, bool serieText)
+{
+    // Weekday and distance, counted from the reference day (the month view
+    // from today).
+    q.AddCalcField(QStringLiteral("Wochentag"), FieldType::String, 12);
+    q.AddCalcField(QStringLiteral("Naechster"), FieldType::String, 12);
+    q.Setup(QStringLiteral("startzeit")).DisplayFormat = QStringLiteral("hh:mm");
+    q.Setup(QStringLiteral("endzeit")).DisplayFormat = QStringLiteral("hh:mm");
+    q.OnCalcFields = [monat](DataSet& ds) {
+        try {
+            SetViewDayFields(ds, QStringLiteral("Termindat"), QStringLiteral("Wochentag"), QStringLiteral("Naechster"),
+                             monat ? win::Today() : Referenzdatum());
+        } catch (...) {
+            // A row whose date cannot be read shows no weekday.
+        }
+    };
+    if (serieText)
+        SetJaNeinText(q, QStringLiteral("tserie"));
+}
+
+void SetupTaskViewFelder(db::Query& q)
+{
+    for (const char* feld : {"Wochentag_Start", "Wochentag_Ende", "Naechster_Start", "Naechster_Ende"})
+        q.AddCalcField(QString::fromLatin1(feld), FieldType::String, 12);
+    q.OnCalcFields = [](DataSet& ds) {
+        try {
+            const QDate von = Referenzdatum();
+            SetViewDayFields(ds, QStringLiteral("StartDat"), QStringLiteral("Wochentag_Start"),
+                             QStringLiteral("Naechster_Start"), von);
+            SetViewDayFields(ds, QStringLiteral("EndDat"), QStringLiteral("Wochentag_Ende"),
+                             QStringLiteral("Naechster_Ende"), von);
+        } catch (...) {
+        }
+    };
+}
+
+void SetupNoteViewFelder(db::Query& q, bool monat)
+{
+    q.AddCalcField(QStringLiteral("Wochentag"), FieldType::String, 12);
+    q.AddCalcField(QStringLiteral("Naechster"), FieldType::String, 12);
+    q.OnCalcFields = [monat](DataSet& ds) {
+        try {
+            SetViewDayFields(ds, QStringLiteral("WVorlage"), QStringLiteral("Wochentag"), QStringLiteral("Naechster"),
+                             monat ? win::Today() : Referenzdatum());
+        } catch (...) {
+        }
+    };
 }
 
 // ---- Tables --------------------------------------------------------------------
@@ -1054,33 +1065,34 @@ void TKRTermin::QTerminCalcFields(DataSet& ds)
 void TKRTermin::BuildTerminVorschau()
 {
     guarded(7040, QStringLiteral("Fehler beim Erstellen der Terminvorschau."), Report::Box, [this] {
-        const QDate r = Referenzdatum();
-        const int b = Vorausschau.TageR;
-        const int h = VorschauTage();
-        QStringList offen;
-        if (Vorausschau.Termindaten == 1)
-            offen << kTerminOffen;
-        if (b > 0) {
-            OpenView(QTR, kTerminViewSelect,
-                     QStringList{QStringLiteral("WHERE (termindat BETWEEN \"%1\" AND  \"%2\")")
-                                     .arg(DatumText(r.addDays(-b)), DatumText(r.addDays(-1)))}
-                         + offen,
-                     kTerminViewOrder);
-        }
-        OpenView(QTH, kTerminViewSelect, QStringList{QStringLiteral("WHERE (termindat = \"%1\")").arg(DatumText(r))} + offen,
-                 kTerminViewOrder);
+        OpenTerminViews(DBPath, Vorausschau.TageR > 0 ? &QTR : nullptr, QTH, QTV, Vorausschau.Termindaten == 1);
         AnzahlTermineHeute = quint16(QTH.RecordCount());
         KRStart.AnzahlHeute += QTH.RecordCount();
-        OpenView(QTV, kTerminViewSelect,
-                 QStringList{QStringLiteral("WHERE (termindat BETWEEN \"%1\" AND  \"%2\")")
-                                 .arg(DatumText(r.addDays(1)), DatumText(r.addDays(h)))}
-                     + offen,
-                 kTerminViewOrder);
         AnzahlTermineVorschau = quint16(QTV.RecordCount());
         KRStart.AnzahlVorschau += QTV.RecordCount();
         if (ITerminFenster* fenster = OpenTerminFenster())
             fenster->SetGALabels();
     });
+}
+
+void OpenTerminViews(const QString& folder, db::Query* r, db::Query& h, db::Query& v, bool nurOffen)
+{
+    const QDate ref = Referenzdatum();
+    const int b = Vorausschau.TageR;
+    const QStringList offen = nurOffen ? QStringList{kTerminOffen} : QStringList{};
+    if (r && b > 0)
+        OpenView(*r, kTerminViewSelect,
+                 QStringList{QStringLiteral("WHERE (termindat BETWEEN \"%1\" AND  \"%2\")")
+                                 .arg(DatumText(ref.addDays(-b)), DatumText(ref.addDays(-1)))}
+                     + offen,
+                 kTerminViewOrder, folder);
+    OpenView(h, kTerminViewSelect, QStringList{QStringLiteral("WHERE (termindat = \"%1\")").arg(DatumText(ref))} + offen,
+             kTerminViewOrder, folder);
+    OpenView(v, kTerminViewSelect,
+             QStringList{QStringLiteral("WHERE (termindat BETWEEN \"%1\" AND  \"%2\")")
+                             .arg(DatumText(ref.addDays(1)), DatumText(ref.addDays(VorschauTage())))}
+                 + offen,
+             kTerminViewOrder, folder);
 }
 
 void TKRTermin::BuildMonatsTermine()
@@ -1271,65 +1283,69 @@ void TKRTermin::SetNoteZeichenfelder(DataSet& ds)
 
 void TKRTermin::BuildTaskVorschau()
 {
-    guarded(7190, QStringLiteral("Fehler beim Erstellen der Aufgabenvorschau."), Report::Box, [this] {
-        const bool nurOffen = Vorausschau.Taskdaten == 1;
-        // Undated tasks: an empty shadow text may be stored as NULL or as
-        // empty text (older tables, imports); both count as empty.
-        OpenView(QTaskAll_1, kTaskViewSelect,
-                 {nurOffen ? QStringLiteral("WHERE (((SDS IS NULL) OR (SDS = \"\")) AND ((EDS IS NULL) OR (EDS = \"\")) "
-                                            "AND AStatus = \"Offen\")")
-                           : QStringLiteral("WHERE (((SDS IS NULL) OR (SDS = \"\")) AND ((EDS IS NULL) OR (EDS = \"\")))")},
-                 kTaskViewOrder);
+    guarded(7190, QStringLiteral("Fehler beim Erstellen der Aufgabenvorschau."), Report::Box,
+            [this] { OpenTaskViews(DBPath, QTaskAll_1, QTaskAll_2, Vorausschau.Taskdaten == 1); });
+}
 
-        const QDate r = Referenzdatum();
-        const int h = VorschauTage();
-        const int b = Vorausschau.TageR;
-        const QString von = DatumText(r);
-        const QString bis = DatumText(r.addDays(h));
-        QStringList where;
-        if (b <= 0) {
-            where << QStringLiteral("WHERE ((startdat BETWEEN \"%1\" AND \"%2\")").arg(von, bis)
-                  << QStringLiteral("OR (enddat BETWEEN \"%1\" AND \"%2\"))").arg(von, bis);
-        } else {
-            const QString rvon = DatumText(r.addDays(-b));
-            const QString rbis = DatumText(r.addDays(-1));
-            where << QStringLiteral("WHERE ((startdat BETWEEN \"%1\" AND \"%2\")").arg(von, bis)
-                  << QStringLiteral("OR (enddat BETWEEN \"%1\" AND \"%2\")").arg(von, bis)
-                  << QStringLiteral("OR (startdat BETWEEN \"%1\" AND \"%2\")").arg(rvon, rbis)
-                  << QStringLiteral("OR (enddat BETWEEN \"%1\" AND \"%2\"))").arg(rvon, rbis);
-        }
-        if (nurOffen)
-            where << QStringLiteral("AND (AStatus = \"Offen\")");
-        OpenView(QTaskAll_2, kTaskViewSelect, where, kTaskViewOrder);
-    });
+void OpenTaskViews(const QString& folder, db::Query& ohneDatum, db::Query& imZeitraum, bool nurOffen)
+{
+    // Undated tasks: an empty shadow text may be stored as NULL or as
+    // empty text (older tables, imports); both count as empty.
+    OpenView(ohneDatum, kTaskViewSelect,
+             {nurOffen ? QStringLiteral("WHERE (((SDS IS NULL) OR (SDS = \"\")) AND ((EDS IS NULL) OR (EDS = \"\")) "
+                                        "AND AStatus = \"Offen\")")
+                       : QStringLiteral("WHERE (((SDS IS NULL) OR (SDS = \"\")) AND ((EDS IS NULL) OR (EDS = \"\")))")},
+             kTaskViewOrder, folder);
+
+    const QDate r = Referenzdatum();
+    const int h = VorschauTage();
+    const int b = Vorausschau.TageR;
+    const QString von = DatumText(r);
+    const QString bis = DatumText(r.addDays(h));
+    QStringList where;
+    if (b <= 0) {
+        where << QStringLiteral("WHERE ((startdat BETWEEN \"%1\" AND \"%2\")").arg(von, bis)
+              << QStringLiteral("OR (enddat BETWEEN \"%1\" AND \"%2\"))").arg(von, bis);
+    } else {
+        const QString rvon = DatumText(r.addDays(-b));
+        const QString rbis = DatumText(r.addDays(-1));
+        where << QStringLiteral("WHERE ((startdat BETWEEN \"%1\" AND \"%2\")").arg(von, bis)
+              << QStringLiteral("OR (enddat BETWEEN \"%1\" AND \"%2\")").arg(von, bis)
+              << QStringLiteral("OR (startdat BETWEEN \"%1\" AND \"%2\")").arg(rvon, rbis)
+              << QStringLiteral("OR (enddat BETWEEN \"%1\" AND \"%2\"))").arg(rvon, rbis);
+    }
+    if (nurOffen)
+        where << QStringLiteral("AND (AStatus = \"Offen\")");
+    OpenView(imZeitraum, kTaskViewSelect, where, kTaskViewOrder, folder);
 }
 
 void TKRTermin::BuildNoteVorschau()
 {
     guarded(7170, QStringLiteral("Fehler beim Anzeigen der Notizvorschau."), Report::Box, [this] {
-        const QDate r = Referenzdatum();
-        const int b = Vorausschau.TageR;
-        const int h = VorschauTage();
-        QStringList offen;
-        if (Vorausschau.Notedaten == 1)
-            offen << kNoteOffen;
-        if (b > 0) {
-            OpenView(QNoteR, kNoteViewSelect,
-                     QStringList{QStringLiteral("WHERE (wvorlage BETWEEN \"%1\" AND \"%2\")")
-                                     .arg(DatumText(r.addDays(-b)), DatumText(r.addDays(-1)))}
-                         + offen,
-                     kNoteViewOrder);
-        }
-        OpenView(QNoteH, kNoteViewSelect, QStringList{QStringLiteral("WHERE (wvorlage = \"%1\")").arg(DatumText(r))} + offen,
-                 kNoteViewOrder);
+        OpenNoteViews(DBPath, Vorausschau.TageR > 0 ? &QNoteR : nullptr, QNoteH, QNoteV, Vorausschau.Notedaten == 1);
         KRStart.AnzahlHeute += QNoteH.RecordCount();
-        OpenView(QNoteV, kNoteViewSelect,
-                 QStringList{QStringLiteral("WHERE (wvorlage BETWEEN \"%1\" AND \"%2\")")
-                                 .arg(DatumText(r.addDays(1)), DatumText(r.addDays(h)))}
-                     + offen,
-                 kNoteViewOrder);
         KRStart.AnzahlVorschau += QNoteV.RecordCount();
     });
+}
+
+void OpenNoteViews(const QString& folder, db::Query* r, db::Query& h, db::Query& v, bool nurOffen)
+{
+    const QDate ref = Referenzdatum();
+    const int b = Vorausschau.TageR;
+    const QStringList offen = nurOffen ? QStringList{kNoteOffen} : QStringList{};
+    if (r && b > 0)
+        OpenView(*r, kNoteViewSelect,
+                 QStringList{QStringLiteral("WHERE (wvorlage BETWEEN \"%1\" AND \"%2\")")
+                                 .arg(DatumText(ref.addDays(-b)), DatumText(ref.addDays(-1)))}
+                     + offen,
+                 kNoteViewOrder, folder);
+    OpenView(h, kNoteViewSelect, QStringList{QStringLiteral("WHERE (wvorlage = \"%1\")").arg(DatumText(ref))} + offen,
+             kNoteViewOrder, folder);
+    OpenView(v, kNoteViewSelect,
+             QStringList{QStringLiteral("WHERE (wvorlage BETWEEN \"%1\" AND \"%2\")")
+                             .arg(DatumText(ref.addDays(1)), DatumText(ref.addDays(VorschauTage())))}
+                 + offen,
+             kNoteViewOrder, folder);
 }
 
 void TKRTermin::BuildMonatsNotizen()

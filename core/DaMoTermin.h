@@ -20,6 +20,19 @@ extern quint16 AnzahlTermineHeute;
 extern quint16 AnzahlTermineVorschau;
 extern quint16 AnzahlTermineMonat;
 // 1: the overall appointment list shows only open appointments.
+// The period views (review r, reference day h, look-ahead v) of a data
+// folder, for the current day lists; r may be null and opens only with
+// review days. nurOffen: only open items. Used for the own folder and the
+// further databases of the overview.
+void OpenTerminViews(const QString& folder, db::Query* r, db::Query& h, db::Query& v, bool nurOffen);
+void OpenNoteViews(const QString& folder, db::Query* r, db::Query& h, db::Query& v, bool nurOffen);
+void OpenTaskViews(const QString& folder, db::Query& ohneDatum, db::Query& imZeitraum, bool nurOffen);
+// Their calculated fields (weekday, distance from the reference day; the
+// month views count from today).
+void SetupTerminViewFelder(db::Query& q, bool monat = false, bool serieText = true);
+void SetupNoteViewFelder(db::Query& q, bool monat = false);
+void SetupTaskViewFelder(db::Query& q);
+
 extern int TerminStatusAuswahl;
 // LIKE pattern of the month shown in the month views ("__.03.2008").
 extern QString MonatsMuster;

@@ -512,6 +512,10 @@ extern TTIDGenerator Nr2Generator;
 
 struct TJahrestagSuche {
     int FeldIndex = -1;
+    QString Eingabe;
+    bool OK = false;
+    bool JubilaeumModus = false;
+    QStringList Monatsmuster;
     std::array<bool, kDatumsArten> UseFeld{};
     bool FelderAuflisten = false;
     bool JubilaeumAuflisten = false;
@@ -521,8 +525,11 @@ struct TJahrestagSuche {
 extern TJahrestagSuche JahrestagSuche;
 
 struct TNamenstagSuche {
+    bool OK = false;
     bool MonateAuflisten = false;
-    Word Alphabetisch = 0;
+    Word Alphabetisch = 0; // the sort: 0 by name day, 1 by first name
+    Word Ausgabe = 0;      // 0 all, 1 female, 2 male
+    QStringList Monatsmuster;
     Word Zaehler = 0;
     std::array<bool, 13> UseMonat{}; // 1..12
 };

@@ -39,6 +39,7 @@
 #include "mainwindow/MainDatenbank.h"
 #include "mainwindow/MainExportImport.h"
 #include "overview/DaMoDetail.h"
+#include "overview/DaMoMultiDBA.h"
 #include "platform/ipc/WindowMessages.h"
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/DataSetModel.h"
@@ -581,6 +582,7 @@ TProgramm::~TProgramm()
     MainForm.reset();
     TerminModul.reset();
     DetailModul.reset();
+    MultiDBAModul.reset();
     AdressModul.reset();
 }
 
@@ -600,6 +602,7 @@ TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
     programm.MainForm->Uebersicht()->AttachNamen(*programm.AdressModul);
     if (between)
         between();
+    programm.MultiDBAModul = std::make_unique<TKRMultiDBA>();
     programm.DetailModul = std::make_unique<TKRDetail>(programm.MainForm->Uebersicht());
     programm.MainForm->Uebersicht()->AttachDetail(*programm.DetailModul);
     if (between)

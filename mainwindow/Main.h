@@ -29,6 +29,7 @@ class QToolButton;
 class TAdressListe;
 class TEMailLinks;
 class TKRDetail;
+class TKRMultiDBA;
 class TUebersichtSeite;
 namespace ipc {
 class WindowClassListener;
@@ -417,6 +418,7 @@ extern QPointer<TKR1F> KR1F;
 struct TProgramm {
     std::unique_ptr<TKR1F> MainForm;
     std::unique_ptr<TKRDB> AdressModul;
+    std::unique_ptr<TKRMultiDBA> MultiDBAModul;
     std::unique_ptr<TKRDetail> DetailModul;
     std::unique_ptr<TKRTermin> TerminModul;
     TProgramm();

@@ -27,6 +27,7 @@
 #include "core/TabellenSchema.h"
 #include "core/TerminListenU.h"
 #include "mainwindow/AdressListe.h"
+#include "overview/DaMoDetail.h"
 #include "overview/Sternzeichen.h"
 #include "mainwindow/MainListen.h"
 #include "mainwindow/MainUebersicht.h"
@@ -313,8 +314,9 @@ void TKR1F::ReadListen()
             SetLaenderDefault(kLaender.Liste());
         for (const TAuswahlliste& a : kAuswahllisten)
             ladeAuswahlliste(a, true);
-        if (laden(Listen.NamenstagListe, QStringLiteral("Namenstag.dat")))
-            SortiereListe(Listen.NamenstagListe);
+        // The first-name lookup comes from the data folder's name-day register.
+        if (KRDetail)
+            KRDetail->OpenNamenstagRegister();
         if (!Optionen.UseEMailTextVorlageInAllDB)
             laden(Listen.EmailtextListe, QStringLiteral("Emailtext.dat"));
         if (!laden(Listen.SternzeichenListe, QStringLiteral("Sternzeichen.dat"))) {

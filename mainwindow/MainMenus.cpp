@@ -368,6 +368,13 @@ void TKR1F::BuildMenus()
     WireMenuItem("miGesamtbericht1", seite(&TUebersichtSeite::miGesamtbericht1Click));
     WireMenuItem("miAufgabenliste1", seite(&TUebersichtSeite::miAufgabenliste1Click));
     WireMenuItem("miSternzeichenbearbeiten1", seite(&TUebersichtSeite::miSternzeichenbearbeiten1Click));
+    WireMenuItem("miFeiertagsuebersicht1", seite(&TUebersichtSeite::miFeiertagsuebersichtDialogClick));
+    WireMenuItem("miTerminGesamtUebersichtErstellen", seite(&TUebersichtSeite::miTerminGesamtUebersichtErstellenClick));
+    WireMenuItem("miNamenstagsregister1", seite(&TUebersichtSeite::miNamenstagsregister1Click));
+    WireMenuItem("miNamenstagsuebersicht1", seite(&TUebersichtSeite::miNamenstagsuebersicht1Click));
+    WireMenuItem("miEreignisseErstellen1", seite(&TUebersichtSeite::miEreignisseErstellen1Click));
+    WireMenuItem("miMultiDBAbfrage1", seite(&TUebersichtSeite::miMultiDBAbfrage1Click));
+    WireMenuItem("miJahrestag1", seite(&TUebersichtSeite::miJahrestag1Click));
 
     WireMenuItem("miHilfeinhalt1", [this] { miHilfeinhalt1Click(); });
     WireMenuItem("miHilfeindex1", [this] { miHilfeindex1Click(); });

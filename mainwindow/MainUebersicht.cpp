@@ -44,7 +44,13 @@
 #include "core/ListenU.h"
 #include "core/ListenUFelder.h"
 #include "overview/DaMoDetail.h"
+#include "overview/DaMoMultiDBA.h"
 #include "overview/EreignisTextForm.h"
+#include "overview/JahrestagSucheForm.h"
+#include "overview/NamenstagForm.h"
+#include "overview/NamenstagSucheForm.h"
+#include "overview/NamenstagU.h"
+#include "overview/VorausschauForm.h"
 #include "overview/SternzeichenForm.h"
 #include "mainwindow/AdressListe.h"
 #include "mainwindow/EMailLinks.h"
@@ -350,6 +356,10 @@ void TUebersichtSeite::AttachDetail(TKRDetail& detail)
     SetDetailDatasets();
     SetGALabels();
     detail.SetDetailLabels();
+    // The overview's action links open the set-up dialogs.
+    SetFensterHook(TFensterHook::Ereignisse, [this](int) { miEreignisseErstellen1Click(); });
+    SetFensterHook(TFensterHook::MultiDBA, [this](int) { miMultiDBAbfrage1Click(); });
+    SetFensterHook(TFensterHook::Jahresuebersicht, [this](int) { miJahrestag1Click(); });
 }
 
 void TUebersichtSeite::DetachDetail()
@@ -394,6 +404,12 @@ void TUebersichtSeite::StartUebersicht()
             KRTermin->BuildTaskVorschau();
         }
         m_detail->CreateGesamtuebersicht();
+        if (KRMultiDBA) {
+            KRMultiDBA->CloseMDBAEreignisViews();
+            KRMultiDBA->CloseMDBATerminViews();
+            KRMultiDBA->CloseMDBANoteViews();
+            KRMultiDBA->CloseMDBATaskViews();
+        }
         SetDetailGridHints();
     });
 }
@@ -497,6 +513,151 @@ void TUebersichtSeite::miGesamtTermineEingetragenClick()
 void TUebersichtSeite::miFeiertagsuebersicht1Click(int jahr)
 {
     Baue([this, jahr] { m_detail->CreateFeiertagJahresuebersicht(jahr); });
+}
+
+void TUebersichtSeite::miFeiertagsuebersichtDialogClick()
+{
+    FeiertagJahr.OK = false;
+    {
+        TFeiertagJahrF dialog(&m_main);
+        ModalStatus = 57;
+        ui::dialogs().execModal(dialog);
+        ModalStatus = 0;
+    }
+    if (FeiertagJahr.OK)
+        miFeiertagsuebersicht1Click(FeiertagJahr.Jahr);
+}
+
+void TUebersichtSeite::miTerminGesamtUebersichtErstellenClick()
+{
+    ::ErrorLogged = false;
+    JahresTerminSucheOK = false;
+    {
+        TJahresTerminSucheF dialog(&m_main);
+        ModalStatus = 58;
+        ui::dialogs().execModal(dialog);
+        ModalStatus = 0;
+    }
+    if (!JahresTerminSucheOK)
+        return;
+    Baue(
+        [this] {
+            if (KRTermin)
+                KRTermin->BuildGesamtTermine(TerminZeitbereich == 1);
+            m_detail->CreateJahresTerminuebersicht();
+        },
+        false);
+}
+
+void TUebersichtSeite::miNamenstagsregister1Click()
+{
+    if (!m_detail)
+        return;
+    try {
+        // The engine lets go of the register while the window may drop it.
+        m_detail->QNamenstag.Close();
+        {
+            TNamenstagF dialog(&m_main);
+            if (!NamenstagTabelleExistiert(DBPath))
+                dialog.CreateNamenstagsregister();
+            ModalStatus = 55;
+            ui::dialogs().execModal(dialog);
+            ModalStatus = 0;
+        }
+        m_detail->OpenNamenstagRegister();
+    } catch (...) {
+        // The window reports its own failures; the lookup keeps its state.
+    }
+}
+
+void TUebersichtSeite::miEreignisseErstellen1Click()
+{
+    if (!m_detail || m_detail->Baut())
+        return;
+    ::ErrorLogged = false;
+    Vorausschau.OK = false;
+    {
+        TVorausschauF dialog(&m_main);
+        ModalStatus = 33;
+        ui::dialogs().execModal(dialog);
+        ModalStatus = 0;
+    }
+    if (!Vorausschau.OK)
+        return;
+    Baue([this] {
+        SuchTage.resize(std::size_t(Vorausschau.Tage) + 1);
+        SuchTageRueckschau.resize(std::size_t(Vorausschau.TageR));
+        m_detail->SetVorausschauTage(UebersichtDatum);
+        m_detail->SetRueckschauTage(UebersichtDatum);
+        guarded(530, QStringLiteral("Fehler beim Erstellen der Gesamtübersicht."), Report::LogAndBox,
+                [this] { m_detail->BuildEreignisVorschau(); });
+        SPDetail0Click(FindDetailButton());
+        if (KRTermin) {
+            KRTermin->BuildTerminVorschau();
+            KRTermin->BuildNoteVorschau();
+            KRTermin->BuildTaskVorschau();
+        }
+        m_detail->CreateGesamtuebersicht();
+        SetDetailGridHints();
+    });
+}
+
+void TUebersichtSeite::miJahrestag1Click()
+{
+    if (!m_detail || m_detail->Baut())
+        return;
+    JahrestagSuche.OK = false;
+    {
+        TJahrestagSucheF dialog(&m_main);
+        ModalStatus = 52;
+        ui::dialogs().execModal(dialog);
+        ModalStatus = 0;
+    }
+    QCoreApplication::processEvents();
+    if (JahrestagSuche.OK) {
+        Sanduhr sanduhr;
+        if (m_main.isVisible() && m_c.PageControl1->currentIndex() != 0) {
+            m_c.PageControl1->setCurrentIndex(0);
+            m_c.RichEditUebersicht->setFocus();
+        }
+        m_detail->CreateEreignisJahresuebersicht();
+        m_detail->CloseJahresQueries();
+    }
+    m_main.SetStatusBar();
+}
+
+void TUebersichtSeite::miMultiDBAbfrage1Click()
+{
+    TMultiDBAF dialog(&m_main);
+    ModalStatus = 84;
+    ui::dialogs().execModal(dialog);
+    ModalStatus = 0;
+}
+
+void TUebersichtSeite::miNamenstagsuebersicht1Click()
+{
+    if (!m_detail)
+        return;
+    ::ErrorLogged = false;
+    if (!NamenstagTabelleExistiert(DBPath)) {
+        if (ui::MessageDlg(QStringLiteral("Das Namenstagsregister existiert noch nicht.\rMöchten Sie es jetzt "
+                                          "erstellen lassen?"),
+                           ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
+            != ui::mrYes)
+            return;
+        miNamenstagsregister1Click();
+    }
+    NamenstagSuche.OK = false;
+    {
+        TNamenstagSucheF dialog(m_detail->QNamenstag, &m_main);
+        ModalStatus = 56;
+        ui::dialogs().execModal(dialog);
+        ModalStatus = 0;
+    }
+    if (NamenstagSuche.OK)
+        Baue([this] { m_detail->CreateNamenstagsuebersicht(); });
+    else
+        m_main.SetStatusBar();
 }
 
 QString TUebersichtSeite::GetZeitraumText() const

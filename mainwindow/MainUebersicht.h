@@ -71,6 +71,14 @@ public:
     void miGesamtTermineBevorstehendClick();
     void miGesamtTermineEingetragenClick();
     void miFeiertagsuebersicht1Click(int jahr);
+    // The dialog commands: each asks first and builds only when confirmed.
+    void miFeiertagsuebersichtDialogClick();
+    void miTerminGesamtUebersichtErstellenClick();
+    void miNamenstagsregister1Click();
+    void miNamenstagsuebersicht1Click();
+    void miEreignisseErstellen1Click();
+    void miJahrestag1Click();
+    void miMultiDBAbfrage1Click();
     QString GetZeitraumText() const;
 
     // ---- Links, search, save and print

@@ -12,6 +12,7 @@
 #include "core/ModulListe.h"
 #include "core/ListenU.h"
 #include "core/ListenUFelder.h"
+#include "overview/DaMoMultiDBA.h"
 #include "overview/Ereignis.h"
 #include "overview/Ereignistexte.h"
 #include "overview/Feiertage.h"
@@ -211,23 +212,26 @@ TKRDetail::~TKRDetail()
 void TKRDetail::SetupQueries()
 {
     for (int art = 0; art < kDatumsArten; ++art)
-        for (int ansicht = R; ansicht <= J; ++ansicht) {
-            db::Query& q = m_queries[art][ansicht];
-            for (const char* feld : {"Wochentag", "Jahrestag", "AmTag", "Naechster", "Vollendet"})
-                q.AddCalcField(QString::fromLatin1(feld), FieldType::String, 12);
-            const bool namenstag = art == 1;
-            q.OnCalcFields = [ansicht, namenstag](DataSet& ds) { calcFelder(ds, ansicht, namenstag); };
-            if (namenstag) {
-                // Name days show day and month only.
-                q.Setup(QStringLiteral("geburtstag")).OnGetText = [](const db::Field& f, bool) {
-                    if (!FieldEventsActive || f.IsNull() || !f.AsDate().isValid())
-                        return QString();
-                    return DateToStrDE(f.AsDate()).left(5);
-                };
-            } else {
-                q.Setup(QStringLiteral("geburtstag")).DisplayFormat = QStringLiteral("dd.MM.yyyy");
-            }
-        }
+        for (int ansicht = R; ansicht <= J; ++ansicht)
+            SetupEreignisQuery(m_queries[art][ansicht], art, ansicht);
+}
+
+void TKRDetail::SetupEreignisQuery(db::Query& q, int art, int ansicht)
+{
+    for (const char* feld : {"Wochentag", "Jahrestag", "AmTag", "Naechster", "Vollendet"})
+        q.AddCalcField(QString::fromLatin1(feld), FieldType::String, 12);
+    const bool namenstag = art == 1;
+    q.OnCalcFields = [ansicht, namenstag](DataSet& ds) { calcFelder(ds, ansicht, namenstag); };
+    if (namenstag) {
+        // Name days show day and month only.
+        q.Setup(QStringLiteral("geburtstag")).OnGetText = [](const db::Field& f, bool) {
+            if (!FieldEventsActive || f.IsNull() || !f.AsDate().isValid())
+                return QString();
+            return DateToStrDE(f.AsDate()).left(5);
+        };
+    } else {
+        q.Setup(QStringLiteral("geburtstag")).DisplayFormat = QStringLiteral("dd.MM.yyyy");
+    }
 }
 
 void TKRDetail::DataModuleCreate()
@@ -249,6 +253,14 @@ void TKRDetail::DataModuleCreate()
         m_host->SetDetailJahre(jahre, 1);
     }
     SetDetailMonatsMuster(heute.month());
+    try {
+        OpenNamenstagRegister();
+    } catch (const std::exception& e) {
+        // The overview works without the first-name lookup.
+        AddProtokollEntry(QStringLiteral("Namenstagsregister konnte nicht geöffnet werden: ")
+                              + QString::fromUtf8(e.what()),
+                          true);
+    }
     // Without a data folder there is nothing to open yet; the first build
     // reports what is wrong.
     if (DBPath.isEmpty() || !win::FileExistsNoCase(DBPath, QStringLiteral("KRDaten.db")))
@@ -339,6 +351,30 @@ void TKRDetail::OpenQuery(db::Query& q, const QString& select, const QStringList
     q.Open();
 }
 
+QStringList TKRDetail::VorschauBedingung(int art, int ansicht)
+{
+    const bool nt = art == 1;
+    const QString feld = nt ? QStringLiteral("namenstag") : datumsFeld(art);
+    const QString text = nt ? QStringLiteral("nts") : GetDatumStringfeld(feld);
+    const QString index = nt ? QStringLiteral("ntsi") : GetDatumIntegerfeld(feld);
+    const QString und = QStringLiteral("AND ") + index + QStringLiteral(" >= \"0\"");
+    const QString order = QStringLiteral("ORDER BY ") + index + QStringLiteral(" ASC, ") + feld + QStringLiteral(" ASC");
+    if (ansicht == H) {
+        const QString heuteIndex = QString::number(DayIndex2000(SuchTage.at(0).Muster));
+        return {QStringLiteral("WHERE ") + index + QStringLiteral(" = \"") + heuteIndex + QLatin1Char('"'), und, order};
+    }
+    // Per review or preview day one LIKE line, joined by OR.
+    const std::vector<TSuchTage>& tage = ansicht == R ? SuchTageRueckschau : SuchTage;
+    QStringList z{QStringLiteral("WHERE")};
+    for (int j = ansicht == R ? 0 : 1; j < int(tage.size()); ++j) {
+        const QString muster = nt ? tage[j].Muster.left(5) + QLatin1Char('%') : tage[j].Muster;
+        z << (j == (ansicht == R ? 0 : 1) ? QString() : QStringLiteral("OR")) + QLatin1Char(' ') + text
+                 + QStringLiteral(" LIKE \"") + muster + QLatin1Char('"');
+    }
+    z << und << order;
+    return z;
+}
+
 void TKRDetail::BuildEreignisVorschau()
 {
     // Input is handled between the kinds; a page build or a second rebuild
@@ -354,37 +390,15 @@ void TKRDetail::BuildEreignisVorschau()
     KRStart.AnzahlVorschau = 0;
     if (SuchTage.empty())
         return;
-    const QString heuteIndex = QString::number(DayIndex2000(SuchTage[0].Muster));
-    // Per review or preview day one LIKE line, joined by OR.
-    const auto tageZeilen = [](const std::vector<TSuchTage>& tage, int von, const QString& spalte, bool namenstag) {
-        QStringList z;
-        for (int j = von; j < int(tage.size()); ++j) {
-            const QString muster = namenstag ? tage[j].Muster.left(5) + QLatin1Char('%') : tage[j].Muster;
-            z << (z.isEmpty() ? QString() : QStringLiteral("OR")) + QLatin1Char(' ') + spalte
-                     + QStringLiteral(" LIKE \"") + muster + QLatin1Char('"');
-        }
-        return z;
-    };
     for (int art = 0; art < kDatumsArten; ++art) {
-        const bool nt = art == 1;
-        const QString feld = nt ? QStringLiteral("namenstag") : datumsFeld(art);
-        const QString text = nt ? QStringLiteral("nts") : GetDatumStringfeld(feld);
-        const QString index = nt ? QStringLiteral("ntsi") : GetDatumIntegerfeld(feld);
-        const QString und = QStringLiteral("AND ") + index + QStringLiteral(" >= \"0\"");
-        const QString order = QStringLiteral("ORDER BY ") + index + QStringLiteral(" ASC, ") + feld + QStringLiteral(" ASC");
-        const QString select = SelectZeile(art);
         auto& q = m_queries[art];
         if (Vorausschau.TageR > 0)
-            OpenQuery(q[R], select,
-                      QStringList{QStringLiteral("WHERE")} + tageZeilen(SuchTageRueckschau, 0, text, nt)
-                          + QStringList{und, order});
-        OpenQuery(q[H], select,
-                  {QStringLiteral("WHERE ") + index + QStringLiteral(" = \"") + heuteIndex + QLatin1Char('"'), und, order});
+            OpenQuery(q[R], SelectZeile(art), VorschauBedingung(art, R));
+        OpenQuery(q[H], SelectZeile(art), VorschauBedingung(art, H));
         DetailAnzahl[art][0] = quint16(q[H].RecordCount());
         KRStart.AnzahlHeute += q[H].RecordCount();
         if (SuchTage.size() > 1) {
-            OpenQuery(q[V], select,
-                      QStringList{QStringLiteral("WHERE")} + tageZeilen(SuchTage, 1, text, nt) + QStringList{und, order});
+            OpenQuery(q[V], SelectZeile(art), VorschauBedingung(art, V));
             DetailAnzahl[art][1] = quint16(q[V].RecordCount());
             KRStart.AnzahlVorschau += q[V].RecordCount();
         } else {
@@ -497,7 +511,7 @@ void TKRDetail::CloseJahresQueries()
 
 // ---- Collecting ---------------------------------------------------------
 
-void TKRDetail::AddAdressZeile(DataSet& q, int art, int tag, QStringList& liste)
+void TKRDetail::AddAdressZeile(DataSet& q, int art, int tag, QStringList& liste, int dbNr)
 {
     QString z = EreignisKopf(tag, art);
     AddFeld(z, feldText(q, "nr"));
@@ -516,11 +530,11 @@ void TKRDetail::AddAdressZeile(DataSet& q, int art, int tag, QStringList& liste)
     AddFeld(z, feldText(q, "mobil"));
     AddFeld(z, feldText(q, "firma"));
     AddFeld(z, feldText(q, "firma2"));
-    AddFeld(z, QStringLiteral("0"));
+    AddFeld(z, QString::number(dbNr));
     AddSortiert(liste, z);
 }
 
-QString TKRDetail::TerminZeile(DataSet& q, int tag)
+QString TKRDetail::TerminZeile(DataSet& q, int tag, int dbNr)
 {
     QString z = EreignisKopf(tag, kArtTermin);
     AddFeld(z, datumText(q, "Termindat"));
@@ -537,11 +551,11 @@ QString TKRDetail::TerminZeile(DataSet& q, int tag)
     AddFeld(z, feldText(q, "Zusatz3"));
     AddFeld(z, feldText(q, "Prioritaet"));
     AddFeld(z, feldText(q, "TStatus"));
-    AddFeld(z, QStringLiteral("0"));
+    AddFeld(z, QString::number(dbNr));
     return z;
 }
 
-QString TKRDetail::NotizZeile(DataSet& q, int tag)
+QString TKRDetail::NotizZeile(DataSet& q, int tag, int dbNr)
 {
     QString z = EreignisKopf(tag, kArtNotiz);
     AddFeld(z, datumText(q, "WVorlage"));
@@ -553,7 +567,7 @@ QString TKRDetail::NotizZeile(DataSet& q, int tag)
     AddFeld(z, feldText(q, "Zusatz1"));
     AddFeld(z, feldText(q, "Zusatz2"));
     AddFeld(z, feldText(q, "Zusatz3"));
-    AddFeld(z, QStringLiteral("0"));
+    AddFeld(z, QString::number(dbNr));
     return z;
 }
 
@@ -686,28 +700,7 @@ void TKRDetail::CollectAufgaben()
         return;
     try {
         for (db::Query* q : {&KRTermin->QTaskAll_1, &KRTermin->QTaskAll_2})
-            jedeZeile(*q, [&] {
-                QString z = QLatin1Char('[')
-                            + IntToZeroPadded(TagAusNaechster(feldText(*q, "Naechster_Start"), true, true, 0), 6)
-                            + QLatin1Char(':')
-                            + IntToZeroPadded(TagAusNaechster(feldText(*q, "Naechster_Ende"), true, true, 0), 6)
-                            + QStringLiteral("];");
-                AddFeld(z, feldText(*q, "nr"));
-                AddFeld(z, feldText(*q, "Aufgabe"));
-                AddFeld(z, datumText(*q, "Startdat"));
-                AddFeld(z, datumText(*q, "Enddat"));
-                AddFeld(z, feldText(*q, "Prioritaet"));
-                AddFeld(z, feldText(*q, "Kategorie"));
-                AddFeld(z, feldText(*q, "Status"));
-                AddFeld(z, feldText(*q, "AStatus"));
-                AddFeld(z, feldText(*q, "Wochentag_Start"));
-                AddFeld(z, feldText(*q, "Wochentag_Ende"));
-                AddFeld(z, feldText(*q, "Zusatz1"));
-                AddFeld(z, feldText(*q, "Zusatz2"));
-                AddFeld(z, feldText(*q, "Zusatz3"));
-                AddFeld(z, QStringLiteral("0"));
-                Listen.AufgabenListe << z;
-            });
+            jedeZeile(*q, [&] { Listen.AufgabenListe << AufgabeZeile(*q, 0); });
     } catch (const std::exception& e) {
         // The lines so far stay; the log says why the list is short.
         AddProtokollEntry(QStringLiteral("Fehler beim Ermitteln der Aufgabenliste: ") + QString::fromUtf8(e.what()),
@@ -715,6 +708,28 @@ void TKRDetail::CollectAufgaben()
     } catch (...) {
         AddProtokollEntry(QStringLiteral("Fehler beim Ermitteln der Aufgabenliste."), true);
     }
+}
+
+QString TKRDetail::AufgabeZeile(DataSet& q, int dbNr)
+{
+    QString z = QLatin1Char('[') + IntToZeroPadded(TagAusNaechster(feldText(q, "Naechster_Start"), true, true, 0), 6)
+                + QLatin1Char(':') + IntToZeroPadded(TagAusNaechster(feldText(q, "Naechster_Ende"), true, true, 0), 6)
+                + QStringLiteral("];");
+    AddFeld(z, feldText(q, "nr"));
+    AddFeld(z, feldText(q, "Aufgabe"));
+    AddFeld(z, datumText(q, "Startdat"));
+    AddFeld(z, datumText(q, "Enddat"));
+    AddFeld(z, feldText(q, "Prioritaet"));
+    AddFeld(z, feldText(q, "Kategorie"));
+    AddFeld(z, feldText(q, "Status"));
+    AddFeld(z, feldText(q, "AStatus"));
+    AddFeld(z, feldText(q, "Wochentag_Start"));
+    AddFeld(z, feldText(q, "Wochentag_Ende"));
+    AddFeld(z, feldText(q, "Zusatz1"));
+    AddFeld(z, feldText(q, "Zusatz2"));
+    AddFeld(z, feldText(q, "Zusatz3"));
+    AddFeld(z, QString::number(dbNr));
+    return z;
 }
 
 void TKRDetail::MergeRueckschau()
@@ -776,6 +791,11 @@ void TKRDetail::ZaehleStart()
         for (db::Query* q : {&KRTermin->QTV, &KRTermin->QNoteV})
             vorschau += q->Active() ? q->RecordCount() : 0;
     }
+    // Further databases: each slot counted once in this build.
+    if (Optionen.UseMultiDBA && KRMultiDBA) {
+        heute += KRMultiDBA->AnzahlHeute();
+        vorschau += KRMultiDBA->AnzahlVorschau();
+    }
     KRStart.AnzahlHeute = heute;
     KRStart.AnzahlVorschau = vorschau;
 }
@@ -799,7 +819,12 @@ void TKRDetail::CreateGesamtuebersicht()
         Listen.UebersichtListe.clear();
         Listen.RueckschauListe.clear();
         CollectEreignisse();
-        // Further databases join here (name days and multi-database overview).
+        if (Optionen.UseMultiDBA && KRMultiDBA) {
+            for (int n = 1; n <= kMDBAAnzahl; ++n)
+                Listen.MDBAEreignistextListe[std::size_t(n)].clear();
+            KRMultiDBA->NeuerDurchlauf();
+            KRMultiDBA->CollectMDBAEreignisse();
+        }
         MergeRueckschau();
         ParseEreignisEintraege();
         try {
@@ -809,6 +834,8 @@ void TKRDetail::CreateGesamtuebersicht()
         }
         ZaehleStart();
         CollectAufgaben();
+        if (Optionen.UseMultiDBA && KRMultiDBA)
+            KRMultiDBA->CollectMDBAAufgaben();
         ParseAufgaben();
         RenderAufgabenliste();
     });
@@ -821,6 +848,10 @@ void TKRDetail::CreateTerminuebersicht()
         Listen.UebersichtListe.clear();
         Listen.RueckschauListe.clear();
         CollectTermine(true);
+        if (Optionen.UseMultiDBA && KRMultiDBA) {
+            KRMultiDBA->NeuerDurchlauf();
+            KRMultiDBA->CollectMDBATermine();
+        }
         MergeRueckschau();
         ParseEreignisEintraege();
         RenderUebersicht();

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "core/Globals.h"
 #include "core/ModulListe.h" // MonatsName
@@ -31,6 +32,17 @@ extern std::array<TDetailQuerySatz, kDatumsArten> DetailQueries;
 
 // Jubilee years of the year search, one per line.
 extern QStringList SuchWertListe;
+
+// One line of the name-day overview, parsed: by year TagIndex, Monat and
+// Datum ("dd.mm.") are set, alphabetically Buchstabe; Namen in both.
+struct TNamenstagArrayFeld {
+    int TagIndex = 0;
+    int Monat = 0;
+    QString Buchstabe;
+    QString Datum;
+    QString Namen;
+};
+extern std::vector<TNamenstagArrayFeld> NamenstagArray;
 
 // LIKE pattern of the month view ("__.03.%").
 extern QString DetailMonatsMuster;
@@ -91,6 +103,19 @@ public:
     void CreateJahresTerminuebersicht();
     void CreateFeiertagJahresuebersicht(int jahr);
 
+    // ---- Name days (QNamenstag on the register)
+    // Opens QNamenstag on the whole register of DBPath and rebuilds the
+    // first-name lookup; false when the folder has no register.
+    bool OpenNamenstagRegister();
+    void BuildNamenstagListe();
+    void CreateNamenstagsuebersicht();
+    void CollectNamenstageJahr();
+    void CollectNamenstageAlphabetisch();
+    void ParseNamenstageJahr();
+    void ParseNamenstageAlphabetisch();
+    void RenderNamenstageJahr();
+    void RenderNamenstageAlphabetisch();
+
     // ---- Template filling
     QString SetUebersichtZeile(int index);
     QString SetAufgabeZeile(int index);
@@ -105,6 +130,19 @@ public:
     int UebersichtModus() const { return m_modus; }
     bool Baut() const { return m_baut; }
 
+    // ---- Shared with the further databases' module
+    // Calculated fields of an event query of kind art and view ansicht.
+    static void SetupEreignisQuery(db::Query& q, int art, int ansicht);
+    // Select line and the lines after it of view R (0), H (1) or V (2).
+    QString SelectZeile(int art) const;
+    static QStringList VorschauBedingung(int art, int ansicht);
+    // The overview lines of one row; dbNr 0 for the own database, 1..5 for
+    // a further one.
+    void AddAdressZeile(db::DataSet& q, int art, int tag, QStringList& liste, int dbNr = 0);
+    QString TerminZeile(db::DataSet& q, int tag, int dbNr = 0);
+    QString NotizZeile(db::DataSet& q, int tag, int dbNr = 0);
+    QString AufgabeZeile(db::DataSet& q, int dbNr = 0);
+
     // The event queries of a kind: 0 R, 1 H, 2 V, 3 M, 4 J.
     db::Query& Abfrage(int art, int ansicht) { return m_queries[art][ansicht]; }
     db::Query QNamenstag;
@@ -115,16 +153,13 @@ public:
 private:
     void SetupQueries();
     void OpenQuery(db::Query& q, const QString& select, const QStringList& lines);
-    QString SelectZeile(int art) const;
-    void AddAdressZeile(db::DataSet& q, int art, int tag, QStringList& liste);
-    QString TerminZeile(db::DataSet& q, int tag);
-    QString NotizZeile(db::DataSet& q, int tag);
     void ZaehleStart();
     bool MitDBTeil() const;
     // Runs one page build: refuses a second one while a build runs.
     bool Bauen(int code, const QString& text, const std::function<void()>& schritte);
     void Kopf(TRichWriter& w, const QString& titel);
     void Eintraege(TRichWriter& w);
+    void NamenstagKopf(TRichWriter& w, const QString& titel);
 
     IDetailHost* m_host = nullptr;
     std::array<std::array<db::Query, 5>, kDatumsArten> m_queries;

@@ -511,3 +511,109 @@ void TKRDetail::RenderFeiertagJahr(int jahr)
         w.AddLine(zeile.mid(doppel + 1));
     }
 }
+
+void TKRDetail::NamenstagKopf(TRichWriter& w, const QString& titel)
+{
+    Kopf(w, titel);
+    w.Leerzeile(ea(0).Name);
+    w.SetAlignment(Qt::AlignHCenter);
+    w.SetFirstIndent(0);
+    w.SetFont(FontStyle::Bold, clBlack, ea(2).Name, ea(2).Size);
+    w.AddLine(erstelltText());
+    if (m_host && m_host->ErrorLogged()) {
+        w.Leerzeile(ea(0).Name);
+        w.SetAlignment(Qt::AlignLeft);
+        w.SetFirstIndent(20);
+        w.SetFont(ea(0).Style, clBlack, ea(0).Name, ea(0).Size);
+        w.AddLine(QStringLiteral("Beim Auswerten der Daten sind unerwartete Fehler aufgetreten. «Protokoll anzeigen»"));
+    }
+    w.Leerzeile(ea(0).Name);
+    w.SetAlignment(Qt::AlignLeft);
+    if (NamenstagSuche.MonateAuflisten) {
+        w.SetFirstIndent(20);
+        w.SetFont(FontStyle::Bold, clBlack, ea(3).Name, ea(3).Size);
+        w.AddLine(QStringLiteral("Enthaltene Monate in der Auflistung:"));
+        QStringList monate;
+        for (int m = 1; m <= 12; ++m)
+            if (NamenstagSuche.UseMonat[m])
+                monate << MonatsName(m);
+        w.SetFirstIndent(50);
+        w.SetFont(ea(0).Style, clBlack, ea(0).Name, ea(0).Size);
+        w.AddLine(monate.join(QStringLiteral(", ")));
+        w.SetFirstIndent(0);
+        w.Leerzeile(ea(0).Name, 8);
+    }
+    if (NamenstagArray.empty()) {
+        w.SetFirstIndent(20);
+        w.SetFont(FontStyle::Bold, kNavy, ea(0).Name, 11);
+        w.AddLine(QString());
+        w.AddLine(QStringLiteral("Mirvelo konnte keine Namenstage ermitteln."));
+        w.AddLine(QStringLiteral(
+            "Um eine Namenstagsliste erstellen zu können, muss zuerst das Namenstagsregister erstellt werden."));
+    }
+}
+
+void TKRDetail::RenderNamenstageJahr()
+{
+    Bereit bereit(m_host, false, m_host && m_host->IsShown());
+    TRichWriter w(*m_uebersicht);
+    NamenstagKopf(w, QStringLiteral("Namenstagsübersicht - Sortierung: Jahresbezogen"));
+    const int anzahl = int(NamenstagArray.size());
+    int monat = 1;
+    bool gruppe = false;
+    for (int i = 0; i < anzahl; ++i) {
+        const TNamenstagArrayFeld& f = NamenstagArray[i];
+        SetProgress(anzahl, i + 1, QStringLiteral("der jahresbezogenen Namenstagsübersicht erstellt."));
+        while (monat < f.Monat) {
+            ++monat;
+            gruppe = false;
+        }
+        if (!gruppe) {
+            w.SetFirstIndent(0);
+            w.Leerzeile(ea(0).Name);
+            w.SetFont(FontStyle::Bold, kNavy, ea(4).Name, ea(4).Size + 1);
+            w.SetFirstIndent(20);
+            w.AddLine(MonatsName(f.Monat));
+            w.SetFirstIndent(0);
+            w.Leerzeile(ea(0).Name);
+            gruppe = true;
+        }
+        w.SetFont(FontStyle::Bold, kNavy, ea(4).Name, ea(4).Size - 1);
+        w.SetFirstIndent(35);
+        w.AddLine(f.Datum);
+        w.SetFont(ea(0).Style, clBlack, ea(0).Name, ea(0).Size);
+        w.SetFirstIndent(45);
+        w.AddLine(f.Namen);
+    }
+}
+
+void TKRDetail::RenderNamenstageAlphabetisch()
+{
+    Bereit bereit(m_host, false, m_host && m_host->IsShown());
+    TRichWriter w(*m_uebersicht);
+    NamenstagKopf(w, QStringLiteral("Namenstagsübersicht - Sortierung: Alphabetisch"));
+    const int anzahl = int(NamenstagArray.size());
+    QString buchstabe = QStringLiteral("1");
+    bool gruppe = false;
+    for (int i = 0; i < anzahl; ++i) {
+        const TNamenstagArrayFeld& f = NamenstagArray[i];
+        SetProgress(anzahl, i + 1, QStringLiteral("der alphabetischen Namenstagsübersicht erstellt."));
+        if (buchstabe < f.Buchstabe) {
+            buchstabe = f.Buchstabe;
+            gruppe = false;
+        }
+        if (!gruppe) {
+            w.SetFirstIndent(0);
+            w.Leerzeile(ea(0).Name);
+            w.SetFont(FontStyle::Bold, kNavy, ea(4).Name, ea(4).Size + 1);
+            w.SetFirstIndent(20);
+            w.AddLine(buchstabe);
+            w.SetFirstIndent(0);
+            w.Leerzeile(ea(0).Name);
+            gruppe = true;
+        }
+        w.SetFont(ea(0).Style, clBlack, ea(0).Name, ea(0).Size);
+        w.SetFirstIndent(45);
+        w.AddLine(f.Namen);
+    }
+}
