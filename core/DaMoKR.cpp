@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include "core/BenutzerLoginU.h"
+#include "core/DruckSQL.h"
 #include "core/DateCalc.h"
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
@@ -22,6 +23,9 @@
 
 QStringList NamensListe;
 TKRDB* KRDB = nullptr;
+TKRDB_AV* KRDB_AV = nullptr;
+bool AVFieldEventsActive = true;
+bool AVPostByUser = false;
 
 namespace {
 
@@ -136,10 +140,10 @@ QString userFor(const db::Field& field)
     return field.Size() > 0 ? user.left(field.Size()) : user;
 }
 
-void oeffne(db::Query& query, const QStringList& sql)
+void oeffne(db::Query& query, const QStringList& sql, const QString& ordner)
 {
     query.Close();
-    query.SetDatabaseName(DBPath);
+    query.SetDatabaseName(ordner);
     query.SQL().SetLines(sql);
     query.Open();
 }
@@ -178,15 +182,37 @@ QString BuildNamensListeName(const QString& nachname, const QString& vorname, co
 // ---- Creation and schema -------------------------------------------------
 
 TKRDB::TKRDB(IAddressHost* host)
-    : m_host(host)
+    : TKRDB(host, false)
 {
-    KRDB = this;
+    DataModuleCreate();
+}
+
+TKRDB::TKRDB(IAddressHost* host, bool viewer)
+    : m_viewer(viewer)
+    , m_host(host)
+{
+    if (!viewer)
+        KRDB = this;
     setupQMain();
     QNamen.SetFilterOptions({true, false});
     QNamen.AddCalcField(QStringLiteral("Name"), db::FieldType::String, 50);
     QNamen.OnCalcFields = [this](db::DataSet& ds) { QNamenCalcFields(ds); };
     QPrint.SetFilterOptions({true, false});
-    DataModuleCreate();
+}
+
+QString TKRDB::Ordner() const
+{
+    return m_viewer ? AdressViewerVerwaltung.DBPfad : DBPath;
+}
+
+bool& TKRDB::fieldEvents() const
+{
+    return m_viewer ? AVFieldEventsActive : FieldEventsActive;
+}
+
+bool& TKRDB::postByUser() const
+{
+    return m_viewer ? AVPostByUser : AdrPostByUser;
 }
 
 TKRDB::~TKRDB()
@@ -217,6 +243,10 @@ void TKRDB::setupQMain()
 
     for (const char* feld : kErsterBuchstabe)
         QMain.Setup(L(feld)).OnSetText = [this](db::Field& f, const QString& t) { QMainNachnameSetText(f, t); };
+    if (m_viewer)
+        QMain.Setup(QStringLiteral("Ort2")).OnSetText = [this](db::Field& f, const QString& t) {
+            QMainNachnameSetText(f, t);
+        };
     for (const Telefonfeld& t : kTelefonfelder)
         QMain.Setup(L(t.feld)).OnSetText = [this](db::Field& f, const QString& text) { QMainPTelSetText(f, text); };
     for (const char* feld : kDatumsfelder)
@@ -315,8 +345,8 @@ void TKRDB::OpenDB()
         return;
     }
     try {
-        oeffne(QMain, kMainSQL);
-        oeffne(QPrint, kMainSQL);
+        oeffne(QMain, kMainSQL, Ordner());
+        oeffne(QPrint, kMainSQL, Ordner());
         OpenQNamen();
         if (m_host)
             m_host->SetAdrDBOpen(true);
@@ -330,16 +360,24 @@ void TKRDB::OpenDB()
 void TKRDB::OpenQMain()
 {
     try {
-        oeffne(QMain, kMainSQL);
+        oeffne(QMain, kMainSQL, Ordner());
     } catch (...) {
-        meldeVerbindungsfehler(QStringLiteral("DBModul <1520>: "));
+        if (!m_viewer) {
+            meldeVerbindungsfehler(QStringLiteral("DBModul <1520>: "));
+            return;
+        }
+        AddProtokollEntry(QStringLiteral("Fehlercode <26010>: AV.Multi_DBPfad: ") + Ordner(), false);
+        AddProtokollEntry(QStringLiteral("Fehlercode <26010>: Fehler beim Verbinden mit der Datenbank."), true);
+        ui::MessageDlg(QStringLiteral("DBModul <26010>: Fehler beim Verbinden mit der Datenbank.\r"
+                                      "Datenbank nicht vorhanden oder fehlerhaft."),
+                       ui::MsgKind::Error, ui::BtnOk);
     }
 }
 
 void TKRDB::OpenQNamen()
 {
     try {
-        oeffne(QNamen, kNamenSQL);
+        oeffne(QNamen, kNamenSQL, Ordner());
         if (m_host)
             m_host->SetNamenslisteCaption(QStringLiteral("Namensliste  [%1]").arg(QNamen.RecordCount()));
     } catch (...) {
@@ -395,7 +433,7 @@ bool TKRDB::IsNummerUsed(const QString& feldName, const QString& wert, int nr)
     if (spalte.isEmpty())
         throw db::DbError(db::DbError::Kind::NotFound, QStringLiteral("Unbekanntes Feld ") + feldName);
     db::Query query;
-    query.SetDatabaseName(DBPath);
+    query.SetDatabaseName(Ordner());
     query.SQL().Add(QStringLiteral("SELECT nr, %1 FROM krdaten.db").arg(spalte));
     query.SQL().Add(QStringLiteral("WHERE (%1 = :wert) AND (nr <> :nr)").arg(spalte));
     query.SQL().Add(QStringLiteral("ORDER BY nr"));
@@ -416,30 +454,34 @@ void TKRDB::QMainAfterInsert(db::DataSet& dataSet)
         db::Field& erfuser = dataSet.FieldByName(QStringLiteral("ERFUSER"));
         erfuser.SetAsString(userFor(erfuser));
         dataSet.FieldByName(QStringLiteral("PAdrArt")).SetAsBoolean(false);
-        if (m_host) {
+        if (m_host && !m_viewer) {
             // A generated number is used up even when the insert is cancelled.
             if (NrGenerator.AutoTID)
                 dataSet.FieldByName(QStringLiteral("Nummer")).SetAsString(m_host->GetNextNummer(1));
             if (Nr2Generator.AutoTID)
                 dataSet.FieldByName(QStringLiteral("Nummer2")).SetAsString(m_host->GetNextNummer(2));
             m_host->ShowBild(m_host->EditText(QStringLiteral("EDBEdit59")));
+        } else if (m_host) {
+            m_host->ShowBild(m_host->EditText(QStringLiteral("EDBEdit59")));
         }
         if (Optionen.Landvorgabe)
             dataSet.FieldByName(QStringLiteral("Land")).SetAsString(Optionen.Heimatland);
     } catch (...) {
-        AddProtokollEntry(QStringLiteral("Fehler in KRDB.QMainAfterInsert"), true);
+        AddProtokollEntry(m_viewer ? QStringLiteral("Fehlercode <26021>: Fehler in KRDB_AV.QMainAfterInsert")
+                                   : QStringLiteral("Fehler in KRDB.QMainAfterInsert"),
+                          true);
     }
 }
 
 void TKRDB::QMainBeforePost(db::DataSet& dataSet)
 {
     WaitCursor wait;
-    if (!FieldEventsActive)
+    if (!fieldEvents())
         return;
 
     const bool frage = ((dataSet.State() == db::DataSetState::Edit && dataSet.Modified())
                         || (dataSet.State() == db::DataSetState::Insert && !DBOperationActive))
-                       && !AdrPostByUser;
+                       && !postByUser();
     if (frage) {
         if (dataSet.ControlsDisabled())
             dataSet.EnableControls();
@@ -452,10 +494,12 @@ void TKRDB::QMainBeforePost(db::DataSet& dataSet)
             // Discard the changes; the post then writes the unchanged record,
             // so the list is refreshed as after any post.
             {
+                // The viewer re-queries nothing, so its flag stays as it is.
                 struct RequeryAus {
-                    RequeryAus() { RequeryOn = false; }
-                    ~RequeryAus() { RequeryOn = true; }
-                } requeryAus;
+                    bool an;
+                    explicit RequeryAus(bool a) : an(a) { if (an) RequeryOn = false; }
+                    ~RequeryAus() { if (an) RequeryOn = true; }
+                } requeryAus(!m_viewer);
                 dataSet.Cancel();
                 if (!dataSet.IsEmpty()) {
                     dataSet.Edit();
@@ -471,7 +515,7 @@ void TKRDB::QMainBeforePost(db::DataSet& dataSet)
         if (antwort != ui::mrYes)
             db::Abort();
     }
-    AdrPostByUser = false;
+    postByUser() = false;
 
     checkUnique(dataSet, QStringLiteral("Nummer"), Optionen.UniqueNumber);
     checkUnique(dataSet, QStringLiteral("Nummer2"), Optionen.UniqueNumber2);
@@ -483,7 +527,7 @@ void TKRDB::QMainBeforePost(db::DataSet& dataSet)
     try {
         writeShadows(dataSet);
     } catch (...) {
-        ReportFehlercode(kFehlerDatumswerte, QStringLiteral("Fehler beim Speichern der Datumswerte."),
+        ReportFehlercode(m_viewer ? 26025 : kFehlerDatumswerte, QStringLiteral("Fehler beim Speichern der Datumswerte."),
                          Report::LogAndBox);
     }
 }
@@ -552,17 +596,20 @@ void TKRDB::afterChange(bool undo, bool flush)
 {
     if (m_host)
         m_host->SetAktNr(QMain.FieldByName(QStringLiteral("Nr")).AsInteger());
-    if (!FieldEventsActive)
+    if (!fieldEvents())
         return;
     if (m_host) {
-        m_host->RestoreMainSQL();
-        m_host->SetSortierung(Sortierung.Sortierung, Sortierung.Index);
+        // The viewer keeps its rows in input order: nothing to re-sort.
+        if (!m_viewer) {
+            m_host->RestoreMainSQL();
+            m_host->SetSortierung(Sortierung.Sortierung, Sortierung.Index);
+        }
         m_host->SetEditColor();
         if (undo)
             m_host->SetUndoArray();
     }
     if (flush)
-        SaveAdresseChanges();
+        m_viewer ? SaveAdresseAVChanges() : SaveAdresseChanges();
 }
 
 void TKRDB::QMainAfterPost(db::DataSet&)
@@ -608,7 +655,9 @@ void TKRDB::QMainCalcFields(db::DataSet& dataSet)
                 dataSet.FieldByName(QStringLiteral("Sternzeichen")).SetAsString(GetSternzeichen(DateToStrDE(date)));
         }
     } catch (...) {
-        AddProtokollEntry(QStringLiteral("Fehler in KRDB.QMainCalcFields"), true);
+        AddProtokollEntry(m_viewer ? QStringLiteral("Fehlercode <26026>: Fehler in KRDB_AV.QMainCalcFields")
+                                   : QStringLiteral("Fehler in KRDB.QMainCalcFields"),
+                          true);
     }
 }
 
@@ -738,7 +787,7 @@ void TKRDB::QMainNamenstagSetText(db::Field& field, const QString& text)
 QString TKRDB::QMainNamenstagGetText(const db::Field& field, bool) const
 {
     QDate date;
-    if (!FieldEventsActive || !datumGesetzt(field, date))
+    if (!fieldEvents() || !datumGesetzt(field, date))
         return {};
     return DateToStrDE(date).left(5);
 }
@@ -782,6 +831,60 @@ void SaveAdresseChanges()
     try {
         if (KRDB && KRDB->QMain.Active())
             KRDB->QMain.FlushToDisk();
+    } catch (...) {
+        // Nothing to report: every post is committed before this runs.
+    }
+}
+
+// ---- The twin on a further folder --------------------------------------------
+
+TKRDB_AV::TKRDB_AV(IAddressHost* host)
+    : TKRDB(host, true)
+{
+    KRDB_AV = this;
+}
+
+TKRDB_AV::~TKRDB_AV()
+{
+    if (KRDB_AV == this)
+        KRDB_AV = nullptr;
+}
+
+void TKRDB_AV::OpenQPostAdresse(int nr, int art)
+{
+    try {
+        // The print columns with the town lines of both addresses.
+        QString select = GetPrintSQL(false);
+        select.replace(QStringLiteral(" From krdaten.db"),
+                       QStringLiteral(", plz2 || ' ' || ort2 AS Adresse2, pplz2 || ' ' || ort2 AS Postfachadresse2"
+                                      " From krdaten.db"));
+        QPostAdresse.Close();
+        QPostAdresse.SetDatabaseName(Ordner());
+        QPostAdresse.SQL().SetLines({select, QStringLiteral("WHERE"), QStringLiteral("(nr >= 1)"),
+                                     QStringLiteral("ORDER BY nr")});
+        QPostAdresse.Open();
+        QPostAdresse.Locate(QStringLiteral("nr"), nr);
+    } catch (...) {
+        AddProtokollEntry(QStringLiteral("Fehlercode <26020>: AV.Multi_DBPfad: ") + Ordner(), false);
+        AddProtokollEntry(QStringLiteral("Fehlercode <26020>: Fehler beim Verbinden mit der Datenbank."), true);
+        ui::MessageDlg(QStringLiteral("Fehlercode <26020>: Fehler beim Verbinden mit der Datenbank.\r"
+                                      "Datenbank nicht vorhanden oder fehlerhaft."),
+                       ui::MsgKind::Error, ui::BtnOk);
+    }
+    (void)art;
+}
+
+void TKRDB_AV::FillPostAnschrift(int art)
+{
+    ::FillPostAnschrift(Listen.PostAnschrift, art, postQuelle(QPostAdresse),
+                        TPostFehlercodes{26040, Report::Log, 26030, 26035});
+}
+
+void SaveAdresseAVChanges()
+{
+    try {
+        if (KRDB_AV && KRDB_AV->QMain.Active())
+            KRDB_AV->QMain.FlushToDisk();
     } catch (...) {
         // Nothing to report: every post is committed before this runs.
     }

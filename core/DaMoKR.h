@@ -59,7 +59,7 @@ public:
     // Sets KRDB, then creates a missing table, builds the file list of the
     // database, makes its files writable and opens the datasets on DBPath.
     explicit TKRDB(IAddressHost* host = nullptr);
-    ~TKRDB();
+    virtual ~TKRDB();
     TKRDB(const TKRDB&) = delete;
     TKRDB& operator=(const TKRDB&) = delete;
 
@@ -121,7 +121,16 @@ public:
     void ResetPostAnschrift(int count);
     static QString UpperIf(const QString& text, bool flag);
 
+protected:
+    // The twin on a further folder (TKRDB_AV): opens nothing at creation.
+    TKRDB(IAddressHost* host, bool viewer);
+    // The folder of the datasets: DBPath, or the viewer's.
+    QString Ordner() const;
+    bool m_viewer = false;
+
 private:
+    bool& fieldEvents() const;
+    bool& postByUser() const;
     void setupQMain();
     void beginEdit();
     void afterChange(bool undo, bool flush);
@@ -133,6 +142,35 @@ private:
 
 // The module in use (set while an instance exists).
 extern TKRDB* KRDB;
+
+// The flags of the address viewer: its field events, and its Save command
+// posting without the save question.
+extern bool AVFieldEventsActive;
+extern bool AVPostByUser;
+
+// The address module of the address viewer: the same query and record
+// rules on the folder AdressViewerVerwaltung.DBPfad, bound to the viewer
+// (its IAddressHost). No print query, name list, exclusive table or
+// generated numbers; Ort2 takes a capital first letter too. Its own error
+// codes 26010 to 26040.
+class TKRDB_AV : public TKRDB {
+public:
+    explicit TKRDB_AV(IAddressHost* host = nullptr);
+    ~TKRDB_AV() override;
+
+    db::Query QPostAdresse; // the postal-address lines of one address
+
+    // Opens QPostAdresse on the viewer's folder on the address nr with the
+    // columns of address art (1, 2); reported as 26020.
+    void OpenQPostAdresse(int nr, int art);
+    // The postal address of QPostAdresse's row into Listen.PostAnschrift.
+    void FillPostAnschrift(int art);
+};
+
+extern TKRDB_AV* KRDB_AV;
+
+// The flush after a post of the viewer (every post is already on disk).
+void SaveAdresseAVChanges();
 
 // Writes the posted changes of KRDB's QMain to disk; a closed dataset or a
 // missing module is ignored.

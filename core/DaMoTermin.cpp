@@ -135,6 +135,20 @@ void SetJaNeinText(DataSet& ds, const QString& feldName)
     };
 }
 
+// Text fields that take a capital first letter, and Boolean fields shown
+// as "Ja"/"Nein", of the three record queries.
+const QStringList kTerminTextFelder{QStringLiteral("TerminArt"), QStringLiteral("TerminID"),
+                                    QStringLiteral("Kategorie"),  QStringLiteral("Status"),
+                                    QStringLiteral("Zusatz1"),    QStringLiteral("Zusatz2"),
+                                    QStringLiteral("Zusatz3")};
+const QStringList kTerminJaNeinFelder{QStringLiteral("TSerie"), QStringLiteral("Erinnerung"), QStringLiteral("Mark")};
+const QStringList kTaskTextFelder{QStringLiteral("Aufgabe"), QStringLiteral("Kategorie"), QStringLiteral("Status"),
+                                  QStringLiteral("Zusatz1"), QStringLiteral("Zusatz2"),   QStringLiteral("Zusatz3")};
+const QStringList kTaskJaNeinFelder{QStringLiteral("Erinnerung"), QStringLiteral("Mark")};
+const QStringList kNoteTextFelder{QStringLiteral("Notiz"),   QStringLiteral("Kategorie"), QStringLiteral("Status"),
+                                  QStringLiteral("Zusatz1"), QStringLiteral("Zusatz2"),   QStringLiteral("Zusatz3")};
+const QStringList kNoteJaNeinFelder{QStringLiteral("Mark")};
+
 // Everything the record handlers of one module window need to know.
 struct ModulArt {
     bool* eventsOn;
@@ -386,6 +400,32 @@ QString NaechsterText(int tage)
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The checks of every appointment post: a name, a valid date, and an end
+// not before the start unless the user confirms it.
+void CheckTerminFelder(DataSet& ds, const QString& title, IModulFenster* fenster, const QStringList& felder)
+{
+    if (ds.FieldByName(QStringLiteral("TerminArt")).AsString().isEmpty()) {
+        Information(QStringLiteral("Das Feld %1 für die Bezeichnung des Termins\rdarf nicht leer sein.")
+                        .arg(LocaleUpperCase(Caption(QStringLiteral("Terminart"), felder))));
+        AbortWithFocus(fenster, QStringLiteral("EDBEdit1"));
+    }
+    if (!DateHasValue(ds.FieldByName(QStringLiteral("TerminDat")))) {
+        Information(QStringLiteral("Das Datum im Datensatz  %1  ist nicht gültig.").arg(title));
+        db::Abort();
+    }
+    if (TimeOf(ds.FieldByName(QStringLiteral("Endzeit"))) < TimeOf(ds.FieldByName(QStringLiteral("Startzeit")))) {
+        const int answer = ui::MessageDlg(QStringLiteral("ACHTUNG:\rDas Ende des Termins ist vor dem Beginn!\r"
+                                                         "Möchten Sie diese Einstellungen übernehmen?"),
+                                          ui::MsgKind::Warning, ui::BtnYes | ui::BtnCancel);
+        if (answer != ui::mrYes)
+            AbortWithFocus(fenster, QStringLiteral("EDBEdit3"));
+    }
+}
+
+} // namespace
+
 TKRTermin::TKRTermin(QObject* parent)
     : QObject(parent)
 {
@@ -400,6 +440,7 @@ TKRTermin::TKRTermin(QObject* parent)
     SetupTask();
     SetupNote();
     SetupViews();
+    SetupMDBA();
 
     // DataModuleCreate
     try {
@@ -441,9 +482,7 @@ void TKRTermin::SetupTermin()
                        }};
     InstallCommonHandlers(
         QTermin, art, [this] { SaveTerminChanges(); }, [this] { UpdateTerminFormControls(); },
-        {QStringLiteral("TerminArt"), QStringLiteral("TerminID"), QStringLiteral("Kategorie"),
-         QStringLiteral("Status"), QStringLiteral("Zusatz1"), QStringLiteral("Zusatz2"), QStringLiteral("Zusatz3")},
-        {QStringLiteral("TSerie"), QStringLiteral("Erinnerung"), QStringLiteral("Mark")}, true);
+        kTerminTextFelder, kTerminJaNeinFelder, true);
 }
 
 void TKRTermin::SetupTask()
@@ -468,9 +507,7 @@ void TKRTermin::SetupTask()
                        }};
     InstallCommonHandlers(
         QTask, art, [this] { SaveTaskChanges(); }, [this] { UpdateTaskFormControls(); },
-        {QStringLiteral("Aufgabe"), QStringLiteral("Kategorie"), QStringLiteral("Status"), QStringLiteral("Zusatz1"),
-         QStringLiteral("Zusatz2"), QStringLiteral("Zusatz3")},
-        {QStringLiteral("Erinnerung"), QStringLiteral("Mark")}, false);
+        kTaskTextFelder, kTaskJaNeinFelder, false);
 }
 
 void TKRTermin::SetupNote()
@@ -491,9 +528,120 @@ void TKRTermin::SetupNote()
                        }};
     InstallCommonHandlers(
         QNote, art, [this] { SaveNoteChanges(); }, [this] { UpdateNoteFormControls(); },
-        {QStringLiteral("Notiz"), QStringLiteral("Kategorie"), QStringLiteral("Status"), QStringLiteral("Zusatz1"),
-         QStringLiteral("Zusatz2"), QStringLiteral("Zusatz3")},
-        {QStringLiteral("Mark")}, false);
+        kNoteTextFelder, kNoteJaNeinFelder, false);
+}
+
+void TKRTermin::SetupMDBA()
+{
+    // The viewers take the place of the module windows; they keep no sort,
+    // so the refresh after a post has nothing to re-sort.
+    const auto keineSortierung = [] {};
+    QTermin_MDBA.SetRequestLive(true);
+    QTermin_MDBA.AddCalcField(QStringLiteral("WTTermin"), FieldType::String, 10);
+    QTermin_MDBA.Setup(QStringLiteral("TerminDat")).DisplayFormat = QStringLiteral("dd.MM.yyyy");
+    QTermin_MDBA.Setup(QStringLiteral("Startzeit")).DisplayFormat = QStringLiteral("hh:mm");
+    QTermin_MDBA.Setup(QStringLiteral("Endzeit")).DisplayFormat = QStringLiteral("hh:mm");
+    QTermin_MDBA.OnCalcFields = QTermin.OnCalcFields;
+    QTermin_MDBA.AfterInsert = [this](DataSet& ds) {
+        // A further database keeps its own IDs: none is generated here.
+        TerminDefaults(ds, false);
+        UpdateTerminViewerControls();
+    };
+    QTermin_MDBA.BeforePost = [this](DataSet& ds) { QTermin_MDBABeforePost(ds); };
+    InstallCommonHandlers(
+        QTermin_MDBA,
+        ModulArt{&TerminEventsOn, &TerminCancelRefreshOn,
+                 [] { return TerminViewerVerwaltung.Aktiv ? TerminViewerFenster : nullptr; }, keineSortierung},
+        [] {}, [this] { UpdateTerminViewerControls(); }, kTerminTextFelder, kTerminJaNeinFelder, true);
+
+    QTask_MDBA.SetRequestLive(true);
+    QTask_MDBA.AddCalcField(QStringLiteral("WTStartDate"), FieldType::String, 10);
+    QTask_MDBA.AddCalcField(QStringLiteral("WTEndDate"), FieldType::String, 10);
+    QTask_MDBA.OnCalcFields = QTask.OnCalcFields;
+    QTask_MDBA.AfterInsert = QTask.AfterInsert;
+    QTask_MDBA.BeforePost = [this](DataSet& ds) {
+        TaskBeforePost(ds, TaskViewerVerwaltung.Aktiv ? TaskViewerFenster : nullptr, TaskViewerFelderListe);
+    };
+    InstallCommonHandlers(
+        QTask_MDBA,
+        ModulArt{&TaskEventsOn, &TaskCancelRefreshOn,
+                 [] { return TaskViewerVerwaltung.Aktiv ? TaskViewerFenster : nullptr; }, keineSortierung},
+        [] {}, [] { TaskChangeEventsOn = true; }, kTaskTextFelder, kTaskJaNeinFelder, false);
+
+    QNote_MDBA.SetRequestLive(true);
+    QNote_MDBA.AddCalcField(QStringLiteral("WTWVorlage"), FieldType::String, 10);
+    QNote_MDBA.OnCalcFields = QNote.OnCalcFields;
+    QNote_MDBA.AfterInsert = QNote.AfterInsert;
+    QNote_MDBA.BeforePost = [this](DataSet& ds) {
+        NoteBeforePost(ds, NoteViewerVerwaltung.Aktiv ? NoteViewerFenster : nullptr, NoteViewerFelderListe);
+    };
+    InstallCommonHandlers(
+        QNote_MDBA,
+        ModulArt{&NoteEventsOn, &NoteCancelRefreshOn,
+                 [] { return NoteViewerVerwaltung.Aktiv ? NoteViewerFenster : nullptr; }, keineSortierung},
+        [] {}, [] { NoteChangeEventsOn = true; }, kNoteTextFelder, kNoteJaNeinFelder, false);
+}
+
+void TKRTermin::OpenTerminMDBA()
+{
+    guarded(7190, QStringLiteral("Fehler beim Öffnen der TerminViewer-Datenbank."), Report::Box, [this] {
+        OpenRecordQuery(QTermin_MDBA, QStringLiteral("mvtermin.db"), true, TerminViewerVerwaltung.DBPfad);
+    });
+}
+
+void TKRTermin::OpenTaskMDBA()
+{
+    guarded(7200, QStringLiteral("Fehler beim Öffnen der Aufgaben-Datenbank."), Report::Box, [this] {
+        OpenRecordQuery(QTask_MDBA, QStringLiteral("mvtask.db"), true, TaskViewerVerwaltung.DBPfad);
+    });
+}
+
+void TKRTermin::OpenNoteMDBA()
+{
+    guarded(7210, QStringLiteral("Fehler beim Öffnen der Notiz-Datenbank."), Report::Box, [this] {
+        OpenRecordQuery(QNote_MDBA, QStringLiteral("mvnote.db"), true, NoteViewerVerwaltung.DBPfad);
+    });
+}
+
+void TKRTermin::UpdateTerminViewerControls()
+{
+    struct Wieder {
+        ~Wieder() { TerminChangeEventsOn = true; }
+    } wieder;
+    if (!TerminViewerVerwaltung.Aktiv || !TerminViewerFenster || !QTermin_MDBA.Active() || QTermin_MDBA.IsEmpty())
+        return;
+    TerminChangeEventsOn = false;
+    const Field& datum = QTermin_MDBA.FieldByName(QStringLiteral("TerminDat"));
+    const int alarmInt = QTermin_MDBA.FieldByName(QStringLiteral("AlarmInt")).AsInteger();
+    const int intervall = QTermin_MDBA.FieldByName(QStringLiteral("Intervall")).AsInteger();
+    TerminViewerFenster->SetTerminControls(DateHasValue(datum) ? datum.AsDateTime().date() : win::Today(),
+                                           TimeOf(QTermin_MDBA.FieldByName(QStringLiteral("Startzeit"))),
+                                           TimeOf(QTermin_MDBA.FieldByName(QStringLiteral("Endzeit"))),
+                                           alarmInt > 0 ? alarmInt : TerminOptionen.AlarmInt,
+                                           intervall > 0 ? intervall : TerminOptionen.Intervall);
+}
+
+void TKRTermin::QTermin_MDBABeforePost(DataSet& ds)
+{
+    WaitCursor cursor;
+    ITerminFenster* fenster = TerminViewerVerwaltung.Aktiv ? TerminViewerFenster : nullptr;
+    struct CleanUp {
+        ~CleanUp() { TerminPostByUser = false; }
+    } cleanUp;
+    if (!TerminEventsOn)
+        return;
+    const QString terminArt = ds.FieldByName(QStringLiteral("TerminArt")).AsString();
+    const QString title = terminArt.isEmpty() ? QStringLiteral("<?>") : terminArt;
+    const DataSetState state = ds.State();
+    if ((state == DataSetState::Edit && ds.Modified()) || (state == DataSetState::Insert && !TerminReorgRunning)) {
+        if (!TerminPostByUser && !AskSave(ds, kSaveQuestion.arg(title), TerminFirstPostPending))
+            return;
+        CheckTerminFelder(ds, title, fenster, TerminViewerFelderListe);
+    }
+    // No TerminID test and no series: the viewer edits single rows.
+    TerminPostByUser = false;
+    Stamp(ds);
+    SetTerminZeichenfelder(ds, fenster);
 }
 
 void TKRTermin::SetupViews()
@@ -635,10 +783,10 @@ void TKRTermin::CloseNoteExclusive()
 
 // ---- Opening and closing ----------------------------------------------------
 
-void TKRTermin::OpenRecordQuery(db::Query& query, const QString& table, bool live)
+void TKRTermin::OpenRecordQuery(db::Query& query, const QString& table, bool live, const QString& ordner)
 {
     query.Close();
-    query.SetDatabaseName(DBPath);
+    query.SetDatabaseName(ordner);
     query.SetRequestLive(live);
     query.SQL().SetLines({QStringLiteral("SELECT * FROM ") + table, QStringLiteral("WHERE"),
                           QStringLiteral("(nr >= 1)"), QStringLiteral("ORDER BY nr")});
@@ -648,12 +796,12 @@ void TKRTermin::OpenRecordQuery(db::Query& query, const QString& table, bool liv
 void TKRTermin::OpenAllTables()
 {
     try {
-        OpenRecordQuery(QTermin, QStringLiteral("mvtermin.db"), true);
-        OpenRecordQuery(QTPrint, QStringLiteral("mvtermin.db"), false);
-        OpenRecordQuery(QTask, QStringLiteral("mvtask.db"), true);
-        OpenRecordQuery(QTaskPrint, QStringLiteral("mvtask.db"), false);
-        OpenRecordQuery(QNote, QStringLiteral("mvnote.db"), true);
-        OpenRecordQuery(QNotePrint, QStringLiteral("mvnote.db"), false);
+        OpenRecordQuery(QTermin, QStringLiteral("mvtermin.db"), true, DBPath);
+        OpenRecordQuery(QTPrint, QStringLiteral("mvtermin.db"), false, DBPath);
+        OpenRecordQuery(QTask, QStringLiteral("mvtask.db"), true, DBPath);
+        OpenRecordQuery(QTaskPrint, QStringLiteral("mvtask.db"), false, DBPath);
+        OpenRecordQuery(QNote, QStringLiteral("mvnote.db"), true, DBPath);
+        OpenRecordQuery(QNotePrint, QStringLiteral("mvnote.db"), false, DBPath);
     } catch (...) {
         const QString text = QStringLiteral("Fehler beim Verbinden mit der Datenbank.");
         AddProtokollEntry(FehlercodeText(7010, text), true);
@@ -666,19 +814,19 @@ void TKRTermin::OpenAllTables()
 void TKRTermin::OpenTerminQuery()
 {
     guarded(7020, QStringLiteral("Fehler beim Öffnen der Termin-Datenbank."), Report::Box,
-            [this] { OpenRecordQuery(QTermin, QStringLiteral("mvtermin.db"), true); });
+            [this] { OpenRecordQuery(QTermin, QStringLiteral("mvtermin.db"), true, DBPath); });
 }
 
 void TKRTermin::OpenTaskQuery()
 {
     guarded(7130, QStringLiteral("Fehler beim Öffnen der Aufgaben-Datenbank."), Report::Box,
-            [this] { OpenRecordQuery(QTask, QStringLiteral("mvtask.db"), true); });
+            [this] { OpenRecordQuery(QTask, QStringLiteral("mvtask.db"), true, DBPath); });
 }
 
 void TKRTermin::OpenNoteQuery()
 {
     guarded(7140, QStringLiteral("Fehler beim Öffnen der Notiz-Datenbank."), Report::Box,
-            [this] { OpenRecordQuery(QNote, QStringLiteral("mvnote.db"), true); });
+            [this] { OpenRecordQuery(QNote, QStringLiteral("mvnote.db"), true, DBPath); });
 }
 
 void TKRTermin::CloseTerminViews()
@@ -710,11 +858,17 @@ void TKRTermin::CloseAllViews()
 
 void TKRTermin::QTerminAfterInsert(DataSet& ds)
 {
+    TerminDefaults(ds, TerminNrGenerator.AutoTID);
+    UpdateTerminFormControls();
+}
+
+void TKRTermin::TerminDefaults(DataSet& ds, bool mitID)
+{
     try {
         ds.FieldByName(QStringLiteral("TerminDat")).SetAsDateTime(QDateTime(win::Today(), QTime(0, 0)));
         ds.FieldByName(QStringLiteral("Startzeit")).SetAsTime(QTime(0, 0));
         ds.FieldByName(QStringLiteral("Endzeit")).SetAsTime(QTime(0, 0));
-        if (TerminNrGenerator.AutoTID)
+        if (mitID)
             ds.FieldByName(QStringLiteral("TerminID")).SetAsString(CreateTerminID());
         ds.FieldByName(QStringLiteral("TStatus")).SetAsString(QStringLiteral("Offen"));
         ds.FieldByName(QStringLiteral("TSerie")).SetAsBoolean(false);
@@ -723,7 +877,6 @@ void TKRTermin::QTerminAfterInsert(DataSet& ds)
         ds.FieldByName(QStringLiteral("AlarmInt")).SetAsInteger(TerminOptionen.AlarmInt);
         ds.FieldByName(QStringLiteral("Intervall")).SetAsInteger(TerminOptionen.Intervall);
         SetAuditDefaults(ds);
-        UpdateTerminFormControls();
     } catch (...) {
         // Defaults are a convenience; the user fills what is missing.
     }
@@ -803,22 +956,7 @@ void TKRTermin::QTerminBeforePost(DataSet& ds)
             if (isSerie)
                 applySerie(false);
         }
-        if (ds.FieldByName(QStringLiteral("TerminArt")).AsString().isEmpty()) {
-            Information(QStringLiteral("Das Feld %1 für die Bezeichnung des Termins\rdarf nicht leer sein.")
-                            .arg(LocaleUpperCase(Caption(QStringLiteral("Terminart"), TerminFelder))));
-            AbortWithFocus(fenster, QStringLiteral("EDBEdit1"));
-        }
-        if (!DateHasValue(ds.FieldByName(QStringLiteral("TerminDat")))) {
-            Information(QStringLiteral("Das Datum im Datensatz  %1  ist nicht gültig.").arg(title));
-            db::Abort();
-        }
-        if (TimeOf(ds.FieldByName(QStringLiteral("Endzeit"))) < TimeOf(ds.FieldByName(QStringLiteral("Startzeit")))) {
-            const int answer = ui::MessageDlg(QStringLiteral("ACHTUNG:\rDas Ende des Termins ist vor dem Beginn!\r"
-                                                             "Möchten Sie diese Einstellungen übernehmen?"),
-                                              ui::MsgKind::Warning, ui::BtnYes | ui::BtnCancel);
-            if (answer != ui::mrYes)
-                AbortWithFocus(fenster, QStringLiteral("EDBEdit3"));
-        }
+        CheckTerminFelder(ds, title, fenster, TerminFelder);
     }
 
     const QString id = ds.FieldByName(QStringLiteral("TerminID")).AsString();
@@ -1071,13 +1209,22 @@ bool CheckTaskOrNote(DataSet& ds, const QString& titelFeld, const QString& capti
 
 void TKRTermin::QTaskBeforePost(DataSet& ds)
 {
+    TaskBeforePost(ds, TaskVerwaltung.Aktiv ? TaskFenster : nullptr, TaskFelder);
+}
+
+void TKRTermin::QNoteBeforePost(DataSet& ds)
+{
+    NoteBeforePost(ds, NoteVerwaltung.Aktiv ? NoteFenster : nullptr, NoteFelder);
+}
+
+void TKRTermin::TaskBeforePost(DataSet& ds, IModulFenster* fenster, const QStringList& felder)
+{
     WaitCursor cursor;
     struct CleanUp {
         ~CleanUp() { TaskPostByUser = false; }
     } cleanUp;
-    if (!CheckTaskOrNote(ds, QStringLiteral("Aufgabe"), Caption(QStringLiteral("Aufgabe"), TaskFelder), TaskEventsOn,
-                         TaskReorgRunning, TaskPostByUser, TaskFirstPostPending,
-                         TaskVerwaltung.Aktiv ? TaskFenster : nullptr, true))
+    if (!CheckTaskOrNote(ds, QStringLiteral("Aufgabe"), Caption(QStringLiteral("Aufgabe"), felder), TaskEventsOn,
+                         TaskReorgRunning, TaskPostByUser, TaskFirstPostPending, fenster, true))
         return;
     // Also while bulk writers post: tasks always record who changed them.
     TaskPostByUser = false;
@@ -1085,15 +1232,14 @@ void TKRTermin::QTaskBeforePost(DataSet& ds)
     SetTaskZeichenfelder(ds);
 }
 
-void TKRTermin::QNoteBeforePost(DataSet& ds)
+void TKRTermin::NoteBeforePost(DataSet& ds, IModulFenster* fenster, const QStringList& felder)
 {
     WaitCursor cursor;
     struct CleanUp {
         ~CleanUp() { NotePostByUser = false; }
     } cleanUp;
-    if (!CheckTaskOrNote(ds, QStringLiteral("Notiz"), Caption(QStringLiteral("Notiz"), NoteFelder), NoteEventsOn,
-                         NoteReorgRunning, NotePostByUser, NoteFirstPostPending,
-                         NoteVerwaltung.Aktiv ? NoteFenster : nullptr, false))
+    if (!CheckTaskOrNote(ds, QStringLiteral("Notiz"), Caption(QStringLiteral("Notiz"), felder), NoteEventsOn,
+                         NoteReorgRunning, NotePostByUser, NoteFirstPostPending, fenster, false))
         return;
     NotePostByUser = false;
     Stamp(ds);

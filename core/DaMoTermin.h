@@ -70,6 +70,22 @@ public:
     db::Query QNoteR, QNoteH, QNoteV, QNoteM; // review, reference day, look-ahead, month
     db::Table TNoteExclusive;
 
+    // ---- A further database, edited in the viewers: live record queries on
+    // the folder of TerminViewerVerwaltung.DBPfad (and its twins), with the
+    // record rules of the own queries, but no generated TerminID and no
+    // series. The opener holds the folder's database while a viewer shows.
+    db::Query QTermin_MDBA;
+    db::Query QTask_MDBA;
+    db::Query QNote_MDBA;
+    // Reopen the whole table of the viewed folder, input order; errors are
+    // shown as 7190, 7200 and 7210.
+    void OpenTerminMDBA();
+    void OpenTaskMDBA();
+    void OpenNoteMDBA();
+    // The current QTermin_MDBA row into the appointment viewer's date,
+    // time and spin controls.
+    void UpdateTerminViewerControls();
+
     // Open appointment reminders, "<reminder number>=<appointment Nr>".
     QStringList MessageNrListe;
 
@@ -151,9 +167,12 @@ private:
     void SetupTask();
     void SetupNote();
     void SetupViews();
-    void OpenRecordQuery(db::Query& query, const QString& table, bool live);
+    void SetupMDBA();
+    void OpenRecordQuery(db::Query& query, const QString& table, bool live, const QString& ordner);
 
     void QTerminAfterInsert(db::DataSet& ds);
+    void TerminDefaults(db::DataSet& ds, bool mitID);
+    void QTermin_MDBABeforePost(db::DataSet& ds);
     void QTerminBeforePost(db::DataSet& ds);
     void QTerminAfterPost(db::DataSet& ds);
     void QTerminAfterDelete(db::DataSet& ds);
@@ -166,6 +185,8 @@ private:
     void QTaskBeforePost(db::DataSet& ds);
     void QNoteAfterInsert(db::DataSet& ds);
     void QNoteBeforePost(db::DataSet& ds);
+    void TaskBeforePost(db::DataSet& ds, IModulFenster* fenster, const QStringList& felder);
+    void NoteBeforePost(db::DataSet& ds, IModulFenster* fenster, const QStringList& felder);
 
     void PlayTerminSound();
     bool CanShowReminder() const;

@@ -10,6 +10,9 @@ bool NoteEventsOn = true, NoteReorgRunning = false, NotePostByUser = false, Note
 ITerminFenster* TerminFenster = nullptr;
 IModulFenster* TaskFenster = nullptr;
 IModulFenster* NoteFenster = nullptr;
+ITerminFenster* TerminViewerFenster = nullptr;
+IModulFenster* TaskViewerFenster = nullptr;
+IModulFenster* NoteViewerFenster = nullptr;
 
 void ResetModulFlags()
 {

@@ -104,3 +104,10 @@ public:
 extern ITerminFenster* TerminFenster;
 extern IModulFenster* TaskFenster;
 extern IModulFenster* NoteFenster;
+
+// The viewers of a further database, likewise while open (with the Aktiv
+// flags of TerminViewerVerwaltung, TaskViewerVerwaltung and
+// NoteViewerVerwaltung). They share the unit flags of the module windows.
+extern ITerminFenster* TerminViewerFenster;
+extern IModulFenster* TaskViewerFenster;
+extern IModulFenster* NoteViewerFenster;

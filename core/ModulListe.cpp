@@ -176,8 +176,11 @@ QString ModulFilterAusdruck(const TModulFilterFeld& feld, const QString& wert)
     case TFilterArt::Text:
         break;
     }
-    return QStringLiteral("(") + feld.Spalte + QStringLiteral(" = ") + FilterLiteral(wert + QLatin1Char('*')) +
-           QLatin1Char(')');
+    QString e = QStringLiteral("(") + feld.Spalte + QStringLiteral(" = ") +
+                FilterLiteral((feld.Trimmen ? wert.trimmed() : wert) + QLatin1Char('*')) + QLatin1Char(')');
+    while (feld.SternKuerzen && e.contains(QStringLiteral("**")))
+        e.replace(QStringLiteral("**"), QStringLiteral("*"));
+    return e;
 }
 
 // ---- Status bar and hints ----------------------------------------------------------

@@ -55,6 +55,10 @@ struct TModulFilterFeld {
     TFilterArt Art = TFilterArt::Text;
     QString Feld;   // the field the filter is on (sorting follows it)
     QString Spalte; // the column compared (TDS for TerminDat, SZS, EZS)
+    // Text fields with a fixed value list: the value is trimmed, and with
+    // SternKuerzen every "**" of the expression becomes "*".
+    bool Trimmen = false;
+    bool SternKuerzen = false;
 };
 // The field of a filter caption in the window's caption list.
 TModulFilterFeld TerminFilterFeld(const QString& caption, const QStringList& felder);

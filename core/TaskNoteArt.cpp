@@ -272,14 +272,20 @@ QString TTaskNoteArt::Caption(const QString& feld) const
 
 TModulFilterFeld TTaskNoteArt::FilterFeld(const QString& caption) const
 {
+    return TaskNoteFilterFeld(caption, *Felder, Liste, GetrimmteFelder);
+}
+
+TModulFilterFeld TaskNoteFilterFeld(const QString& caption, const QStringList& felder, const TModulListenArt& liste,
+                                    const QStringList& getrimmt)
+{
     TModulFilterFeld f;
-    f.Feld = ListCaptionToFeldName(caption, *Felder);
+    f.Feld = ListCaptionToFeldName(caption, felder);
     f.Spalte = f.Feld;
     // Date fields compare their "dd.mm.yyyy" shadow column (SDS, EDS, WVS).
-    for (const QString& g : GetrimmteFelder)
+    for (const QString& g : getrimmt)
         if (gleich(f.Feld, g))
             f.Art = TFilterArt::TextGetrimmt;
-    for (const auto& [datum, index] : Liste.DatumIndex)
+    for (const auto& [datum, index] : liste.DatumIndex)
         if (gleich(f.Feld, datum)) {
             f.Art = TFilterArt::Datum;
             f.Feld = datum;

@@ -111,5 +111,10 @@ struct TTaskNoteArt {
     TModulFilterFeld FilterFeld(const QString& caption) const;
 };
 
+// The quick-filter field of a caption in a task or note caption list; the
+// fields of getrimmt compare their trimmed value ("**" reduced).
+TModulFilterFeld TaskNoteFilterFeld(const QString& caption, const QStringList& felder, const TModulListenArt& liste,
+                                    const QStringList& getrimmt = {});
+
 const TTaskNoteArt& TaskArt();
 const TTaskNoteArt& NoteArt();

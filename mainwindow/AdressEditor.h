@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 
+#include "core/BildFit.h"
 #include "mainwindow/AdressFelder.h"
 
 class QCheckBox;
@@ -77,8 +78,3 @@ struct TAdressEditor {
 // BPanel96 and BPanel97 are made by the search bars, not here.
 void BuildAdressEditor(TAdressEditor& editor, QWidget* kopf, QWidget* pagesParent);
 
-// The size the picture box takes inside a panel of the given size: the
-// picture scaled by steps of 0.1 % until it fits W = width - 7 and
-// H = height - 8 with its aspect kept, centred with a margin of 2.
-// An empty rectangle when the picture has no area.
-QRect ScaleBildRect(QSize bild, QSize panel);

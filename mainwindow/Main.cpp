@@ -27,10 +27,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "admin/AdminDialoge.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
 #include "core/ReminderForm.h"
 #include "mainwindow/MainSuche.h"
+#include "mainwindow/MainViewer.h"
 #include "mainwindow/MainUebersicht.h"
 #include "mainwindow/MirveloIcon.h"
 #include "mainwindow/ProgramStart.h"
@@ -65,6 +67,7 @@ TKR1F::TKR1F(QWidget* parent)
         QApplication::setWindowIcon(MirveloIcon());
     setWindowIcon(QApplication::windowIcon());
     BuildForm();
+    WireAdminBefehle();
     FormCreate();
 }
 
@@ -571,6 +574,7 @@ TProgramm& TProgramm::operator=(TProgramm&&) noexcept = default;
 TProgramm::~TProgramm()
 {
     // The window lets go of the modules before they go.
+    RemoveViewerHooks();
     MainForm.reset();
     TerminModul.reset();
     DetailModul.reset();
@@ -580,6 +584,7 @@ TProgramm::~TProgramm()
 TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
 {
     InstallSuchassistent();
+    InstallAdminDialoge();
     InstallReorganisation();
     TProgramm programm;
     programm.MainForm = std::make_unique<TKR1F>();
@@ -598,6 +603,7 @@ TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
         between();
     programm.TerminModul = std::make_unique<TKRTermin>();
     InstallTerminReminderPopups(*programm.TerminModul);
+    InstallViewerHooks(*programm.MainForm, *programm.TerminModul);
     programm.MainForm->Uebersicht()->StartUebersicht();
     if (between)
         between();

@@ -96,6 +96,14 @@ public:
     // together by Commit (or undone by Rollback); AfterPost still runs per
     // post. Without one, every post and statement commits on its own.
     void StartTransaction();
+    // Inside the transaction: the table is written in bulk until Commit
+    // or Rollback. Its text index takes the rows added meanwhile in one
+    // statement at Commit instead of one at a time (the trigram index
+    // writes its pending terms out at every statement, which makes
+    // row-by-row inserts slow); rows that were there before keep their
+    // upkeep when changed or deleted. Its page cache is larger meanwhile.
+    // Rollback undoes it with the rest.
+    void BulkWrite(const QString& tableName);
     void Commit();
     void Rollback();
     bool InTransaction() const;

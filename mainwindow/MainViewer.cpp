@@ -1,0 +1,31 @@
+#include "mainwindow/MainViewer.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include "core/DaMoTermin.h"
+#include "core/FensterHooks.h"
+#include "core/ModulViewerArt.h"
+#include "viewers/ModulViewerForm.h"
+
+void InstallViewerHooks(QWidget& main, TKRTermin& modul)
+{
+    const QPointer<QWidget> fenster(&main);
+    const QPointer<TKRTermin> termin(&modul);
+    const auto opener = [fenster, termin](const TModulViewerArt& (*art)()) {
+        return [fenster, termin, art](int) {
+            if (termin)
+                OpenModulViewer(fenster, *termin, art());
+        };
+    };
+    SetFensterHook(TFensterHook::TerminViewer, opener(TerminViewerArt));
+    SetFensterHook(TFensterHook::AufgabenViewer, opener(TaskViewerArt));
+    SetFensterHook(TFensterHook::NotizViewer, opener(NoteViewerArt));
+}
+
+void RemoveViewerHooks()
+{
+    for (TFensterHook h : {TFensterHook::TerminViewer, TFensterHook::AufgabenViewer, TFensterHook::NotizViewer,
+                           TFensterHook::AdressViewer})
+        SetFensterHook(h, {});
+}

@@ -1,0 +1,217 @@
+#include "viewers/ModulViewerForm.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/DaMoTermin.h"
+#include "core/FilterAusdruck.h"
+#include "core/Globals.h"
+#include "core/ModulEditor.h"
+#include "core/ModulFenster.h"
+#include "core/ModulGlobals.h"
+#include "core/TabellenSchema.h"
+#include "core/TerminListenU.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/win/Clock.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// The program's own folder and a further one beside it.
+class ViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_roots.isValid());
+        qputenv("MIRVELO_USER_NAME", "tester");
+        win::SetFakeNow(QDateTime(QDate(2008, 3, 10), QTime(12, 0)));
+        ResetGlobals();
+        ResetModulFlags();
+        DBPath = m_roots.dataDir();
+        m_fremd = m_roots.path(QStringLiteral("fremd"));
+        QDir().mkpath(m_fremd);
+        CreateMissingTerminTables(m_fremd);
+        SetTerminFelderDefault();
+        SetTaskFelderDefault();
+        SetNoteFelderDefault();
+        SetTerminViewerFelderDefault();
+        SetTaskViewerFelderDefault();
+        SetNoteViewerFelderDefault();
+        m_dialogs = std::make_unique<TestDialogs>();
+        m_modul = std::make_unique<TKRTermin>();
+        for (TTerminVerwaltung* v : {&TerminViewerVerwaltung, &TaskViewerVerwaltung, &NoteViewerVerwaltung})
+            v->DBPfad = m_fremd;
+    }
+
+    void TearDown() override
+    {
+        m_modul.reset();
+        m_dialogs.reset();
+        win::SetFakeNow(std::nullopt);
+        qunsetenv("MIRVELO_USER_NAME");
+    }
+
+    // Rows straight into the further folder's task table.
+    void aufgaben(int anzahl)
+    {
+        auto db = db::Database::ForFolder(m_fremd);
+        for (int i = 1; i <= anzahl; ++i)
+            db->ExecSQL(QStringLiteral("INSERT INTO mvtask.db (Aufgabe, AStatus) VALUES (:a, 'Offen')"),
+                        {{QStringLiteral("a"), QStringLiteral("Aufgabe %1").arg(i)}});
+    }
+
+    static int zeilen(const QString& ordner, const QString& tabelle)
+    {
+        db::Query z;
+        z.SetDatabaseName(ordner);
+        z.SQL().SetText(QStringLiteral("SELECT COUNT(*) AS n FROM ") + tabelle);
+        z.Open();
+        return z.FieldByName(QStringLiteral("n")).AsInteger();
+    }
+
+    TestRoots m_roots;
+    QString m_fremd;
+    std::unique_ptr<TestDialogs> m_dialogs;
+    std::unique_ptr<TKRTermin> m_modul;
+};
+
+TEST_F(ViewerTest, AppointmentOnFurtherFolderGetsNoIdAndStampsThere)
+{
+    TerminNrGenerator.AutoTID = true;
+    db::Query& q = m_modul->QTermin_MDBA;
+    q.SetDatabaseName(m_fremd);
+    q.SQL().SetLines({QStringLiteral("SELECT * FROM mvtermin.db"), QStringLiteral("WHERE"), QStringLiteral("(nr >= 1)"),
+                      QStringLiteral("ORDER BY nr")});
+    q.Open();
+    q.Append();
+    q.FieldByName(QStringLiteral("TerminArt")).SetAsString(QStringLiteral("Zahnarzt"));
+    TerminPostByUser = true;
+    q.Post();
+    EXPECT_TRUE(q.FieldByName(QStringLiteral("TerminID")).AsString().isEmpty());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("AENDUSER")).AsString(), QStringLiteral("tester"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("TDS")).AsString(), QStringLiteral("10.03.2008"));
+    EXPECT_EQ(zeilen(m_fremd, QStringLiteral("mvtermin.db")), 1);
+    EXPECT_EQ(zeilen(DBPath, QStringLiteral("mvtermin.db")), 0);
+}
+
+TEST_F(ViewerTest, FilterExpressionsPerKind)
+{
+    const struct {
+        const TModulViewerArt& art;
+        QString feld, wert, ausdruck;
+    } faelle[] = {
+        {TaskViewerArt(), QStringLiteral("StartDat"), QStringLiteral("1.3"),
+         QStringLiteral("(SDS = '01.03*') OR (SDS = '01.3*') OR (SDS = '1.3*')")},
+        {TaskViewerArt(), QStringLiteral("Prioritaet"), QStringLiteral(" 3** "), QStringLiteral("(Prioritaet = '3*')")},
+        {TaskViewerArt(), QStringLiteral("Aufgabe"), QStringLiteral("Bad "), QStringLiteral("(Aufgabe = 'Bad *')")},
+        {NoteViewerArt(), QStringLiteral("Prioritaet"), QStringLiteral("3**"), QStringLiteral("(Prioritaet = '3***')")},
+        {NoteViewerArt(), QStringLiteral("NStatus"), QStringLiteral("Off** "), QStringLiteral("(NStatus = 'Off*')")},
+        {TerminViewerArt(), QStringLiteral("Startzeit"), QStringLiteral("9"), QString()},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.feld.toStdString());
+        const TModulFilterFeld feld = f.art.FilterFeld(f.art.Caption(f.feld));
+        if (f.ausdruck.isEmpty()) {
+            EXPECT_EQ(feld.Spalte, QStringLiteral("SZS"));
+            continue;
+        }
+        const QString ausdruck = ModulFilterAusdruck(feld, f.wert);
+        if (f.feld == QStringLiteral("StartDat")) {
+            EXPECT_EQ(ausdruck.count(QStringLiteral("(SDS = ")), 3);
+            EXPECT_FALSE(ausdruck.contains(QStringLiteral("**")));
+        } else {
+            EXPECT_EQ(ausdruck, f.ausdruck);
+        }
+    }
+}
+
+TEST_F(ViewerTest, LinkOpensOnItsRecordOrTheFirst)
+{
+    aufgaben(45);
+    for (const int ziel : {42, 0, 99}) {
+        SCOPED_TRACE(ziel);
+        TaskViewerVerwaltung.GotoNr = ziel;
+        int gezeigt = -1;
+        m_dialogs->onModal(QStringLiteral("TTaskViewerF"), [&](QDialog& d) {
+            d.show();
+            auto& f = static_cast<TModulViewerF&>(d);
+            gezeigt = f.Q().FieldByName(QStringLiteral("Nr")).AsInteger();
+            EXPECT_TRUE(TaskViewerVerwaltung.Aktiv);
+            EXPECT_EQ(TaskViewerFenster, &f);
+        });
+        EXPECT_TRUE(OpenModulViewer(nullptr, *m_modul, TaskViewerArt()));
+        EXPECT_EQ(gezeigt, ziel == 42 ? 42 : 1);
+        EXPECT_EQ(TaskViewerVerwaltung.GotoNr, 0);
+        EXPECT_FALSE(TaskViewerVerwaltung.Aktiv);
+        EXPECT_EQ(TaskViewerFenster, nullptr);
+        EXPECT_EQ(ModalStatus, 0);
+    }
+}
+
+TEST_F(ViewerTest, MissingFolderOpensNothing)
+{
+    NoteViewerVerwaltung.DBPfad = m_roots.path(QStringLiteral("gibtsnicht"));
+    EXPECT_FALSE(OpenModulViewer(nullptr, *m_modul, NoteViewerArt()));
+    EXPECT_TRUE(m_dialogs->asked().empty());
+}
+
+TEST_F(ViewerTest, ListsComeFromTheViewedFolderOnly)
+{
+    aufgaben(1);
+    WriteTestFile(m_fremd + QStringLiteral("/TaskKategorie.dat"), "Privat\r\nBeruf\r\n");
+    const QStringList eigene = TaskFelder;
+    m_dialogs->onModal(QStringLiteral("TTaskViewerF"), [&](QDialog& d) {
+        d.show();
+        // No TaskFelder.dat there: the built-in captions.
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("BPanel1"))->text(), QStringLiteral(" Aufgabe  "));
+        EXPECT_EQ(ComboItems(*d.findChild<QComboBox*>(QStringLiteral("EDBEdit6"))),
+                  (QStringList{QStringLiteral("Beruf"), QStringLiteral("Privat")}));
+        EXPECT_TRUE(ComboItems(*d.findChild<QComboBox*>(QStringLiteral("EDBEdit5"))).isEmpty());
+    });
+    OpenModulViewer(nullptr, *m_modul, TaskViewerArt());
+    EXPECT_EQ(TaskFelder, eigene);
+}
+
+TEST_F(ViewerTest, TypingEditsAndClosingAsksAbbrechenKeeps)
+{
+    int runden = 0;
+    auto db = db::Database::ForFolder(m_fremd);
+    db->ExecSQL(QStringLiteral("INSERT INTO mvnote.db (Notiz, NStatus) VALUES ('Anruf', 'Offen')"));
+    m_dialogs->onModal(QStringLiteral("TNoteViewerF"), [&](QDialog& d) {
+        d.show();
+        auto& f = static_cast<TModulViewerF&>(d);
+        auto* combo = d.findChild<QComboBox*>(QStringLiteral("EDBEdit1"));
+        combo->setFocus();
+        QTest::keyClick(combo->lineEdit(), Qt::Key_X);
+        EXPECT_EQ(f.Q().State(), db::DataSetState::Edit);
+        // Close: the save question, answered Abbrechen, keeps the window.
+        m_dialogs->answer(ui::mrCancel);
+        d.reject();
+        EXPECT_EQ(f.Q().State(), db::DataSetState::Edit);
+        EXPECT_EQ(d.result(), 0);
+        ++runden;
+        // Nein discards and closes.
+        m_dialogs->answer(ui::mrNo);
+        d.reject();
+    });
+    OpenModulViewer(nullptr, *m_modul, NoteViewerArt());
+    EXPECT_EQ(runden, 1);
+    ASSERT_GE(m_dialogs->asked().size(), 1);
+    EXPECT_TRUE(m_dialogs->asked().at(0).text.contains(QStringLiteral("ist noch nicht gespeichert")));
+    db::Query z;
+    z.SetDatabaseName(m_fremd);
+    z.SQL().SetText(QStringLiteral("SELECT Notiz FROM mvnote.db"));
+    z.Open();
+    EXPECT_EQ(z.FieldByName(QStringLiteral("Notiz")).AsString(), QStringLiteral("Anruf"));
+}
+
+} // namespace
