@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTabWidget>
 #include <QTimer>
 #include <QUuid>
 
@@ -104,6 +105,25 @@ void Resortieren(TKR1F& f)
         f.SetAktNr(KRDB->QMain.FieldByName(QStringLiteral("nr")).AsInteger());
     if (f.AdressListe())
         f.AdressListe()->SetSortierung(Sortierung.Sortierung, Sortierung.Index);
+}
+
+// After a change of database: the overview again, at once on its page,
+// else when the user wants it.
+void NeueUebersicht(TKR1F& f)
+{
+    const auto* seiten = f.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    const bool uebersicht = seiten && seiten->currentIndex() == 0;
+    if (!uebersicht
+        && ui::MessageDlg(QStringLiteral("Durch den Wechsel der Datenbank werden möglicherweise andere Daten angezeigt,\r"
+                                         "sodass die derzeitige Gesamtübersicht nicht dem aktuellen Stand entspricht.\r\r"
+                                         "Möchten Sie jetzt eine neue Gesamtübersicht erstellen lassen?"),
+                          ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
+               != ui::mrYes)
+        return;
+    if (KRDetail) {
+        KRDetail->BuildEreignisVorschau();
+        KRDetail->BuildMonatsEreignisse();
+    }
 }
 
 bool PostPending(TKR1F& f) { return f.DBNavMainBeforeAction(TKR1F::nbFirst); }
@@ -429,7 +449,10 @@ void SwitchToRegDB(TKR1F& f, const QString& folder)
             f.ReloadListen();
             Resortieren(f);
             f.SetUndoArray();
+            if (KRDB->QMain.Active())
+                KRDB->QMain.First();
             f.SaveListen(false);
+            NeueUebersicht(f);
         } catch (...) {
             AddProtokollEntry(FehlercodeText(930, QStringLiteral("Fehler beim Wechsel auf:  \"%1\"").arg(folder)), true);
             DBPath = alt;
@@ -491,6 +514,8 @@ static void miDatenbankverwalten1Click(TKR1F& f)
         Resortieren(f);
         f.SetUndoArray();
         f.SaveListen(false);
+        if (ok)
+            NeueUebersicht(f);
     } else if (!offen) {
         // The manager closed the datasets and put DBPath back (or moved it).
         if (!ReopenDB(true)) {

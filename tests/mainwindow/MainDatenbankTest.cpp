@@ -1,0 +1,67 @@
+#include "mainwindow/MainDatenbank.h"
+
+#include "core/ListenU.h"
+#include "tests/mainwindow/MainWindowFixture.h"
+
+namespace {
+
+bool LogHat(const QString& text)
+{
+    for (const QString& zeile : LogListe)
+        if (zeile.endsWith(text))
+            return true;
+    return false;
+}
+
+TEST_F(MainWindowTest, SwitchToARegisteredDatabaseAndBack)
+{
+    const QString alt = datenordner({{"Adler", "Anna"}});
+    const QString neu = m_roots.path(QStringLiteral("zweite"));
+    QDir().mkpath(neu);
+    {
+        db::Query q;
+        ASSERT_TRUE(CreateTabelle(q, neu, TTabelle::Adressen));
+        q.Close();
+        q.SQL().SetText(QStringLiteral("INSERT INTO krdaten.db (Nachname) VALUES ('Zander')"));
+        q.ExecSQL();
+    }
+    TKR1F& w = starten();
+    w.ShowDataPage();
+    m_dialogs.answer(ui::mrNo); // no new overview
+    SwitchToRegDB(w, neu);
+    EXPECT_EQ(DBPath, neu);
+    ASSERT_TRUE(KRDB->QMain.Active());
+    EXPECT_EQ(KRDB->QMain.FieldByName(QStringLiteral("Nachname")).AsString(), QStringLiteral("Zander"));
+    EXPECT_TRUE(TabelleVorhanden(neu, TTabelle::Termine)); // missing tables made
+    EXPECT_FALSE(DBOperationActive);
+
+    // The open one again: said, nothing changes.
+    m_dialogs.answer(ui::mrOk);
+    SwitchToRegDB(w, neu);
+    EXPECT_TRUE(m_dialogs.asked().back().text.endsWith(QStringLiteral("wird bereits verwendet.")));
+
+    // A folder without a database: 930, its two log lines, back on the old one.
+    const QString leer = m_roots.path(QStringLiteral("leer"));
+    QDir().mkpath(leer);
+    m_dialogs.answer(ui::mrOk);
+    SwitchToRegDB(w, leer);
+    EXPECT_EQ(DBPath, neu);
+    EXPECT_TRUE(m_dialogs.asked().back().text.startsWith(QStringLiteral("Fehlercode <930>: Die neue Datenbank")));
+    EXPECT_TRUE(LogHat(QStringLiteral("Fehlercode <930>: Fehler beim Wechsel auf:  \"%1\"").arg(leer)));
+    EXPECT_TRUE(LogHat(QStringLiteral("Fehlercode <930>: Zurück auf bisherige DB:  \"%1\"").arg(neu)));
+    EXPECT_TRUE(KRDB->QMain.Active());
+    EXPECT_FALSE(DBOperationActive);
+    EXPECT_TRUE(FieldEventsActive);
+    (void)alt;
+}
+
+TEST_F(MainWindowTest, WriteProbeOfAFolder)
+{
+    datenordner();
+    EXPECT_FALSE(IsDBFolderReadOnly(m_roots.dataDir()));
+    EXPECT_TRUE(IsDBFolderReadOnly(m_roots.path(QStringLiteral("fehlt"))));
+    // The probe leaves nothing behind.
+    EXPECT_TRUE(QDir(m_roots.dataDir()).entryList({QStringLiteral("MV*.db")}, QDir::Files).isEmpty());
+}
+
+} // namespace
