@@ -529,7 +529,7 @@ void TTaskNoteF::buildMenus()
     const auto importieren = [this, transfer]() -> std::function<void()> {
         if (!DatenTransferHooks().Import)
             return nullptr;
-        return [this, transfer] { DatenTransferHooks().Import(transfer, this); };
+        return [this, transfer] { DatenTransferHooks().Import(transfer, this, {}); };
     };
     const auto exportieren = [this, transfer](int format, bool aktuell) -> std::function<void()> {
         if (!DatenTransferHooks().Export)
