@@ -109,7 +109,7 @@ void InstallAdminDialoge()
     ModulDialoge.Sortierreihenfolge = [](QWidget* owner, int kind) { return DefiniereSortierung(owner, kind); };
     ModulDialoge.Auswahlliste = [](QWidget* owner, int nr, QStringList& liste, const QString& caption,
                                    const QString& feld) {
-        const int art = std::clamp(nr / 100, 1, 3);
+        const int art = std::clamp(nr / 100 - 1, 1, 3); // 201.. appointments, 301.. tasks, 401.. notes
         return ZeigeAuswahlliste(owner, liste, nr, art, true, caption, caption, caption, feld, basis(art) + 13,
                                  basis(art));
     };

@@ -2248,22 +2248,8 @@ void TTerminF::PMBPanelPopup()
 void TTerminF::SetPanelLook()
 {
     guarded(5070, QStringLiteral("Fehler beim Zuweisen der Oberflächeneigenschaften."), Report::Box, [&] {
-        const Qt::Alignment ausrichtung = ColorSchema.Ausrichtung == 1   ? Qt::AlignCenter
-                                          : ColorSchema.Ausrichtung == 2 ? (Qt::AlignRight | Qt::AlignVCenter)
-                                                                         : (Qt::AlignLeft | Qt::AlignVCenter);
-        for (int n = 1; n <= 19; ++n) {
-            QLabel* p = m_panels[size_t(n)];
-            QPalette pal = p->palette();
-            if (ColorSchema.Hintergrund != 0 || ColorSchema.Schriftfarbe != 0) {
-                pal.setColor(QPalette::Window, ui::ToQColor(ColorSchema.Hintergrund));
-                pal.setColor(QPalette::WindowText, ui::ToQColor(ColorSchema.Schriftfarbe));
-            }
-            p->setPalette(pal);
-            p->setAutoFillBackground(true);
-            p->setFrameShape(ColorSchema.Anzeige3D ? QFrame::Panel : QFrame::NoFrame);
-            p->setFrameShadow(QFrame::Raised);
-            p->setAlignment(ausrichtung);
-        }
+        for (int n = 1; n <= 19; ++n)
+            ModulPanelLook(m_panels[size_t(n)]);
         if (GridColors.UseDatensatzMark)
             m_listModel->SetRowMark(QStringLiteral("Mark"), GridFarbe(GridColors.DatensatzMarkColor));
         else

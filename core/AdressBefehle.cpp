@@ -131,16 +131,20 @@ void KopiereAdressfelder(const TEintraege& felder, const db::DataSet& quelle, db
     }
 }
 
+bool EindeutigerWertFuerMehrere(const QString& feld, const QString& wert, int anzahl)
+{
+    const bool eindeutig = (feld.compare(QLatin1String("Nummer"), Qt::CaseInsensitive) == 0 && Optionen.UniqueNumber) ||
+                           (feld.compare(QLatin1String("Nummer2"), Qt::CaseInsensitive) == 0 && Optionen.UniqueNumber2);
+    return eindeutig && !wert.isEmpty() && anzahl > 1;
+}
+
 TErsetzenErgebnis ErsetzeFeldinhalte(const QString& ordner, const QList<int>& nummern, const QString& feldName,
                                      const QString& wert, const std::function<bool(int, int)>& fortschritt)
 {
     const QString feld = PruefeFeldname(TTabelle::Adressen, feldName, TFeldArt::Spalte, QStringLiteral("Feldinhalte ersetzen"));
     if (feld.isEmpty())
         throw std::invalid_argument("unknown field");
-    // A number that must be unique cannot go into several addresses.
-    const bool eindeutig = (feld.compare(QLatin1String("Nummer"), Qt::CaseInsensitive) == 0 && Optionen.UniqueNumber) ||
-                           (feld.compare(QLatin1String("Nummer2"), Qt::CaseInsensitive) == 0 && Optionen.UniqueNumber2);
-    if (eindeutig && !wert.isEmpty() && nummern.size() > 1)
+    if (EindeutigerWertFuerMehrere(feld, wert, int(nummern.size())))
         throw std::invalid_argument("unique number for several addresses");
 
     const bool jaNein = istJaNein(feld);

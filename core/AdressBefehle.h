@@ -47,6 +47,10 @@ struct TErsetzenErgebnis {
 TErsetzenErgebnis ErsetzeFeldinhalte(const QString& ordner, const QList<int>& nummern, const QString& feld,
                                      const QString& wert, const std::function<bool(int, int)>& fortschritt);
 
+// Whether the value would put one number that must be unique (Nummer
+// with UniqueNumber, Nummer2 with UniqueNumber2) into several addresses.
+bool EindeutigerWertFuerMehrere(const QString& feld, const QString& wert, int anzahl);
+
 // The summary of a replacement run.
 QString ErsetzenZusammenfassung(const TErsetzenErgebnis& e, int anzahl, const QString& caption, const QString& wert);
 

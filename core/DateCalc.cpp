@@ -233,8 +233,12 @@ bool TryStrToDateDE(const QString& text, QDate& date)
     const QStringList parts = text.trimmed().split(u'.');
     if (parts.size() < 2 || parts.size() > 3 || !IsShortNumber(parts[0], 2) || !IsShortNumber(parts[1], 2))
         return false;
-    int year = win::Today().year();
-    if (parts.size() == 3) {
+    // Today is read only when the text needs it: the clock costs a time
+    // zone lookup, and imports convert dates by the hundred thousand.
+    int year = 0;
+    if (parts.size() == 2) {
+        year = win::Today().year();
+    } else {
         if (!IsShortNumber(parts[2], 4))
             return false;
         year = *PartToInt(parts[2]);

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include "core/shared/SharedStrings.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
+#include "core/MailLink.h"
 #include "core/ModulDialoge.h"
 #include "core/Sortierung.h"
 #include "core/StatusTexte.h"
@@ -766,9 +768,12 @@ void ModulLinkOeffnen(const QString& adresse, bool mail)
 {
     if (adresse.trimmed().isEmpty())
         return;
-    win::ShellOpenLink(mail && !adresse.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive)
-                           ? QStringLiteral("mailto:") + adresse.trimmed()
-                           : adresse.trimmed());
+    // Only mail and web links are opened, never a local file; mail
+    // addresses go through the encoding link builder.
+    QString a = adresse.trimmed();
+    if (mail && a.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive))
+        a = a.mid(7);
+    win::ShellOpenLink(mail ? MailToLink(a, QString()) : a);
 }
 
 void ModulLinkMenue(QObject& fenster, const TEMailRecT& rec)
@@ -794,11 +799,33 @@ void ModulLinkMenue(QObject& fenster, const TEMailRecT& rec)
     }
 }
 
+namespace {
+
+// Asking the clipboard may wait for another program: it is read once per
+// change, not on every tick of the windows' timers.
+bool klemmbrettHatText()
+{
+    static bool hatText = false;
+    static QPointer<QClipboard> verbunden;
+    QClipboard* clipboard = QApplication::clipboard();
+    if (clipboard && verbunden != clipboard) {
+        verbunden = clipboard;
+        const auto lesen = [clipboard] {
+            const QMimeData* daten = clipboard->mimeData();
+            hatText = daten && daten->hasText() && !daten->text().isEmpty();
+        };
+        QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, lesen);
+        lesen();
+    }
+    return hatText;
+}
+
+} // namespace
+
 void ModulKlemmbrettKnoepfe(QObject& fenster, QWidget* fokus)
 {
     bool paste = false, mark = false, cut = false;
-    const QMimeData* daten = QApplication::clipboard()->mimeData();
-    const bool clip = daten && daten->hasText();
+    const bool clip = klemmbrettHatText();
     if (auto* c = qobject_cast<QComboBox*>(fokus); c && c->lineEdit()) {
         QLineEdit* l = c->lineEdit();
         paste = clip && !l->isReadOnly();
@@ -825,4 +852,21 @@ QString ModulPanelSortCaption(const TSortierungTermin& s, const QString& feld, c
     return QStringLiteral("Datenfeld ") + UpperCaseUmlaut(caption) +
            (drin ? QStringLiteral(" aus Sortierreihenfolge entfernen")
                  : QStringLiteral(" zu Sortierreihenfolge hinzufügen"));
+}
+
+void ModulPanelLook(QLabel* p)
+{
+    const Qt::Alignment ausrichtung = ColorSchema.Ausrichtung == 1   ? Qt::AlignCenter
+                                      : ColorSchema.Ausrichtung == 2 ? (Qt::AlignRight | Qt::AlignVCenter)
+                                                                     : (Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette pal = p->palette();
+    if (ColorSchema.Hintergrund != 0 || ColorSchema.Schriftfarbe != 0) {
+        pal.setColor(QPalette::Window, ui::ToQColor(ColorSchema.Hintergrund));
+        pal.setColor(QPalette::WindowText, ui::ToQColor(ColorSchema.Schriftfarbe));
+    }
+    p->setPalette(pal);
+    p->setAutoFillBackground(true);
+    p->setFrameShape(ColorSchema.Anzeige3D ? QFrame::Panel : QFrame::NoFrame);
+    p->setFrameShadow(QFrame::Raised);
+    p->setAlignment(ausrichtung);
 }

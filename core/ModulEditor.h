@@ -212,6 +212,8 @@ void ModulLinkMenue(QObject& fenster, const TEMailRecT& rec);
 // TBPaste, TBMarkAll, TBCut and TBCopy of the window by the focused
 // control and the clipboard.
 void ModulKlemmbrettKnoepfe(QObject& fenster, QWidget* fokus);
+// The colour scheme on a field-label panel (colours, 3D border, alignment).
+void ModulPanelLook(QLabel* panel);
 // The label pop-up's item: "Datenfeld KATEGORIE zu Sortierreihenfolge
 // hinzufügen" or "... aus Sortierreihenfolge entfernen".
 QString ModulPanelSortCaption(const TSortierungTermin& s, const QString& feld, const QString& caption);

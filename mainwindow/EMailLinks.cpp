@@ -8,6 +8,7 @@
 
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
+#include "core/MailLink.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Shell.h"
 
@@ -90,10 +91,11 @@ TEMailLinks::TEMailLinks(QObject* parent)
         const QString adresse = nummer == 1 ? EMailRec.EMail : EMailRec.EMail2;
         if (adresse.isEmpty())
             return;
-        QUrl url;
-        url.setScheme(QStringLiteral("mailto"));
-        url.setPath(adresse.trimmed());
-        OpenLink(url.toString(QUrl::FullyEncoded), adresse);
+        // EMailRec.Subject is the ready part "subject=..."; the link builder encodes its text.
+        QString betreff = EMailRec.Subject;
+        if (betreff.startsWith(QLatin1String("subject="), Qt::CaseInsensitive))
+            betreff = betreff.mid(8);
+        OpenLink(MailToLink(adresse, betreff, MailVorlageText()), adresse);
     };
 }
 

@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "admin/AdminDialoge.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
 #include "core/ReminderForm.h"
@@ -35,6 +36,7 @@
 #include "mainwindow/MainUebersicht.h"
 #include "mainwindow/MirveloIcon.h"
 #include "mainwindow/ProgramStart.h"
+#include "mainwindow/MainDatenbank.h"
 #include "mainwindow/MainExportImport.h"
 #include "overview/DaMoDetail.h"
 #include "platform/ipc/WindowMessages.h"
@@ -65,6 +67,7 @@ TKR1F::TKR1F(QWidget* parent)
         QApplication::setWindowIcon(MirveloIcon());
     setWindowIcon(QApplication::windowIcon());
     BuildForm();
+    WireAdminBefehle();
     FormCreate();
 }
 
@@ -89,6 +92,7 @@ void TKR1F::BuildForm()
     setLocale(QLocale(QLocale::German, QLocale::Germany));
     BuildMenus();
     BuildExportImportMenus(*this);
+    BuildDatenbankBefehle(*this);
     BuildToolBar();
 
     auto* hauptSplitter = new QSplitter(Qt::Horizontal, this);
@@ -580,6 +584,8 @@ TProgramm::~TProgramm()
 TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
 {
     InstallSuchassistent();
+    InstallAdminDialoge();
+    InstallReorganisation();
     TProgramm programm;
     programm.MainForm = std::make_unique<TKR1F>();
     if (between)

@@ -242,6 +242,25 @@ public:
     void SetPanelHints();
     void PMBPanelPopup();
 
+    // ---- Administration (MainAdmin.cpp): pick lists, captions, columns,
+    // generators, colours, template, log, about box, bulk commands
+    void WireAdminBefehle();
+    // One pick list: its editor, then the drop-downs of feldNamen refilled
+    // keeping each field's value and text selection.
+    void EditAuswahlliste(const QString& awlTitel, const QString& eintragName, const QString& eingabeLabel,
+                          const QString& dbFeld, const QStringList& feldNamen, int listNr, bool sortiert,
+                          QStringList& liste);
+    void EditFeldbeschriftungen(const QString& startFeld);
+    void miSpaltenEditorClick();
+    void miNrGeneratorClick(int nummerFeld);
+    void miBenutzeroberflaecheClick(int seite);
+    void SetASWListButtons(bool enabled);
+    void miAlleLoeschen1Click();
+    void miFeldinhalteErsetzen1Click();
+    void miAdresskopie1Click();
+    void miPostanschriftkopierenClick(int art);
+    bool ErsetzenAbbruch = false;
+
     // ---- Shut-down: the close sequence; true when the window may close.
     bool FormCloseQuery();
 

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "admin/IndexForm.h"
 #include "core/IndexCaption.h"
 #include "core/ListenUFelder.h"
 #include "mainwindow/AdressListe.h"
@@ -50,6 +51,7 @@ void TKR1F::ConnectAdressListe(TKRDB& krdb)
     h.ShowDataPage = [this] { ShowDataPage(); };
     h.PageIndex = [this] { return PageControl1->currentIndex(); };
     h.IndexToCaption = [](const QString& felder) { return AdresseIndexToCaption(felder); };
+    h.DefiniereSortierung = [this] { return DefiniereSortierung(this, 0); };
     h.ResetSuchJahr = [this] { m_suchJahr = win::Today().year(); };
 
     ui::BindColumnLayout(*DBGrid1, *m_gridModel);

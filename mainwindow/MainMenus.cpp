@@ -427,6 +427,7 @@ void TKR1F::SetRegDBItems(const QString& prefix)
         else if (i == 0)
             caption = QStringLiteral("[LEER]");
         a->setText(caption);
+        a->setData(folder);
         a->setVisible(!caption.isEmpty());
         a->setEnabled(!folder.isEmpty() && !ohneBefehl(a));
         a->setCheckable(true);

@@ -40,6 +40,7 @@
 #include "core/FensterHooks.h"
 #include "core/Globals.h"
 #include "core/LinkSpan.h"
+#include "core/MailLink.h"
 #include "core/ListenU.h"
 #include "core/ListenUFelder.h"
 #include "overview/DaMoDetail.h"
@@ -570,7 +571,7 @@ void TUebersichtSeite::LinkKlick(QTextBrowser* edit, bool aufgaben, int position
             EMailRec.EMail = span.text;
             if (links) {
                 Purpur(edit, span.start, span.end);
-                win::ShellOpenLink(QStringLiteral("mailto:") + span.text);
+                win::ShellOpenLink(MailToLink(span.text, QString()));
             }
             EMailRec.EMail.clear();
             return;

@@ -780,8 +780,11 @@ ImportEnde Importer::lauf()
                 ende = ImportEnde::Abgebrochen;
                 break;
             }
-            if (!tx)
+            if (!tx) {
                 tx.emplace(datenbank);
+                // Indexes take each batch's new rows at its commit.
+                datenbank->BulkWrite(m_r.tabelle);
+            }
             const QString& zeile = m_a.zeilen.at(z);
             bool offen = false;
             QStringList werte = SplitCSVFields(zeile, m_sep, m_a.einstellung.CSVBegrenzung, &offen);

@@ -91,7 +91,7 @@ struct ImportAuftrag {
     std::function<DuplikatAntwort(const QString& text, int nr)> frage;
     // Error boxes of the engine (invalid key dates, write and read errors).
     std::function<void(const QString& text)> fehler;
-    int batch = 500;                // records per committed transaction
+    int batch = 5000;               // records per committed transaction
     std::function<void(int batches)> nachBatch; // after each commit
 };
 

@@ -97,6 +97,11 @@ TTaskNoteF::TTaskNoteF(QWidget* parent, TKRTermin& modul, const TTaskNoteArt& ar
     e.CodeSortierung = art.Code(11240, 12230);
     e.CodeFilter = art.Code(11295, 12285);
     e.CodeClearFilter = art.Code(11300, 12290);
+    e.CodeSaveSQL = art.Code(11095, 12095);
+    e.CodeRestoreSQL = art.Code(11100, 12100);
+    e.CodeUndoArray = art.Code(11030, 12030);
+    e.CodeUndo = art.Code(11190, 12180);
+    e.CodeEditColor = art.Code(11160, 12150);
     m_editor = std::make_unique<TModulEditor>(std::move(e));
     m_editor->BeginEdit = [this] { miEditClick(); };
     m_editor->OnSetIndexSpalten = [this](const QString& index) { SetIndexSpalten(index); };
@@ -115,6 +120,7 @@ TTaskNoteF::TTaskNoteF(QWidget* parent, TKRTermin& modul, const TTaskNoteArt& ar
         LoadLists(DBPath);
         SetFieldCaptions();
         SetColumnCaptions();
+        SetPanelLook();
         SetMenuCaptions();
         m_art.Sortierung->SkipRelocate = true;
         WireTaskNoteBefehle(*this);
@@ -438,7 +444,8 @@ void TTaskNoteF::buildMenus()
     };
 
     QMenu* datei = menu("mmiDatei1", L("&Datei"));
-    item(datei, L("miNeu1"), T("&Neue Aufgabe", "&Neue Notiz"), [this] { miInsertClick(); });
+    item(datei, task ? L("miNeueAufgabe1") : L("miNeueNotiz1"), T("&Neue Aufgabe", "&Neue Notiz"),
+         [this] { miInsertClick(); });
     datei->addSeparator();
     QMenu* alle = sub(datei, "miAlleAnzeigen1", T("Alle Aufgaben anzeigen", "Alle Notizen anzeigen"));
     item(alle, L("miInEingabereihenfolge1"), L("In &Eingabereihenfolge"), [this] { ShowAll(0); })
@@ -524,31 +531,21 @@ void TTaskNoteF::buildMenus()
     item(organisation, L("miReorganisation1"),
          T("&Reorganisation - Aufgabendaten...", "&Reorganisation - Notizdaten..."), nullptr);
 
-    // Export and import live in the output subsystem; the main window installs their hooks.
-    const TransferArt transfer = task ? TransferArt::Aufgaben : TransferArt::Notizen;
-    const auto importieren = [this, transfer]() -> std::function<void()> {
-        if (!DatenTransferHooks().Import)
-            return nullptr;
-        return [this, transfer] { DatenTransferHooks().Import(transfer, this, {}); };
-    };
-    const auto exportieren = [this, transfer](int format, bool aktuell) -> std::function<void()> {
-        if (!DatenTransferHooks().Export)
-            return nullptr;
-        return [this, transfer, format, aktuell] { DatenTransferHooks().Export(transfer, format, aktuell, this); };
-    };
+    // Export and import live in the output subsystem; WireTaskNoteBefehle gives these items
+    // their commands once the main window installed the hooks.
     QMenu* extras = menu("mmiExtras1", L("&Extras"));
     QMenu* imp = sub(extras, "miImport1", T("Aufgaben-&Import", "Notiz-&Import"));
     item(imp, task ? L("miCSVImportTask") : L("miCSVImportNote"), L("&Allgemeines Textformat (.csv, .txt)..."),
-         importieren());
+         nullptr);
     QMenu* exp = sub(extras, "miExport1", T("Aufgaben-&Export", "Notiz-&Export"));
     QMenu* csv = sub(exp, "miCSVFormat1", L("&Allgemeines Textformat"));
-    item(csv, L("miAlleCSVFormat"), T("&Alle Aufgaben...", "&Alle Notizen..."), exportieren(kTextformat, false));
+    item(csv, L("miAlleCSVFormat"), T("&Alle Aufgaben...", "&Alle Notizen..."), nullptr);
     item(csv, L("miAktuellerCSVFormat"), T("A&ktuelle Aufgabe...", "A&ktuelle Notiz..."),
-         exportieren(kTextformat, true));
+         nullptr);
     QMenu* excel = sub(exp, "miExcelFormat1", L("&Microsoft Excel-Format"));
-    item(excel, L("miAlleExcelFormat"), T("&Alle Aufgaben...", "&Alle Notizen..."), exportieren(kExcelFormat, false));
+    item(excel, L("miAlleExcelFormat"), T("&Alle Aufgaben...", "&Alle Notizen..."), nullptr);
     item(excel, L("miAktuellerExcelFormat"), T("A&ktuelle Aufgabe...", "A&ktuelle Notiz..."),
-         exportieren(kExcelFormat, true));
+         nullptr);
 
     QMenu* hilfe = menu("mmiHilfe1", L("&Hilfe"));
     item(hilfe, L("miHilfeindex1"), L("&Hilfeindex..."), [this] { miHilfeindex1Click(); });
@@ -1557,6 +1554,18 @@ void TTaskNoteF::loeschenNachher()
     SetControlStates();
 }
 
+void TTaskNoteF::SetPanelLook()
+{
+    guarded(m_art.Code(11070, 12070), QStringLiteral("Fehler beim Zuweisen der Oberflächeneigenschaften."), Report::Box,
+            [&] {
+                for (QLabel* p : m_panels)
+                    if (p)
+                        ModulPanelLook(p);
+                if (auto* filter = findChild<QLabel*>(QStringLiteral("BPanelFilter")))
+                    ModulPanelLook(filter);
+            });
+}
+
 void TTaskNoteF::SetGridLook()
 {
     // Marked rows in the mark colour, done ones struck out; both only with
@@ -1615,14 +1624,16 @@ void TTaskNoteF::miMarkierenClick()
 
 void TTaskNoteF::SysTimerTimer()
 {
-    QWidget* f = fokus();
-    if (m_art.Verwaltung->Aktiv)
-        ModulKlemmbrettKnoepfe(*this, f);
-    // A pick-list entry with a remark: only its text stays in the field.
-    for (int n = 1; n <= m_art.EditCount; ++n)
-        if (auto* c = qobject_cast<QComboBox*>(edit(n)); c && f == c)
-            if (m_editor->BemerkungEntfernen(c, m_art.Edits[size_t(n)].Feld))
-                m_binding->Refresh();
+    guarded(m_art.Code(11195, 12185), QStringLiteral("Fehler im System-Timer."), Report::Box, [&] {
+        QWidget* f = fokus();
+        if (m_art.Verwaltung->Aktiv)
+            ModulKlemmbrettKnoepfe(*this, f);
+        // A pick-list entry with a remark: only its text stays in the field.
+        for (int n = 1; n <= m_art.EditCount; ++n)
+            if (auto* c = qobject_cast<QComboBox*>(edit(n)); c && f == c)
+                if (m_editor->BemerkungEntfernen(c, m_art.Edits[size_t(n)].Feld))
+                    m_binding->Refresh();
+    });
 }
 
 void TTaskNoteF::MenueOeffnen(QMenu* menu)

@@ -114,6 +114,7 @@ public:
     void miAbgelaufeneLoeschenClick();
     void miAlleLoeschenClick();
     void SetGridLook();
+    void SetPanelLook();
 
     // ---- Clipboard, menus, help
     void miCutClick();

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "bench/support/Stopwatch.h"
 #include "core/Globals.h"
@@ -21,7 +22,8 @@
 
 namespace {
 
-constexpr int kAnzahl = 100000;
+// Rows per file; a first argument sets another number (quick runs).
+int kAnzahl = 100000;
 const QStringList kSpalten{QStringLiteral("Nachname"), QStringLiteral("Vorname"), QStringLiteral("Strasse"),
                            QStringLiteral("PLZ"), QStringLiteral("Ort"), QStringLiteral("Geburtstag"),
                            QStringLiteral("EMail"), QStringLiteral("Firma")};
@@ -68,6 +70,8 @@ double importiere(const QString& ordner, const QString& text)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1 && std::atoi(argv[1]) > 0)
+        kAnzahl = std::atoi(argv[1]);
     QTemporaryDir tmp;
     const QString ordner = tmp.path() + QStringLiteral("/data");
     QDir().mkpath(ordner);

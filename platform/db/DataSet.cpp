@@ -444,9 +444,15 @@ struct Cursor {
         cache.clear();
         if (lazy()) {
             const sql::SelectPlan& plan = st.select;
+            const QString keysSql = plan.KeysSql(filterSql);
+            const DatabaseImpl::KeyStamp stamp = impl->keyStamp(source());
+            if (const std::vector<qint64>* kept = impl->cachedKeys(keysSql, params, stamp)) {
+                keys = *kept;
+                return;
+            }
             const bool ordered = plan.KeysOrdered();
             SortKeys sorter(plan.sortTerms);
-            sqlite3_stmt* stmt = impl->prepare(plan.KeysSql(filterSql), original);
+            sqlite3_stmt* stmt = impl->prepare(keysSql, original);
             try {
                 impl->bindParams(stmt, st.params, params, original);
                 int rc;
@@ -472,6 +478,7 @@ struct Cursor {
             } else if (!std::is_sorted(keys.rbegin(), keys.rend())) {
                 std::sort(keys.begin(), keys.end(), std::greater<qint64>());
             }
+            impl->keepKeys(source().schema, keysSql, params, stamp, keys);
             return;
         }
         sqlite3_stmt* stmt = impl->prepare(st.select.FullSql(filterSql), original);
@@ -1218,10 +1225,16 @@ void DataSet::beginInsert(bool append)
     m_row = pos;
     m_bof = false;
     m_eof = append;
-    auto buffer = std::make_unique<Buffer>();
-    buffer->data.assign(m_cursor->dataCount, Value());
-    buffer->changed.assign(m_cursor->dataCount, 0);
-    m_current = std::move(buffer);
+    // The buffer is reused, as when scrolling: a bulk insert must not
+    // allocate a record per row.
+    if (!m_current)
+        m_current = std::make_unique<Buffer>();
+    Buffer& buffer = *m_current;
+    buffer.data.assign(m_cursor->dataCount, Value());
+    buffer.calc.clear();
+    buffer.changed.assign(m_cursor->dataCount, 0);
+    buffer.original.clear();
+    buffer.key = kPendingKey;
     m_active = m_current.get();
     m_viewRow = -1;
     setState(DataSetState::Insert);

@@ -459,7 +459,7 @@ void DatabaseImpl::attachNew(const QString& file)
         exec(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(schema), file);
         if (!inTransaction()) // FULL is SQLite's default, and cannot change inside one
             exec(QStringLiteral("PRAGMA %1.synchronous = FULL").arg(schema), file);
-        exec(QStringLiteral("PRAGMA %1.cache_size = -16000").arg(schema), file);
+        exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(schema).arg(kTableCacheKiB), file);
         // Read through a mapping: no copy of every page into the cache.
         exec(QStringLiteral("PRAGMA %1.mmap_size = 2147483648").arg(schema), file);
         readColumns(ref);
@@ -499,8 +499,56 @@ void DatabaseImpl::checkIntact(const AttachedTable& t)
                   QStringLiteral("Die Tabelle %1 ist beschädigt (%2).").arg(QDir::toNativeSeparators(t.info.path), result));
 }
 
+DatabaseImpl::KeyStamp DatabaseImpl::keyStamp(const sql::TableInfo& table)
+{
+    KeyStamp stamp;
+    stamp.ownChanges = sqlite3_total_changes64(db);
+    const auto pragma = [&](const char* name) -> qint64 {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = QStringLiteral("PRAGMA %1.%2").arg(sql::QuoteIdent(table.schema), QLatin1String(name)).toUtf8();
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return -1;
+        }
+        const qint64 v = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+        sqlite3_finalize(stmt);
+        return v;
+    };
+    stamp.dataVersion = pragma("data_version");
+    stamp.schemaVersion = pragma("schema_version");
+    return stamp;
+}
+
+const std::vector<qint64>* DatabaseImpl::cachedKeys(const QString& keysSql, const QVariantMap& params,
+                                                   const KeyStamp& stamp) const
+{
+    if (stamp.dataVersion < 0 || stamp.schemaVersion < 0)
+        return nullptr;
+    for (const KeptKeys& k : keptKeys)
+        if (k.stamp == stamp && k.sql == keysSql && k.params == params)
+            return &k.keys;
+    return nullptr;
+}
+
+void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const QVariantMap& params,
+                            const KeyStamp& stamp, const std::vector<qint64>& keys)
+{
+    // Only long lists are worth the memory; two of them at most. Nothing
+    // read inside a transaction: a rollback takes its writes back without
+    // a trace in the counters.
+    constexpr size_t kMinKeys = 20000;
+    constexpr size_t kLists = 2;
+    if (keys.size() < kMinKeys || stamp.dataVersion < 0 || stamp.schemaVersion < 0 || inTransaction())
+        return;
+    std::erase_if(keptKeys, [&](const KeptKeys& k) { return k.sql == keysSql && k.params == params; });
+    keptKeys.insert(keptKeys.begin(), KeptKeys{schema, keysSql, params, stamp, keys});
+    if (keptKeys.size() > kLists)
+        keptKeys.resize(kLists);
+}
+
 void DatabaseImpl::detach(AttachedTable& t)
 {
+    std::erase_if(keptKeys, [&](const KeptKeys& k) { return k.schema == t.info.schema; });
     for (auto& [sql, stmt] : t.statements)
         sqlite3_finalize(stmt);
     t.statements.clear();
@@ -712,6 +760,18 @@ void DatabaseImpl::dropTable(const sql::Statement& st)
     locks.ReleaseExclusive(key);
 }
 
+void DatabaseImpl::closeUsers(const QString& key)
+{
+    std::vector<DataSet*> users;
+    for (DataSet* ds : openDataSets)
+        if (ds->usesTable(key))
+            users.push_back(ds);
+    for (DataSet* ds : users)
+        ds->Close();
+    if (auto it = tables.find(key); it != tables.end())
+        detach(*it->second);
+}
+
 void DatabaseImpl::alterTable(const sql::Statement& st)
 {
     const sql::TableInfo* info = st.tables.front();
@@ -842,6 +902,78 @@ void Database::CreateIndex(const QString& tableName, const QString& column, bool
     });
 }
 
+// The statements of a table's text index: the contentless trigram table,
+// the fill of rows after a rowid (?1), and the triggers that keep it. With
+// a watermark the update and delete triggers leave rows above it alone
+// (they are indexed whole at the end of the transaction that added them)
+// and there is no insert trigger.
+struct TextIndexSql {
+    QString create;
+    QString fill;
+    QString schema, table, index;
+    QString list, fromNew, fromOld;
+
+    QStringList triggerNames() const
+    {
+        return {index + QStringLiteral("_ai"), index + QStringLiteral("_ad"), index + QStringLiteral("_au")};
+    }
+
+    QStringList triggers(qint64 watermark) const
+    {
+        const QStringList names = triggerNames();
+        const QString s = sql::QuoteIdent(schema);
+        const QString t = sql::QuoteIdent(table);
+        const QString x = sql::QuoteIdent(index);
+        const QString when = watermark < 0 ? QString() : QStringLiteral(" WHEN old.rowid <= %1").arg(watermark);
+        const QString insert = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.rowid, %3);").arg(x, list, fromNew);
+        const QString remove = QStringLiteral("INSERT INTO %1 (%1, rowid, %2) VALUES ('delete', old.rowid, %3);").arg(x, list, fromOld);
+        QStringList out;
+        if (watermark < 0)
+            out << QStringLiteral("CREATE TRIGGER %1.%2 AFTER INSERT ON %3 BEGIN %4 END").arg(s, sql::QuoteIdent(names[0]), t, insert);
+        out << QStringLiteral("CREATE TRIGGER %1.%2 AFTER DELETE ON %3%4 BEGIN %5 END").arg(s, sql::QuoteIdent(names[1]), t, when, remove);
+        // Only a change of a text column touches the index.
+        out << QStringLiteral("CREATE TRIGGER %1.%2 AFTER UPDATE OF %3 ON %4%5 BEGIN %6 %7 END")
+                   .arg(s, sql::QuoteIdent(names[2]), list, t, when, remove, insert);
+        return out;
+    }
+
+    QStringList dropTriggers() const
+    {
+        QStringList out;
+        for (const QString& name : triggerNames())
+            out << QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(sql::QuoteIdent(schema), sql::QuoteIdent(name));
+        return out;
+    }
+};
+
+TextIndexSql textIndexSql(const QString& schemaName, const QString& tableName, const QStringList& columns)
+{
+    TextIndexSql x;
+    x.schema = schemaName;
+    x.table = tableName;
+    x.index = sql::TextIndexName(tableName);
+    QStringList quoted, fromNew, fromOld, fromRow;
+    for (const QString& c : columns) {
+        const QString q = sql::QuoteIdent(c);
+        quoted << q;
+        fromNew << QStringLiteral("mvupper(new.%1)").arg(q);
+        fromOld << QStringLiteral("mvupper(old.%1)").arg(q);
+        fromRow << QStringLiteral("mvupper(%1)").arg(q);
+    }
+    x.list = quoted.join(QLatin1String(", "));
+    x.fromNew = fromNew.join(QLatin1String(", "));
+    x.fromOld = fromOld.join(QLatin1String(", "));
+    const QString s = sql::QuoteIdent(schemaName);
+    const QString xi = sql::QuoteIdent(x.index);
+    // Contentless: the index keeps no copy of the texts; a row leaves
+    // it by its old values, which the triggers have at hand.
+    x.create = QStringLiteral("CREATE VIRTUAL TABLE %1.%2 USING fts5(%3, content='', tokenize='trigram case_sensitive 1')")
+                   .arg(s, xi, x.list);
+    x.fill = QStringLiteral("INSERT INTO %1.%2 (rowid, %3) SELECT rowid, %4 FROM %1.%5 WHERE rowid > ?1")
+                 .arg(s, xi, x.list, fromRow.join(QLatin1String(", ")), sql::QuoteIdent(tableName));
+    return x;
+}
+
 void Database::CreateTextIndex(const QString& tableName, const std::function<void(qint64, qint64)>& progress)
 {
     d->changeIndexes(tableName, [&](AttachedTable& t) {
@@ -857,32 +989,13 @@ void Database::CreateTextIndex(const QString& tableName, const std::function<voi
             return;
         const QString schema = sql::QuoteIdent(t.info.schema);
         const QString table = sql::QuoteIdent(t.info.table);
-        const QString index = sql::TextIndexName(t.info.table);
-        const QString qIndex = sql::QuoteIdent(index);
-        const QStringList triggers = {index + QStringLiteral("_ai"), index + QStringLiteral("_ad"),
-                                      index + QStringLiteral("_au")};
-        for (const QString& trigger : triggers)
-            d->exec(QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(schema, sql::QuoteIdent(trigger)), tableName);
-        d->exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(schema, qIndex), tableName);
+        const TextIndexSql x = textIndexSql(t.info.schema, t.info.table, columns);
+        for (const QString& drop : x.dropTriggers())
+            d->exec(drop, tableName);
+        d->exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(schema, sql::QuoteIdent(x.index)), tableName);
         if (columns.isEmpty())
             return;
-        QStringList quoted;
-        QStringList fromNew;
-        QStringList fromOld;
-        QStringList fromRow;
-        for (const QString& c : columns) {
-            const QString q = sql::QuoteIdent(c);
-            quoted << q;
-            fromNew << QStringLiteral("mvupper(new.%1)").arg(q);
-            fromOld << QStringLiteral("mvupper(old.%1)").arg(q);
-            fromRow << QStringLiteral("mvupper(%1)").arg(q);
-        }
-        const QString list = quoted.join(QLatin1String(", "));
-        // Contentless: the index keeps no copy of the texts; a row leaves
-        // it by its old values, which the triggers have at hand.
-        d->exec(QStringLiteral("CREATE VIRTUAL TABLE %1.%2 USING fts5(%3, content='', tokenize='trigram case_sensitive 1')")
-                    .arg(schema, qIndex, list),
-                tableName);
+        d->exec(x.create, tableName);
         // The rows already there, in steps of rowids so that progress shows.
         sqlite3_stmt* range = d->prepare(QStringLiteral("SELECT min(rowid), max(rowid), count(*) FROM %1.%2").arg(schema, table), tableName);
         qint64 low = 0;
@@ -894,14 +1007,12 @@ void Database::CreateTextIndex(const QString& tableName, const std::function<voi
             total = sqlite3_column_int64(range, 2);
         }
         sqlite3_finalize(range);
-        sqlite3_stmt* fill = d->prepare(QStringLiteral("INSERT INTO %1.%2 (rowid, %3) SELECT rowid, %4 FROM %1.%5 WHERE rowid >= ?1 AND rowid < ?2")
-                                            .arg(schema, qIndex, list, fromRow.join(QLatin1String(", ")), table),
-                                        tableName);
+        sqlite3_stmt* fill = d->prepare(x.fill + QStringLiteral(" AND rowid < ?2"), tableName);
         try {
             constexpr qint64 kStep = 20000;
             qint64 done = 0;
             for (qint64 from = low; from <= high; from += kStep) {
-                sqlite3_bind_int64(fill, 1, from);
+                sqlite3_bind_int64(fill, 1, from - 1);
                 sqlite3_bind_int64(fill, 2, from + kStep);
                 d->run(fill, tableName);
                 done += sqlite3_changes(d->db);
@@ -913,20 +1024,8 @@ void Database::CreateTextIndex(const QString& tableName, const std::function<voi
             throw;
         }
         sqlite3_finalize(fill);
-        const QString insert = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (new.rowid, %3);")
-                                   .arg(qIndex, list, fromNew.join(QLatin1String(", ")));
-        const QString remove = QStringLiteral("INSERT INTO %1 (%1, rowid, %2) VALUES ('delete', old.rowid, %3);")
-                                   .arg(qIndex, list, fromOld.join(QLatin1String(", ")));
-        d->exec(QStringLiteral("CREATE TRIGGER %1.%2 AFTER INSERT ON %3 BEGIN %4 END")
-                    .arg(schema, sql::QuoteIdent(triggers[0]), table, insert),
-                tableName);
-        d->exec(QStringLiteral("CREATE TRIGGER %1.%2 AFTER DELETE ON %3 BEGIN %4 END")
-                    .arg(schema, sql::QuoteIdent(triggers[1]), table, remove),
-                tableName);
-        // Only a change of a text column touches the index.
-        d->exec(QStringLiteral("CREATE TRIGGER %1.%2 AFTER UPDATE OF %3 ON %4 BEGIN %5 %6 END")
-                    .arg(schema, sql::QuoteIdent(triggers[2]), list, table, remove, insert),
-                tableName);
+        for (const QString& trigger : x.triggers(-1))
+            d->exec(trigger, tableName);
     });
 }
 
@@ -963,6 +1062,35 @@ void Database::AcquireExclusive(const QString& tableName)
     d->locks.AcquireExclusive(file.toLower(), file);
 }
 
+void Database::ReplaceTableFile(const QString& tableName, const QString& newFile, const QString& keepOldAs)
+{
+    const QString file = d->findFile(tableName);
+    if (file.isEmpty())
+        throw DbError(DbError::Kind::NotFound,
+                      QStringLiteral("Die Tabelle %1 existiert nicht in %2.").arg(DatabaseImpl::withExtension(tableName), d->folder));
+    if (d->inTransaction())
+        throw DbError(DbError::Kind::State, QStringLiteral("Eine Tabelle kann in einer Transaktion nicht ersetzt werden."));
+    const QString key = file.toLower();
+    d->locks.AcquireExclusive(key, file);
+    try {
+        d->closeUsers(key);
+        const QString path = d->folder + u'/' + file;
+        if (QFile::exists(path + QStringLiteral("-journal")))
+            throw DbError(DbError::Kind::Io, QStringLiteral("Die Tabelle %1 hat ein offenes Journal.").arg(path));
+        QFile::remove(keepOldAs);
+        if (!QFile::rename(path, keepOldAs))
+            throw DbError(DbError::Kind::Io, QStringLiteral("Die Tabelle %1 kann nicht umbenannt werden.").arg(path));
+        if (!QFile::rename(newFile, path)) {
+            QFile::rename(keepOldAs, path);
+            throw DbError(DbError::Kind::Io, QStringLiteral("Die neue Tabelle %1 kann nicht an ihren Platz gestellt werden.").arg(newFile));
+        }
+    } catch (...) {
+        d->locks.ReleaseExclusive(key);
+        throw;
+    }
+    d->locks.ReleaseExclusive(key);
+}
+
 void Database::ReleaseExclusive(const QString& tableName)
 {
     const QString file = d->findFile(tableName);
@@ -976,19 +1104,88 @@ void Database::StartTransaction()
     d->exec(QStringLiteral("BEGIN"), {});
 }
 
+void Database::BulkWrite(const QString& tableName)
+{
+    if (!d->inTransaction())
+        throw DbError(DbError::Kind::State, QStringLiteral("Es läuft keine Transaktion."));
+    const sql::TableInfo& info = d->ResolveTable(tableName);
+    for (const BulkTable& x : d->bulk)
+        if (x.tableKey == info.key)
+            return;
+    BulkTable x;
+    x.tableKey = info.key;
+    x.fileName = info.fileName;
+    x.schema = info.schema;
+    x.table = info.table;
+    for (const QString& c : info.textColumns)
+        x.columns << c;
+    // Room for the pages a batch touches in the table and all its indexes.
+    d->exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(sql::QuoteIdent(x.schema)).arg(kBulkCacheKiB), x.fileName);
+    if (!info.textIndex.isEmpty()) {
+        sqlite3_stmt* top = d->prepare(QStringLiteral("SELECT max(rowid) FROM %1.%2")
+                                           .arg(sql::QuoteIdent(info.schema), sql::QuoteIdent(info.table)),
+                                       info.fileName);
+        x.watermark = sqlite3_step(top) == SQLITE_ROW ? sqlite3_column_int64(top, 0) : 0;
+        sqlite3_finalize(top);
+        // Part of the transaction: a rollback (or a crash) puts the triggers back as they were.
+        const TextIndexSql sqlText = textIndexSql(x.schema, x.table, x.columns);
+        for (const QString& drop : sqlText.dropTriggers())
+            d->exec(drop, x.fileName);
+        for (const QString& trigger : sqlText.triggers(x.watermark))
+            d->exec(trigger, x.fileName);
+    }
+    d->bulk.push_back(std::move(x));
+}
+
+void DatabaseImpl::endBulk()
+{
+    for (const BulkTable& x : bulk) {
+        try {
+            exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(sql::QuoteIdent(x.schema)).arg(kTableCacheKiB), x.fileName);
+        } catch (...) {
+            // Only memory: the larger cache stays until the table is detached.
+        }
+    }
+    bulk.clear();
+}
+
 void Database::Commit()
 {
     if (!d->inTransaction())
         throw DbError(DbError::Kind::State, QStringLiteral("Es läuft keine Transaktion."));
+    // Text indexes of bulk-written tables take the rows added meanwhile in
+    // one statement and get their triggers back, all within the transaction.
+    for (const BulkTable& x : d->bulk) {
+        if (x.columns.isEmpty())
+            continue;
+        const TextIndexSql sqlText = textIndexSql(x.schema, x.table, x.columns);
+        sqlite3_stmt* fill = d->prepare(sqlText.fill, x.fileName);
+        sqlite3_bind_int64(fill, 1, x.watermark);
+        try {
+            d->run(fill, x.fileName);
+        } catch (...) {
+            sqlite3_finalize(fill);
+            throw;
+        }
+        sqlite3_finalize(fill);
+        for (const QString& drop : sqlText.dropTriggers())
+            d->exec(drop, x.fileName);
+        for (const QString& trigger : sqlText.triggers(-1))
+            d->exec(trigger, x.fileName);
+    }
     d->exec(QStringLiteral("COMMIT"), {});
+    d->endBulk();
     d->releaseUnused();
 }
 
 void Database::Rollback()
 {
-    if (!d->inTransaction())
+    if (!d->inTransaction()) {
+        d->endBulk();
         return;
+    }
     d->exec(QStringLiteral("ROLLBACK"), {});
+    d->endBulk();
     d->releaseUnused();
 }
 

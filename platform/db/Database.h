@@ -74,6 +74,14 @@ public:
     bool HasIndex(const QString& tableName, const QString& column, bool upperCase = false);
     bool HasTextIndex(const QString& tableName);
 
+    // Puts the complete table file newFile in place of the table's file by
+    // rename: the old file is first renamed to keepOldAs (same volume), then
+    // newFile takes the table's name; when that fails the old file is put
+    // back. Needs that no other program holds the table; this process's
+    // datasets on it are closed (their holders reopen them). The new file
+    // must hold one table. Throws DbError; the table is then as before.
+    void ReplaceTableFile(const QString& tableName, const QString& newFile, const QString& keepOldAs);
+
     // Runs one local-SQL statement that returns no rows; returns the number
     // of rows changed (see Query for the SQL the engine understands).
     int ExecSQL(const QString& sql, const QVariantMap& params = {});
@@ -88,6 +96,14 @@ public:
     // together by Commit (or undone by Rollback); AfterPost still runs per
     // post. Without one, every post and statement commits on its own.
     void StartTransaction();
+    // Inside the transaction: the table is written in bulk until Commit
+    // or Rollback. Its text index takes the rows added meanwhile in one
+    // statement at Commit instead of one at a time (the trigram index
+    // writes its pending terms out at every statement, which makes
+    // row-by-row inserts slow); rows that were there before keep their
+    // upkeep when changed or deleted. Its page cache is larger meanwhile.
+    // Rollback undoes it with the rest.
+    void BulkWrite(const QString& tableName);
     void Commit();
     void Rollback();
     bool InTransaction() const;

@@ -3,6 +3,7 @@
 // Internal to the engine: the connection of one data folder.
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -30,6 +31,22 @@ struct AttachedTable {
     std::map<QString, sqlite3_stmt*> statements;
 };
 
+// Page cache of an attached table (negative: KiB), and while it is
+// written in bulk.
+constexpr int kTableCacheKiB = -16000;
+constexpr int kBulkCacheKiB = -262144;
+
+// A table written in bulk in the running transaction; its text index
+// (columns empty: none) takes the rows above the watermark at the commit.
+struct BulkTable {
+    QString tableKey;
+    QString fileName;
+    QString schema;
+    QString table;
+    QStringList columns;
+    qint64 watermark = 0; // the highest rowid when the bulk began
+};
+
 struct DatabaseImpl final : sql::Catalog {
     explicit DatabaseImpl(QString folder);
     ~DatabaseImpl() override;
@@ -38,6 +55,8 @@ struct DatabaseImpl final : sql::Catalog {
     const sql::TableInfo& ResolveTable(const QString& name) override;
 
     // Actual file name of a table in the folder, empty when missing.
+    // Closes this process's datasets on the table and lets go of its file.
+    void closeUsers(const QString& key);
     QString findFile(const QString& name) const;
     static QString withExtension(const QString& name);
     // A file too short to hold a table (left by a crash while creating it).
@@ -73,6 +92,20 @@ struct DatabaseImpl final : sql::Catalog {
     [[noreturn]] void fail(int rc, const QString& original, const QString& context = {}, int sysError = 0) const;
     bool inTransaction() const;
 
+    // The ordered keys of a lazy result, kept for a reopen of the same
+    // statement while nothing was written: a list closed and opened again
+    // (show all, a dialog's reopen) need not read a million keys anew.
+    struct KeyStamp {
+        qint64 ownChanges = -1; // writes of this connection
+        qint64 dataVersion = -1; // commits of other connections to the file
+        qint64 schemaVersion = -1;
+        bool operator==(const KeyStamp&) const = default;
+    };
+    KeyStamp keyStamp(const sql::TableInfo& table);
+    const std::vector<qint64>* cachedKeys(const QString& keysSql, const QVariantMap& params, const KeyStamp& stamp) const;
+    void keepKeys(const QString& schema, const QString& keysSql, const QVariantMap& params, const KeyStamp& stamp,
+                  const std::vector<qint64>& keys);
+
     int execStatement(const QString& sql, const QVariantMap& params);
     void createTable(const sql::Statement& st);
     void dropTable(const sql::Statement& st);
@@ -85,6 +118,17 @@ struct DatabaseImpl final : sql::Catalog {
     std::vector<DataSet*> openDataSets;
     int schemaCount = 0;
     std::set<QString> checkedFiles; // files found intact (key, device, inode)
+    struct KeptKeys {
+        QString schema;
+        QString sql;
+        QVariantMap params;
+        KeyStamp stamp;
+        std::vector<qint64> keys;
+    };
+    std::vector<KeptKeys> keptKeys; // the latest first
+    std::vector<BulkTable> bulk; // of the running transaction
+    // After the commit or rollback: the tables' caches back to their size.
+    void endBulk();
 };
 
 } // namespace db

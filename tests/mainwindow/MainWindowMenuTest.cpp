@@ -30,7 +30,7 @@ TEST_F(MainWindowTest, MenuBarHoldsTheElevenMenus)
                                   "&Organisation", "E&xtras", "O&ptionen", "&Hilfe"}));
     // Commands of windows not in the program stay disabled when their menu opens.
     w.mmiOrganisationClick();
-    EXPECT_FALSE(item(w, "miBackup")->isEnabled());
+    EXPECT_FALSE(item(w, "miEMailtextbearbeiten1")->isEnabled());
     EXPECT_EQ(item(w, "miPost")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_EQ(item(w, "miVTSAnzeigen1")->shortcut(), QKeySequence(Qt::Key_F8));
 }

@@ -30,6 +30,7 @@
 #include "core/HelpContext.h"
 #include "core/Sortierung.h"
 #include "core/TerminZusatzU.h"
+#include "core/ListenUDefaults.h"
 #include "core/TerminListenU.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataSetModel.h"
@@ -54,6 +55,10 @@ protected:
         SortierungNote = TSortierungTermin();
         SetTaskFelderDefault();
         SetNoteFelderDefault();
+        Listen.PrioritaetListe.clear();
+        Listen.OffenErledigtListe.clear();
+        SetPrioritaetenDefault();
+        SetStatusDefault();
         m_dialogs = std::make_unique<TestDialogs>();
         m_modul = std::make_unique<TKRTermin>();
     }
@@ -511,6 +516,40 @@ TEST_P(TaskNoteFormTest, MenusFollowTheWindowState)
     QTest::keyClick(&f, Qt::Key_F1);
     SetShowHelpContextHandler(nullptr);
     EXPECT_EQ(hilfe, (std::vector<int>{0, 0}));
+}
+
+TEST_P(TaskNoteFormTest, PickingAPriorityEditsTheRecord)
+{
+    add(QStringLiteral("Eins"));
+    TTaskNoteF& f = oeffnen();
+    QComboBox* prio = combo(nummer(QStringLiteral("Prioritaet")));
+    ASSERT_EQ(prio->count(), 5);
+    // As the user picks from the drop-down.
+    prio->setCurrentIndex(4);
+    emit prio->activated(4);
+    EXPECT_EQ(q().State(), db::DataSetState::Edit);
+    f.miPostClick();
+    EXPECT_EQ(q().FieldByName(QStringLiteral("Prioritaet")).AsString(), QStringLiteral("5=Sehr wichtig"));
+}
+
+TEST_P(TaskNoteFormTest, UndoIsOfferedAfterADatePickerChangeAndLinksClearWithTheLastRecord)
+{
+    addFelder({{art().TextFeld, QStringLiteral("Eins")}, {QStringLiteral("Zusatz1"), QStringLiteral("x@y.de")}});
+    TTaskNoteF& f = oeffnen();
+    auto* bearbeiten = f.findChild<QMenu*>(QStringLiteral("mmiBearbeiten1"));
+    auto* dtp = f.findChild<QDateEdit*>(QStringLiteral("DTP1"));
+    dtp->setFocus();
+    f.MenueOeffnen(bearbeiten);
+    EXPECT_FALSE(act(QStringLiteral("miUndo1"))->isEnabled());
+    dtp->setDate(QDate(2008, 4, 2));
+    f.MenueOeffnen(bearbeiten);
+    EXPECT_TRUE(act(QStringLiteral("miUndo1"))->isEnabled());
+    f.miCancelClick();
+    EXPECT_EQ(f.EMailRec.EMail[0], QStringLiteral("x@y.de"));
+    m_dialogs->answer(ui::mrYes);
+    f.miDeleteClick();
+    EXPECT_TRUE(q().IsEmpty());
+    EXPECT_FALSE(f.EMailRec.HatEMail());
 }
 
 TEST_P(TaskNoteFormTest, Screenshot)

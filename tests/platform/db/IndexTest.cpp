@@ -202,4 +202,39 @@ TEST_F(IndexTest, TextIndexFollowsEveryWriteAndNewColumns)
     EXPECT_EQ(Beide(firma, {{QStringLiteral("p"), QStringLiteral("%stra%")}}), (QStringList{"2", "4"}));
 }
 
+TEST_F(IndexTest, BulkWritingIndexesTheNewRowsAtTheCommitAndRollsBackWhole)
+{
+    Indizes();
+    const QString suche = QStringLiteral("SELECT * FROM krdaten.db WHERE UPPER(Ort) LIKE UPPER(:p) ORDER BY Nr");
+    const auto orte = [&](const char* text) { return Beide(suche, {{QStringLiteral("p"), QString::fromUtf8(text)}}); };
+    {
+        db::Transaction tx(m_db);
+        m_db->BulkWrite(QStringLiteral("KRDaten.db"));
+        const int neu = AddAddress(QStringLiteral("Neu"), {}, QStringLiteral("Düsseldorf"));
+        const int zweiter = AddAddress(QStringLiteral("Zweiter"), {}, QStringLiteral("Essen"));
+        // A new row changed in the same batch is indexed with its last values,
+        // an old row changed meanwhile at once.
+        Exec(QStringLiteral("UPDATE krdaten.db SET Ort = 'Würzburg' WHERE Nr = %1").arg(neu));
+        Exec(QStringLiteral("UPDATE krdaten.db SET Ort = 'Bamberg' WHERE Nr = 4"));
+        Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nr = %1").arg(zweiter));
+        tx.Commit();
+        EXPECT_EQ(orte("%ürzb%"), QStringList{QString::number(neu)});
+        EXPECT_EQ(orte("%sseld%"), QStringList{});
+        EXPECT_EQ(orte("%ssen%"), QStringList{});
+        EXPECT_EQ(orte("%amber%"), QStringList{"4"});
+        EXPECT_EQ(orte("%öln%"), QStringList{});
+    }
+    {
+        db::Transaction tx(m_db);
+        m_db->BulkWrite(QStringLiteral("KRDaten.db"));
+        AddAddress(QStringLiteral("Weg"), {}, QStringLiteral("Zwickau"));
+    } // rolled back
+    // The triggers are as before: a row added on its own is indexed at once.
+    const int danach = AddAddress(QStringLiteral("Danach"), {}, QStringLiteral("Zwickau"));
+    EXPECT_EQ(orte("%wick%"), QStringList{QString::number(danach)});
+    Exec(QStringLiteral("UPDATE krdaten.db SET Ort = 'Gera' WHERE Nr = %1").arg(danach));
+    EXPECT_EQ(orte("%wick%"), QStringList{});
+    EXPECT_THROW(m_db->BulkWrite(QStringLiteral("KRDaten.db")), db::DbError); // only inside a transaction
+}
+
 } // namespace

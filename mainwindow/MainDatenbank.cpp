@@ -1,0 +1,609 @@
+#include "mainwindow/MainDatenbank.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+#include <QUuid>
+
+#include "admin/BackupForm.h"
+#include "admin/DBChangeForm.h"
+#include "admin/OptionForm.h"
+#include "admin/ReOrg.h"
+#include "admin/RegDBForm.h"
+#include "admin/Sicherung.h"
+#include "admin/UserAdminForm.h"
+#include "core/DaMoKR.h"
+#include "core/DaMoTermin.h"
+#include "core/DateCalc.h"
+#include "core/Fehlercode.h"
+#include "core/Globals.h"
+#include "core/ListenU.h"
+#include "core/MV_Dlgs.h"
+#include "core/ModulDialoge.h"
+#include "core/ModulFenster.h"
+#include "core/ProgressForm.h"
+#include "core/TabellenSchema.h"
+#include "mainwindow/AdressListe.h"
+#include "mainwindow/Main.h"
+#include "overview/DaMoDetail.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/win/Clock.h"
+
+namespace {
+
+struct Sanduhr {
+    bool an = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    Sanduhr()
+    {
+        if (an)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~Sanduhr()
+    {
+        if (an)
+            QApplication::restoreOverrideCursor();
+    }
+};
+
+void Zentrieren(QWidget& haupt, QWidget& form)
+{
+    form.move(int(std::nearbyint(haupt.x() + (haupt.width() - form.width()) / 2.0)),
+              int(std::nearbyint(haupt.y() + (haupt.height() - form.height()) / 2.0)));
+}
+
+// The overwrite question of a copy, through the dialog service.
+win::CopyOptions KopierOptionen()
+{
+    win::CopyOptions o;
+    o.confirmOverwrite = [](const QString& ziel) {
+        const int r = ui::MessageDlg(QStringLiteral("Die Datei \"%1\" ist bereits vorhanden.\rMöchten Sie sie ersetzen?")
+                                         .arg(QDir::toNativeSeparators(ziel)),
+                                     ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo | ui::BtnCancel);
+        return r == ui::mrYes ? win::OverwriteAnswer::Replace
+                              : r == ui::mrNo ? win::OverwriteAnswer::Skip : win::OverwriteAnswer::Cancel;
+    };
+    return o;
+}
+
+// Opening the data folder's tables again after a copy or a folder change.
+bool ReopenDB(bool restore)
+{
+    try {
+        if (KRDB)
+            KRDB->MakeFilesWritable();
+        if (restore) {
+            CreateMissingTerminTables(DBPath);
+            ConvertTable(DBPath);
+            ConvertTerminTable(DBPath);
+        }
+        if (KRDB)
+            KRDB->OpenDB();
+        if (KRTermin)
+            KRTermin->OpenAllTables();
+        if (restore && KRDetail) {
+            KRDetail->BuildEreignisVorschau();
+            KRDetail->BuildMonatsEreignisse();
+        }
+        return KRDB == nullptr || KRDB->QMain.Active();
+    } catch (...) {
+        ProtokollMessageDlg(FehlercodeText(525, QStringLiteral("Fehler beim Verbinden mit der Datenbank.\rDatenbank nicht "
+                                                               "vorhanden oder fehlerhaft.")),
+                            ui::MsgKind::Error, ui::BtnOk, 0);
+        Sortierung.Sortierung = 0;
+        return false;
+    }
+}
+
+void Resortieren(TKR1F& f)
+{
+    if (KRDB && KRDB->QMain.Active())
+        f.SetAktNr(KRDB->QMain.FieldByName(QStringLiteral("nr")).AsInteger());
+    if (f.AdressListe())
+        f.AdressListe()->SetSortierung(Sortierung.Sortierung, Sortierung.Index);
+}
+
+bool PostPending(TKR1F& f) { return f.DBNavMainBeforeAction(TKR1F::nbFirst); }
+
+void ReportBackup(int r)
+{
+    if (r == 0) {
+        ui::MessageDlg(QStringLiteral("Die Datensicherung wurde erfogreich durchgeführt."), ui::MsgKind::Information, ui::BtnOk);
+        BackupRestore.BackupDone = true;
+        BackupRestore.BackupDate = int(QDate(1899, 12, 30).daysTo(win::Today()));
+    } else if (r == 7) {
+        ProtokollMessageDlg(FehlercodeText(510, QStringLiteral("Datensicherung wurde abgebrochen.")), ui::MsgKind::Information,
+                            ui::BtnOk, 0);
+    } else if (r == 117) {
+        ProtokollMessageDlg(FehlercodeText(515, QStringLiteral("Der Datenträger ist voll oder schreibgeschützt.\r"
+                                                               "Datensicherung konnte nicht durchgeführt werden.")),
+                            ui::MsgKind::Error, ui::BtnOk, 0);
+    } else if (r >= 1 && r <= 300) {
+        ProtokollMessageDlg(FehlercodeText(520, QStringLiteral("Es ist ein Fehler aufgereten.\rDatensicherung konnte nicht "
+                                                               "durchgeführt werden.")),
+                            ui::MsgKind::Error, ui::BtnOk, 0);
+    }
+}
+
+} // namespace
+
+void CloseAllDatasets()
+{
+    try {
+        if (KRDB) {
+            KRDB->QMain.Close();
+            KRDB->QPrint.Close();
+            KRDB->QNamen.Close();
+            KRDB->QNamen.SetFilter(QString());
+            KRDB->QNamen.SetFiltered(false);
+        }
+        if (KRTermin) {
+            for (db::DataSet* ds : {static_cast<db::DataSet*>(&KRTermin->QTermin), static_cast<db::DataSet*>(&KRTermin->QTPrint),
+                                    static_cast<db::DataSet*>(&KRTermin->QTReminder)})
+                ds->Close();
+            KRTermin->CloseAllViews();
+            for (db::DataSet* ds : {static_cast<db::DataSet*>(&KRTermin->QTask), static_cast<db::DataSet*>(&KRTermin->QTaskPrint),
+                                    static_cast<db::DataSet*>(&KRTermin->QNote), static_cast<db::DataSet*>(&KRTermin->QNotePrint)})
+                ds->Close();
+        }
+        if (KRDetail)
+            KRDetail->CloseEreignisViews();
+    } catch (...) {
+        // Silent by design: the copy or switch that follows reports.
+    }
+}
+
+bool IsDBFolderReadOnly(const QString& folder)
+{
+    // A unique probe name: two programs testing the same folder at once
+    // never drop each other's probe.
+    const QString name = QStringLiteral("MV%1.db").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    try {
+        auto database = db::Database::ForFolder(folder);
+        database->ExecSQL(QStringLiteral("CREATE TABLE \"%1\" (Nr AUTOINC, PRIMARY KEY(Nr))").arg(name));
+        try {
+            database->ExecSQL(QStringLiteral("DROP TABLE \"%1\"").arg(name));
+        } catch (...) {
+            QFile::remove(QDir(folder).filePath(name));
+        }
+        return false;
+    } catch (...) {
+        return true;
+    }
+}
+
+// ---- Backup -------------------------------------------------------------------
+
+static void miBackupClick(TKR1F& f)
+{
+    if (!PostPending(f))
+        return;
+    try {
+        if (KRDB && !KRDB->TestExclusive())
+            return;
+    } catch (...) {
+        // The test's own failure is no reason to refuse the backup.
+    }
+    if (f.AdressListe() && KRDB && KRDB->QMain.Filtered())
+        f.AdressListe()->AufhebenSuchfilter();
+    if (KRDB)
+        SaveAdresseChanges();
+    Sanduhr* sanduhr = nullptr;
+    int r = 0;
+    BackupRestore.Dateien.clear();
+    BackupRestore.Modus = 1;
+    BackupRestore.OK = false;
+    BackupRestore.Titel = QStringLiteral(" Mirvelo-Backup");
+    BackupRestore.ButtonText = QStringLiteral("&Sichern ");
+    BackupRestore.Quelle = DBPath;
+    if (!BackupRestore.BackupPath.isEmpty())
+        BackupRestore.Ziel = BackupRestore.BackupPath;
+    if (BackupRestore.Ziel.isEmpty())
+        BackupRestore.Ziel = QDir::homePath();
+    {
+        TBackupF form(&f);
+        form.LockDataSide();
+        Zentrieren(f, form);
+        ModalStatus = 1;
+        ui::dialogs().execModal(form);
+        ModalStatus = 0;
+    }
+    if (!BackupRestore.OK) {
+        BackupRestore.Dateien.clear();
+        Resortieren(f);
+        return;
+    }
+    {
+        Sanduhr s;
+        (void)sanduhr;
+        if (BackupRestore.Dateien.size() > 1) {
+            CloseAllDatasets();
+            r = win::CopyFilesToFolder(BackupRestore.Dateien.mid(1), BackupRestore.Dateien.at(0), KopierOptionen());
+            BackupRestore.Ziel = BackupRestore.Dateien.at(0);
+            BackupRestore.BackupPath = BackupRestore.Ziel;
+            ReopenDB(false);
+        }
+    }
+    ReportBackup(r);
+    BackupRestore.Dateien.clear();
+    Resortieren(f);
+}
+
+// ---- Restore ------------------------------------------------------------------
+
+static void miRestoreClick(TKR1F& f)
+{
+    const auto timer = [](bool an) {
+        if (KRTermin && KRTermin->TTReminder)
+            an ? KRTermin->TTReminder->start() : KRTermin->TTReminder->stop();
+    };
+    timer(false);
+    try {
+        if ((KRDB && !KRDB->TestExclusive()) || (KRTermin && !KRTermin->TestTerminExclusive())) {
+            timer(true);
+            return;
+        }
+    } catch (...) {
+    }
+    if (f.AdressListe() && KRDB && KRDB->QMain.Filtered())
+        f.AdressListe()->AufhebenSuchfilter();
+    f.ShowDataPage();
+    if (!PostPending(f)) {
+        timer(true);
+        return;
+    }
+    BackupRestore.Dateien.clear();
+    BackupRestore.Modus = 2;
+    BackupRestore.OK = false;
+    BackupRestore.Titel = QStringLiteral(" Mirvelo-Restore");
+    BackupRestore.ButtonText = QStringLiteral("&Rücksichern");
+    if (!BackupRestore.RestorePath.isEmpty())
+        BackupRestore.Quelle = BackupRestore.RestorePath;
+    if (BackupRestore.Quelle.isEmpty())
+        BackupRestore.Quelle = QDir::homePath();
+    BackupRestore.Ziel = DBPath;
+    {
+        TBackupF form(&f);
+        form.LockDataSide();
+        Zentrieren(f, form);
+        ModalStatus = 1;
+        ui::dialogs().execModal(form);
+        ModalStatus = 0;
+    }
+    if (!BackupRestore.OK) {
+        BackupRestore.Dateien.clear();
+        timer(true);
+        return;
+    }
+    FieldEventsActive = false;
+    TerminEventsOn = false;
+    DBOperationActive = true;
+    f.SetRecordControls();
+    try {
+        int r = 0;
+        QString ursache;
+        if (BackupRestore.Dateien.size() > 1) {
+            CloseAllDatasets();
+            Sanduhr s;
+            const TRestoreErgebnis e = RestoreDateien(BackupRestore.Dateien.mid(1), DBPath, KopierOptionen());
+            r = e.Result;
+            ursache = e.Ursache;
+            ReopenDB(true);
+        }
+        if (r == 0) {
+            ui::MessageDlg(QStringLiteral("Die Datenwiederherstellung wurde erfolgreich durchgeführt."), ui::MsgKind::Information,
+                           ui::BtnOk);
+            if (BackupRestore.DatRestored
+                && ui::MessageDlg(QStringLiteral("Falls Sie auch die Dateien mit den Auswahllisten (*.DAT)\rwiederhergestellt "
+                                                 "haben, können Sie diese jetzt neu laden,\rum den Inhalt der "
+                                                 "wiederhergestellten Auswahllisten zu verwenden.\r\rMöchten Sie diese "
+                                                 "jetzt neu laden?"),
+                                  ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
+                       == ui::mrYes)
+                f.ReloadListen();
+            if (ui::MessageDlg(QStringLiteral("Durch die Datenwiederherstellung hat sich möglicherweise der\rDatenbestand "
+                                              "geändert, so dass die derzeitige Gesamtübersicht\rnicht dem aktuellen Stand "
+                                              "entspricht.\r\rMöchten Sie jetzt eine neue Gesamtübersicht erstellen lassen?"),
+                               ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
+                    == ui::mrYes
+                && KRDetail) {
+                KRDetail->BuildEreignisVorschau();
+                KRDetail->BuildMonatsEreignisse();
+            }
+        } else if (r == 7) {
+            ProtokollMessageDlg(FehlercodeText(530, QStringLiteral("Datenrücksicherung wurde abgebrochen.")),
+                                ui::MsgKind::Information, ui::BtnOk, 0);
+        } else if (r >= 1 && r <= 300) {
+            // Why the data folder was left as it was goes to the log too.
+            if (!ursache.isEmpty())
+                AddProtokollEntry(ursache, true);
+            ProtokollMessageDlg(FehlercodeText(535, QStringLiteral("Es ist ein Fehler aufgereten.\rDatenrücksicherung konnte "
+                                                                   "nicht durchgeführt werden."))
+                                    + (ursache.isEmpty() ? QString() : QStringLiteral("\r") + ursache),
+                                ui::MsgKind::Information, ui::BtnOk, 0);
+        }
+    } catch (...) {
+    }
+    BackupRestore.Dateien.clear();
+    Resortieren(f);
+    f.SetUndoArray();
+    FieldEventsActive = true;
+    TerminEventsOn = true;
+    DBOperationActive = false;
+    timer(true);
+    f.SetRecordControls();
+}
+
+// ---- Address reorganisation ----------------------------------------------------
+
+static void miReorganisation1Click(TKR1F& f)
+{
+    if (!KRDB || !PostPending(f))
+        return;
+    if (f.AdressListe()) {
+        if (KRDB->QMain.Filtered())
+            f.AdressListe()->AufhebenSuchfilter();
+        f.AdressListe()->ShowAllAddresses(0);
+    }
+    SaveAdresseChanges();
+    f.ShowDataPage();
+    bool started = false;
+    bool success = false;
+    {
+        Sanduhr s;
+        const bool exklusiv = KRDB->OpenExclusive();
+        if (exklusiv) {
+            if (!BackupRestore.BackupDone
+                && ui::MessageDlg(QStringLiteral("ACHTUNG:\rEs wird dringend empfohlen, vor einer Reorganisation\rder "
+                                                 "Datenbank, eine Datensicherung durchzuführen.\r\rMöchten Sie diese jetzt "
+                                                 "durchführen?"),
+                                  ui::MsgKind::Information, ui::BtnYes | ui::BtnNo)
+                       == ui::mrYes) {
+                KRDB->CloseExclusive();
+                miBackupClick(f);
+                KRDB->OpenExclusive();
+            }
+            if (ui::MessageDlg(QStringLiteral("Die Reorganisation der Adressen-Datenbank wird jetzt durchgeführt.\r\rMöchten "
+                                              "Sie fortfahren?"),
+                               ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
+                == ui::mrYes) {
+                started = true;
+                CreateProgressForm(&f);
+                if (KRDetail)
+                    KRDetail->CloseEreignisViews();
+                ReOrgKRDatabase(success);
+                if (ProgressF)
+                    ProgressF->close();
+                SaveAdresseChanges();
+            }
+        }
+        KRDB->CloseExclusive();
+    }
+    f.SetRecordControls();
+    Resortieren(f);
+    if (KRDB->QMain.Active())
+        KRDB->QMain.First();
+    if (started) {
+        if (success) {
+            ui::MessageDlg(QStringLiteral("Die Reorganisation der Adressdaten wurde erfolgreich durchgeführt."),
+                           ui::MsgKind::Information, ui::BtnOk);
+        } else {
+            const QString text = FehlercodeText(540, QStringLiteral("Reorganisation konnte nicht durchgeführt werden."));
+            AddProtokollEntry(text, true);
+            HelpMessageDlg(text, ui::MsgKind::Error, ui::BtnOk | ui::BtnHelp, 622);
+        }
+    }
+    f.SetUndoArray();
+    if (KRDetail) {
+        KRDetail->BuildEreignisVorschau();
+        KRDetail->BuildMonatsEreignisse();
+    }
+}
+
+// ---- Registered databases --------------------------------------------------------
+
+void SwitchToRegDB(TKR1F& f, const QString& folder)
+{
+    const QString alt = DBPath;
+    DBOperationActive = true;
+    FieldEventsActive = false;
+    try {
+        f.SaveListen(false);
+    } catch (...) {
+    }
+    if (folder == DBPath) {
+        ui::MessageDlg(QStringLiteral("Die gewählte Datenbank  %1\rwird bereits verwendet.").arg(DBPath),
+                       ui::MsgKind::Information, ui::BtnOk);
+    } else {
+        Sanduhr s;
+        try {
+            if (!QFileInfo(folder).isDir() || !TabelleVorhanden(folder, TTabelle::Adressen))
+                throw std::runtime_error("keine Datenbank");
+            CloseAllDatasets();
+            DBPath = folder;
+            if (!ReopenDB(true))
+                throw std::runtime_error("nicht geöffnet");
+            f.ReloadListen();
+            Resortieren(f);
+            f.SetUndoArray();
+            f.SaveListen(false);
+        } catch (...) {
+            AddProtokollEntry(FehlercodeText(930, QStringLiteral("Fehler beim Wechsel auf:  \"%1\"").arg(folder)), true);
+            DBPath = alt;
+            AddProtokollEntry(FehlercodeText(930, QStringLiteral("Zurück auf bisherige DB:  \"%1\"").arg(alt)), true);
+            CloseAllDatasets();
+            ReopenDB(false);
+            Resortieren(f);
+            f.SetUndoArray();
+            ui::MessageDlg(FehlercodeText(930, QStringLiteral("Die neue Datenbank konnte nicht geöffnet werden.\rEs wird "
+                                                              "deshalb die bisherige Datenbank weiterverwendet.")),
+                           ui::MsgKind::Error, ui::BtnOk);
+        }
+    }
+    f.SetCaption();
+    FieldEventsActive = true;
+    DBOperationActive = false;
+    f.SetRecordControls();
+}
+
+// ---- Database manager -------------------------------------------------------------
+
+static void miDatenbankverwalten1Click(TKR1F& f)
+{
+    DBOperationActive = true;
+    FieldEventsActive = false;
+    TerminEventsOn = false;
+    const QString alt = DBPath;
+    try {
+        f.SaveListen(false);
+    } catch (...) {
+    }
+    DBChange = TDBChange{};
+    {
+        TDBChangeF form(&f);
+        form.CloseAllDatasets = [] { CloseAllDatasets(); };
+        form.IsDBFolderReadOnly = [](const QString& folder) { return IsDBFolderReadOnly(folder); };
+        Zentrieren(f, form);
+        ModalStatus = 80;
+        ui::dialogs().execModal(form);
+        ModalStatus = 0;
+    }
+    const bool offen = KRDB == nullptr || KRDB->QMain.Active();
+    if (DBChange.OK) {
+        AddProtokollEntry(QStringLiteral("DB-Wechsel von: ") + alt, true);
+        AddProtokollEntry(QStringLiteral("DB-Wechsel nach: ") + DBPath, true);
+        Sanduhr s;
+        bool ok = offen || ReopenDB(true);
+        if (ok && !offen)
+            f.ReloadListen();
+        if (!ok) {
+            DBPath = alt;
+            AddProtokollEntry(QStringLiteral("DB-Wechsel-Fehler, alter Pfad = ") + alt, true);
+            CloseAllDatasets();
+            ReopenDB(false);
+            ProtokollMessageDlg(FehlercodeText(860, QStringLiteral("Die neue Datenbank konnte nicht geöffnet werden.\rEs "
+                                                                   "wird deshalb die bisherige Datenbank weiterverwendet.")),
+                                ui::MsgKind::Error, ui::BtnOk, 0);
+        }
+        Resortieren(f);
+        f.SetUndoArray();
+        f.SaveListen(false);
+    } else if (!offen) {
+        // The manager closed the datasets and put DBPath back (or moved it).
+        if (!ReopenDB(true)) {
+            DBPath = alt;
+            CloseAllDatasets();
+            ReopenDB(false);
+            ProtokollMessageDlg(FehlercodeText(865, QStringLiteral("Die neue Datenbank konnte nicht geöffnet werden.\rEs "
+                                                                   "wird deshalb die bisherige Datenbank weiterverwendet.")),
+                                ui::MsgKind::Error, ui::BtnOk, 0);
+        }
+        Resortieren(f);
+        f.SetUndoArray();
+    }
+    f.SetCaption();
+    FieldEventsActive = true;
+    TerminEventsOn = true;
+    DBOperationActive = false;
+    f.SetRecordControls();
+}
+
+static void miRegDBClick(TKR1F& f)
+{
+    TRegDBF form(&f);
+    Zentrieren(f, form);
+    ModalStatus = 81;
+    ui::dialogs().execModal(form);
+    ModalStatus = 0;
+}
+
+// ---- Settings ---------------------------------------------------------------------
+
+void ShowOptionDialog(TKR1F& f, int page)
+{
+    Optionen.DialogOK = false;
+    {
+        TOptionF form(&f);
+        Zentrieren(f, form);
+        form.SelectPage(page);
+        ModalStatus = 60;
+        ui::dialogs().execModal(form);
+        ModalStatus = 0;
+    }
+    if (!Optionen.DialogOK)
+        return;
+    guarded(750, QStringLiteral("Fehler beim Setzen der Programm-Optionen."), Report::Box, [&] {
+        f.SetHint(Optionen.ShowHint);
+        f.CloseTimer()->setInterval(KRStart.CloseTime * 60000);
+        f.RemindTimer()->setInterval(Optionen.ReminderTime * 60000);
+        f.PageControl1Change();
+    });
+}
+
+// ---- User administration ----------------------------------------------------------
+
+static void miBenutzerverwaltung1Click(TKR1F& f)
+{
+    if (!f.IsAdmin()) {
+        ui::MessageDlg(QStringLiteral("Die Benutzerverwaltung kann nur konfiguriert werden,\rwenn Sie als "
+                                      "Windows-Administrator angemeldet sind."),
+                       ui::MsgKind::Information, ui::BtnOk);
+        return;
+    }
+    if (KRDB && !KRDB->TestExclusive()) {
+        HelpMessageDlg(QStringLiteral("Die Benutzerverwaltung kann nur konfiguriert werden,\rwenn Sie exklusiven Zugriff "
+                                      "auf die Datenbank haben."),
+                       ui::MsgKind::Information, ui::BtnOk | ui::BtnHelp, 860);
+        return;
+    }
+    TUserAdminF form(&f);
+    Zentrieren(f, form);
+    ModalStatus = 60;
+    ui::dialogs().execModal(form);
+    ModalStatus = 0;
+}
+
+void BuildDatenbankBefehle(TKR1F& f)
+{
+    f.WireMenuItem("miEinstellungen1", [&f] { ShowOptionDialog(f, 0); });
+    f.WireMenuItem("miBenutzerverwaltung1", [&f] { miBenutzerverwaltung1Click(f); });
+    f.WireMenuItem("miBackup", [&f] { miBackupClick(f); });
+    f.WireMenuItem("miRestore", [&f] { miRestoreClick(f); });
+    f.WireMenuItem("miReorganisation1", [&f] { miReorganisation1Click(f); });
+    f.WireMenuItem("miDatenbankverwalten1", [&f] { miDatenbankverwalten1Click(f); });
+    f.WireMenuItem("miRegDB", [&f] { miRegDBClick(f); });
+    f.WireMenuItem("miRegistrierteDatenbanken1", [&f] { miRegDBClick(f); });
+    for (const char* prefix : {"miRegDB", "miRegDB_"})
+        for (int i = 0; i < 10; ++i) {
+            const QByteArray name = QByteArray(prefix) + QByteArray::number(i);
+            QAction* a = f.WireMenuItem(name.constData(), [] {});
+            if (!a)
+                continue;
+            // The folder travels in the item's data, never cut from its caption.
+            QObject::connect(a, &QAction::triggered, &f, [&f, a] { SwitchToRegDB(f, a->data().toString()); });
+        }
+}
+
+void InstallReorganisation()
+{
+    ModulDialoge.Reorganisation = [](int kind) {
+        bool success = false;
+        switch (kind) {
+        case 1:
+            ReOrgTerminDatabase(success);
+            break;
+        case 2:
+            ReOrgTaskDatabase(success);
+            break;
+        case 3:
+            ReOrgNoteDatabase(success);
+            break;
+        default:
+            break;
+        }
+        return success;
+    };
+}

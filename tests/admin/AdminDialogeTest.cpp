@@ -1,0 +1,393 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include "admin/AWLEditForm.h"
+#include "admin/AdminDialoge.h"
+#include "admin/FeldAdminForm.h"
+#include "admin/IDGeneratorForm.h"
+#include "admin/IndexForm.h"
+#include "admin/SpaltenEditorForm.h"
+#include "admin/UpdateForm.h"
+#include "core/Globals.h"
+#include "core/ListenU.h"
+#include "core/ListenUFelder.h"
+#include "core/ModulDialoge.h"
+#include "core/ModulGlobals.h"
+#include "core/TabellenSchema.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+QStringList zeilen(const QListWidget* l)
+{
+    QStringList z;
+    for (int i = 0; i < l->count(); ++i)
+        z << l->item(i)->text();
+    return z;
+}
+
+// Twelve sortable columns of every kind; the modules add their weekday columns.
+void setzeIndexFelder()
+{
+    const auto liste = [](const QStringList& wochentage) {
+        QStringList l;
+        for (int i = 1; i <= 12; ++i)
+            l << QStringLiteral("Spalte %1=Feld%1").arg(i, 2, 10, QLatin1Char('0'));
+        for (const QString& w : wochentage)
+            l << QStringLiteral("Wochentag %1=%1").arg(w);
+        return l;
+    };
+    IndexFelder = liste({});
+    TerminIndexFelder = liste({QStringLiteral("WTTermin")});
+    TaskIndexFelder = liste({QStringLiteral("WTStartDate"), QStringLiteral("WTEndDate")});
+    NoteIndexFelder = liste({QStringLiteral("WTWVorlage")});
+}
+
+QString& indexVon(int art)
+{
+    return art == 0 ? Sortierung.Index : art == 1 ? SortierungTermin.Index : art == 2 ? SortierungTask.Index
+                                                                                      : SortierungNote.Index;
+}
+
+class AdminTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_roots.isValid());
+        ResetGlobals();
+        ResetModulGlobals();
+        DBPath = m_roots.dataDir();
+        QDir().mkpath(DBPath);
+        SetFelderDefault(FelderListe);
+        setzeIndexFelder();
+    }
+    TestRoots m_roots;
+};
+
+} // namespace
+
+TEST_F(AdminTest, SortEditorOfEveryKind)
+{
+    for (int art = 0; art <= 3; ++art) {
+        SCOPED_TRACE(art);
+        indexVon(art) = QStringLiteral("Feld02,Unbekannt,Feld01");
+        TIndexF f(nullptr, art);
+        // The stored order loads; an unknown field is skipped; no weekday column.
+        EXPECT_EQ(zeilen(f.LBIndex), (QStringList{QStringLiteral("Spalte 02"), QStringLiteral("Spalte 01")}));
+        EXPECT_EQ(f.LBFelder->count(), 10);
+        EXPECT_TRUE(f.LBFelder->findItems(QStringLiteral("Wochentag"), Qt::MatchStartsWith).isEmpty());
+
+        // Ten fields pass, the eleventh is refused with the last row selected.
+        while (f.LBFelder->count() > 1) {
+            SelectRow(f.LBFelder, 0);
+            f.BBAddFieldClick();
+        }
+        ASSERT_EQ(f.LBIndex->count(), 11);
+        TestDialogs d;
+        d.answer(ui::mrOk);
+        f.BitBtnOkClick();
+        EXPECT_TRUE(d.asked().at(0).text.startsWith(u"Die aktuelle Sortierdefinition beinhaltet zu viele"));
+        EXPECT_EQ(SelectedRow(f.LBIndex), 10);
+        EXPECT_EQ(f.result(), 0);
+        SelectRow(f.LBIndex, 10);
+        f.BBRemoveFieldClick();
+        f.SPDown->setChecked(true);
+        f.BitBtnOkClick();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_EQ(indexVon(art).split(QLatin1Char(',')).size(), 10);
+        EXPECT_TRUE(indexVon(art).startsWith(QStringLiteral("Feld02,Feld01,")));
+    }
+    EXPECT_FALSE(Sortierung.UpSortier);
+}
+
+TEST_F(AdminTest, SortEditorSavedDefinitionsAndEmptyOrder)
+{
+    Sortierung.Index = QStringLiteral("Feld03");
+    Sortierung.SortierungenListe = {QStringLiteral("Spalte 05,Weg,Spalte 04"), QStringLiteral("Nicht,Da")};
+    TIndexF f(nullptr, 0);
+    f.BBAddDefIndexClick();
+    EXPECT_EQ(f.LBDefIndex->item(2)->text(), QStringLiteral("Spalte 03"));
+    // A saved caption that no longer exists is skipped.
+    SelectRow(f.LBDefIndex, 0);
+    f.BBUseDefIndexClick();
+    EXPECT_EQ(zeilen(f.LBIndex), (QStringList{QStringLiteral("Spalte 05"), QStringLiteral("Spalte 04")}));
+    SelectRow(f.LBDefIndex, 1);
+    f.BBUseDefIndexClick();
+    EXPECT_EQ(f.LBIndex->count(), 0);
+    EXPECT_EQ(f.LBFelder->count(), 12);
+    f.BitBtnOkClick();
+    EXPECT_TRUE(Sortierung.Index.isEmpty());
+    EXPECT_EQ(Sortierung.SortierungenListe.size(), 3);
+
+    // Cancel leaves the record alone.
+    Sortierung.Index = QStringLiteral("Feld03");
+    TIndexF g(nullptr, 0);
+    g.BitBtnCancel->click();
+    EXPECT_EQ(Sortierung.Index, QStringLiteral("Feld03"));
+    EXPECT_EQ(Sortierung.SortierungenListe.size(), 3);
+}
+
+TEST_F(AdminTest, PickListEditorAddsEditsAndWrites)
+{
+    QStringList liste{QStringLiteral("Herr"), QStringLiteral("Frau")};
+    {
+        TAWLEditF f(nullptr, liste, 3, 0, false, QStringLiteral("Anrede"), QStringLiteral("Anrede"), QString());
+        EXPECT_FALSE(f.BBCreateList->isEnabled());
+        // A new entry goes before the selected row of an unsorted list; a
+        // duplicate in other letter case is asked about.
+        SelectRow(f.ListBox1, 1);
+        TestDialogs d;
+        d.answerText(QStringLiteral("herr")).answer(ui::mrYes).answerText(QString());
+        f.BBAddClick();
+        EXPECT_TRUE(d.asked().at(1).text.startsWith(u"Der Eintrag  HERR  existiert bereits."));
+        EXPECT_EQ(f.Eintraege(), (QStringList{QStringLiteral("Herr"), QStringLiteral("herr"), QStringLiteral("Frau")}));
+        // Moving works without a database column.
+        SelectRow(f.ListBox1, 2);
+        EXPECT_TRUE(f.BBUp->isEnabled());
+        f.BBUpClick();
+        EXPECT_EQ(f.Eintraege().at(1), QStringLiteral("Frau"));
+        // A row changed to empty text is dropped by OK.
+        SelectRow(f.ListBox1, 2);
+        f.BBEditClick();
+        f.BBOkClick();
+    }
+    EXPECT_EQ(liste, (QStringList{QStringLiteral("Herr"), QStringLiteral("Frau")}));
+
+    QStringList kategorien{QStringLiteral("b"), QStringLiteral("A")};
+    TAWLEditF f(nullptr, kategorien, 1, 0, true, QStringLiteral("Kategorie"), QStringLiteral("Kategorie"),
+                QStringLiteral("kategorie"));
+    EXPECT_EQ(f.Eintraege(), (QStringList{QStringLiteral("A"), QStringLiteral("b")}));
+    SelectRow(f.ListBox1, 0);
+    EXPECT_FALSE(f.BBUp->isEnabled());
+    EXPECT_FALSE(f.BBDown->isEnabled());
+    TestDialogs d;
+    d.answerText(QStringLiteral("Ab"));
+    f.BBAddClick();
+    EXPECT_EQ(f.Eintraege(), (QStringList{QStringLiteral("A"), QStringLiteral("Ab"), QStringLiteral("b")}));
+    f.BBCancel->click();
+    EXPECT_EQ(kategorien, (QStringList{QStringLiteral("b"), QStringLiteral("A")}));
+
+    EXPECT_EQ(AuswahllisteNachOK({QStringLiteral("b"), QString(), QStringLiteral("B"), QStringLiteral("a")}, true),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(AutoListeAusWerten({QStringLiteral("Hauptstr. 1"), QStringLiteral("Hauptstr. 12a"), QString()}, 14),
+              QStringList{QStringLiteral("Hauptstr.")});
+}
+
+TEST_F(AdminTest, PickListBuiltFromTheTableAndTheCantons)
+{
+    db::Query q;
+    ASSERT_TRUE(CreateTabelle(q, DBPath, TTabelle::Adressen));
+    auto d = db::Database::ForFolder(DBPath);
+    for (const char* s : {"Gartenweg 3", "Gartenweg 5", "Ringstr. 1"})
+        d->ExecSQL(QStringLiteral("INSERT INTO krdaten.db (Strasse) VALUES (:s)"), {{QStringLiteral("s"), QString::fromUtf8(s)}});
+
+    QStringList strassen;
+    TAWLEditF f(nullptr, strassen, 14, 0, true, QStringLiteral("Straße"), QStringLiteral("Straße"),
+                QStringLiteral("strasse"));
+    f.setWindowTitle(f.windowTitle() + QStringLiteral("   [Straße]"));
+    TestDialogs dlg;
+    dlg.onModal(QStringLiteral("TAWLAutoEditF"), [](QDialog& a) { a.accept(); });
+    dlg.answer(ui::mrOk);
+    f.BBCreateListClick();
+    EXPECT_EQ(f.Eintraege(), (QStringList{QStringLiteral("Gartenweg"), QStringLiteral("Ringstr.")}));
+    EXPECT_EQ(dlg.asked().back().text, QStringLiteral("Der Auswahlliste  STRASSE  wurden 2 neue Einträge\r"
+                                                      "aus der automatisch generierten Liste hinzugefügt."));
+
+    // A column name that is not one of the table's is never queried.
+    QStringList leer;
+    TAWLEditF boese(nullptr, leer, 1, 0, true, QStringLiteral("K"), QStringLiteral("K"),
+                    QStringLiteral("kategorie FROM krdaten.db; DROP TABLE krdaten.db --"));
+    dlg.answer(ui::mrOk);
+    boese.BBCreateListClick();
+    EXPECT_TRUE(dlg.asked().back().text.contains(u"<7200>"));
+    EXPECT_TRUE(boese.Eintraege().isEmpty());
+
+    QStringList laender;
+    TAWLEditF bl(nullptr, laender, 26, 0, true, QStringLiteral("Bundesland"), QStringLiteral("Bundesland"),
+                 QStringLiteral("bundesland"));
+    for (int lauf = 0; lauf < 2; ++lauf) {
+        dlg.onModal(QStringLiteral("TBundeslandAuswahlF"), [](QDialog& w) {
+            w.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setCurrentIndex(3);
+            w.accept();
+        });
+        dlg.answer(ui::mrOk);
+        bl.BBCreateListClick();
+    }
+    EXPECT_EQ(bl.Eintraege().size(), 26);
+    EXPECT_TRUE(bl.Eintraege().first().endsWith(QStringLiteral(" {CH}")));
+    EXPECT_TRUE(dlg.asked().back().text.contains(u"wurden keine weiteren Einträge"));
+}
+
+TEST_F(AdminTest, ColumnEditorKeepsWidthZeroAndClampsThePosition)
+{
+    GridFelder.clear();
+    for (int i = 1; i <= 12; ++i) {
+        TGridFeld f;
+        f.FieldName = QStringLiteral("Feld%1").arg(i);
+        f.Title.Caption = QStringLiteral("Titel %1").arg(i);
+        f.Width = 40 + i;
+        GridFelder.push_back(f);
+    }
+    const TGridFelder vorher = GridFelder;
+    {
+        TSpaltenEditorF f(nullptr, 0);
+        f.BBCancel->click();
+    }
+    EXPECT_EQ(GridFelder.size(), vorher.size());
+    TSpaltenEditorF f(nullptr, 0);
+    SelectRow(f.LBFelderVisible, 0);
+    EXPECT_EQ(f.Edit3->text(), QStringLiteral("1"));
+    f.SpinEdit1->setValue(0);
+    f.CBFieldFont->setCurrentIndex(3);
+    f.Edit3->setText(QStringLiteral("99"));
+    f.Edit3Enter();
+    EXPECT_EQ(f.Edit3->text(), QStringLiteral("12"));
+    EXPECT_EQ(f.LBFelderVisible->item(11)->text(), QStringLiteral("Titel 1"));
+    // Hidden and shown again, a column keeps its properties.
+    SelectRow(f.LBFelderVisible, 11);
+    f.BBNOTVisibleClick();
+    SelectRow(f.LBFelderNOTVisible, 0);
+    f.BBVisibleClick();
+    f.BBOkClick();
+    EXPECT_TRUE(f.SpaltenEditorOK);
+    const TGridFeld& erste = GridFelder.back();
+    EXPECT_EQ(erste.FieldName, QStringLiteral("Feld1"));
+    EXPECT_EQ(erste.Width, 41);
+    EXPECT_TRUE(erste.Visible);
+    EXPECT_EQ(erste.FontStyle, FontStyle::Bold | FontStyle::Italic);
+    EXPECT_EQ(GridFelder.front().FieldName, QStringLiteral("Feld2"));
+}
+
+TEST_F(AdminTest, CaptionEditorChecksAndKeepsWholeFieldNames)
+{
+    const QStringList captions{QStringLiteral("Name"), QStringLiteral("Ort"), QStringLiteral("---")};
+    const struct {
+        QString neu;
+        const char* anfang;
+    } faelle[] = {
+        {QString(), "Die Bezeichnung für ein Feld darf nicht leer sein."},
+        {QStringLiteral("a=b"), "Die Bezeichnung \"a=b\" enthält das ungültige Zeichen \"=\"."},
+        {QStringLiteral("Ort"), "Die Bezeichnung \"Ort\" existiert bereits an 2. Position in der Liste."},
+        {QStringLiteral("ort"), ""},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(CaptionFehler(captions, 0, f.neu).left(QString::fromUtf8(f.anfang).size()), QString::fromUtf8(f.anfang));
+
+    QStringList liste{QStringLiteral("Alt=EinSehrLangerFeldnameUeber19"), QStringLiteral("---=")};
+    SchreibeCaptions(liste, {QStringLiteral("Neu"), QStringLiteral("---")});
+    EXPECT_EQ(liste, (QStringList{QStringLiteral("Neu=EinSehrLangerFeldnameUeber19"), QStringLiteral("---=")}));
+
+    // The separator cannot be edited; a birthday rename is warned about.
+    TFeldAdminF f(nullptr, 0);
+    TestDialogs d;
+    SelectRow(f.ListBoxFelder, int(FelderListe.indexOf(QStringLiteral("---="))));
+    d.answer(ui::mrOk);
+    f.BBEditClick();
+    EXPECT_EQ(d.asked().back().text, QStringLiteral("Der Feldtrenner kann nicht bearbeitet werden."));
+    const int gb = int(std::find_if(FelderListe.begin(), FelderListe.end(),
+                                    [](const QString& z) { return z.startsWith(u"Geburtstag="); }) -
+                       FelderListe.begin());
+    SelectRow(f.ListBoxFelder, gb);
+    d.answer(ui::mrOk).answerText(QStringLiteral("Geboren am"));
+    f.BBEditClick();
+    EXPECT_TRUE(d.asked().at(1).text.startsWith(u"Das Feld GEBURTSTAG sollte nicht"));
+    f.BBOkClick();
+    EXPECT_EQ(FelderListe.at(gb), QStringLiteral("Geboren am=Geburtstag"));
+}
+
+TEST_F(AdminTest, NumberGeneratorWritesTheRecordOrRefusesEmptyFields)
+{
+    NrGenerator = TTIDGenerator{};
+    {
+        TIDGeneratorF f(nullptr, 0, 1);
+        EXPECT_TRUE(f.Label1->text().startsWith(u"Nächste zu erstellende "));
+        f.EditVorsilbe->setText(QStringLiteral("K-123456789012345"));
+        EXPECT_EQ(f.EditVorsilbe->text().size(), 14);
+        f.EditVorsilbe->setText(QStringLiteral("K-"));
+        f.SPEditTIDNumber->setValue(7);
+        f.SPEditTIDStellen->setValue(4);
+        f.BitBtn1Click();
+    }
+    EXPECT_EQ(NextGeneratorID(NrGenerator), QStringLiteral("K-0007"));
+    const TTIDGenerator vorher = Nr2Generator;
+    TIDGeneratorF g(nullptr, 0, 2);
+    g.SPEditTIDNumber->findChild<QLineEdit*>()->clear();
+    TestDialogs d;
+    d.answer(ui::mrOk);
+    g.BitBtn1Click();
+    EXPECT_EQ(d.asked().at(0).text, QStringLiteral("Das Eingabefeld für die Nummer ist nicht gesetzt."));
+    EXPECT_EQ(g.result(), 0);
+    EXPECT_EQ(Nr2Generator.TIDNumber, vorher.TIDNumber);
+}
+
+TEST_F(AdminTest, FieldUpdateChecksTheValueByFieldKind)
+{
+    const struct {
+        const char* feld;
+        const char* wert;
+        const char* fehler; // start of the message, "" when accepted
+    } faelle[] = {
+        {"Ort", "Bern;Basel", "Im Eingabefeld \"NEUER WERT\" kann nur ein einzelner Wert"},
+        {"Ort", "Bern;", ""},
+        {"Geburtstag", "", ""},
+        {"Geburtstag", "31.02.1970", "Eingabefehler!"},
+        {"Geburtstag", "1.4.1970", ""},
+        {"Namenstag", "1.2.3.4", "Eingabefehler!"},
+        {"Mark", "", "Eingabefehler!"},
+        {"Mark", "wahr", ""},
+        {"Kunde", "falsch", ""},
+        {"Kunde", "vielleicht", "Eingabefehler!"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.feld) + " " + f.wert);
+        const TUpdatePruefung p = PruefeUpdateWert(QLatin1String(f.feld), QLatin1String(f.feld), QString::fromUtf8(f.wert));
+        EXPECT_EQ(p.text.left(QString::fromUtf8(f.fehler).size()), QString::fromUtf8(f.fehler));
+        EXPECT_EQ(p.text.isEmpty(), *f.fehler == 0);
+    }
+    EXPECT_EQ(PruefeUpdateWert(QStringLiteral("Ort"), QStringLiteral("Ort"), QStringLiteral("Bern;;Basel")).auswahlAb, 6);
+    EXPECT_TRUE(UpdateFrage(1, QStringLiteral("Ort"), QString()).contains(u"durch einen Leerwert ersetzt."));
+    EXPECT_TRUE(UpdateFrage(3, QStringLiteral("Ort"), QStringLiteral("Bern")).contains(u"Bei allen aufgelisteten 3 Adressen"));
+
+    // The dialog fills the request only after Yes.
+    TUpdateF f(nullptr, 3);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Feldinhalte ersetzen   (3 Datensätze)"));
+    f.CBFeld2->setCurrentText(FeldNameToCaption(QStringLiteral("Status")));
+    f.CBEdit2->setEditText(QStringLiteral("Kunde"));
+    TestDialogs d;
+    d.answer(ui::mrNo).answer(ui::mrYes);
+    f.BBOkClick();
+    EXPECT_FALSE(PUpdate.OK);
+    f.BBOkClick();
+    EXPECT_TRUE(PUpdate.OK);
+    EXPECT_EQ(PUpdate.FieldName, QStringLiteral("Status"));
+    EXPECT_EQ(PUpdate.Value, QStringLiteral("Kunde"));
+}
+
+TEST_F(AdminTest, ModuleWindowsReachTheDialogsThroughTheirHooks)
+{
+    ModulDialoge = TModulDialoge();
+    InstallAdminDialoge();
+    ASSERT_TRUE(ModulDialoge.Auswahlliste && ModulDialoge.Sortierreihenfolge && ModulDialoge.Feldbeschriftungen &&
+                ModulDialoge.Spalteneditor && ModulDialoge.IDGenerator);
+    QStringList liste{QStringLiteral("Privat")};
+    TestDialogs d;
+    d.onModal(QStringLiteral("TAWLEditF"), [](QDialog& w) {
+        EXPECT_EQ(w.windowTitle(), QStringLiteral(" Auswahlliste bearbeiten   [Kategorie]"));
+        w.findChild<QPushButton*>(QStringLiteral("BBCancel"))->click();
+    });
+    EXPECT_FALSE(ModulDialoge.Auswahlliste(nullptr, 201, liste, QStringLiteral("Kategorie"), QStringLiteral("kategorie")));
+    EXPECT_EQ(liste, QStringList{QStringLiteral("Privat")});
+    EXPECT_EQ(ModalStatus, 200);
+    ModulDialoge = TModulDialoge();
+}

@@ -1,0 +1,74 @@
+// A long result closed and opened again keeps its keys only while nothing
+// was written: a reopen after any change, by this program or another,
+// shows the table as it is.
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include "platform/db/Database.h"
+#include "tests/platform/db/DbTestSupport.h"
+
+namespace {
+
+class KeyReuseTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        CreateAddresses();
+        AddAddress(QStringLiteral("Meier"), QStringLiteral("Anna"), QStringLiteral("Bonn"));
+        // Long enough for the keys to be kept (2^15 rows).
+        for (int i = 0; i < 15; ++i)
+            Exec(QStringLiteral("INSERT INTO krdaten.db (Nachname, Ort) SELECT Nachname, Ort FROM krdaten.db"));
+    }
+
+    int zeilen(const QString& sql)
+    {
+        db::Query q;
+        OpenQuery(q, {sql});
+        return q.RecordCount();
+    }
+
+    // A second connection, as another program writes the file.
+    void fremd(const char* sql)
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(dir() + QStringLiteral("/KRDaten.DB")).constData(), &other), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+        sqlite3_close(other);
+    }
+};
+
+TEST_F(KeyReuseTest, ReopenSeesEveryWrite)
+{
+    // The folder's connection stays open between the reopens, as in the program.
+    const auto keep = db::Database::ForFolder(dir());
+    const QString alle = QStringLiteral("SELECT * FROM krdaten.db");
+    const QString sortiert = QStringLiteral("SELECT * FROM krdaten.db ORDER BY Nachname DESC");
+    ASSERT_EQ(zeilen(alle), 32768);
+    EXPECT_EQ(zeilen(sortiert), 32768);
+    EXPECT_EQ(zeilen(alle), 32768);
+
+    Exec(QStringLiteral("INSERT INTO krdaten.db (Nachname) VALUES ('Zander')"));
+    EXPECT_EQ(zeilen(alle), 32769);
+    EXPECT_EQ(zeilen(sortiert), 32769);
+    {
+        db::Query q;
+        OpenQuery(q, {sortiert});
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Nachname")).AsString(), QStringLiteral("Zander"));
+    }
+
+    fremd("DELETE FROM KRDaten WHERE Nachname = 'Zander' OR rowid <= 10");
+    EXPECT_EQ(zeilen(alle), 32758);
+    EXPECT_EQ(zeilen(sortiert), 32758);
+
+    // A write that is rolled back still counts as one.
+    {
+        db::Transaction t(dir());
+        Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nr = 20"));
+        EXPECT_EQ(zeilen(alle), 32757);
+    }
+    EXPECT_EQ(zeilen(alle), 32758);
+}
+
+} // namespace
