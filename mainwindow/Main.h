@@ -9,7 +9,7 @@
 
 #include "core/DaMoKR.h"
 #include "core/DaMoTermin.h"
-#include "mainwindow/AdressEditor.h"
+#include "core/AdressEditor.h"
 
 class QAction;
 class QCalendarWidget;

@@ -6,6 +6,7 @@
 #include "core/DaMoTermin.h"
 #include "core/FensterHooks.h"
 #include "core/ModulViewerArt.h"
+#include "viewers/AdressViewerForm.h"
 #include "viewers/ModulViewerForm.h"
 
 void InstallViewerHooks(QWidget& main, TKRTermin& modul)
@@ -21,6 +22,7 @@ void InstallViewerHooks(QWidget& main, TKRTermin& modul)
     SetFensterHook(TFensterHook::TerminViewer, opener(TerminViewerArt));
     SetFensterHook(TFensterHook::AufgabenViewer, opener(TaskViewerArt));
     SetFensterHook(TFensterHook::NotizViewer, opener(NoteViewerArt));
+    SetFensterHook(TFensterHook::AdressViewer, [fenster](int) { OpenAdressViewer(fenster); });
 }
 
 void RemoveViewerHooks()

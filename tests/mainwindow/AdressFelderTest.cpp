@@ -1,4 +1,4 @@
-#include "mainwindow/AdressFelder.h"
+#include "core/AdressFelder.h"
 
 #include <QSet>
 

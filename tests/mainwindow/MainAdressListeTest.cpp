@@ -8,7 +8,7 @@
 
 #include "core/ExtrDB.h"
 #include "core/ListenUFelder.h"
-#include "mainwindow/AdressFelder.h"
+#include "core/AdressFelder.h"
 #include "mainwindow/AdressListe.h"
 #include "platform/ui/DataSetModel.h"
 

@@ -6,7 +6,7 @@
 #include <QToolTip>
 
 #include "core/ListenUFelder.h"
-#include "mainwindow/AdressEditor.h"
+#include "core/AdressEditor.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "core/BildFit.h"
-#include "mainwindow/AdressFelder.h"
+#include "core/AdressFelder.h"
 
 class QCheckBox;
 class QFrame;

@@ -1,4 +1,4 @@
-#include "mainwindow/AdressEditor.h"
+#include "core/AdressEditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
