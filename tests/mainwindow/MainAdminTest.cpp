@@ -8,7 +8,7 @@
 #include "appointments/TerminForm.h"
 #include "core/ListenUFelder.h"
 #include "core/ModulGlobals.h"
-#include "mainwindow/AdressFelder.h"
+#include "core/AdressFelder.h"
 
 namespace {
 
