@@ -199,45 +199,40 @@ bool TKRMultiDBA::BuildMDBAEreignisVorschau(const QString& ordner)
     return ok;
 }
 
-bool TKRMultiDBA::BuildMDBATerminVorschau(const QString& ordner, int n)
+bool TKRMultiDBA::OeffneVorschau(const QString& ordner, const QString& datei, const std::function<void()>& oeffnen)
 {
-    if (!TabelleDa(ordner, QStringLiteral("mvtermin.db")))
+    if (!TabelleDa(ordner, datei))
         return false;
     try {
-        OpenTerminViews(ordner, Vorausschau.TageR > 0 ? &QTR : nullptr, QTH, QTV,
-                        MDBAVorausschau[std::size_t(n)].TerminDaten == 1);
+        oeffnen();
     } catch (...) {
-        oeffneFehler(ordner, QStringLiteral("mvtermin.db"));
+        oeffneFehler(ordner, datei);
         return false;
     }
     return true;
+}
+
+bool TKRMultiDBA::BuildMDBATerminVorschau(const QString& ordner, int n)
+{
+    return OeffneVorschau(ordner, QStringLiteral("mvtermin.db"), [&] {
+        OpenTerminViews(ordner, Vorausschau.TageR > 0 ? &QTR : nullptr, QTH, QTV,
+                        MDBAVorausschau[std::size_t(n)].TerminDaten == 1);
+    });
 }
 
 bool TKRMultiDBA::BuildMDBANoteVorschau(const QString& ordner, int n)
 {
-    if (!TabelleDa(ordner, QStringLiteral("mvnote.db")))
-        return false;
-    try {
+    return OeffneVorschau(ordner, QStringLiteral("mvnote.db"), [&] {
         OpenNoteViews(ordner, Vorausschau.TageR > 0 ? &QNoteR : nullptr, QNoteH, QNoteV,
                       MDBAVorausschau[std::size_t(n)].NoteDaten == 1);
-    } catch (...) {
-        oeffneFehler(ordner, QStringLiteral("mvnote.db"));
-        return false;
-    }
-    return true;
+    });
 }
 
 bool TKRMultiDBA::BuildMDBATaskVorschau(const QString& ordner, int n)
 {
-    if (!TabelleDa(ordner, QStringLiteral("mvtask.db")))
-        return false;
-    try {
+    return OeffneVorschau(ordner, QStringLiteral("mvtask.db"), [&] {
         OpenTaskViews(ordner, QTaskAll_1_MDBA, QTaskAll_2_MDBA, MDBAVorausschau[std::size_t(n)].TaskDaten == 1);
-    } catch (...) {
-        oeffneFehler(ordner, QStringLiteral("mvtask.db"));
-        return false;
-    }
-    return true;
+    });
 }
 
 void TKRMultiDBA::CollectMDBAEreignisse()

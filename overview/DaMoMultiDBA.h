@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 #include "core/Globals.h"
 #include "platform/db/Query.h"
@@ -57,6 +58,8 @@ public:
 private:
     void CloseAll();
     bool TabelleDa(const QString& ordner, const QString& datei);
+    // Opens a further folder's views of one table; false (and a log line) if the table is missing or fails to open.
+    bool OeffneVorschau(const QString& ordner, const QString& datei, const std::function<void()>& oeffnen);
     void Gezaehlt(int n, int art, int heute, int vorschau);
 
     std::array<std::array<db::Query, 3>, kDatumsArten> m_queries;
