@@ -47,6 +47,17 @@ void zeigeModal(QWidget& haupt, QDialog& form, int status, Sanduhr& sanduhr)
     ModalStatus = 0;
 }
 
+// A module window that closed itself so that a backup runs before its
+// reorganisation leaves its flag set: run the backup now.
+void sicherungNachModul(TKR1F& haupt, TTerminVerwaltung& verwaltung)
+{
+    if (!verwaltung.BackupAusModul)
+        return;
+    if (auto* backup = haupt.findChild<QAction*>(QStringLiteral("miBackup")); backup && backup->isEnabled())
+        backup->trigger();
+    verwaltung.BackupAusModul = false;
+}
+
 } // namespace
 
 void TKR1F::miTermineClick()
@@ -58,9 +69,7 @@ void TKR1F::miTermineClick()
     TTerminF form(this, *KRTermin);
     TerminVerwaltung.BackupAusModul = false;
     zeigeModal(*this, form, 200, sanduhr);
-    // A backup the window asked for runs once the backup command is in
-    // the main window; until then the flag only goes back.
-    TerminVerwaltung.BackupAusModul = false;
+    sicherungNachModul(*this, TerminVerwaltung);
 }
 
 void TKR1F::miAufgabenClick()
@@ -70,7 +79,9 @@ void TKR1F::miAufgabenClick()
     Sanduhr sanduhr;
     AppHint(QString());
     TTaskNoteF form(this, *KRTermin, TaskArt());
+    TaskArt().Verwaltung->BackupAusModul = false;
     zeigeModal(*this, form, TaskArt().ModalStatus, sanduhr);
+    sicherungNachModul(*this, *TaskArt().Verwaltung);
 }
 
 void TKR1F::miNotizClick()
@@ -80,5 +91,7 @@ void TKR1F::miNotizClick()
     Sanduhr sanduhr;
     AppHint(QString());
     TTaskNoteF form(this, *KRTermin, NoteArt());
+    NoteArt().Verwaltung->BackupAusModul = false;
     zeigeModal(*this, form, NoteArt().ModalStatus, sanduhr);
+    sicherungNachModul(*this, *NoteArt().Verwaltung);
 }

@@ -371,3 +371,36 @@ TEST_F(MainWindowTest, TaskAndNoteWindowsOpenModallyFromTheExtrasMenu)
         EXPECT_EQ(q.FieldByName(QStringLiteral("t")).AsString(), QStringLiteral("Steuer"));
     }
 }
+
+TEST_F(MainWindowTest, ModuleWindowClosedForABackupRunsTheBackupAfterIt)
+{
+    datenordner();
+    TKR1F& main = starten();
+    int backups = 0;
+    m_dialogs.onModal(QStringLiteral("TBackupF"), [&](QDialog& d) {
+        ++backups;
+        d.reject();
+    });
+    struct Fall {
+        const char* form;
+        const char* menu;
+        TTerminVerwaltung* verwaltung;
+    };
+    for (const Fall& fall : {Fall{"TTerminF", "miTermine", &TerminVerwaltung}, Fall{"TTaskF", "miAufgaben", &TaskVerwaltung},
+                             Fall{"TNoteF", "miNotiz", &NoteVerwaltung}}) {
+        SCOPED_TRACE(fall.form);
+        const int vorher = backups;
+        // The window asks for a backup before its reorganisation and closes itself.
+        m_dialogs.onModal(QString::fromLatin1(fall.form), [&](QDialog& d) {
+            fall.verwaltung->BackupAusModul = true;
+            d.close();
+        });
+        main.findChild<QAction*>(QString::fromLatin1(fall.menu))->trigger();
+        EXPECT_EQ(backups, vorher + 1);
+        EXPECT_FALSE(fall.verwaltung->BackupAusModul);
+        // Closed without that request: no backup.
+        m_dialogs.onModal(QString::fromLatin1(fall.form), [&](QDialog& d) { d.close(); });
+        main.findChild<QAction*>(QString::fromLatin1(fall.menu))->trigger();
+        EXPECT_EQ(backups, vorher + 1);
+    }
+}
