@@ -1,6 +1,9 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <QDialog>
+#include <QMenu>
+
+#include "appointments/TerminForm.h"
 
 
 TEST_F(MainWindowTest, FirstStartOnAnEmptyFolderAndAnAddressTyped)
@@ -370,6 +373,49 @@ TEST_F(MainWindowTest, TaskAndNoteWindowsOpenModallyFromTheExtrasMenu)
         ASSERT_EQ(q.RecordCount(), 1) << fall.form;
         EXPECT_EQ(q.FieldByName(QStringLiteral("t")).AsString(), QStringLiteral("Steuer"));
     }
+}
+
+TEST_F(MainWindowTest, AppointmentReorganisationFromItsWindowKeepsEveryRecord)
+{
+    const QString folder = datenordner();
+    TKR1F& main = starten();
+    BackupRestore.BackupDone = true;
+    bool gefragt = false;
+    m_dialogs.onModal(QStringLiteral("TTerminF"), [&](QDialog& d) {
+        d.show();
+        for (const QString& art : {QStringLiteral("Zahnarzt"), QStringLiteral("Kino"), QStringLiteral("Steuer")}) {
+            d.findChild<QPushButton*>(QStringLiteral("SPInsert"))->click();
+            auto* titel = d.findChild<QComboBox*>(QStringLiteral("EDBEdit1"));
+            titel->setFocus();
+            QTest::keyClicks(titel->lineEdit(), art);
+            d.findChild<QPushButton*>(QStringLiteral("SPPost"))->click();
+        }
+        auto& fenster = static_cast<TTerminF&>(d);
+        fenster.MenueOeffnen(d.findChild<QMenu*>(QStringLiteral("mmiOrganisation1")));
+        gefragt = d.findChild<QAction*>(QStringLiteral("miReorganisation1"))->isEnabled();
+        m_dialogs.clearAsked();
+        m_dialogs.answer(ui::mrYes).answer(ui::mrOk);
+        fenster.miReorganisation1Click();
+        d.close();
+    });
+    main.findChild<QAction*>(QStringLiteral("miTermine"))->trigger();
+    EXPECT_TRUE(gefragt);
+    QStringList meldungen;
+    for (const ui::Asked& a : m_dialogs.asked())
+        if (a.what == QLatin1String("message"))
+            meldungen << a.text;
+    ASSERT_FALSE(meldungen.empty());
+    EXPECT_EQ(meldungen.back(), QStringLiteral("Die Reorganisation der Termindaten wurde erfolgreich durchgeführt."))
+        << meldungen.join(QLatin1Char('|')).toStdString();
+
+    db::Query q;
+    q.SetDatabaseName(folder);
+    q.SQL().SetText(QStringLiteral("SELECT TerminArt FROM mvtermin.db ORDER BY TerminArt"));
+    q.Open();
+    QStringList arten;
+    for (q.First(); !q.Eof(); q.Next())
+        arten << q.FieldByName(QStringLiteral("TerminArt")).AsString();
+    EXPECT_EQ(arten, (QStringList{"Kino", "Steuer", "Zahnarzt"}));
 }
 
 TEST_F(MainWindowTest, ModuleWindowClosedForABackupRunsTheBackupAfterIt)
