@@ -41,6 +41,8 @@
 #include "core/Sortierung.h"
 #include "core/ModulEditor.h"
 #include "core/ModulGrid.h"
+#include "core/MV_Dlgs.h"
+#include "core/ProgressForm.h"
 #include "core/ListenUDefaults.h"
 #include "core/TerminListenU.h"
 #include "core/TerminZusatzU.h"
@@ -538,7 +540,7 @@ void TTaskNoteF::buildMenus()
          [this] { miSpaltenEditorClick(); });
     organisation->addSeparator();
     item(organisation, L("miReorganisation1"),
-         T("&Reorganisation - Aufgabendaten...", "&Reorganisation - Notizdaten..."), nullptr);
+         T("&Reorganisation - Aufgabendaten...", "&Reorganisation - Notizdaten..."), [this] { miReorganisation1Click(); });
 
     // Printing, export, import and record copy live in other subsystems;
     // WireTaskNoteBefehle connects them once their hooks are installed.
@@ -1748,6 +1750,7 @@ void TTaskNoteF::MenueOeffnen(QMenu* menu)
                 if (QAction* m = act(a.Menue))
                     m->setEnabled(organisation && bool(ModulDialoge.Auswahlliste));
             setze("miFeldbeschriftungen1", organisation && bool(ModulDialoge.Feldbeschriftungen));
+            setze("miReorganisation1", organisation && bool(ModulDialoge.Reorganisation));
             setze("miSpaltenEditor", organisation && bool(ModulDialoge.Spalteneditor));
         } else if (name == QLatin1String("mmiExtras1")) {
             for (const char* n : {"miCSVImportTask", "miCSVImportNote", "miAlleCSVFormat", "miAktuellerCSVFormat",
@@ -1818,4 +1821,118 @@ void TTaskNoteF::PMDBGrid1Popup()
 void TTaskNoteF::miHilfeindex1Click()
 {
     ShowHelpContext(0);
+}
+
+void TTaskNoteF::miReorganisation1Click()
+{
+    if (!ModulDialoge.Reorganisation)
+        return;
+    const bool task = m_art.Kind == 2;
+    const auto T = [task](const char* aufgabe, const char* notiz) { return QString::fromUtf8(task ? aufgabe : notiz); };
+    db::Query& q = Q();
+    // The window's data controls, menus and buttons, off while the table is rebuilt.
+    const auto freigeben = [this](bool an) {
+        std::vector<QWidget*> controls{DBGrid1, CBFeld2, CBEdit2, SPFiltern, SPUndoFiltern, SPFilterSortier, ToolBar};
+        if (layout() && layout()->menuBar())
+            controls.push_back(layout()->menuBar());
+        controls.insert(controls.end(), m_edits.begin(), m_edits.end());
+        for (QWidget* w : controls)
+            if (w)
+                w->setEnabled(an);
+    };
+    // The table is rebuilt in input order, with nothing pending or filtered.
+    if (!m_editor->PostPending())
+        return;
+    if (m_editor->Gefiltert())
+        ClearSuchfilter();
+    if (m_art.Sortierung->Sortierung == 1) {
+        AktNr = m_editor->CurrentNr();
+        SetSortierung(0, m_art.Sortierung->Index);
+        m_art.Sortierung->Sortierung = 1;
+    }
+    QCoreApplication::processEvents();
+    task ? m_modul.SaveTaskChanges() : m_modul.SaveNoteChanges();
+
+    bool gestartet = false;
+    bool erfolg = false;
+    bool sicherung = false;
+    const bool reorgVorher = *m_art.ReorgRunning;
+    {
+        TSanduhr sanduhr;
+        bool exklusiv = false;
+        try {
+            exklusiv = task ? m_modul.OpenTaskExclusive() : m_modul.OpenNoteExclusive();
+            if (exklusiv) {
+                ShowAll(0);
+                if (!BackupRestore.BackupDone
+                    && ui::MessageDlg(QStringLiteral("ACHTUNG:\rEs wird empfohlen, vor einer Reorganisation der Datenbank,\r"
+                                                     "eine Datensicherung durchzuführen.\rUm die Datenicherung durchzuführen "
+                                                     "zu können, müssen Sie\r")
+                                          + m_art.Marke.trimmed()
+                                          + QStringLiteral(" verlassen und in das Hauptprogramm zurückkehren.\r\r"
+                                                           "Möchten Sie die Datensicherung zuerst durchführen?"),
+                                      ui::MsgKind::Information, ui::BtnYes | ui::BtnNo)
+                           == ui::mrYes) {
+                    QCoreApplication::processEvents();
+                    sicherung = true;
+                    m_art.Verwaltung->BackupAusModul = true;
+                } else if (ui::MessageDlg(T("Die Reorganisation der Aufgaben-Datenbank wird jetzt durchgeführt.\r\r"
+                                            "Möchten Sie fortfahren?",
+                                            "Die Reorganisation der Notiz-Datenbank wird jetzt durchgeführt.\r\r"
+                                            "Möchten Sie fortfahren?"),
+                                          ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
+                           == ui::mrYes) {
+                    gestartet = true;
+                    CreateProgressForm(this);
+                    // Nothing of the window can be used while the table is rebuilt.
+                    *m_art.ReorgRunning = true;
+                    SetControlStates();
+                    freigeben(false);
+                    for (QLabel* panel : m_status)
+                        if (panel)
+                            panel->clear();
+                    erfolg = ModulDialoge.Reorganisation(m_art.Kind);
+                    if (ProgressF)
+                        ProgressF->close();
+                    task ? m_modul.SaveTaskChanges() : m_modul.SaveNoteChanges();
+                }
+            }
+        } catch (const std::exception& e) {
+            AddProtokollEntry(QString::fromUtf8(e.what()), true);
+            erfolg = false;
+        }
+        // Whatever happened: the window comes back.
+        if (ProgressF)
+            ProgressF->close();
+        if (exklusiv)
+            task ? m_modul.CloseTaskExclusive() : m_modul.CloseNoteExclusive();
+        *m_art.ReorgRunning = reorgVorher;
+        freigeben(true);
+        try {
+            if (!q.Active())
+                m_art.OpenQuery(m_modul);
+            AktNr = m_editor->CurrentNr();
+            SetSortierung(m_art.Sortierung->Sortierung, m_art.Sortierung->Index);
+            if (q.Active())
+                q.First();
+        } catch (const std::exception& e) {
+            AddProtokollEntry(QString::fromUtf8(e.what()), true);
+        }
+        SetControlStates();
+    }
+    if (gestartet) {
+        if (erfolg)
+            ui::MessageDlg(T("Die Reorganisation der Aufgabendaten wurde erfolgreich durchgeführt.",
+                             "Die Reorganisation der Notizdaten wurde erfolgreich durchgeführt."),
+                           ui::MsgKind::Information, ui::BtnOk);
+        else {
+            const QString text = FehlercodeText(m_art.Code(5340, 12440),
+                                                QStringLiteral("Reorganisation konnte nicht durchgeführt werden."));
+            AddProtokollEntry(text, true);
+            HelpMessageDlg(text, ui::MsgKind::Error, ui::BtnOk, 622);
+        }
+    }
+    SetUndoArray();
+    if (sicherung)
+        close();
 }

@@ -105,6 +105,7 @@ public:
     // ---- Quick filter and deletion
     void miFiltersetzen1Click();
     void ClearSuchfilter();
+    void miReorganisation1Click();
     void CBFeld2Change();
     void CBEdit2Change();
     void SPFilterSortierClick();

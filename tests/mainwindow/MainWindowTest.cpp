@@ -3,8 +3,6 @@
 #include <QDialog>
 #include <QMenu>
 
-#include "appointments/TerminForm.h"
-
 
 TEST_F(MainWindowTest, FirstStartOnAnEmptyFolderAndAnAddressTyped)
 {
@@ -375,47 +373,62 @@ TEST_F(MainWindowTest, TaskAndNoteWindowsOpenModallyFromTheExtrasMenu)
     }
 }
 
-TEST_F(MainWindowTest, AppointmentReorganisationFromItsWindowKeepsEveryRecord)
+TEST_F(MainWindowTest, ReorganisationFromAModuleWindowKeepsEveryRecord)
 {
     const QString folder = datenordner();
     TKR1F& main = starten();
     BackupRestore.BackupDone = true;
-    bool gefragt = false;
-    m_dialogs.onModal(QStringLiteral("TTerminF"), [&](QDialog& d) {
-        d.show();
-        for (const QString& art : {QStringLiteral("Zahnarzt"), QStringLiteral("Kino"), QStringLiteral("Steuer")}) {
-            d.findChild<QPushButton*>(QStringLiteral("SPInsert"))->click();
-            auto* titel = d.findChild<QComboBox*>(QStringLiteral("EDBEdit1"));
-            titel->setFocus();
-            QTest::keyClicks(titel->lineEdit(), art);
-            d.findChild<QPushButton*>(QStringLiteral("SPPost"))->click();
-        }
-        auto& fenster = static_cast<TTerminF&>(d);
-        fenster.MenueOeffnen(d.findChild<QMenu*>(QStringLiteral("mmiOrganisation1")));
-        gefragt = d.findChild<QAction*>(QStringLiteral("miReorganisation1"))->isEnabled();
-        m_dialogs.clearAsked();
-        m_dialogs.answer(ui::mrYes).answer(ui::mrOk);
-        fenster.miReorganisation1Click();
-        d.close();
-    });
-    main.findChild<QAction*>(QStringLiteral("miTermine"))->trigger();
-    EXPECT_TRUE(gefragt);
-    QStringList meldungen;
-    for (const ui::Asked& a : m_dialogs.asked())
-        if (a.what == QLatin1String("message"))
-            meldungen << a.text;
-    ASSERT_FALSE(meldungen.empty());
-    EXPECT_EQ(meldungen.back(), QStringLiteral("Die Reorganisation der Termindaten wurde erfolgreich durchgeführt."))
-        << meldungen.join(QLatin1Char('|')).toStdString();
+    struct Fall {
+        const char* form;
+        const char* menu;
+        const char* sql;
+        const char* erfolg;
+    };
+    for (const Fall& fall :
+         {Fall{"TTerminF", "miTermine", "SELECT TerminArt AS t FROM mvtermin.db ORDER BY 1",
+               "Die Reorganisation der Termindaten wurde erfolgreich durchgeführt."},
+          Fall{"TTaskF", "miAufgaben", "SELECT Aufgabe AS t FROM mvtask.db ORDER BY 1",
+               "Die Reorganisation der Aufgabendaten wurde erfolgreich durchgeführt."},
+          Fall{"TNoteF", "miNotiz", "SELECT Notiz AS t FROM mvnote.db ORDER BY 1",
+               "Die Reorganisation der Notizdaten wurde erfolgreich durchgeführt."}}) {
+        SCOPED_TRACE(fall.form);
+        bool live = false;
+        m_dialogs.onModal(QLatin1String(fall.form), [&](QDialog& d) {
+            d.show();
+            for (const QString& text : {QStringLiteral("Zahnarzt"), QStringLiteral("Kino"), QStringLiteral("Steuer")}) {
+                d.findChild<QPushButton*>(QStringLiteral("SPInsert"))->click();
+                auto* titel = d.findChild<QComboBox*>(QStringLiteral("EDBEdit1"));
+                titel->setFocus();
+                QTest::keyClicks(titel->lineEdit(), text);
+                d.findChild<QPushButton*>(QStringLiteral("SPPost"))->click();
+            }
+            QMenu* organisation = d.findChild<QMenu*>(QStringLiteral("mmiOrganisation1"));
+            emit organisation->aboutToShow();
+            QAction* reorg = d.findChild<QAction*>(QStringLiteral("miReorganisation1"));
+            live = reorg->isEnabled();
+            m_dialogs.clearAsked();
+            m_dialogs.answer(ui::mrYes).answer(ui::mrOk);
+            reorg->trigger();
+            d.close();
+        });
+        main.findChild<QAction*>(QLatin1String(fall.menu))->trigger();
+        EXPECT_TRUE(live);
+        QStringList meldungen;
+        for (const ui::Asked& a : m_dialogs.asked())
+            if (a.what == QLatin1String("message"))
+                meldungen << a.text;
+        ASSERT_FALSE(meldungen.empty());
+        EXPECT_EQ(meldungen.back(), QString::fromUtf8(fall.erfolg)) << meldungen.join(QLatin1Char('|')).toStdString();
 
-    db::Query q;
-    q.SetDatabaseName(folder);
-    q.SQL().SetText(QStringLiteral("SELECT TerminArt FROM mvtermin.db ORDER BY TerminArt"));
-    q.Open();
-    QStringList arten;
-    for (q.First(); !q.Eof(); q.Next())
-        arten << q.FieldByName(QStringLiteral("TerminArt")).AsString();
-    EXPECT_EQ(arten, (QStringList{"Kino", "Steuer", "Zahnarzt"}));
+        db::Query q;
+        q.SetDatabaseName(folder);
+        q.SQL().SetText(QLatin1String(fall.sql));
+        q.Open();
+        QStringList texte;
+        for (q.First(); !q.Eof(); q.Next())
+            texte << q.FieldByName(QStringLiteral("t")).AsString();
+        EXPECT_EQ(texte, (QStringList{"Kino", "Steuer", "Zahnarzt"}));
+    }
 }
 
 TEST_F(MainWindowTest, ModuleWindowClosedForABackupRunsTheBackupAfterIt)
