@@ -49,6 +49,7 @@
 #include "core/ModulDialoge.h"
 #include "core/MV_Dlgs.h"
 #include "core/ModulEditor.h"
+#include "core/ModulReorganisation.h"
 #include "core/ModulGrid.h"
 #include "core/ProgressForm.h"
 #include "core/TabellenSchema.h"
@@ -1914,98 +1915,63 @@ TModulEditor::TLoeschen terminLoeschen(TKRTermin& modul)
 
 void TTerminF::miReorganisation1Click()
 {
-    if (!ModulDialoge.Reorganisation)
-        return;
     db::Query& q = m_modul.QTermin;
-    // The table is rebuilt in input order, with nothing pending or filtered.
-    if (!m_editor->PostPending())
-        return;
-    if (m_editor->Gefiltert())
-        ClearSuchfilter();
-    if (SortierungTermin.Sortierung == 1) {
-        m_editor->AktNr = m_editor->CurrentNr();
-        SetSortierung(0, SortierungTermin.Index);
-        SortierungTermin.Sortierung = 1;
-    }
-    QCoreApplication::processEvents();
-    m_modul.SaveTerminChanges();
-    if (PageControl1->currentIndex() == 0)
-        PageControl1->setCurrentIndex(1);
-    QCoreApplication::processEvents();
-
-    bool gestartet = false;
-    bool erfolg = false;
-    bool sicherung = false;
     const bool reorgVorher = TerminReorgRunning;
-    {
-        TSanduhr sanduhr;
-        const bool erinnerung = m_modul.TTReminder && m_modul.TTReminder->isActive();
+    const bool erinnerung = m_modul.TTReminder && m_modul.TTReminder->isActive();
+    TModulReorganisation r;
+    r.Fenster = this;
+    r.Kind = 1;
+    r.Marke = QStringLiteral("Kalvaro");
+    r.Bestaetigung = QStringLiteral("Die Reorganisation der Termin-Datenbank wird jetzt durchgeführt.\r\rMöchten Sie fortfahren?");
+    r.Erfolg = QStringLiteral("Die Reorganisation der Termindaten wurde erfolgreich durchgeführt.");
+    r.Fehlercode = 5340;
+    r.Verwaltung = &TerminVerwaltung;
+    r.Vorbereiten = [this] {
+        // The table is rebuilt in input order, with nothing pending or filtered.
+        if (!m_editor->PostPending())
+            return false;
+        if (m_editor->Gefiltert())
+            ClearSuchfilter();
+        if (SortierungTermin.Sortierung == 1) {
+            m_editor->AktNr = m_editor->CurrentNr();
+            SetSortierung(0, SortierungTermin.Index);
+            SortierungTermin.Sortierung = 1;
+        }
+        QCoreApplication::processEvents();
+        m_modul.SaveTerminChanges();
+        if (PageControl1->currentIndex() == 0)
+            PageControl1->setCurrentIndex(1);
+        // The reminder must not read the table while it is rebuilt.
         if (m_modul.TTReminder)
             m_modul.TTReminder->stop();
-        bool exklusiv = false;
-        try {
-            exklusiv = m_modul.OpenTerminExclusive();
-            if (exklusiv) {
-                ShowAllTermine(0);
-                if (!BackupRestore.BackupDone &&
-                    ui::MessageDlg(QStringLiteral("ACHTUNG:\rEs wird empfohlen, vor einer Reorganisation der Datenbank,\r"
-                                                  "eine Datensicherung durchzuführen.\rUm die Datenicherung durchzuführen "
-                                                  "zu können, müssen Sie\rKalvaro verlassen und in das Hauptprogramm "
-                                                  "zurückkehren.\r\rMöchten Sie die Datensicherung zuerst durchführen?"),
-                                   ui::MsgKind::Information, ui::BtnYes | ui::BtnNo) == ui::mrYes) {
-                    sicherung = true;
-                    TerminVerwaltung.BackupAusModul = true;
-                } else if (ui::MessageDlg(QStringLiteral("Die Reorganisation der Termin-Datenbank wird jetzt "
-                                                         "durchgeführt.\r\rMöchten Sie fortfahren?"),
-                                          ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) == ui::mrYes) {
-                    gestartet = true;
-                    // Every control stays disabled while the table is rebuilt.
-                    TerminReorgRunning = true;
-                    SetControlStates();
-                    PageControl1->setEnabled(false);
-                    for (int i = 0; i < 4; ++i)
-                        m_status[size_t(i)]->clear();
-                    CreateProgressForm(this);
-                    erfolg = ModulDialoge.Reorganisation(1);
-                    if (ProgressF)
-                        ProgressF->close();
-                    m_modul.SaveTerminChanges();
-                }
-            }
-        } catch (const std::exception& e) {
-            AddProtokollEntry(QString::fromUtf8(e.what()), true);
-            erfolg = false;
+        return true;
+    };
+    r.ExklusivOeffnen = [this] { return m_modul.OpenTerminExclusive(); };
+    r.ExklusivSchliessen = [this] { m_modul.CloseTerminExclusive(); };
+    r.AlleZeigen = [this] { ShowAllTermine(0); };
+    r.Sperren = [this, reorgVorher](bool an) {
+        TerminReorgRunning = an || reorgVorher;
+        if (an) {
+            SetControlStates();
+            for (int i = 0; i < 4; ++i)
+                m_status[size_t(i)]->clear();
         }
-        // Whatever happened: the window and the reminder come back.
-        if (ProgressF)
-            ProgressF->close();
-        if (exklusiv)
-            m_modul.CloseTerminExclusive();
-        TerminReorgRunning = reorgVorher;
-        PageControl1->setEnabled(true);
+        PageControl1->setEnabled(!an);
+    };
+    r.Speichern = [this] { m_modul.SaveTerminChanges(); };
+    r.Wiederherstellen = [this, &q, erinnerung] {
         if (erinnerung)
             m_modul.TTReminder->start();
-        try {
-            if (!q.Active())
-                m_modul.OpenTerminQuery();
-            m_editor->AktNr = m_editor->CurrentNr();
-            SetSortierung(SortierungTermin.Sortierung, SortierungTermin.Index);
-            q.First();
-        } catch (const std::exception& e) {
-            AddProtokollEntry(QString::fromUtf8(e.what()), true);
-        }
+        if (!q.Active())
+            m_modul.OpenTerminQuery();
+        m_editor->AktNr = m_editor->CurrentNr();
+        SetSortierung(SortierungTermin.Sortierung, SortierungTermin.Index);
+        q.First();
         SetControlStates();
-    }
-    if (gestartet) {
-        if (erfolg)
-            ui::MessageDlg(QStringLiteral("Die Reorganisation der Termindaten wurde erfolgreich durchgeführt."),
-                           ui::MsgKind::Information, ui::BtnOk);
-        else {
-            const QString text = FehlercodeText(5340, QStringLiteral("Reorganisation konnte nicht durchgeführt werden."));
-            AddProtokollEntry(text, true);
-            HelpMessageDlg(text, ui::MsgKind::Error, ui::BtnOk, 622);
-        }
-    }
+    };
+    const bool sicherung = ModulReorganisieren(r);
+    if (erinnerung && m_modul.TTReminder && !m_modul.TTReminder->isActive())
+        m_modul.TTReminder->start();
     SetUndoArrayTermin();
     if (sicherung)
         close();

@@ -41,8 +41,7 @@
 #include "core/Sortierung.h"
 #include "core/ModulEditor.h"
 #include "core/ModulGrid.h"
-#include "core/MV_Dlgs.h"
-#include "core/ProgressForm.h"
+#include "core/ModulReorganisation.h"
 #include "core/ListenUDefaults.h"
 #include "core/TerminListenU.h"
 #include "core/TerminZusatzU.h"
@@ -1825,113 +1824,68 @@ void TTaskNoteF::miHilfeindex1Click()
 
 void TTaskNoteF::miReorganisation1Click()
 {
-    if (!ModulDialoge.Reorganisation)
-        return;
     const bool task = m_art.Kind == 2;
-    const auto T = [task](const char* aufgabe, const char* notiz) { return QString::fromUtf8(task ? aufgabe : notiz); };
-    db::Query& q = Q();
-    // The window's data controls, menus and buttons, off while the table is rebuilt.
-    const auto freigeben = [this](bool an) {
+    const bool reorgVorher = *m_art.ReorgRunning;
+    TModulReorganisation r;
+    r.Fenster = this;
+    r.Kind = m_art.Kind;
+    r.Marke = m_art.Marke.trimmed();
+    r.Bestaetigung = task ? QStringLiteral("Die Reorganisation der Aufgaben-Datenbank wird jetzt durchgeführt.\r\r"
+                                           "Möchten Sie fortfahren?")
+                          : QStringLiteral("Die Reorganisation der Notiz-Datenbank wird jetzt durchgeführt.\r\r"
+                                           "Möchten Sie fortfahren?");
+    r.Erfolg = task ? QStringLiteral("Die Reorganisation der Aufgabendaten wurde erfolgreich durchgeführt.")
+                    : QStringLiteral("Die Reorganisation der Notizdaten wurde erfolgreich durchgeführt.");
+    r.Fehlercode = m_art.Code(5340, 12440);
+    r.Verwaltung = m_art.Verwaltung;
+    const auto speichern = [this, task] { task ? m_modul.SaveTaskChanges() : m_modul.SaveNoteChanges(); };
+    r.Vorbereiten = [this, speichern] {
+        // The table is rebuilt in input order, with nothing pending or filtered.
+        if (!m_editor->PostPending())
+            return false;
+        if (m_editor->Gefiltert())
+            ClearSuchfilter();
+        if (m_art.Sortierung->Sortierung == 1) {
+            AktNr = m_editor->CurrentNr();
+            SetSortierung(0, m_art.Sortierung->Index);
+            m_art.Sortierung->Sortierung = 1;
+        }
+        QCoreApplication::processEvents();
+        speichern();
+        return true;
+    };
+    r.ExklusivOeffnen = [this, task] { return task ? m_modul.OpenTaskExclusive() : m_modul.OpenNoteExclusive(); };
+    r.ExklusivSchliessen = [this, task] { task ? m_modul.CloseTaskExclusive() : m_modul.CloseNoteExclusive(); };
+    r.AlleZeigen = [this] { ShowAll(0); };
+    r.Sperren = [this, reorgVorher](bool an) {
+        *m_art.ReorgRunning = an || reorgVorher;
+        if (an) {
+            SetControlStates();
+            for (QLabel* panel : m_status)
+                if (panel)
+                    panel->clear();
+        }
+        // The window's data controls, menus and buttons.
         std::vector<QWidget*> controls{DBGrid1, CBFeld2, CBEdit2, SPFiltern, SPUndoFiltern, SPFilterSortier, ToolBar};
         if (layout() && layout()->menuBar())
             controls.push_back(layout()->menuBar());
         controls.insert(controls.end(), m_edits.begin(), m_edits.end());
         for (QWidget* w : controls)
             if (w)
-                w->setEnabled(an);
+                w->setEnabled(!an);
     };
-    // The table is rebuilt in input order, with nothing pending or filtered.
-    if (!m_editor->PostPending())
-        return;
-    if (m_editor->Gefiltert())
-        ClearSuchfilter();
-    if (m_art.Sortierung->Sortierung == 1) {
+    r.Speichern = speichern;
+    r.Wiederherstellen = [this] {
+        db::Query& q = Q();
+        if (!q.Active())
+            m_art.OpenQuery(m_modul);
         AktNr = m_editor->CurrentNr();
-        SetSortierung(0, m_art.Sortierung->Index);
-        m_art.Sortierung->Sortierung = 1;
-    }
-    QCoreApplication::processEvents();
-    task ? m_modul.SaveTaskChanges() : m_modul.SaveNoteChanges();
-
-    bool gestartet = false;
-    bool erfolg = false;
-    bool sicherung = false;
-    const bool reorgVorher = *m_art.ReorgRunning;
-    {
-        TSanduhr sanduhr;
-        bool exklusiv = false;
-        try {
-            exklusiv = task ? m_modul.OpenTaskExclusive() : m_modul.OpenNoteExclusive();
-            if (exklusiv) {
-                ShowAll(0);
-                if (!BackupRestore.BackupDone
-                    && ui::MessageDlg(QStringLiteral("ACHTUNG:\rEs wird empfohlen, vor einer Reorganisation der Datenbank,\r"
-                                                     "eine Datensicherung durchzuführen.\rUm die Datenicherung durchzuführen "
-                                                     "zu können, müssen Sie\r")
-                                          + m_art.Marke.trimmed()
-                                          + QStringLiteral(" verlassen und in das Hauptprogramm zurückkehren.\r\r"
-                                                           "Möchten Sie die Datensicherung zuerst durchführen?"),
-                                      ui::MsgKind::Information, ui::BtnYes | ui::BtnNo)
-                           == ui::mrYes) {
-                    QCoreApplication::processEvents();
-                    sicherung = true;
-                    m_art.Verwaltung->BackupAusModul = true;
-                } else if (ui::MessageDlg(T("Die Reorganisation der Aufgaben-Datenbank wird jetzt durchgeführt.\r\r"
-                                            "Möchten Sie fortfahren?",
-                                            "Die Reorganisation der Notiz-Datenbank wird jetzt durchgeführt.\r\r"
-                                            "Möchten Sie fortfahren?"),
-                                          ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
-                           == ui::mrYes) {
-                    gestartet = true;
-                    CreateProgressForm(this);
-                    // Nothing of the window can be used while the table is rebuilt.
-                    *m_art.ReorgRunning = true;
-                    SetControlStates();
-                    freigeben(false);
-                    for (QLabel* panel : m_status)
-                        if (panel)
-                            panel->clear();
-                    erfolg = ModulDialoge.Reorganisation(m_art.Kind);
-                    if (ProgressF)
-                        ProgressF->close();
-                    task ? m_modul.SaveTaskChanges() : m_modul.SaveNoteChanges();
-                }
-            }
-        } catch (const std::exception& e) {
-            AddProtokollEntry(QString::fromUtf8(e.what()), true);
-            erfolg = false;
-        }
-        // Whatever happened: the window comes back.
-        if (ProgressF)
-            ProgressF->close();
-        if (exklusiv)
-            task ? m_modul.CloseTaskExclusive() : m_modul.CloseNoteExclusive();
-        *m_art.ReorgRunning = reorgVorher;
-        freigeben(true);
-        try {
-            if (!q.Active())
-                m_art.OpenQuery(m_modul);
-            AktNr = m_editor->CurrentNr();
-            SetSortierung(m_art.Sortierung->Sortierung, m_art.Sortierung->Index);
-            if (q.Active())
-                q.First();
-        } catch (const std::exception& e) {
-            AddProtokollEntry(QString::fromUtf8(e.what()), true);
-        }
+        SetSortierung(m_art.Sortierung->Sortierung, m_art.Sortierung->Index);
+        if (q.Active())
+            q.First();
         SetControlStates();
-    }
-    if (gestartet) {
-        if (erfolg)
-            ui::MessageDlg(T("Die Reorganisation der Aufgabendaten wurde erfolgreich durchgeführt.",
-                             "Die Reorganisation der Notizdaten wurde erfolgreich durchgeführt."),
-                           ui::MsgKind::Information, ui::BtnOk);
-        else {
-            const QString text = FehlercodeText(m_art.Code(5340, 12440),
-                                                QStringLiteral("Reorganisation konnte nicht durchgeführt werden."));
-            AddProtokollEntry(text, true);
-            HelpMessageDlg(text, ui::MsgKind::Error, ui::BtnOk, 622);
-        }
-    }
+    };
+    const bool sicherung = ModulReorganisieren(r);
     SetUndoArray();
     if (sicherung)
         close();
