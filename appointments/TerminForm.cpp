@@ -636,40 +636,14 @@ QWidget* TTerminF::buildDataPage()
     layout->addLayout(nav);
 
     // Quick filter.
-    auto* filter = new QHBoxLayout;
-    m_panels[19] = new QLabel(QStringLiteral(" Suchfilter  "), seite);
-    m_panels[19]->setObjectName(QStringLiteral("BPanel19"));
-    filter->addWidget(m_panels[19]);
-    CBFeld2 = new QComboBox(seite);
-    CBFeld2->setObjectName(QStringLiteral("CBFeld2"));
-    CBFeld2->setToolTip(QStringLiteral("Auswahlfeld der Datenfelder in dem gefiltert wird"));
-    CBEdit2 = new QComboBox(seite);
-    CBEdit2->setObjectName(QStringLiteral("CBEdit2"));
-    CBEdit2->setEditable(true);
-    ui::SetHelpContext(*CBFeld2, 168);
-    ui::SetHelpContext(*CBEdit2, 168);
-    CBEdit2->setCompleter(nullptr);
-    CBEdit2->setInsertPolicy(QComboBox::NoInsert);
-    CBEdit2->setMinimumWidth(160);
-    CBEdit2->setToolTip(QStringLiteral("Eingabe- / Auswahlfeld des Filterwertes"));
-    SPFiltern = new QPushButton(QStringLiteral("   &Filter setzen "), seite);
-    SPFiltern->setObjectName(QStringLiteral("SPFiltern"));
-    SPFiltern->setToolTip(QStringLiteral("Suchfilter auf alle aktuell angezeigten Datensätze anwenden"));
-    SPUndoFiltern = new QPushButton(QStringLiteral("  Fil&ter aufheben "), seite);
-    SPUndoFiltern->setObjectName(QStringLiteral("SPUndoFiltern"));
-    SPUndoFiltern->setToolTip(QStringLiteral("Aktiven Suchfilter aufheben"));
-    SPFilterSortier = new QToolButton(seite);
-    SPFilterSortier->setObjectName(QStringLiteral("SPFilterSortier"));
-    SPFilterSortier->setCheckable(true);
-    SPFilterSortier->setText(QStringLiteral("A-Z"));
-    for (QPushButton* b : {SPFiltern, SPUndoFiltern})
-        b->setAutoDefault(false);
-    filter->addWidget(CBFeld2);
-    filter->addWidget(CBEdit2, 1);
-    filter->addWidget(SPFiltern);
-    filter->addWidget(SPUndoFiltern);
-    filter->addWidget(SPFilterSortier);
-    layout->addLayout(filter);
+    const TModulFilterLeiste filter = MakeModulFilterLeiste(seite, QStringLiteral("BPanel19"));
+    m_panels[19] = filter.Titel;
+    CBFeld2 = filter.CBFeld2;
+    CBEdit2 = filter.CBEdit2;
+    SPFiltern = filter.SPFiltern;
+    SPUndoFiltern = filter.SPUndoFiltern;
+    SPFilterSortier = filter.SPFilterSortier;
+    layout->addLayout(filter.Layout);
     connect(CBFeld2, &QComboBox::currentIndexChanged, this, [this] { CBFeld2Change(); });
     connect(CBEdit2, &QComboBox::editTextChanged, this, [this] { CBEdit2Change(); });
     connect(SPFiltern, &QPushButton::clicked, this, [this] { miFiltersetzen1Click(); });

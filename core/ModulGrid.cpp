@@ -1,7 +1,12 @@
 #include "core/ModulGrid.h"
 
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -9,6 +14,7 @@
 #include "core/TerminListenU.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/HintPanel.h"
 
 namespace {
 
@@ -157,4 +163,43 @@ QTableView* MakeModulListGrid(QWidget* parent, ui::DataSetModel& model)
             grid->setCurrentIndex(model.index(row, std::max(0, grid->currentIndex().column())));
     });
     return grid;
+}
+
+TModulFilterLeiste MakeModulFilterLeiste(QWidget* parent, const QString& titelName)
+{
+    TModulFilterLeiste l;
+    l.Layout = new QHBoxLayout;
+    l.Titel = new QLabel(QStringLiteral(" Suchfilter  "), parent);
+    l.Titel->setObjectName(titelName);
+    l.CBFeld2 = new QComboBox(parent);
+    l.CBFeld2->setObjectName(QStringLiteral("CBFeld2"));
+    l.CBFeld2->setToolTip(QStringLiteral("Auswahlfeld der Datenfelder in dem gefiltert wird"));
+    l.CBEdit2 = new QComboBox(parent);
+    l.CBEdit2->setObjectName(QStringLiteral("CBEdit2"));
+    l.CBEdit2->setEditable(true);
+    l.CBEdit2->setCompleter(nullptr);
+    l.CBEdit2->setInsertPolicy(QComboBox::NoInsert);
+    l.CBEdit2->setMinimumWidth(160);
+    l.CBEdit2->setToolTip(QStringLiteral("Eingabe- / Auswahlfeld des Filterwertes"));
+    ui::SetHelpContext(*l.CBFeld2, 168);
+    ui::SetHelpContext(*l.CBEdit2, 168);
+    l.SPFiltern = new QPushButton(QStringLiteral("   &Filter setzen "), parent);
+    l.SPFiltern->setObjectName(QStringLiteral("SPFiltern"));
+    l.SPFiltern->setToolTip(QStringLiteral("Suchfilter auf alle aktuell angezeigten Datensätze anwenden"));
+    l.SPUndoFiltern = new QPushButton(QStringLiteral("  Fil&ter aufheben "), parent);
+    l.SPUndoFiltern->setObjectName(QStringLiteral("SPUndoFiltern"));
+    l.SPUndoFiltern->setToolTip(QStringLiteral("Aktiven Suchfilter aufheben"));
+    l.SPFilterSortier = new QToolButton(parent);
+    l.SPFilterSortier->setObjectName(QStringLiteral("SPFilterSortier"));
+    l.SPFilterSortier->setCheckable(true);
+    l.SPFilterSortier->setText(QStringLiteral("A-Z"));
+    for (QPushButton* b : {l.SPFiltern, l.SPUndoFiltern})
+        b->setAutoDefault(false);
+    l.Layout->addWidget(l.Titel);
+    l.Layout->addWidget(l.CBFeld2);
+    l.Layout->addWidget(l.CBEdit2, 1);
+    l.Layout->addWidget(l.SPFiltern);
+    l.Layout->addWidget(l.SPUndoFiltern);
+    l.Layout->addWidget(l.SPFilterSortier);
+    return l;
 }

@@ -8,7 +8,12 @@
 #include "core/Globals.h"
 #include "core/ModulGlobals.h"
 
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
 class QTableView;
+class QToolButton;
 class QWidget;
 namespace ui {
 class DataSetModel;
@@ -18,6 +23,20 @@ class DataSetModel;
 // time, read only, the model's column layout bound, and the grid's current
 // row following the dataset's.
 QTableView* MakeModulListGrid(QWidget* parent, ui::DataSetModel& model);
+
+// The quick-filter bar of a module window: caption panel, field box, value
+// box (typed, no completion), "Filter setzen", "Filter aufheben" and the
+// A-Z sort button, laid out in one row; the window connects them.
+struct TModulFilterLeiste {
+    QHBoxLayout* Layout = nullptr;
+    QLabel* Titel = nullptr;
+    QComboBox* CBFeld2 = nullptr;
+    QComboBox* CBEdit2 = nullptr;
+    QPushButton* SPFiltern = nullptr;
+    QPushButton* SPUndoFiltern = nullptr;
+    QToolButton* SPFilterSortier = nullptr;
+};
+TModulFilterLeiste MakeModulFilterLeiste(QWidget* parent, const QString& titelName);
 
 // The list grid of a module window: its saved layout (TerminGridFelder and
 // its twins) put onto the grid's columns, the sort columns moved to the

@@ -381,38 +381,13 @@ void TTaskNoteF::buildForm()
 
 void TTaskNoteF::buildFilter(QLayout* layout)
 {
-    auto* filter = new QHBoxLayout;
-    auto* titel = new QLabel(QStringLiteral(" Suchfilter  "), this);
-    titel->setObjectName(QStringLiteral("BPanelFilter"));
-    filter->addWidget(titel);
-    CBFeld2 = new QComboBox(this);
-    CBFeld2->setObjectName(QStringLiteral("CBFeld2"));
-    CBFeld2->setToolTip(QStringLiteral("Auswahlfeld der Datenfelder in dem gefiltert wird"));
-    CBEdit2 = new QComboBox(this);
-    CBEdit2->setObjectName(QStringLiteral("CBEdit2"));
-    CBEdit2->setEditable(true);
-    CBEdit2->setCompleter(nullptr);
-    CBEdit2->setInsertPolicy(QComboBox::NoInsert);
-    CBEdit2->setMinimumWidth(160);
-    CBEdit2->setToolTip(QStringLiteral("Eingabe- / Auswahlfeld des Filterwertes"));
-    SPFiltern = new QPushButton(QStringLiteral("   &Filter setzen "), this);
-    SPFiltern->setObjectName(QStringLiteral("SPFiltern"));
-    SPFiltern->setToolTip(QStringLiteral("Suchfilter auf alle aktuell angezeigten Datensätze anwenden"));
-    SPUndoFiltern = new QPushButton(QStringLiteral("  Fil&ter aufheben "), this);
-    SPUndoFiltern->setObjectName(QStringLiteral("SPUndoFiltern"));
-    SPUndoFiltern->setToolTip(QStringLiteral("Aktiven Suchfilter aufheben"));
-    SPFilterSortier = new QToolButton(this);
-    SPFilterSortier->setObjectName(QStringLiteral("SPFilterSortier"));
-    SPFilterSortier->setCheckable(true);
-    SPFilterSortier->setText(QStringLiteral("A-Z"));
-    for (QPushButton* b : {SPFiltern, SPUndoFiltern})
-        b->setAutoDefault(false);
-    filter->addWidget(CBFeld2);
-    filter->addWidget(CBEdit2, 1);
-    filter->addWidget(SPFiltern);
-    filter->addWidget(SPUndoFiltern);
-    filter->addWidget(SPFilterSortier);
-    static_cast<QBoxLayout*>(layout)->addLayout(filter);
+    const TModulFilterLeiste filter = MakeModulFilterLeiste(this, QStringLiteral("BPanelFilter"));
+    CBFeld2 = filter.CBFeld2;
+    CBEdit2 = filter.CBEdit2;
+    SPFiltern = filter.SPFiltern;
+    SPUndoFiltern = filter.SPUndoFiltern;
+    SPFilterSortier = filter.SPFilterSortier;
+    static_cast<QBoxLayout*>(layout)->addLayout(filter.Layout);
     connect(CBFeld2, &QComboBox::currentIndexChanged, this, [this] { CBFeld2Change(); });
     connect(CBEdit2, &QComboBox::editTextChanged, this, [this] { CBEdit2Change(); });
     connect(SPFiltern, &QPushButton::clicked, this, [this] { miFiltersetzen1Click(); });
