@@ -51,6 +51,7 @@
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/HintPanel.h"
 #include "platform/win/Clock.h"
 #include "tasksnotes/TaskNoteBefehle.h"
 
@@ -121,6 +122,13 @@ TTaskNoteF::TTaskNoteF(QWidget* parent, TKRTermin& modul, const TTaskNoteArt& ar
     // A failure while building is logged, and the window opens with what was set up.
     guarded(m_art.Kind == 2 ? 11010 : 12010, QStringLiteral("Fehler beim Erzeugen des Formulars."), Report::Log, [&] {
         buildForm();
+        // Help topics of the record and filter buttons; F1 asks the focused control first.
+        for (const auto& [name, kontext] : {std::pair{"DBNavFirst", 330}, {"DBNavPrior", 335}, {"DBNavNext", 340},
+                                            {"DBNavLast", 345}, {"SPInsert", 350}, {"SPEdit", 355}, {"SPPost", 360},
+                                            {"SPDelete", 365}, {"SPCancel", 370}, {"SPFiltern", 420},
+                                            {"SPUndoFiltern", 420}})
+            if (auto* w = findChild<QWidget*>(QLatin1String(name)))
+                ui::SetHelpContext(*w, kontext);
         m_art.GridFelder->resize(m_listModel->Columns().size());
         m_grid = std::make_unique<TModulGrid>(*m_listModel, *m_art.GridFelder,
                                               [this](const QString& feld) { return m_art.Caption(feld); });
@@ -806,7 +814,8 @@ void TTaskNoteF::showEvent(QShowEvent* event)
 void TTaskNoteF::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        miHilfeindex1Click();
+        // The focused control's topic, else the index.
+        ShowHelpContext(ui::HelpContextOf(QApplication::focusWidget()));
         return;
     }
     QDialog::keyPressEvent(event); // Escape: reject, which asks FormCloseQuery

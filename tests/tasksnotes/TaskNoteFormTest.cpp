@@ -513,9 +513,17 @@ TEST_P(TaskNoteFormTest, MenusFollowTheWindowState)
     std::vector<int> hilfe;
     SetShowHelpContextHandler([&](int c) { hilfe.push_back(c); });
     act(QStringLiteral("miHilfeindex1"))->trigger();
+    if (QWidget* fokus = QApplication::focusWidget())
+        fokus->clearFocus();
     QTest::keyClick(&f, Qt::Key_F1);
+    // F1 on a record or filter control opens its own topic.
+    for (const char* name : {"SPInsert", "CBEdit2"}) {
+        auto* w = f.findChild<QWidget*>(QLatin1String(name));
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_F1);
+    }
     SetShowHelpContextHandler(nullptr);
-    EXPECT_EQ(hilfe, (std::vector<int>{0, 0}));
+    EXPECT_EQ(hilfe, (std::vector<int>{0, 0, 350, 168}));
 }
 
 TEST_P(TaskNoteFormTest, PickingAPriorityEditsTheRecord)
