@@ -271,7 +271,20 @@ void TKRMultiDBA::CollectMDBAEreignisse()
     CollectMDBANotizen();
 }
 
-void TKRMultiDBA::CollectMDBATermine()
+struct TKRMultiDBA::TVorschauArt {
+    int Code;
+    const char* Fehler;
+    bool (TKRMultiDBA::*Oeffnen)(const QString& ordner, int n);
+    int Quelle; // of Gezaehlt: 8 appointments, 9 notes
+    bool TMDBAVorausschau::*Auflisten;
+    db::Query *R, *H, *V;
+    int Leer; // TagAusNaechster's day of an empty date
+    QString (TKRDetail::*Zeile)(db::DataSet& q, int tag, int dbNr);
+};
+
+// The appointments or notes of every further folder: their views opened,
+// counted once per build, and listed when the slot says so.
+void TKRMultiDBA::CollectMDBAVorschau(const TVorschauArt& a)
 {
     if (!KRDetail)
         return;
@@ -281,54 +294,35 @@ void TKRMultiDBA::CollectMDBATermine()
             continue;
         CloseAll();
         bool gebaut = false;
-        guarded(27010, QStringLiteral("Fehler beim Erstellen der Terminvorschau."), Report::Box,
-                [&] { gebaut = BuildMDBATerminVorschau(f, n); });
+        guarded(a.Code, QString::fromUtf8(a.Fehler), Report::Box, [&] { gebaut = (this->*a.Oeffnen)(f, n); });
         if (!gebaut)
             continue;
-        Gezaehlt(n, 8, QTH.RecordCount(), QTV.RecordCount());
-        if (!MDBAVorausschau[std::size_t(n)].TermineAuflisten)
+        Gezaehlt(n, a.Quelle, a.H->RecordCount(), a.V->RecordCount());
+        if (!(MDBAVorausschau[std::size_t(n)].*a.Auflisten))
             continue;
         const auto walk = [&](db::Query& q, bool review, QStringList& liste) {
             jedeZeile(q, [&] {
-                const int tag = TagAusNaechster(feldText(q, "Naechster"), review, review);
-                AddSortiert(liste, KRDetail->TerminZeile(q, tag, n));
+                const int tag = TagAusNaechster(feldText(q, "Naechster"), review, review, a.Leer);
+                AddSortiert(liste, (KRDetail->*a.Zeile)(q, tag, n));
             });
         };
         if (Vorausschau.TageR > 0)
-            walk(QTR, true, Listen.RueckschauListe);
-        walk(QTH, false, Listen.UebersichtListe);
-        walk(QTV, false, Listen.UebersichtListe);
+            walk(*a.R, true, Listen.RueckschauListe);
+        walk(*a.H, false, Listen.UebersichtListe);
+        walk(*a.V, false, Listen.UebersichtListe);
     }
+}
+
+void TKRMultiDBA::CollectMDBATermine()
+{
+    CollectMDBAVorschau({27010, "Fehler beim Erstellen der Terminvorschau.", &TKRMultiDBA::BuildMDBATerminVorschau, 8,
+                         &TMDBAVorausschau::TermineAuflisten, &QTR, &QTH, &QTV, -1, &TKRDetail::TerminZeile});
 }
 
 void TKRMultiDBA::CollectMDBANotizen()
 {
-    if (!KRDetail)
-        return;
-    for (int n = 1; n <= kMDBAAnzahl; ++n) {
-        const QString f = Ordner(n);
-        if (f.isEmpty())
-            continue;
-        CloseAll();
-        bool gebaut = false;
-        guarded(27015, QStringLiteral("Fehler beim Anzeigen der Notizvorschau."), Report::Box,
-                [&] { gebaut = BuildMDBANoteVorschau(f, n); });
-        if (!gebaut)
-            continue;
-        Gezaehlt(n, 9, QNoteH.RecordCount(), QNoteV.RecordCount());
-        if (!MDBAVorausschau[std::size_t(n)].NoteAuflisten)
-            continue;
-        const auto walk = [&](db::Query& q, bool review, QStringList& liste) {
-            jedeZeile(q, [&] {
-                const int tag = TagAusNaechster(feldText(q, "Naechster"), review, review, 0);
-                AddSortiert(liste, KRDetail->NotizZeile(q, tag, n));
-            });
-        };
-        if (Vorausschau.TageR > 0)
-            walk(QNoteR, true, Listen.RueckschauListe);
-        walk(QNoteH, false, Listen.UebersichtListe);
-        walk(QNoteV, false, Listen.UebersichtListe);
-    }
+    CollectMDBAVorschau({27015, "Fehler beim Anzeigen der Notizvorschau.", &TKRMultiDBA::BuildMDBANoteVorschau, 9,
+                         &TMDBAVorausschau::NoteAuflisten, &QNoteR, &QNoteH, &QNoteV, 0, &TKRDetail::NotizZeile});
 }
 
 void TKRMultiDBA::CollectMDBAAufgaben()

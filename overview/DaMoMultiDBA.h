@@ -56,6 +56,8 @@ public:
     db::Query QTaskAll_1_MDBA, QTaskAll_2_MDBA;
 
 private:
+    struct TVorschauArt;
+    void CollectMDBAVorschau(const TVorschauArt& art);
     void CloseAll();
     bool TabelleDa(const QString& ordner, const QString& datei);
     // Opens a further folder's views of one table; false (and a log line) if the table is missing or fails to open.
