@@ -1075,24 +1075,31 @@ void TKRTermin::BuildTerminVorschau()
     });
 }
 
-void OpenTerminViews(const QString& folder, db::Query* r, db::Query& h, db::Query& v, bool nurOffen)
+namespace {
+
+// The review (r, may be null), day (h) and look-ahead (v) views of a dated
+// table: zwischen is its "BETWEEN %1 AND %2" condition, amTag its "= %1".
+void OpenTagesViews(const QString& folder, db::Query* r, db::Query& h, db::Query& v, const QString& select,
+                    const QString& order, const QStringList& offen, const QString& zwischen, const QString& amTag)
 {
     const QDate ref = Referenzdatum();
     const int b = Vorausschau.TageR;
-    const QStringList offen = nurOffen ? QStringList{kTerminOffen} : QStringList{};
     if (r && b > 0)
-        OpenView(*r, kTerminViewSelect,
-                 QStringList{QStringLiteral("WHERE (termindat BETWEEN \"%1\" AND  \"%2\")")
-                                 .arg(DatumText(ref.addDays(-b)), DatumText(ref.addDays(-1)))}
-                     + offen,
-                 kTerminViewOrder, folder);
-    OpenView(h, kTerminViewSelect, QStringList{QStringLiteral("WHERE (termindat = \"%1\")").arg(DatumText(ref))} + offen,
-             kTerminViewOrder, folder);
-    OpenView(v, kTerminViewSelect,
-             QStringList{QStringLiteral("WHERE (termindat BETWEEN \"%1\" AND  \"%2\")")
-                             .arg(DatumText(ref.addDays(1)), DatumText(ref.addDays(VorschauTage())))}
-                 + offen,
-             kTerminViewOrder, folder);
+        OpenView(*r, select, QStringList{zwischen.arg(DatumText(ref.addDays(-b)), DatumText(ref.addDays(-1)))} + offen,
+                 order, folder);
+    OpenView(h, select, QStringList{amTag.arg(DatumText(ref))} + offen, order, folder);
+    OpenView(v, select,
+             QStringList{zwischen.arg(DatumText(ref.addDays(1)), DatumText(ref.addDays(VorschauTage())))} + offen, order,
+             folder);
+}
+
+} // namespace
+
+void OpenTerminViews(const QString& folder, db::Query* r, db::Query& h, db::Query& v, bool nurOffen)
+{
+    OpenTagesViews(folder, r, h, v, kTerminViewSelect, kTerminViewOrder,
+                   nurOffen ? QStringList{kTerminOffen} : QStringList{},
+                   QStringLiteral("WHERE (termindat BETWEEN \"%1\" AND  \"%2\")"), QStringLiteral("WHERE (termindat = \"%1\")"));
 }
 
 void TKRTermin::BuildMonatsTermine()
@@ -1330,22 +1337,8 @@ void TKRTermin::BuildNoteVorschau()
 
 void OpenNoteViews(const QString& folder, db::Query* r, db::Query& h, db::Query& v, bool nurOffen)
 {
-    const QDate ref = Referenzdatum();
-    const int b = Vorausschau.TageR;
-    const QStringList offen = nurOffen ? QStringList{kNoteOffen} : QStringList{};
-    if (r && b > 0)
-        OpenView(*r, kNoteViewSelect,
-                 QStringList{QStringLiteral("WHERE (wvorlage BETWEEN \"%1\" AND \"%2\")")
-                                 .arg(DatumText(ref.addDays(-b)), DatumText(ref.addDays(-1)))}
-                     + offen,
-                 kNoteViewOrder, folder);
-    OpenView(h, kNoteViewSelect, QStringList{QStringLiteral("WHERE (wvorlage = \"%1\")").arg(DatumText(ref))} + offen,
-             kNoteViewOrder, folder);
-    OpenView(v, kNoteViewSelect,
-             QStringList{QStringLiteral("WHERE (wvorlage BETWEEN \"%1\" AND \"%2\")")
-                             .arg(DatumText(ref.addDays(1)), DatumText(ref.addDays(VorschauTage())))}
-                 + offen,
-             kNoteViewOrder, folder);
+    OpenTagesViews(folder, r, h, v, kNoteViewSelect, kNoteViewOrder, nurOffen ? QStringList{kNoteOffen} : QStringList{},
+                   QStringLiteral("WHERE (wvorlage BETWEEN \"%1\" AND \"%2\")"), QStringLiteral("WHERE (wvorlage = \"%1\")"));
 }
 
 void TKRTermin::BuildMonatsNotizen()
