@@ -344,7 +344,7 @@ void TKR1F::ReadListen()
         if (KRDB) {
             KRDB->FillNamensListe();
             if (m_uebersichtSeite)
-                m_uebersichtSeite->FillNamenslisteText();
+                m_uebersichtSeite->NamenslisteNeu();
         }
     });
 }
