@@ -203,7 +203,7 @@ private:
     // The rich-text name list is written when something needs it (print,
     // copy, a click): with a million names it would hold up every start.
     void NamenslisteBereit();
-    bool m_namenslisteVeraltet = false;
+    bool m_namenslisteVeraltet = true;
     // Build frame of the overview commands: cursor, page 0, status bar.
     void Baue(const std::function<void()>& schritte, bool fehlerLoeschen = true);
     void LinkKlick(QTextBrowser* edit, bool aufgaben, int position, Qt::MouseButton button);

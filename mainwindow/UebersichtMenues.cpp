@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/DaMoKR.h"
 #include "core/FensterHooks.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
@@ -244,13 +245,15 @@ void TUebersichtSeite::NamenslisteNeu()
     if (!Optionen.InfoPanelListe)
         return;
     m_namenslisteVeraltet = true;
-    m_c.Panel29->setText(QStringLiteral("Namensliste  [") + QString::number(NamensListe.size()) + QLatin1Char(']'));
 }
 
 void TUebersichtSeite::NamenslisteBereit()
 {
-    if (m_namenslisteVeraltet)
-        FillNamenslisteText();
+    if (!m_namenslisteVeraltet)
+        return;
+    if (TKRDB* krdb = m_krdb ? m_krdb : KRDB)
+        krdb->FillNamensListe();
+    FillNamenslisteText();
 }
 
 void TUebersichtSeite::miNamensliste1Click()
