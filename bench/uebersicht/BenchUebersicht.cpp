@@ -1,11 +1,14 @@
 // Timed program for the overview engine on 100,000 addresses (or the count
 // given): the event queries of the report period (Tage 6, TageR 10) with
 // the whole overview page, a month change of the detail page, and the
-// birthday year overview.
-//   bench_uebersicht            100,000 addresses
-//   bench_uebersicht 1000000    the given count
+// birthday year overview, then the whole overview with five further
+// databases of as many addresses each.
+//   bench_uebersicht              100,000 addresses
+//   bench_uebersicht 1000000      the given count (no year overview, no further databases)
+//   bench_uebersicht 100000 50000 further databases of 50,000 addresses
 // Prints figures only; never fails on a time.
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -24,6 +27,7 @@
 #include "core/ListenUFelder.h"
 #include "core/TabellenSchema.h"
 #include "overview/DaMoDetail.h"
+#include "overview/DaMoMultiDBA.h"
 #include "overview/Ereignis.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -131,6 +135,30 @@ int main(int argc, char** argv)
     detail.CreateEreignisJahresuebersicht();
     out << "birthday year overview (" << EreignisArray.size() << " entries): " << uhr.lap() << "\n";
     out.flush();
+    detail.CloseJahresQueries();
+
+    // Five further data folders, each with an address table and the empty
+    // appointment, task and note tables.
+    const int weitere = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 100000;
+    for (int i = 1; i <= kMDBAAnzahl; ++i) {
+        MDBA[i] = dir.filePath(QStringLiteral("weitere%1").arg(i));
+        QDir().mkpath(MDBA[i]);
+        fuelle(MDBA[i], weitere);
+        db::Query q;
+        for (TTabelle t : {TTabelle::Termine, TTabelle::Aufgaben, TTabelle::Notizen})
+            CreateTabelle(q, MDBA[i], t);
+    }
+    out << kMDBAAnzahl << " further databases of " << weitere << " addresses written: " << uhr.lap() << "\n";
+    out.flush();
+    Optionen.UseMultiDBA = true;
+    Optionen.MultiDBA_Anzeigen = true;
+    TKRMultiDBA multi;
+    uhr.lap();
+    detail.BuildEreignisVorschau();
+    detail.CreateGesamtuebersicht();
+    multi.CloseMDBAEreignisViews();
+    out << "whole overview with " << kMDBAAnzahl << " further databases (" << EreignisArray.size()
+        << " entries): " << uhr.lap() << "\n";
     out.flush();
     return 0;
 }
