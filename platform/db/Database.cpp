@@ -34,6 +34,9 @@ constexpr const char* kMainFile = "Mirvelo.sdb";
 // Table files up to this size get SQLite's quick check when first attached.
 constexpr qint64 kQuickCheckMaxBytes = 64LL * 1024 * 1024;
 
+// Page cache of the check of a large table file (KiB).
+constexpr int kCheckCacheKiB = -2048;
+
 // Mapping limit of a table file while reads go through the mapping.
 constexpr qint64 kMapBytes = 2147483648LL;
 
@@ -493,21 +496,26 @@ void DatabaseImpl::checkIntact(const AttachedTable& t, bool force)
     // meets it.
     if (!force && QFileInfo(t.info.path).size() > kQuickCheckMaxBytes)
         return;
-    // Asked for on a large file, the check streams its pages through the
-    // cache: through the mapping every page read would stay resident.
+    // Asked for on a large file, the check streams its pages through a
+    // small cache: through the mapping every page read would stay resident,
+    // and a large cache only slows it (each page is read once; measured
+    // 0.35 s for 115 MB with 2 MB, 0.7 s with 16 MB, 1.3 s with 64 MB).
+    const QString schema = sql::QuoteIdent(t.info.schema);
     const bool mapped = mappedReads;
-    if (force && mapped) {
+    if (force) {
         mappedReads = false;
         applyMapping(t);
+        exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(schema).arg(kCheckCacheKiB), t.info.fileName);
     }
-    const auto mappingBack = qScopeGuard([&] {
-        if (mappedReads == mapped)
+    const auto back = qScopeGuard([&] {
+        if (!force)
             return;
         mappedReads = mapped;
         try {
             applyMapping(t);
+            exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(schema).arg(kTableCacheKiB), t.info.fileName);
         } catch (...) {
-            // Only speed: the table reads through the cache until detached.
+            // Only speed: the table keeps the check's settings until detached.
         }
     });
     sqlite3_stmt* stmt = prepare(QStringLiteral("PRAGMA %1.quick_check(1)").arg(sql::QuoteIdent(t.info.schema)), t.info.fileName);
