@@ -408,6 +408,8 @@ void TKR1F::BuildToolBar()
         ->setToolTip(QStringLiteral("Bestehenden Report bearbeiten"));
     tool("TBEMail", "E-Mail", QStyle::SP_MessageBoxInformation, [] {}, false);
     ToolBar1->addSeparator();
+    BuildPMRegDB();
+    ToolBar1->addSeparator();
     tool("TBHelp", "Hilfe", QStyle::SP_DialogHelpButton, [this] { miHilfeindex1Click(); });
     tool("TBHide", "Ausblenden", QStyle::SP_TitleBarMinButton, [this] { miAusblenden1Click(); })
         ->setToolTip(QStringLiteral("Programm ausblenden"));
