@@ -123,6 +123,18 @@ public:
     // upkeep when changed or deleted. Its page cache is larger meanwhile.
     // Rollback undoes it with the rest.
     void BulkWrite(const QString& tableName);
+    // A large import (outside a transaction): the table's column indexes
+    // (not the text index) are dropped, so that rows are written without
+    // them, and RestoreIndexes makes them again at the end from all rows at
+    // once, which is far quicker than keeping them row by row. Meanwhile
+    // the table is held exclusively; statements find the same rows without
+    // the indexes. False (nothing done) while another program has the
+    // table open. A crash in between leaves the rows and no column indexes:
+    // the program makes them at its next start. RestoreIndexes makes every
+    // index it can and throws DbError naming those it could not (the table
+    // works without them).
+    bool SetIndexesAside(const QString& tableName);
+    void RestoreIndexes(const QString& tableName);
     void Commit();
     void Rollback();
     bool InTransaction() const;
