@@ -172,6 +172,49 @@ QString zeitText(DataSet& q, const char* name)
     return t.isValid() ? TimeToStrDE(t) : f->DisplayText();
 }
 
+// The result fields an address line is built from, in the line's order,
+// looked up once for a walk over the rows rather than once per row (the
+// fields stay the same until the query is opened again).
+constexpr std::array<const char*, 16> kZeilenFelder = {"nr",       "Anrede", "Name",      "Geburtstag",
+                                                        "Jahrestag", "Wohnort", "email",    "email2",
+                                                        "ptel",     "Wochentag", "Internet", "Internet2",
+                                                        "pfax",     "mobil",  "firma",     "firma2"};
+
+struct ZeilenSpalten {
+    explicit ZeilenSpalten(DataSet& q) : naechster(q.FindField(QStringLiteral("Naechster")))
+    {
+        for (std::size_t i = 0; i < kZeilenFelder.size(); ++i)
+            felder[i] = q.FindField(QString::fromLatin1(kZeilenFelder[i]));
+    }
+    QString naechsterText() const { return naechster ? naechster->DisplayText() : QString(); }
+    const db::Field* naechster;
+    std::array<const db::Field*, kZeilenFelder.size()> felder{};
+};
+
+QString adressZeile(const ZeilenSpalten& s, int art, int tag, int dbNr)
+{
+    QString z = EreignisKopf(tag, art);
+    z.reserve(160);
+    for (const db::Field* f : s.felder)
+        AddFeld(z, f ? f->DisplayText() : QString());
+    AddFeld(z, QString::number(dbNr));
+    return z;
+}
+
+// Lines appended to a sorted list go in order when this ends, however the
+// walk that appended them ends.
+class Anfuegen {
+public:
+    explicit Anfuegen(QStringList& liste) : m_liste(liste), m_ab(liste.size()) {}
+    ~Anfuegen() { SortiereAb(m_liste, m_ab); }
+    Anfuegen(const Anfuegen&) = delete;
+    Anfuegen& operator=(const Anfuegen&) = delete;
+
+private:
+    QStringList& m_liste;
+    qsizetype m_ab;
+};
+
 // Walks a dataset from its first row and leaves it there.
 void jedeZeile(DataSet& q, const std::function<void()>& zeile)
 {
@@ -513,25 +556,7 @@ void TKRDetail::CloseJahresQueries()
 
 void TKRDetail::AddAdressZeile(DataSet& q, int art, int tag, QStringList& liste, int dbNr)
 {
-    QString z = EreignisKopf(tag, art);
-    AddFeld(z, feldText(q, "nr"));
-    AddFeld(z, feldText(q, "Anrede"));
-    AddFeld(z, feldText(q, "Name"));
-    AddFeld(z, feldText(q, "Geburtstag"));
-    AddFeld(z, feldText(q, "Jahrestag"));
-    AddFeld(z, feldText(q, "Wohnort"));
-    AddFeld(z, feldText(q, "email"));
-    AddFeld(z, feldText(q, "email2"));
-    AddFeld(z, feldText(q, "ptel"));
-    AddFeld(z, feldText(q, "Wochentag"));
-    AddFeld(z, feldText(q, "Internet"));
-    AddFeld(z, feldText(q, "Internet2"));
-    AddFeld(z, feldText(q, "pfax"));
-    AddFeld(z, feldText(q, "mobil"));
-    AddFeld(z, feldText(q, "firma"));
-    AddFeld(z, feldText(q, "firma2"));
-    AddFeld(z, QString::number(dbNr));
-    AddSortiert(liste, z);
+    AddSortiert(liste, adressZeile(ZeilenSpalten(q), art, tag, dbNr));
 }
 
 QString TKRDetail::TerminZeile(DataSet& q, int tag, int dbNr)
@@ -575,20 +600,24 @@ void TKRDetail::CollectEreignisse()
 {
     UebersichtTyp = 1;
     Listen.ErinnerungListe.clear();
-    for (int art = 0; art < kDatumsArten; ++art) {
-        if (!Vorausschau.FeldArray[art])
-            continue;
-        auto& q = m_queries[art];
-        if (Vorausschau.TageR > 0)
-            jedeZeile(q[R], [&] {
-                AddAdressZeile(q[R], art, TagAusNaechster(feldText(q[R], "Naechster"), true, true),
-                               Listen.RueckschauListe);
-            });
-        for (int ansicht : {H, V})
-            jedeZeile(q[ansicht], [&] {
-                AddAdressZeile(q[ansicht], art, TagAusNaechster(feldText(q[ansicht], "Naechster"), false, false),
-                               Listen.UebersichtListe);
-            });
+    {
+        Anfuegen rueckschau(Listen.RueckschauListe);
+        Anfuegen uebersicht(Listen.UebersichtListe);
+        for (int art = 0; art < kDatumsArten; ++art) {
+            if (!Vorausschau.FeldArray[art])
+                continue;
+            auto& q = m_queries[art];
+            const auto walk = [&](int ansicht, bool review, QStringList& liste) {
+                const ZeilenSpalten s(q[ansicht]);
+                jedeZeile(q[ansicht], [&] {
+                    liste << adressZeile(s, art, TagAusNaechster(s.naechsterText(), review, review), 0);
+                });
+            };
+            if (Vorausschau.TageR > 0)
+                walk(R, true, Listen.RueckschauListe);
+            walk(H, false, Listen.UebersichtListe);
+            walk(V, false, Listen.UebersichtListe);
+        }
     }
     CollectTermine(false);
     CollectNotizen(false);
@@ -603,10 +632,11 @@ void TKRDetail::CollectTermine(bool einzeln)
         return;
     const bool aufnehmen = Vorausschau.TermineAuflisten || einzeln;
     const auto walk = [&](db::Query& q, bool review, QStringList& liste) {
+        Anfuegen anfuegen(liste);
         jedeZeile(q, [&] {
             const int tag = TagAusNaechster(feldText(q, "Naechster"), review, review);
             if (aufnehmen)
-                AddSortiert(liste, TerminZeile(q, tag));
+                liste << TerminZeile(q, tag);
         });
     };
     if (Vorausschau.TageR > 0)
@@ -623,10 +653,11 @@ void TKRDetail::CollectNotizen(bool einzeln)
         return;
     const bool aufnehmen = Vorausschau.NoteAuflisten || einzeln;
     const auto walk = [&](db::Query& q, bool review, QStringList& liste) {
+        Anfuegen anfuegen(liste);
         jedeZeile(q, [&] {
             const int tag = TagAusNaechster(feldText(q, "Naechster"), review, review, 0);
             if (aufnehmen)
-                AddSortiert(liste, NotizZeile(q, tag));
+                liste << NotizZeile(q, tag);
         });
     };
     if (Vorausschau.TageR > 0)
@@ -651,23 +682,22 @@ void TKRDetail::CollectJahresEreignisse()
     Listen.UebersichtListe.clear();
     const bool jubilaeum = JahrestagSuche.FeldIndex == 1;
     QString zeile;
+    Anfuegen anfuegen(Listen.UebersichtListe);
     try {
         for (int art = 0; art < kDatumsArten; ++art) {
             if (!JahrestagSuche.UseFeld[art] || (art == 1 && jubilaeum))
                 continue;
             db::Query& q = m_queries[art][J];
+            const ZeilenSpalten s(q);
             int index = 0;
             jedeZeile(q, [&] {
                 ++index;
-                const QString naechster = feldText(q, "Naechster");
+                const QString naechster = s.naechsterText();
                 if (naechster.isEmpty())
                     return;
                 zeile.clear();
                 try {
-                    const int tag = TagAusNaechster(naechster, false, false);
-                    QStringList eine;
-                    AddAdressZeile(q, art, tag, eine);
-                    zeile = eine.value(0);
+                    zeile = adressZeile(s, art, TagAusNaechster(naechster, false, false), 0);
                 } catch (...) {
                     const QString meldung = FehlercodeText(
                         6521, QStringLiteral("Fehler beim Erstellen der aktuellen Zeile der Jahresübersicht."));
@@ -682,7 +712,7 @@ void TKRDetail::CollectJahresEreignisse()
                                    ui::MsgKind::Error, ui::BtnOk);
                     return;
                 }
-                AddSortiert(Listen.UebersichtListe, zeile);
+                Listen.UebersichtListe << zeile;
             });
         }
     } catch (...) {

@@ -4,11 +4,15 @@
 // birthday year overview.
 //   bench_uebersicht            100,000 addresses
 //   bench_uebersicht 1000000    the given count
-// Prints figures only; never fails on a time.
+// Prints figures only; never fails on a time. With MIRVELO_BENCH_DUMP set to
+// a folder, the pages written are saved there as HTML (and the overview lines
+// as text), so that a change of the engine can be checked for unchanged output.
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextStream>
 
 #include <sqlite3.h>
@@ -49,8 +53,8 @@ void fuelle(const QString& folder, int n)
     const QString tabelle = QFileInfo(datei).completeBaseName();
     OhneTextIndex(db, tabelle);
     const QByteArray sql = QStringLiteral("INSERT INTO \"%1\" (Nachname, Vorname, PLZ, Ort, Anrede, Geburtstag, GBS, "
-                                          "GBSi, HZSi, ETSi, NTSi, DTS1i, DTS2i, DTS3i, DTS4i) "
-                                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, -1, -1, -1, -1, -1, -1, -1)")
+                                          "GBSi, EMail, HZSi, ETSi, NTSi, DTS1i, DTS2i, DTS3i, DTS4i) "
+                                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, -1, -1, -1, -1, -1, -1, -1)")
                                .arg(tabelle)
                                .toUtf8();
     sqlite3_stmt* stmt = nullptr;
@@ -64,7 +68,9 @@ void fuelle(const QString& folder, int n)
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (int i = 0; i < n; ++i) {
         const QDate d = QDate(1930, 1, 1).addDays(rng.bounded(365 * 80));
-        text(1, QStringLiteral("Name%1").arg(i));
+        // Some double names and umlauts (the order of the lines ignores
+        // hyphens and case), and an e-mail address (a link) on every third.
+        text(1, i % 7 == 0 ? QStringLiteral("Müller-Name%1").arg(i) : QStringLiteral("Name%1").arg(i));
         text(2, QStringLiteral("Vorname%1").arg(i % 997));
         text(3, QString::number(10000 + rng.bounded(89999)));
         text(4, QStringLiteral("Ort%1").arg(i % 311));
@@ -73,6 +79,10 @@ void fuelle(const QString& folder, int n)
         const QString gbs = DateToStrDE(d);
         text(7, gbs);
         sqlite3_bind_int(stmt, 8, DayIndex2000(gbs));
+        if (i % 3 == 0)
+            text(9, QStringLiteral("p%1@example.org").arg(i));
+        else
+            sqlite3_bind_null(stmt, 9);
         sqlite3_step(stmt);
         sqlite3_reset(stmt);
     }
@@ -80,6 +90,20 @@ void fuelle(const QString& folder, int n)
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     TextIndexNachFuellen(folder);
+}
+
+// Saves a page and its lines under the dump folder, when one is set.
+void sichere(const QString& name, const QTextDocument& doc)
+{
+    const QString ordner = qEnvironmentVariable("MIRVELO_BENCH_DUMP");
+    if (ordner.isEmpty())
+        return;
+    QFile html(ordner + QLatin1Char('/') + name + QStringLiteral(".html"));
+    if (html.open(QIODevice::WriteOnly))
+        html.write(doc.toHtml().toUtf8());
+    QFile zeilen(ordner + QLatin1Char('/') + name + QStringLiteral(".txt"));
+    if (zeilen.open(QIODevice::WriteOnly))
+        zeilen.write(Listen.UebersichtListe.join(QLatin1Char('\n')).toUtf8());
 }
 
 } // namespace
@@ -115,6 +139,9 @@ int main(int argc, char** argv)
     detail.CreateGesamtuebersicht();
     out << "whole overview, Tage 6, TageR 10 (" << EreignisArray.size() << " entries): " << uhr.lap() << "\n";
     out.flush();
+    sichere(QStringLiteral("gesamt"), *detail.Uebersicht());
+    sichere(QStringLiteral("aufgaben"), *detail.Aufgaben());
+    uhr.restart();
     detail.SetDetailMonatsMuster(4);
     detail.BuildMonatsEreignisse();
     out << "detail month change (" << DetailAnzahl[0][2] << " birthdays): " << uhr.lap() << "\n";
@@ -131,6 +158,6 @@ int main(int argc, char** argv)
     detail.CreateEreignisJahresuebersicht();
     out << "birthday year overview (" << EreignisArray.size() << " entries): " << uhr.lap() << "\n";
     out.flush();
-    out.flush();
+    sichere(QStringLiteral("jahr"), *detail.Uebersicht());
     return 0;
 }
