@@ -52,10 +52,14 @@ QString tage(int n)
     return QString::number(n) + QStringLiteral(" Tage");
 }
 
-// The date of a row; dates on or before 28.03.1845 count as none.
+// The date of a row; dates on or before 28.03.1845 count as none. The
+// select lines name it first.
 QDate zeilenDatum(DataSet& ds)
 {
-    const db::Field& f = ds.FieldByName(QStringLiteral("geburtstag"));
+    const QLatin1StringView name("geburtstag");
+    const db::Field& f = ds.FieldCount() > 0 && ds.Fields(0).FieldName().compare(name, Qt::CaseInsensitive) == 0
+                             ? ds.Fields(0)
+                             : ds.FieldByName(name);
     if (f.IsNull())
         return {};
     const QDate d = f.AsDate();
@@ -64,9 +68,20 @@ QDate zeilenDatum(DataSet& ds)
     return d;
 }
 
-void setze(DataSet& ds, const char* feld, const QString& wert)
+// The calculated fields of every event query, in the order they are added:
+// the last fields of the dataset, so a row's values are set by position
+// (the name is checked, and looked up should it differ).
+constexpr std::array<const char*, 5> kRechenFelder = {"Wochentag", "Jahrestag", "AmTag", "Naechster", "Vollendet"};
+enum RechenFeld { kWochentag, kJahrestag, kAmTag, kNaechster, kVollendet };
+
+void setze(DataSet& ds, RechenFeld feld, const QString& wert)
 {
-    ds.FieldByName(QString::fromLatin1(feld)).SetAsString(wert);
+    const QLatin1StringView name(kRechenFelder[feld]);
+    const int i = ds.FieldCount() - int(kRechenFelder.size()) + feld;
+    db::Field* f = i >= 0 ? &ds.Fields(i) : nullptr;
+    if (!f || f->FieldName().compare(name, Qt::CaseInsensitive) != 0)
+        f = &ds.FieldByName(name);
+    f->SetAsString(wert);
 }
 
 // The calculated fields of the five views; namenstag: the name-day twins.
@@ -74,76 +89,76 @@ void calcFelder(DataSet& ds, int ansicht, bool namenstag)
 {
     const QDate d = zeilenDatum(ds);
     if (!d.isValid()) {
-        setze(ds, "Vollendet", namenstag ? QString() : QStringLiteral("0 Jahre"));
+        setze(ds, kVollendet, namenstag ? QString() : QStringLiteral("0 Jahre"));
         return;
     }
     const QString amTag = namenstag ? QString() : QLatin1Char('(') + WochentagKurz(d) + QLatin1Char(')');
-    setze(ds, "AmTag", amTag);
+    setze(ds, kAmTag, amTag);
     switch (ansicht) {
     case R: {
         const int t = GetDaysSinceLastJahrestag(d);
         const int y = GetVollendeteJahrePlusDays(t, d);
-        setze(ds, "Vollendet", namenstag ? (y == 1 ? QString() : QStringLiteral("-")) : jahre(y));
-        setze(ds, "Jahrestag", namenstag ? QStringLiteral("-") : QString::number(GetLastJahrestagNummer(d)) + '.');
-        setze(ds, "Wochentag", GetLastJahrestagWochentag(d));
+        setze(ds, kVollendet, namenstag ? (y == 1 ? QString() : QStringLiteral("-")) : jahre(y));
+        setze(ds, kJahrestag, namenstag ? QStringLiteral("-") : QString::number(GetLastJahrestagNummer(d)) + '.');
+        setze(ds, kWochentag, GetLastJahrestagWochentag(d));
         if (t == 0)
-            setze(ds, "Naechster", QStringLiteral("Heute"));
+            setze(ds, kNaechster, QStringLiteral("Heute"));
         else if (t == -1)
-            setze(ds, "Naechster", QStringLiteral("Gestern"));
+            setze(ds, kNaechster, QStringLiteral("Gestern"));
         else if (t >= -9999 && t <= -2)
-            setze(ds, "Naechster", tage(t));
+            setze(ds, kNaechster, tage(t));
         break;
     }
     case H:
     case V: {
         const int v = GetVollendeteJahre(d);
-        setze(ds, "Vollendet", namenstag ? (v == 1 ? QString() : QStringLiteral("-")) : jahre(v));
-        setze(ds, "Jahrestag", namenstag ? QStringLiteral("-") : QString::number(GetNextJahrestagNummer(d)) + '.');
-        setze(ds, "Wochentag", GetNextJahrestagWochentag(d));
+        setze(ds, kVollendet, namenstag ? (v == 1 ? QString() : QStringLiteral("-")) : jahre(v));
+        setze(ds, kJahrestag, namenstag ? QStringLiteral("-") : QString::number(GetNextJahrestagNummer(d)) + '.');
+        setze(ds, kWochentag, GetNextJahrestagWochentag(d));
         const int n = GetDaysToNextJahrestag(d);
         if (n == -1)
-            setze(ds, "Naechster", QString());
+            setze(ds, kNaechster, QString());
         else if (n == 0)
-            setze(ds, "Naechster", QStringLiteral("Heute"));
+            setze(ds, kNaechster, QStringLiteral("Heute"));
         else if (n == 1)
-            setze(ds, "Naechster", QStringLiteral("Morgen"));
+            setze(ds, kNaechster, QStringLiteral("Morgen"));
         else if (n >= 2 && n <= 400)
-            setze(ds, "Naechster", tage(n));
+            setze(ds, kNaechster, tage(n));
         break;
     }
     case M: {
         const int v = GetVollendeteJahre(d);
-        setze(ds, "Vollendet", namenstag ? (v == 1 ? QString() : QStringLiteral("-")) : jahre(v));
-        setze(ds, "Jahrestag",
+        setze(ds, kVollendet, namenstag ? (v == 1 ? QString() : QStringLiteral("-")) : jahre(v));
+        setze(ds, kJahrestag,
               namenstag ? QStringLiteral("-") : QString::number(GetMonatsuebersichtJahrestagNummer(d)) + '.');
-        setze(ds, "Wochentag", GetMonatsuebersichtWochentag(d));
+        setze(ds, kWochentag, GetMonatsuebersichtWochentag(d));
         const int n = GetMonatsuebersichtDays(d);
         if (n == 0)
-            setze(ds, "Naechster", QStringLiteral("Heute"));
+            setze(ds, kNaechster, QStringLiteral("Heute"));
         else if (n == 1)
-            setze(ds, "Naechster", QStringLiteral("Morgen"));
+            setze(ds, kNaechster, QStringLiteral("Morgen"));
         else if (n == -1)
-            setze(ds, "Naechster", QStringLiteral("Gestern"));
+            setze(ds, kNaechster, QStringLiteral("Gestern"));
         else if (n == -1000)
-            setze(ds, "Naechster", QString());
+            setze(ds, kNaechster, QString());
         else if ((n >= 2 && n <= 9998) || (n >= -9999 && n <= -2))
-            setze(ds, "Naechster", tage(n));
+            setze(ds, kNaechster, tage(n));
         break;
     }
     case J: {
         const int j = GetJahresuebersichtDays(d);
-        setze(ds, "Vollendet", namenstag ? QString() : jahre(GetVollendeteJahre(d)));
-        setze(ds, "Jahrestag",
+        setze(ds, kVollendet, namenstag ? QString() : jahre(GetVollendeteJahre(d)));
+        setze(ds, kJahrestag,
               namenstag ? QString() : QString::number(GetJahresuebersichtJahrestagNummer(d)) + '.');
-        setze(ds, "Wochentag", GetJahresuebersichtWochentag(d));
+        setze(ds, kWochentag, GetJahresuebersichtWochentag(d));
         if (j == 0)
-            setze(ds, "Naechster", QStringLiteral("Heute"));
+            setze(ds, kNaechster, QStringLiteral("Heute"));
         else if (j == 1)
-            setze(ds, "Naechster", QStringLiteral("Morgen"));
+            setze(ds, kNaechster, QStringLiteral("Morgen"));
         else if (j >= 2 && j <= 2000)
-            setze(ds, "Naechster", tage(j));
+            setze(ds, kNaechster, tage(j));
         else if (j == -1000)
-            setze(ds, "Naechster", QString());
+            setze(ds, kNaechster, QString());
         break;
     }
     }
@@ -261,7 +276,7 @@ void TKRDetail::SetupQueries()
 
 void TKRDetail::SetupEreignisQuery(db::Query& q, int art, int ansicht)
 {
-    for (const char* feld : {"Wochentag", "Jahrestag", "AmTag", "Naechster", "Vollendet"})
+    for (const char* feld : kRechenFelder)
         q.AddCalcField(QString::fromLatin1(feld), FieldType::String, 12);
     const bool namenstag = art == 1;
     q.OnCalcFields = [ansicht, namenstag](DataSet& ds) { calcFelder(ds, ansicht, namenstag); };
