@@ -322,11 +322,13 @@ void DatabaseImpl::readIndexes(sql::TableInfo& info)
 {
     info.indexed.clear();
     info.upperIndexed.clear();
+    info.orderIndexed.clear();
     info.textColumns.clear();
     info.textIndex.clear();
     const QString schema = sql::QuoteIdent(info.schema);
     const QString plain = sql::IndexName(info.table, QString(), false).toLower();
     const QString upper = sql::IndexName(info.table, QString(), true).toLower();
+    const QString order = sql::OrderIndexName(info.table, QString()).toLower();
     const QString text = sql::TextIndexName(info.table);
     sqlite3_stmt* stmt = prepare(QStringLiteral("SELECT type, name FROM %1.sqlite_master WHERE (type = 'index' AND tbl_name = ?1) "
                                                 "OR (type = 'table' AND name = ?2)").arg(schema),
@@ -344,6 +346,8 @@ void DatabaseImpl::readIndexes(sql::TableInfo& info)
             info.indexed.push_back(name.mid(plain.size()));
         else if (name.startsWith(upper))
             info.upperIndexed.push_back(name.mid(upper.size()));
+        else if (name.startsWith(order))
+            info.orderIndexed.push_back(name.mid(order.size()));
     }
     sqlite3_finalize(stmt);
     if (info.textIndex.isEmpty())
@@ -902,6 +906,20 @@ void Database::CreateIndex(const QString& tableName, const QString& column, bool
     });
 }
 
+void Database::CreateOrderIndex(const QString& tableName, const QString& column)
+{
+    d->changeIndexes(tableName, [&](AttachedTable& t) {
+        const int c = t.info.FindColumn(column);
+        if (c < 0)
+            throw DbError(DbError::Kind::NotFound, QStringLiteral("Feld '%1' nicht gefunden.").arg(column), tableName);
+        const QString name = t.info.columns[static_cast<size_t>(c)].name;
+        d->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON %3 (%4 COLLATE %5)")
+                    .arg(sql::QuoteIdent(t.info.schema), sql::QuoteIdent(sql::OrderIndexName(t.info.table, name)),
+                         sql::QuoteIdent(t.info.table), sql::QuoteIdent(name), QLatin1String(kGermanCollation)),
+                tableName);
+    });
+}
+
 // The statements of a table's text index: the contentless trigram table,
 // the fill of rows after a rowid (?1), and the triggers that keep it. With
 // a watermark the update and delete triggers leave rows above it alone
@@ -1033,6 +1051,14 @@ bool Database::HasIndex(const QString& tableName, const QString& column, bool up
 {
     const sql::TableInfo& info = d->ResolveTable(tableName);
     const auto& list = upperCase ? info.upperIndexed : info.indexed;
+    const bool found = std::find(list.begin(), list.end(), column.toLower()) != list.end();
+    d->releaseUnused();
+    return found;
+}
+
+bool Database::HasOrderIndex(const QString& tableName, const QString& column)
+{
+    const auto& list = d->ResolveTable(tableName).orderIndexed;
     const bool found = std::find(list.begin(), list.end(), column.toLower()) != list.end();
     d->releaseUnused();
     return found;

@@ -64,6 +64,10 @@ public:
     // German upper case of a text column (begins-with and equality
     // comparisons that ignore case).
     void CreateIndex(const QString& tableName, const QString& column, bool upperCase = false);
+    // On a text column in the German order of ORDER BY (case and accents
+    // ignored, ties in key order), so that the whole table sorted by that
+    // column is read along the index instead of being sorted.
+    void CreateOrderIndex(const QString& tableName, const QString& column);
     // The text index: a trigram index over the upper case of every text
     // and memo column, kept by triggers, that finds the rows holding a text
     // of three or more letters anywhere (LIKE '%...%' on those columns). A
@@ -72,6 +76,7 @@ public:
     void CreateTextIndex(const QString& tableName, const std::function<void(qint64 done, qint64 total)>& progress = {});
     // Whether the table has that index (column names in any case).
     bool HasIndex(const QString& tableName, const QString& column, bool upperCase = false);
+    bool HasOrderIndex(const QString& tableName, const QString& column);
     bool HasTextIndex(const QString& tableName);
 
     // Puts the complete table file newFile in place of the table's file by

@@ -1843,6 +1843,14 @@ public:
         }
         t.text = isTextType(def.type);
         t.rowKey = column && def.type == FieldType::AutoInc && b.scope.sources.size() == 1 && b.scope.sources[0].info;
+        if (column && b.scope.sources.size() == 1 && b.scope.sources[0].info) {
+            const TableInfo& info = *b.scope.sources[0].info;
+            const QString name = index >= 0 ? plan.columns[static_cast<size_t>(index)].origin
+                                            : (e.k == Expr::K::Col ? e.text : QString());
+            const int c = name.isEmpty() ? -1 : info.FindColumn(name);
+            if (c >= 0)
+                t.column = info.columns[static_cast<size_t>(c)].name;
+        }
         return t;
     }
 
@@ -1946,6 +1954,8 @@ QString IndexName(const QString& table, const QString& column, bool upperCase)
     return table + (upperCase ? QStringLiteral("_mvu_") : QStringLiteral("_mvi_")) + column;
 }
 
+QString OrderIndexName(const QString& table, const QString& column) { return table + QStringLiteral("_mvo_") + column; }
+
 QString TextIndexName(const QString& table) { return table + QStringLiteral("_mvtext"); }
 
 void SetIndexesUsed(bool used) { g_indexesUsed = used; }
@@ -1973,6 +1983,28 @@ QString SelectPlan::KeysSql(const QString& extraCondition) const
     // where an index range (with a condition) or the smallest index (without
     // one) holds every key needed; the caller sorts the keys.
     return s;
+}
+
+QString SelectPlan::IndexOrderSql() const
+{
+    if (!lazy || !source || !g_indexesUsed || !where.isEmpty() || sortTerms.size() != 1 || sortTerms[0].rowKey
+        || sortTerms[0].column.isEmpty())
+        return {};
+    const SortTerm& t = sortTerms[0];
+    // Text in the German order only along an index in that order; other
+    // values in SQLite's own order, which the sort outside SQLite keeps.
+    QString index;
+    if (t.text && listed(source->orderIndexed, t.column))
+        index = OrderIndexName(source->table, t.column);
+    else if (!t.text && listed(source->indexed, t.column))
+        index = IndexName(source->table, t.column, false);
+    if (index.isEmpty())
+        return {};
+    const QString key = QuoteIdent(sourceAlias) + QStringLiteral(".rowid");
+    const QString term = QuoteIdent(sourceAlias) + u'.' + QuoteIdent(t.column);
+    return QStringLiteral("SELECT %1, %2 FROM %3 INDEXED BY %4 ORDER BY %2%5, %1")
+        .arg(key, term, from, QuoteIdent(index),
+             t.text ? QStringLiteral(" COLLATE ") + QLatin1String(kGermanCollation) : QString());
 }
 
 QString SelectPlan::RowSql() const
