@@ -52,6 +52,7 @@
 #include "core/ModulReorganisation.h"
 #include "core/ModulGrid.h"
 #include "core/ProgressForm.h"
+#include "core/StatusTexte.h"
 #include "core/TabellenSchema.h"
 #include "core/TerminListenU.h"
 #include "core/TerminZusatzU.h"
@@ -179,6 +180,8 @@ TTerminF::TTerminF(QWidget* parent, TKRTermin& modul)
 
     guarded(5010, QStringLiteral("Fehler beim Erzeugen des Formulars."), Report::LogAndBox, [&] {
         buildForm();
+        // F1 on a highlighted menu item opens its topic (the index without one).
+        ui::InstallMenuHelp(*this, [](int kontext) { ShowHelpContext(kontext); });
         TerminGridFelder.resize(m_listModel->Columns().size());
         m_grid = std::make_unique<TModulGrid>(*m_listModel, TerminGridFelder, terminCaption);
         m_editor->OnResetGridColumns = [this] { m_grid->ResetGridColumns(true); };
@@ -245,18 +248,11 @@ void TTerminF::buildForm()
     PageControl1->addTab(buildDataPage(), QStringLiteral("Datenverwaltung"));
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
     haupt->addWidget(PageControl1, 1);
-    auto* bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    bar->setSizeGripEnabled(false);
-    for (int i = 0; i < 6; ++i) {
-        m_status[size_t(i)] = new QLabel(bar);
-        m_status[size_t(i)]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        bar->addWidget(m_status[size_t(i)], i == 5 ? 1 : 0);
-    }
-    haupt->addWidget(bar);
     // Panel 5 shows the hint of the control under the mouse; the tool tips
     // themselves follow the hint option.
-    ui::InstallHintPanel(*this, *m_status[5], [] { return Optionen.ShowHint; });
+    const TModulStatusLeiste status = MakeModulStatusLeiste(this, [] { return Optionen.ShowHint; });
+    m_status = status.Panels;
+    haupt->addWidget(status.Bar);
 
     SysTimer = new QTimer(this);
     SysTimer->setObjectName(QStringLiteral("SysTimer"));
@@ -596,44 +592,14 @@ QWidget* TTerminF::buildDataPage()
 
     // Navigator (Panel17, a share of the window's width) and the record
     // buttons beside it (Panel18, five equal widths); see ArrangeNavButtons.
-    auto* nav = new QHBoxLayout;
-    nav->setSpacing(0);
-    Panel17 = new QWidget(seite);
-    Panel17->setObjectName(QStringLiteral("Panel17"));
-    Panel18 = new QWidget(seite);
-    Panel18->setObjectName(QStringLiteral("Panel18"));
-    auto* navLinks = new QHBoxLayout(Panel17);
-    auto* navRechts = new QHBoxLayout(Panel18);
-    for (QHBoxLayout* l : {navLinks, navRechts}) {
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(0);
-    }
-    nav->addWidget(Panel17);
-    nav->addWidget(Panel18, 1);
-    QHBoxLayout* ziel = navLinks;
-    const auto navKnopf = [&](const char* name, const char* text, std::function<void()> slot) {
-        auto* b = new QPushButton(QString::fromUtf8(text), seite);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, std::move(slot));
-        ziel->addWidget(b, 1);
-        return b;
-    };
-    navKnopf("DBNavFirst", "|<", [this] { miFirstClick(); });
-    navKnopf("DBNavPrior", "<", [this] { miPriorClick(); });
-    navKnopf("DBNavNext", ">", [this] { miNextClick(); });
-    navKnopf("DBNavLast", ">|", [this] { miLastClick(); });
-    ziel = navRechts;
-    navKnopf("SPInsert", "   &Neu   ", [this] { miInsertClick(); });
-    navKnopf("SPEdit", " &Bearbeiten", [this] {
-        miEditClick();
+    const TModulNavLeiste nav = MakeModulNavLeiste(seite);
+    Panel17 = nav.Panel17;
+    Panel18 = nav.Panel18;
+    ConnectModulNavLeiste(nav, this, [this] {
         if (seite1())
             edit(1)->setFocus();
     });
-    navKnopf("SPPost", " &Speichern", [this] { miPostClick(); });
-    navKnopf("SPDelete", " &Löschen ", [this] { miDeleteClick(); });
-    navKnopf("SPCancel", "&Abbrechen", [this] { miCancelClick(); });
-    layout->addLayout(nav);
+    layout->addLayout(nav.Layout);
 
     // Quick filter.
     const TModulFilterLeiste filter = MakeModulFilterLeiste(seite, QStringLiteral("BPanel19"));
@@ -706,8 +672,10 @@ QWidget* TTerminF::buildDataPage()
             c->setInsertPolicy(QComboBox::NoInsert);
             c->setCompleter(nullptr);
             c->setProperty("dataAware", true);
-            if (kEdits[n].art == Art::Liste)
+            if (kEdits[n].art == Art::Liste) {
                 c->lineEdit()->setReadOnly(true);
+                m_editor->AddDropDownEdit(c);
+            }
             c->lineEdit()->installEventFilter(this);
             w = c;
             break;
@@ -805,6 +773,7 @@ void TTerminF::bindControls()
             m_binding->Bind(edit(n), feldVon(n));
     }
     m_binding->OnBeginEdit = [this](QWidget*) { miEditClick(); };
+    m_binding->OnExit = [this](QWidget* control) { EDBEdit1Exit(control); };
     m_binding->OnChange = [this](QWidget*) {
         SetToolButtons();
         SetStatusBar();
@@ -888,7 +857,7 @@ void TTerminF::FormShow()
         if (m_modul.QTermin.Active())
             m_modul.QTermin.First();
 
-        setWindowTitle(QStringLiteral(" Kalvaro") + QStringLiteral("  -  [ ") + DBPath + QStringLiteral(" ]"));
+        setWindowTitle(ModulCaptionText(QStringLiteral(" Kalvaro"), Optionen.SetCurrentDate, win::Today(), DBPath));
         SetUndoArrayTermin();
         SetStatusBar();
         SetGLabels();
@@ -994,11 +963,8 @@ void TTerminF::FormResize()
 void TTerminF::ArrangeNavButtons()
 {
     guarded(5035, QStringLiteral("Fehler beim Setzen der Navigatorbuttons."), Report::Box, [&] {
-        if (!Panel17 || !Panel18)
-            return;
-        // Panel18 takes the rest of the row; its five buttons have equal
-        // stretch, so each gets a fifth of it.
-        Panel17->setFixedWidth(int(std::nearbyint(width() * 0.442)));
+        // Panel18 takes the rest of the row and places its buttons itself.
+        ModulArrangeNavButtons(*this, Panel17);
     });
 }
 
@@ -1230,15 +1196,13 @@ void TTerminF::MenueOeffnen(QMenu* menu)
 void TTerminF::SetStatusBar()
 {
     guarded(5425, QStringLiteral("Fehler beim Zuweisen der Werte an die Statusleiste."), Report::Box, [&] {
-        for (int i = 0; i < 5; ++i)
-            m_status[size_t(i)]->clear();
-        if (m_modul.QTermin.Active() && seite1()) {
-            const QStringList texte = m_editor->StatusTexte();
-            for (int i = 0; i < 4 && i < texte.size(); ++i)
-                m_status[size_t(i)]->setText(texte[i]);
-        }
-        if (!SerienTermine.isEmpty())
-            m_status[4]->setText(SerienStatusText(int(SerienTermine.size())));
+        QStringList texte;
+        if (m_modul.QTermin.Active() && seite1())
+            texte = m_editor->StatusTexte();
+        for (int i = 0; i < 4; ++i)
+            SetModulStatusPanel(m_status[size_t(i)], i < texte.size() ? texte.at(i) : QString(), i == 3);
+        SetModulStatusPanel(m_status[4],
+                            SerienTermine.isEmpty() ? QString() : SerienStatusText(int(SerienTermine.size())), false);
         SetGridHint();
     });
 }
@@ -1440,20 +1404,15 @@ void TTerminF::miEditClick()
         }
         const int nr = m_editor->CurrentNr();
         SaveSQL();
-        int start = -1, laenge = 0;
-        QLineEdit* zeile = nullptr;
-        if (auto* c = qobject_cast<QComboBox*>(fokus()); c && c->lineEdit()) {
-            zeile = c->lineEdit();
-            start = zeile->selectionStart() >= 0 ? zeile->selectionStart() : zeile->cursorPosition();
-            laenge = zeile->selectedText().size();
+        {
+            const TAuswahlMerker auswahl(fokus());
+            if (!m_editor->Eingabereihenfolge())
+                ReportFehlercode(5145, QStringLiteral("Fehler beim Erstellen der ORDER BY-Anweisung."),
+                                 Report::LogAndBox);
+            if (!q.Locate(QStringLiteral("nr"), nr))
+                throw std::runtime_error("record not found");
+            q.Edit();
         }
-        if (!m_editor->Eingabereihenfolge())
-            ReportFehlercode(5145, QStringLiteral("Fehler beim Erstellen der ORDER BY-Anweisung."), Report::LogAndBox);
-        if (!q.Locate(QStringLiteral("nr"), nr))
-            throw std::runtime_error("record not found");
-        q.Edit();
-        if (zeile && start >= 0)
-            zeile->setSelection(start, laenge);
         SetControlStates();
     });
 }
@@ -1462,6 +1421,7 @@ void TTerminF::miPostClick()
 {
     guarded(5155, QStringLiteral("Fehler beim Speichern des Datensatzes."), Report::LogAndBox, [&] {
         TerminPostByUser = true;
+        const TAuswahlMerker auswahl(fokus());
         if (m_editor->Bearbeitet()) {
             try {
                 m_modul.QTermin.Post();
@@ -1517,6 +1477,7 @@ void TTerminF::miDeleteClick()
 void TTerminF::miCancelClick()
 {
     guarded(5175, QStringLiteral("Fehler beim Abbrechen der Datensatzbearbeitung."), Report::LogAndBox, [&] {
+        const TAuswahlMerker auswahl(fokus());
         if (m_editor->Bearbeitet()) {
             m_modul.QTermin.Cancel();
             m_binding->Refresh();
@@ -1928,7 +1889,7 @@ void TTerminF::miReorganisation1Click()
         if (an) {
             SetControlStates();
             for (int i = 0; i < 4; ++i)
-                m_status[size_t(i)]->clear();
+                SetModulStatusPanel(m_status[size_t(i)], QString(), false);
         }
         PageControl1->setEnabled(!an);
     };
@@ -2079,6 +2040,11 @@ bool TTerminF::MonatWechseln(int schritt)
     }
     CBMonatChange();
     return true;
+}
+
+void TTerminF::EDBEdit1Exit(QWidget* control)
+{
+    m_editor->Verlassen(control, m_binding->FieldOf(control), this);
 }
 
 void TTerminF::DBDGrid1DblClick(int grid)

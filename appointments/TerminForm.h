@@ -150,6 +150,9 @@ public:
     void CBMonatChange();
     bool MonatWechseln(int schritt); // Down/Right +1, Up/Left -1 at the year's ends
     void DBDGrid1DblClick(int grid);
+    // Leaving a combo box of an edited row: its text once more through the
+    // first-letter rule, whatever the field.
+    void EDBEdit1Exit(QWidget* control);
     void miDetailErstellen1Click();
 
     // ---- Pick lists, captions, options, help

@@ -260,22 +260,10 @@ void InstallCommonHandlers(db::Query& q, const ModulArt& art, std::function<void
             // A refresh of the window's status must not stop the dataset.
         }
     };
-    for (const QString& feld : textFelder) {
+    for (const QString& feld : textFelder)
         q.Setup(feld).OnSetText = [art](Field& field, const QString& text) {
-            DataSet& ds = field.GetDataSet();
-            IModulFenster* fenster = OpenWindow(art);
-            if (ds.State() != DataSetState::Edit && ds.State() != DataSetState::Insert) {
-                if (fenster)
-                    fenster->miEditClick();
-                else
-                    ds.Edit();
-            }
-            const QString value = CapitalizeFirst(text, Optionen.BFL ? 1 : 0);
-            field.SetAsString(value);
-            if (fenster)
-                fenster->SetFirstLetterUpper(field.FieldName(), value);
+            ModulFeldTextSetzen(field, text, OpenWindow(art));
         };
-    }
     for (const QString& feld : boolFelder)
         SetJaNeinText(q, feld);
 }
@@ -1572,4 +1560,19 @@ QString CreateTerminID()
         id = NextGeneratorID(TerminNrGenerator);
     });
     return id;
+}
+
+void ModulFeldTextSetzen(db::Field& field, const QString& text, IModulFenster* fenster)
+{
+    db::DataSet& ds = field.GetDataSet();
+    if (ds.State() != db::DataSetState::Edit && ds.State() != db::DataSetState::Insert) {
+        if (fenster)
+            fenster->miEditClick();
+        else
+            ds.Edit();
+    }
+    const QString value = CapitalizeFirst(text, Optionen.BFL ? 1 : 0);
+    field.SetAsString(value);
+    if (fenster)
+        fenster->SetFirstLetterUpper(field.FieldName(), value);
 }

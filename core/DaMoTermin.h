@@ -13,6 +13,9 @@
 
 class QTimer;
 class IModulFenster;
+namespace db {
+class Field;
+}
 class ITerminFenster;
 
 // Row counts of the appointment views (reference day, look-ahead, month).
@@ -46,6 +49,12 @@ QString NaechsterText(int tage);
 // and stamping, the views of the overview and the appointment window, and
 // the 60-second appointment reminder. Created once at start (after the
 // other data modules), with DBPath set; lives until the end.
+// The text rule of the module tables' text fields, which their windows
+// also apply when a field is left: a browsed row goes into edit first (the
+// window's edit command), the text is stored with its first letter upper
+// case (option BFL) and every control of the window bound to the field
+// shows it so.
+void ModulFeldTextSetzen(db::Field& field, const QString& text, IModulFenster* fenster);
 // Day text and index of TerminDat, the alarm time and the time texts of a
 // row, as every post writes them; bulk writers call it for their rows.
 void SetTerminSchattenfelder(db::DataSet& ds);

@@ -1,6 +1,7 @@
 #include "core/ModulEditor.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "core/DaMoTermin.h"
 #include "core/EditorTasten.h"
 #include "core/ExtrDB.h"
 #include "core/shared/SharedStrings.h"
@@ -137,6 +139,86 @@ bool TModulEditor::PostPending()
     if (offen && !Bearbeitet() && m_art.NachPost)
         m_art.NachPost();
     return true;
+}
+
+TAuswahlMerker::TAuswahlMerker(QWidget* fokus)
+{
+    auto* box = qobject_cast<QComboBox*>(fokus);
+    if (!box || !box->lineEdit())
+        return;
+    m_zeile = box->lineEdit();
+    m_start = m_zeile->hasSelectedText() ? m_zeile->selectionStart() : m_zeile->cursorPosition();
+    m_laenge = int(m_zeile->selectedText().size());
+}
+
+TAuswahlMerker::~TAuswahlMerker()
+{
+    if (m_zeile && m_start >= 0)
+        m_zeile->setSelection(m_start, m_laenge);
+}
+
+void FeldTextMarkieren(QWidget* control)
+{
+    if (auto* box = qobject_cast<QComboBox*>(control); box && box->lineEdit())
+        box->lineEdit()->selectAll();
+    else if (auto* zeile = qobject_cast<QLineEdit*>(control))
+        zeile->selectAll();
+}
+
+void TModulEditor::Doppelklick(QWidget* control)
+{
+    if (!control)
+        return;
+    try {
+        if (BeginEdit)
+            BeginEdit();
+        FeldTextMarkieren(control);
+    } catch (...) {
+        // A double click never fails loudly; the edit command reports its own errors.
+    }
+}
+
+void TModulEditor::AddDropDownEdit(QComboBox* box)
+{
+    // The list's frame shows when the list opens.
+    if (QWidget* liste = box->view()->parentWidget()) {
+        liste->setProperty("mvDropDownEdit", true);
+        liste->installEventFilter(this);
+    }
+}
+
+bool TModulEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched->property("mvDropDownEdit").toBool() && !Bearbeitet() && BeginEdit) {
+        try {
+            BeginEdit();
+        } catch (...) {
+            // The edit command reports its own errors.
+        }
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        // The inner edit of a combo box or spin box, the memo's viewport: the control itself.
+        auto* control = qobject_cast<QWidget*>(watched);
+        for (const EditControl& e : m_edits)
+            if (e.Control && !e.CheckBox && (e.Control == control || e.Control->isAncestorOf(control))) {
+                // After the control's own double click, which selects a word.
+                QMetaObject::invokeMethod(this, [this, c = e.Control] { Doppelklick(c); }, Qt::QueuedConnection);
+                break;
+            }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TModulEditor::Verlassen(QWidget* control, const QString& feld, IModulFenster* fenster)
+{
+    auto* box = qobject_cast<QComboBox*>(control);
+    if (!box || feld.isEmpty() || !Bearbeitet() || box->currentText().isEmpty())
+        return;
+    try {
+        ModulFeldTextSetzen(Q().FieldByName(feld), box->currentText(), fenster);
+    } catch (...) {
+        // Leaving a field never keeps the user in it.
+    }
 }
 
 void TModulEditor::TextAktion(TTextAktion aktion, QWidget* focused)
@@ -600,6 +682,14 @@ bool TModulEditor::TasteImBrowse(QWidget* control, QKeyEvent* event)
 void TModulEditor::AddEditControl(QWidget* control, QWidget* panel, bool checkBox)
 {
     m_edits.push_back({control, panel, checkBox});
+    if (checkBox)
+        return;
+    // Mouse events reach the inner line edit or viewport, not the control.
+    control->installEventFilter(this);
+    if (auto* memo = qobject_cast<QAbstractScrollArea*>(control))
+        memo->viewport()->installEventFilter(this);
+    for (QLineEdit* zeile : control->findChildren<QLineEdit*>())
+        zeile->installEventFilter(this);
 }
 
 namespace {

@@ -10,9 +10,11 @@
 
 #include "core/ModulListe.h"
 
+class IModulFenster;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QTimer;
 class QWidget;
 namespace db {
@@ -159,13 +161,27 @@ public:
     // they change no value outside an edit. True: swallow the key.
     bool TasteImBrowse(QWidget* control, QKeyEvent* event);
 
+    // ---- Double click and leaving a field
+    // A double click on an edit control (AddEditControl, check boxes aside)
+    // starts editing (BeginEdit) after the control's own handling; then the
+    // whole text of a combo box or line edit is selected.
+    void Doppelklick(QWidget* control);
+    // Opening the list of the pick box of a browsed row starts editing
+    // first (BeginEdit).
+    void AddDropDownEdit(QComboBox* box);
+    // Leaving a combo box of an edited row: its text goes into its field
+    // once more through the text rule of the data module (first letter upper
+    // case with the option), for every field alike. Failures are ignored.
+    void Verlassen(QWidget* control, const QString& feld, IModulFenster* fenster);
+
     // ---- Clipboard and text commands on the focused combo box or memo;
     // those that change text start editing first.
     enum class TTextAktion { Ausschneiden, Kopieren, Einfuegen, Loeschen, AllesMarkieren };
     void TextAktion(TTextAktion aktion, QWidget* focused);
 
     // ---- Highlight of the active field
-    // An edit control with the panel that turns with it (check boxes).
+    // An edit control with the panel that turns with it (check boxes); a
+    // double click on it (or its inner edit) runs Doppelklick.
     void AddEditControl(QWidget* control, QWidget* panel = nullptr, bool checkBox = false);
     void SetEditColor(QWidget* focused);
     void ClearEditColor();
@@ -187,6 +203,9 @@ public:
     // True when the box carried a remark.
     bool BemerkungEntfernen(QComboBox* box, const QString& feld);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QString sortCaption() const;
 
@@ -203,6 +222,9 @@ private:
 
 // ---- Shared by the windows' menus and tool buttons
 
+// The whole text of a combo box or line edit selected (a double click on
+// a field).
+void FeldTextMarkieren(QWidget* control);
 // Opens a record's e-mail (mailto) or web address; only such links, never
 // a local file.
 void ModulLinkOeffnen(const QString& adresse, bool mail);
@@ -221,6 +243,21 @@ QString ModulPanelSortCaption(const TSortierungTermin& s, const QString& feld, c
 // Posts a pending insert or modified edit of the dataset. False when the
 // post was refused (silent abort); other errors pass on.
 [[nodiscard]] bool PostPendingChanges(db::DataSet& ds);
+
+// The caret and selection of the focused combo box, kept over a record
+// command that reloads the controls and set back at its end.
+class TAuswahlMerker {
+public:
+    explicit TAuswahlMerker(QWidget* fokus);
+    ~TAuswahlMerker();
+    TAuswahlMerker(const TAuswahlMerker&) = delete;
+    TAuswahlMerker& operator=(const TAuswahlMerker&) = delete;
+
+private:
+    QPointer<QLineEdit> m_zeile;
+    int m_start = -1;
+    int m_laenge = 0;
+};
 
 // The hourglass for the length of a command.
 class TSanduhr {

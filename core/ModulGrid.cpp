@@ -5,12 +5,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "core/GitterKontrast.h"
+#include "core/StatusTexte.h"
 #include "core/TerminListenU.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DataSetModel.h"
@@ -163,6 +168,113 @@ QTableView* MakeModulListGrid(QWidget* parent, ui::DataSetModel& model)
             grid->setCurrentIndex(model.index(row, std::max(0, grid->currentIndex().column())));
     });
     return grid;
+}
+
+namespace {
+
+// Places the record buttons of Panel18 at equal widths whenever it resizes,
+// so a narrow row keeps them alike and leaves the remainder at the right.
+class TKnopfReihe : public QObject {
+public:
+    TKnopfReihe(QWidget& panel, std::vector<QPushButton*> knoepfe)
+        : QObject(&panel)
+        , m_knoepfe(std::move(knoepfe))
+    {
+        int hoehe = 0;
+        for (QPushButton* b : m_knoepfe)
+            hoehe = std::max(hoehe, b->sizeHint().height());
+        panel.setMinimumHeight(hoehe);
+        panel.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const QSize groesse = static_cast<QResizeEvent*>(event)->size();
+            const int w = groesse.width() / int(m_knoepfe.size());
+            for (size_t i = 0; i < m_knoepfe.size(); ++i)
+                m_knoepfe[i]->setGeometry(int(i) * w, 0, w, groesse.height());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::vector<QPushButton*> m_knoepfe;
+};
+
+} // namespace
+
+TModulNavLeiste MakeModulNavLeiste(QWidget* parent)
+{
+    TModulNavLeiste l;
+    l.Layout = new QHBoxLayout;
+    l.Layout->setSpacing(0);
+    l.Panel17 = new QWidget(parent);
+    l.Panel17->setObjectName(QStringLiteral("Panel17"));
+    l.Panel18 = new QWidget(parent);
+    l.Panel18->setObjectName(QStringLiteral("Panel18"));
+    auto* links = new QHBoxLayout(l.Panel17);
+    links->setContentsMargins(0, 0, 0, 0);
+    links->setSpacing(0);
+    const auto knopf = [](QWidget* panel, const char* name, const char* text, int hilfe) {
+        auto* b = new QPushButton(QString::fromUtf8(text), panel);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        ui::SetHelpContext(*b, hilfe);
+        return b;
+    };
+    l.DBNavFirst = knopf(l.Panel17, "DBNavFirst", "|<", 330);
+    l.DBNavPrior = knopf(l.Panel17, "DBNavPrior", "<", 335);
+    l.DBNavNext = knopf(l.Panel17, "DBNavNext", ">", 340);
+    l.DBNavLast = knopf(l.Panel17, "DBNavLast", ">|", 345);
+    for (QPushButton* b : {l.DBNavFirst, l.DBNavPrior, l.DBNavNext, l.DBNavLast})
+        links->addWidget(b, 1);
+    l.SPInsert = knopf(l.Panel18, "SPInsert", "   &Neu   ", 350);
+    l.SPEdit = knopf(l.Panel18, "SPEdit", " &Bearbeiten", 355);
+    l.SPPost = knopf(l.Panel18, "SPPost", " &Speichern", 360);
+    l.SPDelete = knopf(l.Panel18, "SPDelete", " &Löschen ", 365);
+    l.SPCancel = knopf(l.Panel18, "SPCancel", "&Abbrechen", 370);
+    new TKnopfReihe(*l.Panel18, {l.SPInsert, l.SPEdit, l.SPPost, l.SPDelete, l.SPCancel});
+    l.Layout->addWidget(l.Panel17);
+    l.Layout->addWidget(l.Panel18, 1);
+    return l;
+}
+
+void ModulArrangeNavButtons(const QWidget& fenster, QWidget* panel17)
+{
+    if (panel17)
+        panel17->setFixedWidth(int(std::nearbyint(fenster.width() * 0.442)));
+}
+
+TModulStatusLeiste MakeModulStatusLeiste(QWidget* fenster, std::function<bool()> showToolTips)
+{
+    TModulStatusLeiste l;
+    l.Bar = new QStatusBar(fenster);
+    l.Bar->setObjectName(QStringLiteral("StatusBar1"));
+    l.Bar->setSizeGripEnabled(false);
+    for (int i = 0; i < 6; ++i) {
+        auto* panel = new QLabel(l.Bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        l.Bar->addWidget(panel, i == 5 ? 1 : 0);
+        l.Panels[size_t(i)] = panel;
+    }
+    // A long hint is cut, it does not widen the window.
+    l.Panels[5]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ui::InstallHintPanel(*fenster, *l.Panels[5], std::move(showToolTips));
+    return l;
+}
+
+void SetModulStatusPanel(QLabel* panel, const QString& text, bool sortPanel)
+{
+    panel->setText(text);
+    if (text.isEmpty()) {
+        panel->hide();
+        return;
+    }
+    const QWidget* bar = panel->parentWidget();
+    const int h = bar ? std::max(bar->height(), 2) : 2;
+    panel->setFixedWidth(ModulStatusPanelBreite(panel->fontMetrics().horizontalAdvance(text), h, sortPanel));
+    panel->show();
 }
 
 TModulFilterLeiste MakeModulFilterLeiste(QWidget* parent, const QString& titelName)

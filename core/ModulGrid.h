@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 #include "core/Globals.h"
@@ -11,7 +13,7 @@
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
-class QPushButton;
+class QStatusBar;
 class QTableView;
 class QToolButton;
 class QWidget;
@@ -37,6 +39,61 @@ struct TModulFilterLeiste {
     QToolButton* SPFilterSortier = nullptr;
 };
 TModulFilterLeiste MakeModulFilterLeiste(QWidget* parent, const QString& titelName);
+
+// The record row of a module window: the navigator Panel17 (first, prior,
+// next, last) and Panel18 with the record buttons "Neu", "Bearbeiten",
+// "Speichern", "Löschen", "Abbrechen", each with its help topic. Panel18
+// takes the rest of the row and gives each button a fifth of its width
+// (the fraction cut off), side by side from the left; the window connects
+// the buttons and sets Panel17's share (ModulArrangeNavButtons).
+struct TModulNavLeiste {
+    QHBoxLayout* Layout = nullptr;
+    QWidget* Panel17 = nullptr;
+    QWidget* Panel18 = nullptr;
+    QPushButton* DBNavFirst = nullptr;
+    QPushButton* DBNavPrior = nullptr;
+    QPushButton* DBNavNext = nullptr;
+    QPushButton* DBNavLast = nullptr;
+    QPushButton* SPInsert = nullptr;
+    QPushButton* SPEdit = nullptr;
+    QPushButton* SPPost = nullptr;
+    QPushButton* SPDelete = nullptr;
+    QPushButton* SPCancel = nullptr;
+};
+TModulNavLeiste MakeModulNavLeiste(QWidget* parent);
+// Connects the row to the window's record commands; "Bearbeiten" then
+// runs nachEdit (the focus to the first field).
+template <class Fenster>
+void ConnectModulNavLeiste(const TModulNavLeiste& l, Fenster* f, std::function<void()> nachEdit)
+{
+    QObject::connect(l.DBNavFirst, &QPushButton::clicked, f, [f] { f->miFirstClick(); });
+    QObject::connect(l.DBNavPrior, &QPushButton::clicked, f, [f] { f->miPriorClick(); });
+    QObject::connect(l.DBNavNext, &QPushButton::clicked, f, [f] { f->miNextClick(); });
+    QObject::connect(l.DBNavLast, &QPushButton::clicked, f, [f] { f->miLastClick(); });
+    QObject::connect(l.SPInsert, &QPushButton::clicked, f, [f] { f->miInsertClick(); });
+    QObject::connect(l.SPEdit, &QPushButton::clicked, f, [f, nachEdit] {
+        f->miEditClick();
+        if (nachEdit)
+            nachEdit();
+    });
+    QObject::connect(l.SPPost, &QPushButton::clicked, f, [f] { f->miPostClick(); });
+    QObject::connect(l.SPDelete, &QPushButton::clicked, f, [f] { f->miDeleteClick(); });
+    QObject::connect(l.SPCancel, &QPushButton::clicked, f, [f] { f->miCancelClick(); });
+}
+// The navigator takes 44.2 % of the window's width.
+void ModulArrangeNavButtons(const QWidget& fenster, QWidget* panel17);
+
+// StatusBar1 of a module window with StatusPanel0..5; panel 5 shows the
+// hint of the control under the mouse, whose tool tip follows the control's
+// own switch and showToolTips.
+struct TModulStatusLeiste {
+    QStatusBar* Bar = nullptr;
+    std::array<QLabel*, 6> Panels{};
+};
+TModulStatusLeiste MakeModulStatusLeiste(QWidget* fenster, std::function<bool()> showToolTips);
+// A panel's text; the panel is sized to it (ModulStatusPanelBreite), an
+// empty one takes no room.
+void SetModulStatusPanel(QLabel* panel, const QString& text, bool sortPanel);
 
 // The list grid of a module window: its saved layout (TerminGridFelder and
 // its twins) put onto the grid's columns, the sort columns moved to the

@@ -70,11 +70,17 @@ QString AdminText(bool isAdmin)
     return isAdmin ? QStringLiteral(" Win-Admin") : QStringLiteral(" Win-User");
 }
 
-int StatusPanelBreite(int textBreite, int h)
+int StatusPanelBreite(int textBreite, int h, int rand)
 {
     if (h <= 1)
-        return textBreite + 20;
-    return int(std::nearbyint(double(textBreite) * h / (h - 1))) + 20;
+        return textBreite + rand;
+    return int(std::nearbyint(double(textBreite) * h / (h - 1))) + rand;
+}
+
+int ModulStatusPanelBreite(int textBreite, int h, bool sortPanel)
+{
+    const int breite = StatusPanelBreite(textBreite, h, 15);
+    return sortPanel && textBreite > 0 ? breite + int(std::nearbyint(1500.0 / textBreite)) : breite;
 }
 
 QString LangesDatum(const QDate& datum)
@@ -85,9 +91,18 @@ QString LangesDatum(const QDate& datum)
            MonatsName(datum.month()) + QStringLiteral(" %1").arg(datum.year());
 }
 
+QString GetCaptionDate(bool mitDatum, const QDate& heute)
+{
+    return mitDatum ? QStringLiteral(":   ") + LangesDatum(heute) : QString();
+}
+
 QString CaptionText(const QString& titel, bool mitDatum, const QDate& heute, const QString& dbPath)
 {
-    const QString datum = mitDatum ? QStringLiteral(":   ") + LangesDatum(heute) : QString();
-    return titel + QStringLiteral("  -  Professional") + datum + QStringLiteral("  -  [ ") + dbPath +
-           QStringLiteral(" ]");
+    return titel + QStringLiteral("  -  Professional") + GetCaptionDate(mitDatum, heute) + QStringLiteral("  -  [ ") +
+           dbPath + QStringLiteral(" ]");
+}
+
+QString ModulCaptionText(const QString& marke, bool mitDatum, const QDate& heute, const QString& dbPath)
+{
+    return marke + GetCaptionDate(mitDatum, heute) + QStringLiteral("  -  [ ") + dbPath + QStringLiteral(" ]");
 }

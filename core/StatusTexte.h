@@ -33,10 +33,18 @@ struct TUebersichtStatus {
 QString UebersichtText(const TUebersichtStatus& status);
 // Panel 4.
 QString AdminText(bool isAdmin);
-// Width of a panel for a text of the given width in a bar of height h.
-int StatusPanelBreite(int textBreite, int h);
+// Width of a panel for a text of the given width in a bar of height h:
+// the text widened by h / (h - 1), then the margin added.
+int StatusPanelBreite(int textBreite, int h, int rand = 20);
+// A module window's panel: a margin of 15, and the sort panel's long text
+// another 1500 / text width.
+int ModulStatusPanelBreite(int textBreite, int h, bool sortPanel);
 
 // "Mirvelo 2011  -  Professional:   <date>  -  [ <DBPath> ]"; the date part
 // only when wanted, in the long German form.
 QString CaptionText(const QString& titel, bool mitDatum, const QDate& heute, const QString& dbPath);
 QString LangesDatum(const QDate& datum); // "Montag, 15. Januar 2024"
+// ":   <long date>" when wanted, else empty.
+QString GetCaptionDate(bool mitDatum, const QDate& heute);
+// A module window's caption: " Lumerix:   <date>  -  [ <DBPath> ]".
+QString ModulCaptionText(const QString& marke, bool mitDatum, const QDate& heute, const QString& dbPath);

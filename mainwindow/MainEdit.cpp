@@ -17,6 +17,7 @@
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
+#include "core/ModulEditor.h"
 #include "mainwindow/AdressListe.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DataBinding.h"
@@ -299,10 +300,7 @@ void TKR1F::EDBEdit1DblClick(QWidget* control)
 {
     try {
         miEditClick();
-        if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
-            combo->lineEdit()->selectAll();
-        else if (auto* edit = qobject_cast<QLineEdit*>(control))
-            edit->selectAll();
+        FeldTextMarkieren(control);
     } catch (...) {
         // A double click is a shortcut; it reports nothing.
     }

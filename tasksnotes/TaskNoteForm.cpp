@@ -39,6 +39,7 @@
 #include "core/ListenU.h"
 #include "core/ModulDialoge.h"
 #include "core/Sortierung.h"
+#include "core/StatusTexte.h"
 #include "core/ModulEditor.h"
 #include "core/ModulGrid.h"
 #include "core/ModulReorganisation.h"
@@ -122,13 +123,6 @@ TTaskNoteF::TTaskNoteF(QWidget* parent, TKRTermin& modul, const TTaskNoteArt& ar
     // A failure while building is logged, and the window opens with what was set up.
     guarded(m_art.Kind == 2 ? 11010 : 12010, QStringLiteral("Fehler beim Erzeugen des Formulars."), Report::Log, [&] {
         buildForm();
-        // Help topics of the record and filter buttons; F1 asks the focused control first.
-        for (const auto& [name, kontext] : {std::pair{"DBNavFirst", 330}, {"DBNavPrior", 335}, {"DBNavNext", 340},
-                                            {"DBNavLast", 345}, {"SPInsert", 350}, {"SPEdit", 355}, {"SPPost", 360},
-                                            {"SPDelete", 365}, {"SPCancel", 370}, {"SPFiltern", 420},
-                                            {"SPUndoFiltern", 420}})
-            if (auto* w = findChild<QWidget*>(QLatin1String(name)))
-                ui::SetHelpContext(*w, kontext);
         m_art.GridFelder->resize(m_listModel->Columns().size());
         m_grid = std::make_unique<TModulGrid>(*m_listModel, *m_art.GridFelder,
                                               [this](const QString& feld) { return m_art.Caption(feld); });
@@ -142,6 +136,9 @@ TTaskNoteF::TTaskNoteF(QWidget* parent, TKRTermin& modul, const TTaskNoteArt& ar
         WireTaskNoteBefehle(*this);
         for (QAction* a : findChildren<QAction*>())
             a->setProperty("hatBefehl", a->isEnabled());
+        SetHelpContexts();
+        // F1 on a highlighted menu item opens its topic, as on a control.
+        ui::InstallMenuHelp(*this, [](int kontext) { ShowHelpContext(kontext); });
     });
     *m_art.Fenster = this;
 }
@@ -186,27 +183,11 @@ void TTaskNoteF::buildForm()
     haupt->setMenuBar(findChild<QMenuBar*>(QStringLiteral("MainMenu1")));
     haupt->addWidget(ToolBar);
 
-    auto* nav = new QHBoxLayout;
-    const auto knopf = [&](const char* name, const char* text, std::function<void()> slot) {
-        auto* b = new QPushButton(QString::fromUtf8(text), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, std::move(slot));
-        nav->addWidget(b);
-    };
-    knopf("DBNavFirst", "|<", [this] { miFirstClick(); });
-    knopf("DBNavPrior", "<", [this] { miPriorClick(); });
-    knopf("DBNavNext", ">", [this] { miNextClick(); });
-    knopf("DBNavLast", ">|", [this] { miLastClick(); });
-    knopf("SPInsert", "   &Neu   ", [this] { miInsertClick(); });
-    knopf("SPEdit", " &Bearbeiten", [this] {
-        miEditClick();
-        edit(1)->setFocus();
-    });
-    knopf("SPPost", " &Speichern", [this] { miPostClick(); });
-    knopf("SPDelete", " &Löschen ", [this] { miDeleteClick(); });
-    knopf("SPCancel", "&Abbrechen", [this] { miCancelClick(); });
-    haupt->addLayout(nav);
+    const TModulNavLeiste nav = MakeModulNavLeiste(this);
+    Panel17 = nav.Panel17;
+    Panel18 = nav.Panel18;
+    ConnectModulNavLeiste(nav, this, [this] { edit(1)->setFocus(); });
+    haupt->addLayout(nav.Layout);
     buildFilter(haupt);
 
     auto* split = new QSplitter(Qt::Vertical, this);
@@ -271,8 +252,10 @@ void TTaskNoteF::buildForm()
             c->setInsertPolicy(QComboBox::NoInsert);
             c->setCompleter(nullptr);
             c->setProperty("dataAware", true);
-            if (d.Art == E::Liste)
+            if (d.Art == E::Liste) {
                 c->lineEdit()->setReadOnly(true);
+                m_editor->AddDropDownEdit(c);
+            }
             c->lineEdit()->installEventFilter(this);
             c->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(c->lineEdit(), &QWidget::customContextMenuRequested, this, [this, c](const QPoint& p) {
@@ -348,15 +331,11 @@ void TTaskNoteF::buildForm()
     split->setSizes({320, 300});
     haupt->addWidget(split, 1);
 
-    auto* bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    bar->setSizeGripEnabled(false);
-    for (int i = 0; i < 4; ++i) {
-        m_status[i] = new QLabel(bar);
-        m_status[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        bar->addWidget(m_status[i]);
-    }
-    haupt->addWidget(bar);
+    // Panel 5 shows the hint of the control under the mouse; which controls
+    // show theirs as tool tips, SetHint decides.
+    const TModulStatusLeiste status = MakeModulStatusLeiste(this, {});
+    m_status = status.Panels;
+    haupt->addWidget(status.Bar);
 
     // The label pop-up: caption, sort field, sort dialog.
     m_panelMenu = new QMenu(this);
@@ -638,6 +617,7 @@ void TTaskNoteF::bindControls()
     }
     m_binding->OnBeginEdit = [this](QWidget*) { miEditClick(); };
     m_binding->OnChange = [this](QWidget*) { SetStatusBar(); };
+    m_binding->OnExit = [this](QWidget* control) { EDBEdit1Exit(control); };
     m_binding->OnWriteError = [](QWidget*, const QString& error) {
         ui::MessageDlg(error, ui::MsgKind::Error, ui::BtnOk);
     };
@@ -725,7 +705,7 @@ void TTaskNoteF::FormShow()
         SetColumnCaptions();
         SetMenuCaptions();
         SetAWLButtonHints();
-        SetPanelHints();
+        SetHint(Optionen.ShowHint);
         SetGridLook();
         SetFilterSortierButton();
         {
@@ -750,10 +730,11 @@ void TTaskNoteF::FormShow()
         m_art.Sortierung->SkipRelocate = false;
         if (Q().Active())
             Q().First();
-        setWindowTitle(m_art.Marke + QStringLiteral("  -  [ ") + DBPath + QStringLiteral(" ]"));
+        setWindowTitle(ModulCaptionText(m_art.Marke, Optionen.SetCurrentDate, win::Today(), DBPath));
         SetUndoArray();
         SetFilterButtons();
         SetControlStates();
+        FormResize();
         if (m_art.Verwaltung->GotoNr > 0) {
             m_editor->AktNr = m_art.Verwaltung->GotoNr;
             Q().Locate(QStringLiteral("nr"), m_art.Verwaltung->GotoNr);
@@ -809,6 +790,23 @@ void TTaskNoteF::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_shown)
         FormShow();
+}
+
+void TTaskNoteF::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    FormResize();
+}
+
+void TTaskNoteF::FormResize()
+{
+    ArrangeNavButtons();
+}
+
+void TTaskNoteF::ArrangeNavButtons()
+{
+    guarded(m_art.Code(11035, 12035), QStringLiteral("Fehler beim Setzen der Navigatorbuttons."), Report::Box,
+            [&] { ModulArrangeNavButtons(*this, Panel17); });
 }
 
 void TTaskNoteF::keyPressEvent(QKeyEvent* event)
@@ -912,6 +910,13 @@ void TTaskNoteF::SetNavigatorButtons()
         an("TBSortierung", k.Sortierung && bool(ModulDialoge.Sortierreihenfolge));
         an("TBEMail", EMailRec.HatEMail() && !*m_art.ReorgRunning);
         an("TBInternet", EMailRec.HatInternet() && !*m_art.ReorgRunning);
+        // Copy and print only once their subsystems connected them (noted
+        // when the window was built).
+        for (const char* n : {"TBTaskKopie", "TBNoteKopie"})
+            if (QAction* a = act(QLatin1String(n)); a && a->property("hatBefehl").isValid())
+                a->setEnabled(k.Kopie && hatBefehl(a));
+        if (QAction* a = act(QStringLiteral("TBPrint")); a && a->property("hatBefehl").isValid())
+            a->setEnabled(!*m_art.ReorgRunning && hatBefehl(a));
     });
 }
 
@@ -919,9 +924,9 @@ void TTaskNoteF::SetStatusBar()
 {
     guarded(m_art.Code(11310, 12300), QStringLiteral("Fehler beim Zuweisen der Werte an die Statusleiste."),
             Report::Box, [&] {
-                const QStringList texte = m_editor->StatusTexte();
-                for (int i = 0; i < 4; ++i)
-                    m_status[i]->setText(i < texte.size() ? texte.at(i) : QString());
+                const QStringList texte = Q().Active() ? m_editor->StatusTexte() : QStringList();
+                for (int i = 0; i < 5; ++i)
+                    SetModulStatusPanel(m_status[size_t(i)], i < texte.size() ? texte.at(i) : QString(), i == 3);
                 SetGridHint();
             });
 }
@@ -1056,10 +1061,13 @@ void TTaskNoteF::miEditClick()
             return;
         }
         const int nr = m_editor->CurrentNr();
-        m_editor->Eingabereihenfolge();
-        if (!q.Locate(QStringLiteral("nr"), nr))
-            throw std::runtime_error("record not found");
-        q.Edit();
+        {
+            const TAuswahlMerker auswahl(fokus());
+            m_editor->Eingabereihenfolge();
+            if (!q.Locate(QStringLiteral("nr"), nr))
+                throw std::runtime_error("record not found");
+            q.Edit();
+        }
         SetControlStates();
     });
 }
@@ -1068,6 +1076,7 @@ void TTaskNoteF::miPostClick()
 {
     guarded(m_art.CodePost, QStringLiteral("Fehler beim Speichern."), Report::LogAndBox, [&] {
         *m_art.PostByUser = true;
+        const TAuswahlMerker auswahl(fokus());
         if (m_editor->Bearbeitet()) {
             try {
                 Q().Post();
@@ -1118,6 +1127,7 @@ void TTaskNoteF::miDeleteClick()
 void TTaskNoteF::miCancelClick()
 {
     guarded(m_art.CodeCancel, QStringLiteral("Fehler beim Abbrechen des Datensatzes."), Report::LogAndBox, [&] {
+        const TAuswahlMerker auswahl(fokus());
         if (m_editor->Bearbeitet()) {
             Q().Cancel();
             m_binding->Refresh();
@@ -1154,6 +1164,11 @@ void TTaskNoteF::pmiDatensatzmarkieren1Click()
         else
             m_binding->Refresh();
     });
+}
+
+void TTaskNoteF::EDBEdit1Exit(QWidget* control)
+{
+    m_editor->Verlassen(control, m_binding->FieldOf(control), this);
 }
 
 // ---- Sort orders and grid columns
@@ -1400,12 +1415,35 @@ void TTaskNoteF::SetAWLButtonHints()
 
 void TTaskNoteF::SetPanelHints()
 {
-    for (int n = 1; n <= m_art.EditCount; ++n) {
-        const QString& feld = m_art.Edits[size_t(n)].Feld;
-        m_panels[size_t(n)]->setToolTip(feld.isEmpty() || gleich(feld, QStringLiteral("Bemerk")) || !Optionen.ShowHint
-                                            ? QString()
-                                            : PanelSortHint(m_panels[size_t(n)]->text()));
-    }
+    guarded(m_art.Code(11180, 12170), QStringLiteral("Fehler beim Erstellen der Panel-Hinweise."), Report::Box, [&] {
+        for (int n = 1; n <= m_art.EditCount; ++n) {
+            const QString& feld = m_art.Edits[size_t(n)].Feld;
+            QLabel* panel = m_panels[size_t(n)];
+            panel->setToolTip(feld.isEmpty() || gleich(feld, QStringLiteral("Bemerk")) ? QString()
+                                                                                        : PanelSortHint(panel->text()));
+            ui::SetShowHint(*panel, Optionen.ShowHint);
+        }
+    });
+}
+
+void TTaskNoteF::SetHint(bool show)
+{
+    guarded(m_art.Code(11185, 12175), QStringLiteral("Fehler in SetHint."), Report::Box, [&] {
+        for (const char* name : {"DBNavFirst", "DBNavPrior", "DBNavNext", "DBNavLast", "SPInsert", "SPEdit", "SPPost",
+                                 "SPDelete", "SPCancel", "SPFilterSortier"})
+            if (auto* w = findChild<QWidget*>(QLatin1String(name)))
+                ui::SetShowHint(*w, show);
+        for (const char* name : {"TBAlleAdressen", "TBPrint", "TBInsert", "TBMarkAll", "TBEMail", "TBInternet", "TBCut",
+                                 "TBCopy", "TBPaste", "TBTaskKopie", "TBNoteKopie", "TBSortierung", "TBHelp"})
+            if (QAction* a = act(QLatin1String(name)))
+                if (QWidget* knopf = ToolBar->widgetForAction(a))
+                    ui::SetShowHint(*knopf, show);
+        for (const TTaskNoteAuswahl& a : m_art.Auswahllisten)
+            if (auto* knopf = findChild<QWidget*>(a.Knopf))
+                ui::SetShowHint(*knopf, show);
+        SetPanelHints();
+        ui::SetShowHint(*DBGrid1, show);
+    });
 }
 
 void TTaskNoteF::PMBPanelPopup()
@@ -1806,6 +1844,44 @@ void TTaskNoteF::miHilfeindex1Click()
     ShowHelpContext(0);
 }
 
+void TTaskNoteF::SetHelpContexts()
+{
+    // Items of a sub-menu without a topic of their own take the sub-menu's.
+    const struct {
+        const char* name;
+        int task, note;
+    } themen[] = {
+        {"SPFiltern", 420, 420},        {"SPUndoFiltern", 420, 420},   {"miFiltersetzen1", 420, 420},
+        {"miFilteraufheben1", 420, 420}, {"miLoeschen1", 2220, 2620},  {"miAktuellenLoeschen", 2220, 2620},
+        {"miAbgelaufeneLoeschen", 2220, 2620}, {"miAlleLoeschen", 2220, 2620}, {"miDatensatzkopie1", 2210, 2610},
+        {"pmiDatensatzkopie1", 1550, 1550}, {"miDrucken1", 1530, 2650}, {"miTaskliste1", 2230, 2230},
+        {"miNotizliste1", 2630, 2630},  {"miAktuelleNotiz1", 2650, 2650}, {"miImport1", 2260, 2680},
+        {"miCSVImportTask", 690, 690},  {"miCSVImportNote", 690, 690}, {"miExport1", 2270, 2690},
+        {"miCSVFormat1", 735, 735},     {"miExcelFormat1", 740, 740},  {"miReorganisation1", 1670, 1670},
+        {"miEMail", 1800, 1800},        {"miInternet", 1810, 1810},
+        {"miUndo1", 270, 270},          {"miCut", 275, 275},           {"miCopy", 280, 280},
+        {"miPaste", 285, 285},          {"miDeleteText", 290, 290},    {"miMarkieren", 295, 295},
+        {"pmiUndo1", 270, 270},         {"pmiCut", 275, 275},          {"pmiCopy", 280, 280},
+        {"pmiPaste", 285, 285},         {"pmiDeleteText", 290, 290},   {"pmiMarkieren", 295, 295},
+        {"TBCut", 275, 275},            {"TBCopy", 280, 280},          {"TBPaste", 285, 285},
+        {"TBMarkAll", 295, 295},        {"miFirst", 330, 330},         {"miPrior", 335, 335},
+        {"miNext", 340, 340},           {"miLast", 345, 345},          {"miInsert", 350, 350},
+        {"miEdit", 355, 355},           {"pmiEdit", 355, 355},         {"miPost", 360, 360},
+        {"miDelete", 365, 365},         {"pmiDelete", 365, 365},       {"miCancel", 370, 370},
+        {"miHilfeindex1", 1500, 1500},  {"TBHelp", 1500, 1500},
+    };
+    for (const auto& t : themen) {
+        const QString name = QLatin1String(t.name);
+        const int thema = m_art.Code(t.task, t.note);
+        if (QAction* a = act(name))
+            ui::SetHelpContext(*a, thema);
+        else if (auto* menu = findChild<QMenu*>(name))
+            ui::SetHelpContext(*menu->menuAction(), thema);
+        else if (auto* w = findChild<QWidget*>(name))
+            ui::SetHelpContext(*w, thema);
+    }
+}
+
 void TTaskNoteF::miReorganisation1Click()
 {
     const bool task = m_art.Kind == 2;
@@ -1845,9 +1921,8 @@ void TTaskNoteF::miReorganisation1Click()
         *m_art.ReorgRunning = an || reorgVorher;
         if (an) {
             SetControlStates();
-            for (QLabel* panel : m_status)
-                if (panel)
-                    panel->clear();
+            for (int i = 0; i < 4; ++i)
+                SetModulStatusPanel(m_status[size_t(i)], QString(), false);
         }
         // The window's data controls, menus and buttons.
         std::vector<QWidget*> controls{DBGrid1, CBFeld2, CBEdit2, SPFiltern, SPUndoFiltern, SPFilterSortier, ToolBar};

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,12 @@ public:
     void FormShow();
     bool FormCloseQuery();
     void reject() override;
+    void FormResize();
+    // The navigator's share of the width; the record buttons split the rest.
+    void ArrangeNavButtons();
+    // Whether the buttons, the label panels and the list show their hints
+    // as tool tips (the status bar shows them anyway).
+    void SetHint(bool show);
 
     // ---- Records
     bool DBNavBeforeAction(bool bewegung);
@@ -77,6 +84,9 @@ public:
     // The date picker nr (1, 2) writes its date into its field.
     void DTPChange(int nr);
     void pmiDatensatzmarkieren1Click();
+    // Leaving a combo box of an edited row: its text once more through the
+    // first-letter rule, whatever the field.
+    void EDBEdit1Exit(QWidget* control);
 
     // ---- Sort orders and grid columns
     void miDefinieren1Click();
@@ -128,12 +138,15 @@ public:
     void PMEDBEditPopup();
     void PMDBGrid1Popup();
     void miHilfeindex1Click();
+    // The help topics of the window's controls and menu items (F1).
+    void SetHelpContexts();
     void SetEMailRec();
     TEMailRecT EMailRec;
     QTimer* SysTimer = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -165,7 +178,9 @@ private:
     QDateEdit* DTP1 = nullptr;
     QDateEdit* DTP2 = nullptr;
     QTableView* DBGrid1 = nullptr;
-    QLabel* m_status[4] = {};
+    std::array<QLabel*, 6> m_status{}; // StatusBar1 panels 0..5 (5: hints)
+    QWidget* Panel17 = nullptr;        // navigator
+    QWidget* Panel18 = nullptr;        // record buttons
     QComboBox* CBFeld2 = nullptr;
     QComboBox* CBEdit2 = nullptr;
     QPushButton* SPFiltern = nullptr;

@@ -510,7 +510,8 @@ void TModulViewerF::FormShow()
     try {
         // The viewed folder's settings are not read: they would replace the
         // program's own appointment, task or note settings.
-        setWindowTitle(m_art.Marke + QStringLiteral("  -  [ ") + m_art.Verwaltung->DBPfad + QStringLiteral(" ]"));
+        setWindowTitle(
+            ModulCaptionText(m_art.Marke, Optionen.SetCurrentDate, win::Today(), m_art.Verwaltung->DBPfad));
         {
             const QSignalBlocker block(CBFeld2);
             m_art.FillFilterCombo(CBFeld2, *m_art.Felder);

@@ -1,8 +1,11 @@
 #include "platform/ui/HintPanel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QVariant>
 
@@ -11,6 +14,7 @@ namespace ui {
 namespace {
 
 const char* const kHelpContext = "mvHelpContext";
+const char* const kShowHint = "mvShowHint";
 
 // Watches the whole application, since the hints of a window's controls
 // reach the window only through their own events.
@@ -35,7 +39,10 @@ public:
             return false;
         if (m_panel)
             m_panel->setText(QLatin1Char(' ') + w->toolTip());
-        return type == QEvent::ToolTip && m_showToolTips && !m_showToolTips();
+        if (type != QEvent::ToolTip)
+            return false;
+        const QVariant eigen = w->property(kShowHint);
+        return (eigen.isValid() && !eigen.toBool()) || (m_showToolTips && !m_showToolTips());
     }
 
 private:
@@ -44,11 +51,49 @@ private:
     std::function<bool()> m_showToolTips;
 };
 
+// F1 on a highlighted item of the menus it watches.
+class MenuHelpFilter : public QObject {
+public:
+    MenuHelpFilter(QWidget& window, std::function<void(int)> showHelp)
+        : QObject(&window)
+        , m_showHelp(std::move(showHelp))
+    {
+        for (QMenu* menu : window.findChildren<QMenu*>())
+            menu->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+            return false;
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu)
+            return false;
+        const int context = MenuHelpContext(*menu, menu->activeAction());
+        // The menus close first, so the topic is not hidden behind them.
+        QMenu* oben = menu;
+        while (auto* darueber = qobject_cast<QMenu*>(oben->parentWidget()))
+            oben = darueber;
+        oben->close();
+        if (m_showHelp)
+            m_showHelp(context);
+        return true;
+    }
+
+private:
+    std::function<void(int)> m_showHelp;
+};
+
 } // namespace
 
 void InstallHintPanel(QWidget& window, QLabel& panel, std::function<bool()> showToolTips)
 {
     new HintFilter(window, panel, std::move(showToolTips));
+}
+
+void SetShowHint(QWidget& control, bool show)
+{
+    control.setProperty(kShowHint, show);
 }
 
 void SetHelpContext(QWidget& control, int helpContext)
@@ -64,6 +109,28 @@ int HelpContextOf(const QWidget* control)
             return context;
     }
     return 0;
+}
+
+void SetHelpContext(QAction& item, int helpContext)
+{
+    item.setProperty(kHelpContext, helpContext);
+}
+
+int MenuHelpContext(const QMenu& menu, const QAction* item)
+{
+    if (item) {
+        if (const int context = item->property(kHelpContext).toInt(); context > 0)
+            return context;
+    }
+    for (const QMenu* m = &menu; m; m = qobject_cast<const QMenu*>(m->parentWidget()))
+        if (const int context = m->menuAction()->property(kHelpContext).toInt(); context > 0)
+            return context;
+    return 0;
+}
+
+void InstallMenuHelp(QWidget& window, std::function<void(int)> showHelp)
+{
+    new MenuHelpFilter(window, std::move(showHelp));
 }
 
 } // namespace ui

@@ -367,6 +367,33 @@ TEST_F(TerminFormTest, KeysThatStartEditing)
     EXPECT_EQ(titel->currentText(), QStringLiteral("Zahnxarzt"));
 }
 
+TEST_F(TerminFormTest, DoubleClickEditsAndLeavingABoxCapitalises)
+{
+    Optionen.BFL = true;
+    Listen.OffenErledigtListe = {QStringLiteral("offen"), QStringLiteral("erledigt")};
+    add(QStringLiteral("Zahnarzt"), QDate(2008, 3, 11), QTime(9, 0), QStringLiteral("büro"));
+    TTerminF& f = oeffnen();
+    QComboBox* kategorie = combo(7);
+    kategorie->setFocus();
+    QTest::mouseDClick(kategorie->lineEdit(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(q().State(), db::DataSetState::Edit);
+    EXPECT_EQ(kategorie->lineEdit()->selectedText(), QStringLiteral("büro"));
+    // Leaving a box writes its text once more by the first-letter rule, also
+    // into a field that has no text rule of its own.
+    // (The focus events are sent, so the test does not hang on the window
+    // being active.)
+    QFocusEvent verlassen(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(kategorie, &verlassen);
+    combo(18)->setCurrentIndex(1);
+    emit combo(18)->activated(1);
+    QApplication::sendEvent(combo(18), &verlassen);
+    EXPECT_EQ(q().FieldByName(QStringLiteral("Kategorie")).AsString(), QStringLiteral("Büro"));
+    EXPECT_EQ(q().FieldByName(QStringLiteral("TStatus")).AsString(), QStringLiteral("Erledigt"));
+    f.miPostClick();
+    EXPECT_EQ(q().FieldByName(QStringLiteral("TStatus")).AsString(), QStringLiteral("Erledigt"));
+}
+
 TEST_F(TerminFormTest, CutStartsEditingAndLeavesTheRestInTheField)
 {
     add(QStringLiteral("Zahnarzt Dr. Meier"), QDate(2008, 3, 11));

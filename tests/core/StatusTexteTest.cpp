@@ -57,6 +57,25 @@ TEST(StatusTexte, CaptionAndWidths)
               QStringLiteral("Mirvelo 2011  -  Professional  -  [ /daten/DB ]"));
     EXPECT_EQ(CaptionText(QStringLiteral("Mirvelo 2011"), true, QDate(2024, 1, 15), QStringLiteral("/daten/DB")),
               QStringLiteral("Mirvelo 2011  -  Professional:   Montag, 15. Januar 2024  -  [ /daten/DB ]"));
+    EXPECT_EQ(ModulCaptionText(QStringLiteral(" Lumerix"), false, QDate(2024, 1, 15), QStringLiteral("/daten/DB")),
+              QStringLiteral(" Lumerix  -  [ /daten/DB ]"));
+    EXPECT_EQ(ModulCaptionText(QStringLiteral(" Varneth"), true, QDate(2024, 1, 15), QStringLiteral("/daten/DB")),
+              QStringLiteral(" Varneth:   Montag, 15. Januar 2024  -  [ /daten/DB ]"));
     EXPECT_EQ(StatusPanelBreite(100, 21), 125); // round(100 * 21 / 20) + 20
     EXPECT_EQ(StatusPanelBreite(0, 21), 20);
+    // Module windows: margin 15, the sort panel also 1500 / text width.
+    const struct {
+        int text, h;
+        bool sort;
+        int breite;
+    } modul[] = {
+        {100, 21, false, 120}, // round(105) + 15
+        {101, 21, false, 121}, // round(106.05) + 15
+        {100, 21, true, 135},  // + round(15)
+        {300, 21, true, 335},  // round(315) + 15 + round(5)
+        {333, 19, true, 372},  // round(351.5) = 352 (half to even), + 15 + round(4.5045) = 5
+        {0, 21, true, 15},     // an empty text: no division
+    };
+    for (const auto& m : modul)
+        EXPECT_EQ(ModulStatusPanelBreite(m.text, m.h, m.sort), m.breite) << m.text << " " << m.sort;
 }

@@ -14,6 +14,9 @@
 #include <QTableView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolTip>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -29,11 +32,13 @@
 #include "core/GitterKontrast.h"
 #include "core/HelpContext.h"
 #include "core/Sortierung.h"
+#include "core/StatusTexte.h"
 #include "core/TerminZusatzU.h"
 #include "core/ListenUDefaults.h"
 #include "core/TerminListenU.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/HintPanel.h"
 #include "platform/win/Clock.h"
 #include "tests/support/TestSupport.h"
 
@@ -524,6 +529,136 @@ TEST_P(TaskNoteFormTest, MenusFollowTheWindowState)
     }
     SetShowHelpContextHandler(nullptr);
     EXPECT_EQ(hilfe, (std::vector<int>{0, 0, 350, 168}));
+}
+
+TEST_P(TaskNoteFormTest, F1OnAHighlightedMenuItemOpensItsTopic)
+{
+    add(QStringLiteral("Eins"));
+    TTaskNoteF& f = oeffnen();
+    const auto menu = [&](const char* name) { return f.findChild<QMenu*>(QLatin1String(name)); };
+    // Items without a topic of their own take their sub-menu's; the index (0)
+    // when none has one.
+    const struct {
+        const char* menu;
+        const char* item;
+        int task, note;
+    } faelle[] = {
+        {"mmiBearbeiten1", "miCut", 275, 275},
+        {"miLoeschen1", "miAlleLoeschen", 2220, 2620},
+        {"miCSVFormat1", "miAlleCSVFormat", 735, 735},
+        {"miEMail", "miEMail2", 1800, 1800},
+        {"miDrucken1", "miDrucken1", 1530, 2650},
+        {"PMDBGrid1", "pmiDatensatzkopie1", 1550, 1550},
+        {"mmiDatensatz1", "miCancel", 370, 370},
+        {"mmiHilfe1", "miHilfeindex1", 1500, 1500},
+        {"miSortierreihenfolge1", "miDefinieren1", 0, 0},
+    };
+    for (const auto& fall : faelle) {
+        QMenu* m = menu(fall.menu);
+        ASSERT_TRUE(m) << fall.menu;
+        const QAction* item = act(QLatin1String(fall.item));
+        if (!item)
+            item = menu(fall.item)->menuAction();
+        EXPECT_EQ(ui::MenuHelpContext(*m, item), GetParam() == 2 ? fall.task : fall.note) << fall.item;
+    }
+    // F1 in an open menu: the highlighted item's topic, and the menu closes.
+    std::vector<int> hilfe;
+    SetShowHelpContextHandler([&](int c) { hilfe.push_back(c); });
+    QMenu* datensatz = menu("mmiDatensatz1");
+    datensatz->popup(f.mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    datensatz->setActiveAction(act(QStringLiteral("miNext")));
+    QTest::keyClick(datensatz, Qt::Key_F1);
+    SetShowHelpContextHandler(nullptr);
+    EXPECT_EQ(hilfe, std::vector<int>{340});
+    EXPECT_FALSE(datensatz->isVisible());
+}
+
+TEST_P(TaskNoteFormTest, StatusPanelsAndRecordButtonsTakeTheirWidths)
+{
+    add(QStringLiteral("Eins"));
+    TTaskNoteF& f = oeffnen();
+    f.resize(1000, 700);
+    QApplication::processEvents();
+    const auto panel = [&](int i) { return f.findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i)); };
+    const int h = f.findChild<QStatusBar*>(QStringLiteral("StatusBar1"))->height();
+    const auto breite = [&](int i) {
+        return ModulStatusPanelBreite(panel(i)->fontMetrics().horizontalAdvance(panel(i)->text()), h, i == 3);
+    };
+    EXPECT_EQ(panel(0)->text(), GetParam() == 2 ? QStringLiteral(" 1  Aufgabe") : QStringLiteral(" 1  Notiz"));
+    EXPECT_EQ(panel(0)->width(), breite(0));
+    EXPECT_EQ(panel(3)->width(), breite(3));
+    // No filter: its panel takes no room.
+    EXPECT_TRUE(panel(2)->text().isEmpty());
+    EXPECT_FALSE(panel(2)->isVisible());
+
+    // The navigator takes 44.2 % of the width; the five record buttons split
+    // the rest equally from the left, also in a narrow window.
+    for (int fensterBreite : {1000, 760}) {
+        f.resize(fensterBreite, 700);
+        QApplication::processEvents();
+        EXPECT_EQ(f.findChild<QWidget*>(QStringLiteral("Panel17"))->width(), qRound(fensterBreite * 0.442));
+        const int w = f.findChild<QWidget*>(QStringLiteral("Panel18"))->width() / 5;
+        int links = 0;
+        for (const char* name : {"SPInsert", "SPEdit", "SPPost", "SPDelete", "SPCancel"}) {
+            const QRect r = f.findChild<QPushButton*>(QLatin1String(name))->geometry();
+            EXPECT_EQ(r.x(), links) << name << " " << fensterBreite;
+            EXPECT_EQ(r.width(), w) << name << " " << fensterBreite;
+            links += w;
+        }
+    }
+
+    // Panel 5 shows the hint of the control under the mouse, whether or not
+    // the hint option lets it show as a tool tip.
+    f.SetHint(false);
+    QWidget* sortierung = f.findChild<QToolBar*>(QStringLiteral("ToolBar1"))
+                              ->widgetForAction(act(QStringLiteral("TBSortierung")));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(sortierung, &enter);
+    EXPECT_EQ(panel(5)->text(), QStringLiteral(" Sortierung"));
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), sortierung->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(sortierung, &tip);
+    EXPECT_FALSE(QToolTip::isVisible());
+    f.SetHint(true);
+    QApplication::sendEvent(sortierung, &tip);
+    EXPECT_TRUE(QToolTip::isVisible());
+    QToolTip::hideText();
+}
+
+TEST_P(TaskNoteFormTest, DropDownAndDoubleClickStartEditingLeavingABoxCapitalises)
+{
+    // A pick list written in small letters: the picked entry is stored with
+    // its first letter upper case when the box is left.
+    Optionen.BFL = true;
+    Listen.OffenErledigtListe = {QStringLiteral("offen"), QStringLiteral("erledigt")};
+    add(QStringLiteral("Eins"), QStringLiteral("Amtsweg"));
+    TTaskNoteF& f = oeffnen();
+    // Opening the priority list of the browsed record starts editing.
+    QComboBox* prio = combo(nummer(QStringLiteral("Prioritaet")));
+    prio->showPopup();
+    prio->hidePopup();
+    EXPECT_EQ(q().State(), db::DataSetState::Edit);
+    f.miCancelClick();
+    ASSERT_EQ(q().State(), db::DataSetState::Browse);
+
+    QComboBox* kat = combo(nummer(QStringLiteral("Kategorie")));
+    kat->setFocus();
+    QTest::mouseDClick(kat->lineEdit(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(q().State(), db::DataSetState::Edit);
+    EXPECT_EQ(kat->lineEdit()->selectedText(), QStringLiteral("Amtsweg"));
+
+    QComboBox* status = combo(nummer(art().StatusFeld));
+    status->setFocus();
+    status->setCurrentIndex(1);
+    emit status->activated(1);
+    // Leaving the box (sent, so it does not hang on the window being active).
+    QFocusEvent verlassen(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(status, &verlassen);
+    EXPECT_EQ(q().FieldByName(art().StatusFeld).AsString(), QStringLiteral("Erledigt"));
+    EXPECT_EQ(status->currentText(), QStringLiteral("Erledigt"));
+    f.miPostClick();
+    EXPECT_EQ(q().FieldByName(art().StatusFeld).AsString(), QStringLiteral("Erledigt"));
 }
 
 TEST_P(TaskNoteFormTest, PickingAPriorityEditsTheRecord)
