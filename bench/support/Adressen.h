@@ -33,8 +33,8 @@ inline void FuelleAdressenMitGeburtstag(const QString& folder, int n)
     const QString tabelle = QFileInfo(datei).completeBaseName();
     OhneTextIndex(db, tabelle);
     const QByteArray sql = QStringLiteral("INSERT INTO \"%1\" (Nachname, Vorname, PLZ, Ort, Anrede, Geburtstag, GBS, "
-                                          "GBSi, HZSi, ETSi, NTSi, DTS1i, DTS2i, DTS3i, DTS4i) "
-                                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, -1, -1, -1, -1, -1, -1, -1)")
+                                          "GBSi, EMail, HZSi, ETSi, NTSi, DTS1i, DTS2i, DTS3i, DTS4i) "
+                                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, -1, -1, -1, -1, -1, -1, -1)")
                                .arg(tabelle)
                                .toUtf8();
     sqlite3_stmt* stmt = nullptr;
@@ -48,7 +48,9 @@ inline void FuelleAdressenMitGeburtstag(const QString& folder, int n)
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (int i = 0; i < n; ++i) {
         const QDate d = QDate(1930, 1, 1).addDays(rng.bounded(365 * 80));
-        text(1, QStringLiteral("Name%1").arg(i));
+        // Some double names and umlauts (the order of the lines ignores
+        // hyphens and case), and an e-mail address (a link) on every third.
+        text(1, i % 7 == 0 ? QStringLiteral("Müller-Name%1").arg(i) : QStringLiteral("Name%1").arg(i));
         text(2, QStringLiteral("Vorname%1").arg(i % 997));
         text(3, QString::number(10000 + rng.bounded(89999)));
         text(4, QStringLiteral("Ort%1").arg(i % 311));
@@ -57,6 +59,10 @@ inline void FuelleAdressenMitGeburtstag(const QString& folder, int n)
         const QString gbs = DateToStrDE(d);
         text(7, gbs);
         sqlite3_bind_int(stmt, 8, DayIndex2000(gbs));
+        if (i % 3 == 0)
+            text(9, QStringLiteral("p%1@example.org").arg(i));
+        else
+            sqlite3_bind_null(stmt, 9);
         sqlite3_step(stmt);
         sqlite3_reset(stmt);
     }

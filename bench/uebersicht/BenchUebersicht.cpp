@@ -6,12 +6,16 @@
 //   bench_uebersicht              100,000 addresses
 //   bench_uebersicht 1000000      the given count (no year overview, no further databases)
 //   bench_uebersicht 100000 50000 further databases of 50,000 addresses
-// Prints figures only; never fails on a time.
+// Prints figures only; never fails on a time. With MIRVELO_BENCH_DUMP set to
+// a folder, the pages written are saved there as HTML (and the overview lines
+// as text), so that a change of the engine can be checked for unchanged output.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextStream>
 
 #include <sqlite3.h>
@@ -37,6 +41,20 @@
 namespace {
 
 QTextStream out(stdout);
+
+// Saves a page and its lines under the dump folder, when one is set.
+void sichere(const QString& name, const QTextDocument& doc)
+{
+    const QString ordner = qEnvironmentVariable("MIRVELO_BENCH_DUMP");
+    if (ordner.isEmpty())
+        return;
+    QFile html(ordner + QLatin1Char('/') + name + QStringLiteral(".html"));
+    if (html.open(QIODevice::WriteOnly))
+        html.write(doc.toHtml().toUtf8());
+    QFile zeilen(ordner + QLatin1Char('/') + name + QStringLiteral(".txt"));
+    if (zeilen.open(QIODevice::WriteOnly))
+        zeilen.write(Listen.UebersichtListe.join(QLatin1Char('\n')).toUtf8());
+}
 
 } // namespace
 
@@ -71,6 +89,9 @@ int main(int argc, char** argv)
     detail.CreateGesamtuebersicht();
     out << "whole overview, Tage 6, TageR 10 (" << EreignisArray.size() << " entries): " << uhr.lap() << "\n";
     out.flush();
+    sichere(QStringLiteral("gesamt"), *detail.Uebersicht());
+    sichere(QStringLiteral("aufgaben"), *detail.Aufgaben());
+    uhr.restart();
     detail.SetDetailMonatsMuster(4);
     detail.BuildMonatsEreignisse();
     out << "detail month change (" << DetailAnzahl[0][2] << " birthdays): " << uhr.lap() << "\n";
@@ -87,6 +108,7 @@ int main(int argc, char** argv)
     detail.CreateEreignisJahresuebersicht();
     out << "birthday year overview (" << EreignisArray.size() << " entries): " << uhr.lap() << "\n";
     out.flush();
+    sichere(QStringLiteral("jahr"), *detail.Uebersicht());
     detail.CloseJahresQueries();
 
     // Five further data folders, each with an address table and the empty
