@@ -110,6 +110,16 @@ void FormatHyperlinks(QTextDocument& doc, bool nameList, const std::function<voi
     blau.setForeground(QColor(Qt::blue));
     blau.setFontUnderline(true);
     QTextCursor cursor(&doc);
+    // One edit for all spans: a document shown in a view is laid out once
+    // at the end, not again after every span (which grew with the square
+    // of the page on a large address book).
+    struct EinBlock {
+        QTextCursor& c;
+        explicit EinBlock(QTextCursor& cursor) : c(cursor) { c.beginEditBlock(); }
+        ~EinBlock() { c.endEditBlock(); }
+        EinBlock(const EinBlock&) = delete;
+        EinBlock& operator=(const EinBlock&) = delete;
+    } block(cursor);
     for (int k = 0; k < positionen.size(); ++k) {
         if (progress)
             progress(int(positionen.size()), k + 1);

@@ -264,6 +264,8 @@ void TUebersichtSeite::BuildInfoPanel()
     RichEditListe->setLineWrapMode(QTextEdit::NoWrap);
     RichEditListe->setMaximumWidth(230);
     RichEditListe->hide();
+    RichEditListe->viewport()->setMouseTracking(true);
+    RichEditListe->viewport()->installEventFilter(this);
     layout->insertWidget(pos + 3, RichEditListe, 1);
 
     TimerInfoListe = new QTimer(this);
@@ -878,6 +880,8 @@ bool TUebersichtSeite::eventFilter(QObject* watched, QEvent* event)
         EditInfoListeKeyUp();
     } else if (DBGrid2 && watched == DBGrid2->viewport() && event->type() == QEvent::MouseButtonRelease) {
         DBGrid2MouseUp(static_cast<QMouseEvent*>(event)->button());
+    } else if (RichEditListe && watched == RichEditListe->viewport() && event->type() == QEvent::MouseMove) {
+        RichEditListeMouseMove(zeichenAn(RichEditListe, static_cast<QMouseEvent*>(event)->position().toPoint()));
     } else if (watched == m_c.TaskTitel && event->type() == QEvent::MouseButtonDblClick) {
         Panel23DblClick();
     } else if (watched == PanelDetail1 && event->type() == QEvent::Resize) {
@@ -1469,6 +1473,20 @@ void TUebersichtSeite::RichEditListeMouseUp(int position, Qt::MouseButton button
     } catch (...) {
         // A refused post leaves the list as it is.
     }
+}
+
+void TUebersichtSeite::RichEditListeMouseMove(int position)
+{
+    // Any span is a name here, whatever page the overview shows.
+    QString name;
+    guarded(815, QStringLiteral("Fehler beim Auswerten des Hyperlinks."), Report::LogAndBox, [&] {
+        name = FindLinkSpan(RichEditListe->document()->toPlainText(), position).text;
+    });
+    RichEditListe->viewport()->setCursor(name.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    RichEditListe->viewport()->setToolTip(QString());
+    // The hint goes to the status bar only.
+    LetzterHinweis = name.isEmpty() ? QString() : QStringLiteral("Open:  ") + name;
+    RichEditListe->viewport()->setStatusTip(LetzterHinweis);
 }
 
 void TUebersichtSeite::DBGrid2MouseUp(Qt::MouseButton button)

@@ -127,6 +127,8 @@ public:
     // Marks the rich-text name list out of date (the list was reloaded).
     void NamenslisteNeu();
     void RichEditListeMouseUp(int position, Qt::MouseButton button);
+    // The name under the mouse as the status-bar hint "Open:  name".
+    void RichEditListeMouseMove(int position);
     QTextBrowser* RichEditListe = nullptr;
 
     // ---- Star signs: edits the table and recomputes every address's key.

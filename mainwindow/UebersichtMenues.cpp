@@ -490,24 +490,19 @@ void TUebersichtSeite::BuildPopups()
         QMenu* m = menue(DBDGrid[g], QStringLiteral("PMDBDGrid%1Popup").arg(g + 1).toLatin1().constData());
         QMenu* mail = m->addMenu(QStringLiteral("E-Mail senden..."));
         mail->setObjectName(QStringLiteral("pmiDBDGridEMail"));
-        eintrag(mail, "pmiSendEmail1", QString(), [this] {
-            if (auto* links = m_main.findChild<TEMailLinks*>())
-                links->pmiSendEmail1Click();
-        });
-        eintrag(mail, "pmiSendEmail2", QString(), [this] {
-            if (auto* links = m_main.findChild<TEMailLinks*>())
-                links->pmiSendEmail2Click();
-        });
         QMenu* web = m->addMenu(QStringLiteral("Internetverbindung zu..."));
         web->setObjectName(QStringLiteral("pmiDBDGridInternet"));
-        eintrag(web, "pmiGoToInternet1", QString(), [this] {
-            if (auto* links = m_main.findChild<TEMailLinks*>())
-                links->OpenInternet1();
-        });
-        eintrag(web, "pmiGoToInternet2", QString(), [this] {
-            if (auto* links = m_main.findChild<TEMailLinks*>())
-                links->OpenInternet2();
-        });
+        // The window's mail and web commands for the row's addresses.
+        const std::tuple<QMenu*, const char*, void (TEMailLinks::*)()> adressen[] = {
+            {mail, "pmiSendEmail1", &TEMailLinks::pmiSendEmail1Click},
+            {mail, "pmiSendEmail2", &TEMailLinks::pmiSendEmail2Click},
+            {web, "pmiGoToInternet1", &TEMailLinks::OpenInternet1},
+            {web, "pmiGoToInternet2", &TEMailLinks::OpenInternet2}};
+        for (const auto& [untermenue, name, befehl] : adressen)
+            eintrag(untermenue, name, QString(), [this, befehl] {
+                if (auto* links = m_main.findChild<TEMailLinks*>())
+                    (links->*befehl)();
+            });
         m->addSeparator();
         eintrag(m, "pmiDatensatzbearbeiten", QStringLiteral("Datensatz bearbeiten"), [this, g] { DBDGrid1DblClick(g); });
         eintrag(m, "pmiDatengitter", QStringLiteral("Datengittereinstellungen..."),

@@ -542,9 +542,14 @@ TEST_F(MainUebersichtTest, EventFontNameListPrintAndProgress)
     seite().PdfZiel = m_roots.path(QStringLiteral("namensliste.pdf"));
     m_dialogs.answer(QDialog::Accepted);
     seite().miNamensliste1Click();
-    EXPECT_TRUE(seite().RichEditListe->document()->toPlainText().contains(QStringLiteral("MEIER"), Qt::CaseInsensitive))
-        << seite().RichEditListe->document()->toPlainText().toStdString() << NamensListe.join(QStringLiteral("|")).toStdString();
+    const QString liste = seite().RichEditListe->document()->toPlainText();
+    const int meier = int(liste.indexOf(QStringLiteral("MEIER"), 0, Qt::CaseInsensitive));
+    EXPECT_GE(meier, 0) << liste.toStdString();
     EXPECT_TRUE(ReadTestFile(seite().PdfZiel).startsWith("%PDF"));
+    // Hovering a name puts it into the status-bar hint.
+    seite().RichEditListeMouseMove(meier + 2);
+    EXPECT_TRUE(seite().LetzterHinweis.startsWith(QStringLiteral("Open:  MEIER"), Qt::CaseInsensitive))
+        << seite().LetzterHinweis.toStdString();
 
     // A page built in the shown window reports its progress, and the window
     // goes with the page.
