@@ -1,12 +1,9 @@
 #include "appointments/TerminListeDruck.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QColorDialog>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include "core/DaMoTermin.h"
@@ -90,16 +87,7 @@ TEST(TerminListeDruck, TheChosenFontAndColourPrintTheRows)
     ResetModulFlags();
     TestDialogs dialogs;
     TTerminListSelectF f;
-    dialogs.onModal(QStringLiteral("FontDialog"), [&](QDialog& d) {
-        d.findChild<QSpinBox*>(QStringLiteral("SPEFontSize"))->setValue(11);
-        d.findChild<QCheckBox*>(QStringLiteral("CBBold"))->setChecked(true);
-        dialogs.onModal(QStringLiteral("ColorDialog"), [](QDialog& c) {
-            static_cast<QColorDialog&>(c).setCurrentColor(QColor(0, 0, 255));
-            c.accept();
-        });
-        d.findChild<QPushButton*>(QStringLiteral("BBFontColor"))->click();
-        d.accept();
-    });
+    AnswerFontDialog(dialogs, 11, true, QColor(0, 0, 255));
     f.findChild<QPushButton*>(QStringLiteral("BBFont"))->click();
     EXPECT_EQ(TerminDruck.Fontsize, 11);
     EXPECT_EQ(TerminDruck.Fontstyle, FontStyles(FontStyle::Bold));

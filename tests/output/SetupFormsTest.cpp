@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -183,14 +182,7 @@ TEST_F(SetupTest, SetupPreviewsHaveRulersAndTheEnvelopeBlocksOpenTheirPage)
         EXPECT_EQ(seiten->currentIndex(), k.seite);
     }
     // A double click opens the block's font, colour included.
-    m_script.onModal(QStringLiteral("FontDialog"), [&](QDialog& d) {
-        m_script.onModal(QStringLiteral("ColorDialog"), [](QDialog& c) {
-            static_cast<QColorDialog&>(c).setCurrentColor(QColor(0, 0, 255));
-            c.accept();
-        });
-        d.findChild<QPushButton*>(QStringLiteral("BBFontColor"))->click();
-        d.accept();
-    });
+    AnswerFontDialog(m_script, std::nullopt, false, QColor(0, 0, 255));
     QTest::mouseDClick(vorschau, Qt::LeftButton, {}, f.ZusatzPos() + QPoint(4, 6));
     EXPECT_EQ(ENVPos.Zusatz.FontColor, 0xFF0000); // stored as 0x00BBGGRR
 

@@ -1,8 +1,12 @@
 #include "tests/support/TestSupport.h"
 
+#include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QSpinBox>
 
 #include "platform/win/Clock.h"
 
@@ -65,4 +69,22 @@ QStringList ComboItems(const QComboBox& combo)
     for (int i = 0; i < combo.count(); ++i)
         result << combo.itemText(i);
     return result;
+}
+
+void AnswerFontDialog(TestDialogs& script, std::optional<int> size, bool bold, std::optional<QColor> colour)
+{
+    script.onModal(QStringLiteral("FontDialog"), [&script, size, bold, colour](QDialog& d) {
+        if (size)
+            d.findChild<QSpinBox*>(QStringLiteral("SPEFontSize"))->setValue(*size);
+        if (bold)
+            d.findChild<QCheckBox*>(QStringLiteral("CBBold"))->setChecked(true);
+        if (colour) {
+            script.onModal(QStringLiteral("ColorDialog"), [colour](QDialog& c) {
+                static_cast<QColorDialog&>(c).setCurrentColor(*colour);
+                c.accept();
+            });
+            d.findChild<QPushButton*>(QStringLiteral("BBFontColor"))->click();
+        }
+        d.accept();
+    });
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +40,10 @@ class TestDialogs : public ui::ScriptedDialogs {
 public:
     TestDialogs();
 };
+
+// Answers the next font dialog: a size and bold when given, a colour
+// through its colour dialog when given, then OK.
+void AnswerFontDialog(TestDialogs& script, std::optional<int> size, bool bold, std::optional<QColor> colour);
 
 class QComboBox;
 // The texts of a combo box, in order.
