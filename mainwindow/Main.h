@@ -199,6 +199,10 @@ public:
     void ShowDataPage();
     void miInfoPanel1Click();
     void miTaskPanel1Click();
+    // Menu "Ansicht": check marks and states when it opens; the standard
+    // arrangement of tool bar, info panel and task panel.
+    void Ansicht1Click();
+    void miStandardansicht1Click();
 
     // ---- Printing (MainDruck.cpp): labels, envelopes, lists, own reports
     void BuildDruckMenue(QMenu* datei);

@@ -32,6 +32,7 @@
 #include "core/TabellenSchema.h"
 #include "mainwindow/AdressListe.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/MainUebersicht.h"
 #include "overview/DaMoDetail.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -569,6 +570,8 @@ void ShowOptionDialog(TKR1F& f, int page)
         f.CloseTimer()->setInterval(KRStart.CloseTime * 60000);
         f.RemindTimer()->setInterval(Optionen.ReminderTime * 60000);
         f.PageControl1Change();
+        if (TUebersichtSeite* seite = f.Uebersicht())
+            seite->ArrangeInfoPanel();
     });
 }
 

@@ -329,11 +329,13 @@ void DatabaseImpl::readIndexes(sql::TableInfo& info)
 {
     info.indexed.clear();
     info.upperIndexed.clear();
+    info.orderIndexed.clear();
     info.textColumns.clear();
     info.textIndex.clear();
     const QString schema = sql::QuoteIdent(info.schema);
     const QString plain = sql::IndexName(info.table, QString(), false).toLower();
     const QString upper = sql::IndexName(info.table, QString(), true).toLower();
+    const QString order = sql::OrderIndexName(info.table, QString()).toLower();
     const QString text = sql::TextIndexName(info.table);
     sqlite3_stmt* stmt = prepare(QStringLiteral("SELECT type, name FROM %1.sqlite_master WHERE (type = 'index' AND tbl_name = ?1) "
                                                 "OR (type = 'table' AND name = ?2)").arg(schema),
@@ -351,6 +353,8 @@ void DatabaseImpl::readIndexes(sql::TableInfo& info)
             info.indexed.push_back(name.mid(plain.size()));
         else if (name.startsWith(upper))
             info.upperIndexed.push_back(name.mid(upper.size()));
+        else if (name.startsWith(order))
+            info.orderIndexed.push_back(name.mid(order.size()));
     }
     sqlite3_finalize(stmt);
     if (info.textIndex.isEmpty())
@@ -922,18 +926,49 @@ QList<FieldDef> Database::TableFields(const QString& tableName)
     return out;
 }
 
+namespace {
+
+// CREATE INDEX of one of the engine's column indexes.
+QString columnIndexSql(const sql::TableInfo& info, const QString& column, AsideIndex::Kind kind, const QString& tableName)
+{
+    const int c = info.FindColumn(column);
+    if (c < 0)
+        throw DbError(DbError::Kind::NotFound, QStringLiteral("Feld '%1' nicht gefunden.").arg(column), tableName);
+    const QString name = info.columns[static_cast<size_t>(c)].name;
+    const QString q = sql::QuoteIdent(name);
+    QString index, expr;
+    switch (kind) {
+    case AsideIndex::Kind::Plain:
+        index = sql::IndexName(info.table, name, false);
+        expr = q;
+        break;
+    case AsideIndex::Kind::Upper:
+        index = sql::IndexName(info.table, name, true);
+        expr = QStringLiteral("mvupper(%1)").arg(q);
+        break;
+    case AsideIndex::Kind::Order:
+        index = sql::OrderIndexName(info.table, name);
+        expr = q + QStringLiteral(" COLLATE ") + QLatin1String(kGermanCollation);
+        break;
+    }
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON %3 (%4)")
+        .arg(sql::QuoteIdent(info.schema), sql::QuoteIdent(index), sql::QuoteIdent(info.table), expr);
+}
+
+} // namespace
+
 void Database::CreateIndex(const QString& tableName, const QString& column, bool upperCase)
 {
     d->changeIndexes(tableName, [&](AttachedTable& t) {
-        const int c = t.info.FindColumn(column);
-        if (c < 0)
-            throw DbError(DbError::Kind::NotFound, QStringLiteral("Feld '%1' nicht gefunden.").arg(column), tableName);
-        const QString name = t.info.columns[static_cast<size_t>(c)].name;
-        const QString expr = upperCase ? QStringLiteral("mvupper(%1)").arg(sql::QuoteIdent(name)) : sql::QuoteIdent(name);
-        d->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON %3 (%4)")
-                    .arg(sql::QuoteIdent(t.info.schema), sql::QuoteIdent(sql::IndexName(t.info.table, name, upperCase)),
-                         sql::QuoteIdent(t.info.table), expr),
+        d->exec(columnIndexSql(t.info, column, upperCase ? AsideIndex::Kind::Upper : AsideIndex::Kind::Plain, tableName),
                 tableName);
+    });
+}
+
+void Database::CreateOrderIndex(const QString& tableName, const QString& column)
+{
+    d->changeIndexes(tableName, [&](AttachedTable& t) {
+        d->exec(columnIndexSql(t.info, column, AsideIndex::Kind::Order, tableName), tableName);
     });
 }
 
@@ -1073,6 +1108,14 @@ bool Database::HasIndex(const QString& tableName, const QString& column, bool up
     return found;
 }
 
+bool Database::HasOrderIndex(const QString& tableName, const QString& column)
+{
+    const auto& list = d->ResolveTable(tableName).orderIndexed;
+    const bool found = std::find(list.begin(), list.end(), column.toLower()) != list.end();
+    d->releaseUnused();
+    return found;
+}
+
 bool Database::HasTextIndex(const QString& tableName)
 {
     const bool found = !d->ResolveTable(tableName).textIndex.isEmpty();
@@ -1189,6 +1232,95 @@ void Database::BulkWrite(const QString& tableName)
             d->exec(trigger, x.fileName);
     }
     d->bulk.push_back(std::move(x));
+}
+
+bool Database::SetIndexesAside(const QString& tableName)
+{
+    if (d->inTransaction())
+        throw DbError(DbError::Kind::State, QStringLiteral("Eine Transaktion läuft noch."), tableName);
+    const QString key = d->ResolveTable(tableName).key;
+    if (d->asideIndexes.count(key))
+        return true;
+    // Held until RestoreIndexes: nobody else works on the table without them meanwhile.
+    try {
+        AcquireExclusive(tableName);
+    } catch (const DbError&) {
+        d->releaseUnused();
+        return false;
+    }
+    std::vector<AsideIndex> aside;
+    try {
+        d->changeIndexes(tableName, [&](AttachedTable& t) {
+            const auto take = [&](const std::vector<QString>& columns, AsideIndex::Kind kind) {
+                for (const QString& c : columns) {
+                    const QString name = kind == AsideIndex::Kind::Order ? sql::OrderIndexName(t.info.table, c)
+                                                                         : sql::IndexName(t.info.table, c, kind == AsideIndex::Kind::Upper);
+                    d->exec(QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(sql::QuoteIdent(t.info.schema), sql::QuoteIdent(name)),
+                            tableName);
+                    aside.push_back({c, kind});
+                }
+            };
+            take(t.info.indexed, AsideIndex::Kind::Plain);
+            take(t.info.upperIndexed, AsideIndex::Kind::Upper);
+            take(t.info.orderIndexed, AsideIndex::Kind::Order);
+        });
+    } catch (...) {
+        ReleaseExclusive(tableName);
+        throw;
+    }
+    d->asideIndexes[key] = std::move(aside);
+    return true;
+}
+
+void Database::RestoreIndexes(const QString& tableName)
+{
+    if (d->inTransaction())
+        throw DbError(DbError::Kind::State, QStringLiteral("Eine Transaktion läuft noch."), tableName);
+    const QString key = d->ResolveTable(tableName).key;
+    const auto it = d->asideIndexes.find(key);
+    if (it == d->asideIndexes.end()) {
+        d->releaseUnused();
+        return;
+    }
+    const std::vector<AsideIndex> aside = std::move(it->second);
+    d->asideIndexes.erase(it);
+    // All in one transaction (one sync); when that fails, each on its own,
+    // so that one that cannot be made leaves the others. Sorted with room
+    // for the whole table.
+    QStringList failed;
+    QString reason;
+    const QString schema = sql::QuoteIdent(d->ResolveTable(tableName).schema);
+    const auto cache = [&](int kib) {
+        try {
+            d->exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(schema).arg(kib), tableName);
+        } catch (const DbError&) {
+            // Only memory.
+        }
+    };
+    cache(kBulkCacheKiB);
+    try {
+        d->changeIndexes(tableName, [&](AttachedTable& t) {
+            for (const AsideIndex& x : aside)
+                d->exec(columnIndexSql(t.info, x.column, x.kind, tableName), tableName);
+        });
+    } catch (const DbError&) {
+        for (const AsideIndex& x : aside) {
+            try {
+                d->changeIndexes(tableName, [&](AttachedTable& t) {
+                    d->exec(columnIndexSql(t.info, x.column, x.kind, tableName), tableName);
+                });
+            } catch (const DbError& e) {
+                failed << x.column;
+                reason = e.text();
+            }
+        }
+    }
+    cache(kTableCacheKiB);
+    ReleaseExclusive(tableName);
+    if (!failed.isEmpty())
+        throw DbError(DbError::Kind::Io,
+                      QStringLiteral("Die Indizes auf %1 konnten nicht angelegt werden: %2").arg(failed.join(QStringLiteral(", ")), reason),
+                      tableName);
 }
 
 void DatabaseImpl::endBulk()

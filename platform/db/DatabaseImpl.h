@@ -47,6 +47,13 @@ struct BulkTable {
     qint64 watermark = 0; // the highest rowid when the bulk began
 };
 
+// A column index set aside for a bulk import, made again at its end.
+struct AsideIndex {
+    enum class Kind { Plain, Upper, Order };
+    QString column;
+    Kind kind = Kind::Plain;
+};
+
 struct DatabaseImpl final : sql::Catalog {
     explicit DatabaseImpl(QString folder);
     ~DatabaseImpl() override;
@@ -131,6 +138,7 @@ struct DatabaseImpl final : sql::Catalog {
     };
     std::vector<KeptKeys> keptKeys; // the latest first
     std::vector<BulkTable> bulk; // of the running transaction
+    std::map<QString, std::vector<AsideIndex>> asideIndexes; // by table key, held exclusively meanwhile
     // After the commit or rollback: the tables' caches back to their size.
     void endBulk();
 };
