@@ -1,5 +1,6 @@
 #include "admin/DBChangeForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -83,7 +84,7 @@ TDBChangeF::TDBChangeF(QWidget* owner) : QDialog(owner)
     auto* seiten = new QHBoxLayout;
     l->addLayout(seiten);
     const auto seite = [this, seiten](const QString& titel, QLabel*& label, QListWidget*& liste, const char* ln,
-                                      const char* fn) {
+                                      const char* fn, const char* kopieren) {
         auto* box = new QGroupBox(titel, this);
         auto* bl = new QVBoxLayout(box);
         label = new QLabel(box);
@@ -91,6 +92,12 @@ TDBChangeF::TDBChangeF(QWidget* owner) : QDialog(owner)
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
         label->setPalette(p);
+        // Its pop-up puts the side's folder on the clipboard.
+        QAction* pfad = new QAction(QStringLiteral("Verzeichnispfad kopieren"), label);
+        pfad->setObjectName(QLatin1String(kopieren));
+        connect(pfad, &QAction::triggered, label, [label] { QGuiApplication::clipboard()->setText(label->text()); });
+        label->addAction(pfad);
+        label->setContextMenuPolicy(Qt::ActionsContextMenu);
         bl->addWidget(label);
         liste = new QListWidget(box);
         liste->setObjectName(QLatin1String(fn));
@@ -99,8 +106,10 @@ TDBChangeF::TDBChangeF(QWidget* owner) : QDialog(owner)
         seiten->addWidget(box);
         return box;
     };
-    seite(QStringLiteral(" Aktuell verwendete Datenbank  "), LabelDirQ, FLBQ, "LabelDirQ", "FLBQ");
-    QGroupBox* ziel = seite(QStringLiteral(" Neue Datenbank  "), LabelDirZ, FLBZ, "LabelDirZ", "FLBZ");
+    seite(QStringLiteral(" Aktuell verwendete Datenbank  "), LabelDirQ, FLBQ, "LabelDirQ", "FLBQ",
+          "Verzeichnispfadkopieren1");
+    QGroupBox* ziel = seite(QStringLiteral(" Neue Datenbank  "), LabelDirZ, FLBZ, "LabelDirZ", "FLBZ",
+                            "Verzeichnispfadkopieren2");
     auto* zk = new QGridLayout;
     auto* dir = Knopf(ziel, "DirLBZ", QStringLiteral("Ordner wählen..."));
     auto* up = Knopf(ziel, "SPDirBackZiel", QStringLiteral("Eine Ebene nach oben"));

@@ -1,6 +1,9 @@
 #include "admin/DBChangeForm.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QPushButton>
 
@@ -60,6 +63,15 @@ TEST_F(DBChangeFormTest, CopyThenCancelRestoresDBPath)
     EXPECT_TRUE(f->findChild<QPushButton*>(QStringLiteral("BBOk"))->isEnabled());
     f->reject();
     EXPECT_EQ(DBPath, m_alt);
+}
+
+TEST_F(DBChangeFormTest, PopUpsCopyTheirSidesFolder)
+{
+    auto f = Manager();
+    for (const auto& [item, folder] : {std::pair{"Verzeichnispfadkopieren1", m_alt}, std::pair{"Verzeichnispfadkopieren2", m_neu}}) {
+        f->findChild<QAction*>(QLatin1String(item))->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QDir::toNativeSeparators(QDir::cleanPath(folder))) << item;
+    }
 }
 
 TEST_F(DBChangeFormTest, SameFolderWithTrailingSeparatorIsRecognised)
