@@ -252,13 +252,15 @@ TEST_F(IndexTest, SortedListsReadAlongAnOrderIndexInTheSameOrder)
     Exec(QStringLiteral("UPDATE krdaten.db SET Nachname = 'Muller' WHERE Nr = 2"));
     Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nr = 7"));
     AddAddress(QStringLiteral("MULLER"));
-    for (const char* order : {"Nachname", "Nachname DESC", "GBSi", "GBSi DESC", "4 DESC", "Vorname DESC"}) {
+    for (const char* order : {"Nachname", "Nachname DESC", "GBSi", "GBSi DESC", "4 DESC", "Vorname DESC", "Nr DESC"}) {
         const QStringList rows = Beide(QStringLiteral("SELECT Nr, Vorname, Ort, Nachname, GBSi FROM krdaten.db ORDER BY ")
                                        + QLatin1String(order));
         EXPECT_EQ(rows.size(), 19) << order;
         // The address list's condition on the row key is checked on the way.
         EXPECT_EQ(Beide(QStringLiteral("SELECT * FROM krdaten.db WHERE (nr >= 3) AND NOT (nr IN (5, 9)) ORDER BY ")
                         + QLatin1String(order)).size(), 15) << order;
+        EXPECT_EQ(Beide(QStringLiteral("SELECT * FROM krdaten.db WHERE nr > 4 AND 18 >= nr ORDER BY ") + QLatin1String(order)).size(),
+                  13) << order;
     }
     EXPECT_EQ(Beide(QStringLiteral("SELECT * FROM krdaten.db ORDER BY Nachname DESC")).mid(0, 3),
               (QStringList{"6", "13", "17"}));
