@@ -7,6 +7,21 @@
 
 namespace {
 
+// The address table as the translator sees it, without a file.
+struct Tabellen : db::sql::Catalog {
+    explicit Tabellen(db::sql::TableInfo i) : info(std::move(i)) {}
+    const db::sql::TableInfo& ResolveTable(const QString&) override { return info; }
+    db::sql::TableInfo info;
+};
+
+db::sql::TableInfo adressTabelle()
+{
+    db::sql::TableInfo info;
+    info.key = info.fileName = QStringLiteral("krdaten.db");
+    info.stem = info.table = info.schema = QStringLiteral("KRDaten");
+    return info;
+}
+
 class IndexTest : public DbTest {
 protected:
     void SetUp() override
@@ -117,14 +132,7 @@ TEST_F(IndexTest, StatementsFindTheSameRowsThroughTheIndexes)
         EXPECT_EQ(Beide(sql, f.params), f.rows) << f.sql;
     }
     // The first statements do go through the text index and the upper-case index.
-    struct Tabellen : db::sql::Catalog {
-        explicit Tabellen(db::sql::TableInfo i) : info(std::move(i)) {}
-        const db::sql::TableInfo& ResolveTable(const QString&) override { return info; }
-        db::sql::TableInfo info;
-    };
-    db::sql::TableInfo info;
-    info.key = info.fileName = QStringLiteral("krdaten.db");
-    info.stem = info.table = info.schema = QStringLiteral("KRDaten");
+    db::sql::TableInfo info = adressTabelle();
     for (const char* n : {"Nr", "Nachname", "Bemerk", "GBS"})
         info.columns.push_back({QLatin1String(n), db::FieldType::String, 20, QStringLiteral("CHAR(20)"), false});
     info.upperIndexed = {QStringLiteral("nachname")};
@@ -266,14 +274,7 @@ TEST_F(IndexTest, SortedListsReadAlongAnOrderIndexInTheSameOrder)
               (QStringList{"6", "13", "17"}));
 
     // Only a whole table sorted by one column goes along the index.
-    struct Tabellen : db::sql::Catalog {
-        explicit Tabellen(db::sql::TableInfo i) : info(std::move(i)) {}
-        const db::sql::TableInfo& ResolveTable(const QString&) override { return info; }
-        db::sql::TableInfo info;
-    };
-    db::sql::TableInfo info;
-    info.key = info.fileName = QStringLiteral("krdaten.db");
-    info.stem = info.table = info.schema = QStringLiteral("KRDaten");
+    db::sql::TableInfo info = adressTabelle();
     info.columns.push_back({QStringLiteral("Nr"), db::FieldType::AutoInc, 0, QStringLiteral("Autoinc"), true});
     for (const char* n : {"Nachname", "Vorname"})
         info.columns.push_back({QLatin1String(n), db::FieldType::String, 20, QStringLiteral("CHAR(20)"), false});
