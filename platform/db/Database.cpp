@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -32,6 +33,12 @@ constexpr const char* kMainFile = "Mirvelo.sdb";
 
 // Table files up to this size get SQLite's quick check when first attached.
 constexpr qint64 kQuickCheckMaxBytes = 64LL * 1024 * 1024;
+
+// Page cache of the check of a large table file (KiB).
+constexpr int kCheckCacheKiB = -2048;
+
+// Mapping limit of a table file while reads go through the mapping.
+constexpr qint64 kMapBytes = 2147483648LL;
 
 std::map<QString, std::weak_ptr<Database>>& registry()
 {
@@ -464,8 +471,7 @@ void DatabaseImpl::attachNew(const QString& file)
         if (!inTransaction()) // FULL is SQLite's default, and cannot change inside one
             exec(QStringLiteral("PRAGMA %1.synchronous = FULL").arg(schema), file);
         exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(schema).arg(kTableCacheKiB), file);
-        // Read through a mapping: no copy of every page into the cache.
-        exec(QStringLiteral("PRAGMA %1.mmap_size = 2147483648").arg(schema), file);
+        applyMapping(ref);
         readColumns(ref);
         checkIntact(ref);
     } catch (...) {
@@ -474,7 +480,14 @@ void DatabaseImpl::attachNew(const QString& file)
     }
 }
 
-void DatabaseImpl::checkIntact(const AttachedTable& t)
+void DatabaseImpl::applyMapping(const AttachedTable& t)
+{
+    // Read through a mapping: no copy of every page into the cache.
+    exec(QStringLiteral("PRAGMA %1.mmap_size = %2").arg(sql::QuoteIdent(t.info.schema)).arg(mappedReads ? kMapBytes : 0),
+         t.info.fileName);
+}
+
+void DatabaseImpl::checkIntact(const AttachedTable& t, bool force)
 {
     // Once per file and process: a damaged page would otherwise show as
     // blank records, and a write could spread the damage.
@@ -485,8 +498,30 @@ void DatabaseImpl::checkIntact(const AttachedTable& t)
     // a larger table is not checked at open, so that a large address book
     // still opens at once. Damage there shows as Damaged when a statement
     // meets it.
-    if (QFileInfo(t.info.path).size() > kQuickCheckMaxBytes)
+    if (!force && QFileInfo(t.info.path).size() > kQuickCheckMaxBytes)
         return;
+    // Asked for on a large file, the check streams its pages through a
+    // small cache: through the mapping every page read would stay resident,
+    // and a large cache only slows it (each page is read once; measured
+    // 0.35 s for 115 MB with 2 MB, 0.7 s with 16 MB, 1.3 s with 64 MB).
+    const QString schema = sql::QuoteIdent(t.info.schema);
+    const bool mapped = mappedReads;
+    if (force) {
+        mappedReads = false;
+        applyMapping(t);
+        exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(schema).arg(kCheckCacheKiB), t.info.fileName);
+    }
+    const auto back = qScopeGuard([&] {
+        if (!force)
+            return;
+        mappedReads = mapped;
+        try {
+            applyMapping(t);
+            exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(schema).arg(kTableCacheKiB), t.info.fileName);
+        } catch (...) {
+            // Only speed: the table keeps the check's settings until detached.
+        }
+    });
     sqlite3_stmt* stmt = prepare(QStringLiteral("PRAGMA %1.quick_check(1)").arg(sql::QuoteIdent(t.info.schema)), t.info.fileName);
     const int rc = sqlite3_step(stmt);
     QString result = rc == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)))
@@ -1132,6 +1167,25 @@ void Database::ReplaceTableFile(const QString& tableName, const QString& newFile
         throw;
     }
     d->locks.ReleaseExclusive(key);
+}
+
+void Database::SetBoundedMemory(bool on)
+{
+    if (d->inTransaction())
+        throw DbError(DbError::Kind::State, QStringLiteral("Der Speicherbedarf kann in einer Transaktion nicht umgestellt werden."));
+    d->exec(on ? QStringLiteral("PRAGMA temp_store = FILE") : QStringLiteral("PRAGMA temp_store = MEMORY"), {});
+    d->mappedReads = !on;
+    for (auto& [key, t] : d->tables)
+        d->applyMapping(*t);
+}
+
+void Database::CheckTable(const QString& tableName)
+{
+    const sql::TableInfo& info = d->ResolveTable(tableName);
+    const auto release = qScopeGuard([&] { d->releaseUnused(); });
+    const auto it = d->tables.find(info.key);
+    if (it != d->tables.end())
+        d->checkIntact(*it->second, true);
 }
 
 void Database::ReleaseExclusive(const QString& tableName)

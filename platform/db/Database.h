@@ -87,6 +87,20 @@ public:
     // must hold one table. Throws DbError; the table is then as before.
     void ReplaceTableFile(const QString& tableName, const QString& newFile, const QString& keepOldAs);
 
+    // Memory of work on whole tables. Normally reads go through a memory
+    // mapping (every page read stays resident while the table is open) and
+    // sorts and statement journals stay in memory: fastest for the program's
+    // everyday work. Bounded, reads go through the page cache and a sort
+    // larger than the cache spills to temporary files, so that a rebuild or
+    // check of a table of any size needs the same memory. Not inside a
+    // transaction (DbError State).
+    void SetBoundedMemory(bool on);
+    // SQLite's quick check of the table file whatever its size (a file up
+    // to 64 MB gets it when first opened): every page, every record's format
+    // and NOT NULL columns, read through a small cache. Throws DbError
+    // (Damaged) when the file is damaged.
+    void CheckTable(const QString& tableName);
+
     // Runs one local-SQL statement that returns no rows; returns the number
     // of rows changed (see Query for the SQL the engine understands).
     int ExecSQL(const QString& sql, const QVariantMap& params = {});

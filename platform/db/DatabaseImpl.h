@@ -80,7 +80,10 @@ struct DatabaseImpl final : sql::Catalog {
     void detach(AttachedTable& table);
     void readColumns(AttachedTable& table);
     // SQLite's quick check of a newly attached file; throws DbError (Damaged).
-    void checkIntact(const AttachedTable& table);
+    // force: whatever the file's size.
+    void checkIntact(const AttachedTable& table, bool force = false);
+    // The mapping limit of an attached table by mappedReads.
+    void applyMapping(const AttachedTable& table);
     void readIndexes(sql::TableInfo& info);
     // Index upkeep: SQLite statements run in one write transaction on the
     // table, which is read anew afterwards.
@@ -125,6 +128,7 @@ struct DatabaseImpl final : sql::Catalog {
     std::vector<DataSet*> openDataSets;
     int schemaCount = 0;
     std::set<QString> checkedFiles; // files found intact (key, device, inode)
+    bool mappedReads = true;
     struct KeptKeys {
         QString schema;
         QString sql;
