@@ -494,24 +494,13 @@ struct Cursor {
             }
             const bool ordered = plan.KeysOrdered();
             SortKeys sorter(plan.sortTerms);
-            sqlite3_stmt* stmt = impl->prepare(keysSql, original);
-            try {
-                impl->bindParams(stmt, st.params, params, original);
-                int rc;
-                while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-                    const qint64 key = sqlite3_column_int64(stmt, 0);
-                    if (ordered)
-                        keys.push_back(key);
-                    else
-                        sorter.add(stmt, key);
-                }
-                if (rc != SQLITE_DONE)
-                    impl->fail(rc, original);
-            } catch (...) {
-                sqlite3_finalize(stmt);
-                throw;
-            }
-            sqlite3_finalize(stmt);
+            eachRow(keysSql, [&](sqlite3_stmt* stmt) {
+                const qint64 key = sqlite3_column_int64(stmt, 0);
+                if (ordered)
+                    keys.push_back(key);
+                else
+                    sorter.add(stmt, key);
+            });
             if (!ordered)
                 sorter.sortInto(keys);
             else
@@ -519,20 +508,28 @@ struct Cursor {
             impl->keepKeys(source().schema, keptAs, params, stamp, keys);
             return;
         }
-        sqlite3_stmt* stmt = impl->prepare(st.select.FullSql(filterSql), original);
+        const int filterColumn = filterSql.isEmpty() ? -1 : dataCount;
+        eachRow(st.select.FullSql(filterSql), [&](sqlite3_stmt* stmt) {
+            if (filterColumn >= 0 && sqlite3_column_int(stmt, filterColumn) == 0)
+                return;
+            std::vector<Value> values(dataCount);
+            for (int i = 0; i < dataCount; ++i)
+                values[i] = ColumnValue(stmt, i);
+            keys.push_back(static_cast<qint64>(rows.size()));
+            rows.push_back(std::move(values));
+        });
+    }
+
+    // Runs a statement with the dataset's parameters; each row goes to row.
+    template <typename Row>
+    void eachRow(const QString& sql, Row&& row)
+    {
+        sqlite3_stmt* stmt = impl->prepare(sql, original);
         try {
             impl->bindParams(stmt, st.params, params, original);
-            const int filterColumn = filterSql.isEmpty() ? -1 : dataCount;
             int rc;
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-                if (filterColumn >= 0 && sqlite3_column_int(stmt, filterColumn) == 0)
-                    continue;
-                std::vector<Value> values(dataCount);
-                for (int i = 0; i < dataCount; ++i)
-                    values[i] = ColumnValue(stmt, i);
-                keys.push_back(static_cast<qint64>(rows.size()));
-                rows.push_back(std::move(values));
-            }
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+                row(stmt);
             if (rc != SQLITE_DONE)
                 impl->fail(rc, original);
         } catch (...) {
@@ -550,22 +547,11 @@ struct Cursor {
         std::vector<size_t> runs;
         std::string previous;
         int previousType = -1;
-        sqlite3_stmt* stmt = impl->prepare(sql, original);
-        try {
-            impl->bindParams(stmt, st.params, params, original);
-            int rc;
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-                if (term.desc && !sameTermValue(stmt, term.text, previousType, previous))
-                    runs.push_back(keys.size());
-                keys.push_back(sqlite3_column_int64(stmt, 0));
-            }
-            if (rc != SQLITE_DONE)
-                impl->fail(rc, original);
-        } catch (...) {
-            sqlite3_finalize(stmt);
-            throw;
-        }
-        sqlite3_finalize(stmt);
+        eachRow(sql, [&](sqlite3_stmt* stmt) {
+            if (term.desc && !sameTermValue(stmt, term.text, previousType, previous))
+                runs.push_back(keys.size());
+            keys.push_back(sqlite3_column_int64(stmt, 0));
+        });
         if (!term.desc)
             return;
         std::vector<qint64> reversed;

@@ -293,6 +293,25 @@ struct Expr {
 };
 using ExprPtr = std::unique_ptr<Expr>;
 
+// Whether a condition only bounds the row key from below ("nr >= 1", the
+// address list's condition on every row): SQLite would read it as a range
+// of the table itself, every page of it, where any index holds the keys.
+bool onlyRowKeyFloor(const Expr& e, const TableInfo& table)
+{
+    if (e.k != Expr::K::Binary || e.a.size() != 2 || !e.a[0] || !e.a[1])
+        return false;
+    if (e.text == u"AND")
+        return onlyRowKeyFloor(*e.a[0], table) && onlyRowKeyFloor(*e.a[1], table);
+    const auto key = [&](const Expr& x) {
+        const int c = x.k == Expr::K::Col ? table.FindColumn(x.text) : -1;
+        return c >= 0 && table.columns[static_cast<size_t>(c)].type == FieldType::AutoInc;
+    };
+    const auto constant = [](const Expr& x) { return x.k == Expr::K::Num || x.k == Expr::K::Param; };
+    if ((e.text == u">=" || e.text == u">") && key(*e.a[0]) && constant(*e.a[1]))
+        return true;
+    return (e.text == u"<=" || e.text == u"<") && constant(*e.a[0]) && key(*e.a[1]);
+}
+
 // Whether a condition reads no column but the table's row key (the
 // address list's "nr >= 1"): an index walk checks it on the index alone.
 bool readsOnlyRowKey(const Expr& e, const TableInfo& table)
@@ -1816,6 +1835,7 @@ public:
             plan.source = b.scope.sources[0].info;
             plan.sourceAlias = b.scope.sources[0].alias;
             plan.whereOnRowKey = !s.where || (plan.source && readsOnlyRowKey(*s.where, *plan.source));
+            plan.whereRowKeyFloor = s.where && plan.source && onlyRowKeyFloor(*s.where, *plan.source);
             if (s.where && g_indexesUsed && plan.source) {
                 const QString n = narrowing(*s.where, b.scope, *plan.source, plan.sourceAlias);
                 if (!n.isEmpty())
@@ -2001,8 +2021,10 @@ QString SelectPlan::KeysSql(const QString& extraCondition) const
             s += QStringLiteral(", ") + t.sql;
     s += QStringLiteral(" FROM ") + from;
     QStringList conds;
+    // A floor of the row key is checked on each key, not taken as a range
+    // of the table: SQLite then reads the smallest index instead.
     if (!where.isEmpty())
-        conds << where;
+        conds << (whereRowKeyFloor && g_indexesUsed ? QStringLiteral("+(") + where + u')' : where);
     if (!extraCondition.isEmpty())
         conds << u'(' + extraCondition + u')';
     if (!conds.isEmpty())

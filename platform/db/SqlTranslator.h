@@ -76,6 +76,7 @@ struct SelectPlan {
     QString from;    // FROM clause body
     QString where;   // condition, may be empty
     bool whereOnRowKey = false; // the condition reads only the row key (or there is none)
+    bool whereRowKeyFloor = false; // the condition only bounds the row key from below
     QString groupBy;
     QString having;
     QString orderBy; // terms with German sort keys for text, may be empty

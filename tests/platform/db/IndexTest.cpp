@@ -7,6 +7,21 @@
 
 namespace {
 
+// The address table as the translator sees it, without a file.
+struct Tabellen : db::sql::Catalog {
+    explicit Tabellen(db::sql::TableInfo i) : info(std::move(i)) {}
+    const db::sql::TableInfo& ResolveTable(const QString&) override { return info; }
+    db::sql::TableInfo info;
+};
+
+db::sql::TableInfo adressTabelle()
+{
+    db::sql::TableInfo info;
+    info.key = info.fileName = QStringLiteral("krdaten.db");
+    info.stem = info.table = info.schema = QStringLiteral("KRDaten");
+    return info;
+}
+
 class IndexTest : public DbTest {
 protected:
     void SetUp() override
@@ -117,14 +132,7 @@ TEST_F(IndexTest, StatementsFindTheSameRowsThroughTheIndexes)
         EXPECT_EQ(Beide(sql, f.params), f.rows) << f.sql;
     }
     // The first statements do go through the text index and the upper-case index.
-    struct Tabellen : db::sql::Catalog {
-        explicit Tabellen(db::sql::TableInfo i) : info(std::move(i)) {}
-        const db::sql::TableInfo& ResolveTable(const QString&) override { return info; }
-        db::sql::TableInfo info;
-    };
-    db::sql::TableInfo info;
-    info.key = info.fileName = QStringLiteral("krdaten.db");
-    info.stem = info.table = info.schema = QStringLiteral("KRDaten");
+    db::sql::TableInfo info = adressTabelle();
     for (const char* n : {"Nr", "Nachname", "Bemerk", "GBS"})
         info.columns.push_back({QLatin1String(n), db::FieldType::String, 20, QStringLiteral("CHAR(20)"), false});
     info.upperIndexed = {QStringLiteral("nachname")};
@@ -252,26 +260,21 @@ TEST_F(IndexTest, SortedListsReadAlongAnOrderIndexInTheSameOrder)
     Exec(QStringLiteral("UPDATE krdaten.db SET Nachname = 'Muller' WHERE Nr = 2"));
     Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nr = 7"));
     AddAddress(QStringLiteral("MULLER"));
-    for (const char* order : {"Nachname", "Nachname DESC", "GBSi", "GBSi DESC", "4 DESC", "Vorname DESC"}) {
+    for (const char* order : {"Nachname", "Nachname DESC", "GBSi", "GBSi DESC", "4 DESC", "Vorname DESC", "Nr DESC"}) {
         const QStringList rows = Beide(QStringLiteral("SELECT Nr, Vorname, Ort, Nachname, GBSi FROM krdaten.db ORDER BY ")
                                        + QLatin1String(order));
         EXPECT_EQ(rows.size(), 19) << order;
         // The address list's condition on the row key is checked on the way.
         EXPECT_EQ(Beide(QStringLiteral("SELECT * FROM krdaten.db WHERE (nr >= 3) AND NOT (nr IN (5, 9)) ORDER BY ")
                         + QLatin1String(order)).size(), 15) << order;
+        EXPECT_EQ(Beide(QStringLiteral("SELECT * FROM krdaten.db WHERE nr > 4 AND 18 >= nr ORDER BY ") + QLatin1String(order)).size(),
+                  13) << order;
     }
     EXPECT_EQ(Beide(QStringLiteral("SELECT * FROM krdaten.db ORDER BY Nachname DESC")).mid(0, 3),
               (QStringList{"6", "13", "17"}));
 
     // Only a whole table sorted by one column goes along the index.
-    struct Tabellen : db::sql::Catalog {
-        explicit Tabellen(db::sql::TableInfo i) : info(std::move(i)) {}
-        const db::sql::TableInfo& ResolveTable(const QString&) override { return info; }
-        db::sql::TableInfo info;
-    };
-    db::sql::TableInfo info;
-    info.key = info.fileName = QStringLiteral("krdaten.db");
-    info.stem = info.table = info.schema = QStringLiteral("KRDaten");
+    db::sql::TableInfo info = adressTabelle();
     info.columns.push_back({QStringLiteral("Nr"), db::FieldType::AutoInc, 0, QStringLiteral("Autoinc"), true});
     for (const char* n : {"Nachname", "Vorname"})
         info.columns.push_back({QLatin1String(n), db::FieldType::String, 20, QStringLiteral("CHAR(20)"), false});
