@@ -84,8 +84,9 @@ private:
     bool m_fokus;
 };
 
-void links(QTextDocument& doc, const QString& text)
+void links(TRichWriter& w, QTextDocument& doc, const QString& text)
 {
+    w.Fertig();
     if (EreignisAusgabe.SetEreignisLinks)
         FormatHyperlinks(doc, false, [&](int gesamt, int k) { SetProgress(gesamt, k, text); });
 }
@@ -287,7 +288,7 @@ void TKRDetail::RenderUebersicht()
     w.SetFirstIndent(0);
     w.Leerzeile(ea(0).Name);
     w.Leerzeile(ea(0).Name);
-    links(*m_uebersicht, QStringLiteral("der Jahresübersicht formatiert."));
+    links(w, *m_uebersicht, QStringLiteral("der Jahresübersicht formatiert."));
 }
 
 void TKRDetail::RenderAufgabenliste()
@@ -321,6 +322,7 @@ void TKRDetail::RenderAufgabenliste()
         }
     }
     w.AddLine(QString());
+    w.Fertig();
     if (EreignisAusgabe.SetEreignisLinks)
         FormatHyperlinks(*m_aufgaben, false);
 }
@@ -413,7 +415,7 @@ void TKRDetail::RenderJahresuebersicht()
         w.SetFirstIndent(35);
         w.AddLine(SetUebersichtZeile(i));
     }
-    links(*m_uebersicht, QStringLiteral("der Jahresübersicht formatiert."));
+    links(w, *m_uebersicht, QStringLiteral("der Jahresübersicht formatiert."));
 }
 
 void TKRDetail::RenderJahresTermine()
@@ -482,7 +484,7 @@ void TKRDetail::RenderJahresTermine()
         w.SetFirstIndent(35);
         w.AddLine(SetUebersichtZeile(i));
     }
-    links(*m_uebersicht, QStringLiteral("der Jahresübersicht formatiert."));
+    links(w, *m_uebersicht, QStringLiteral("der Jahresübersicht formatiert."));
 }
 
 void TKRDetail::RenderFeiertagJahr(int jahr)
