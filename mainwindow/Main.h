@@ -233,6 +233,9 @@ public:
     void mmiExtrasClick();
     void mmiOptionenClick();
     void mmiHilfeClick();
+    // The drop-down of the registered-databases button.
+    void BuildPMRegDB();
+    void PMRegDBPopup();
     // Gives a menu item that stands for a command not in the program yet
     // its command; from then on the menu states enable it.
     QAction* WireMenuItem(const char* name, std::function<void()> befehl);
@@ -369,6 +372,7 @@ private:
     QLabel* m_statusPanels[6] = {};
     QMenu* PMPostAdresse = nullptr;
     QMenu* PMSuchen = nullptr;   // drop-down of the search button
+    QMenu* PMRegDB = nullptr;    // drop-down of the registered-databases button
     QMenu* PMEDBEdit = nullptr;  // writable entry fields
     QMenu* PMEDBEdit2 = nullptr; // read-only calculated and weekday fields
     QMenu* PMBPanel = nullptr;   // the label panels

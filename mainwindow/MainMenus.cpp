@@ -453,6 +453,19 @@ void TKR1F::SetRegDBItems(const QString& prefix)
     }
 }
 
+void TKR1F::PMRegDBPopup()
+{
+    guarded(925, QStringLiteral("Fehler in PMRegDBPopup."), Report::Box, [&] {
+        SetRegDBItems(QStringLiteral("pmiRegDB"));
+        for (int i = 0; i < 10; ++i)
+            if (QAction* a = findChild<QAction*>(QStringLiteral("pmiRegDB%1").arg(i))) {
+                const QString folder = RegDB[size_t(i)];
+                a->setToolTip(folder.isEmpty() ? QString() : QStringLiteral(" Datenbank öffnen:  ") + folder);
+            }
+        SetMenuItemEnabled("pmiRegistrierteDatenbanken1", !DBOperationActive);
+    });
+}
+
 QString TKR1F::Zeitraum() const
 {
     return m_uebersichtSeite ? m_uebersichtSeite->GetZeitraumText() : QString();

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -444,6 +445,9 @@ TENVSelectF::TENVSelectF(QWidget* parent) : QDialog(parent), m_kopie(ENVPos)
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
         m_vorschau->aktiv = i;
+        QTabBar* reiter = PageControl1->tabBar();
+        for (int k = 0; k < reiter->count(); ++k)
+            reiter->setTabTextColor(k, Optionen.HighlightedTab && k == i ? QColor(0, 0, 128) : QColor());
         Neuzeichnen();
     });
     m_vorschau->geklickt = [this](int block) { PageControl1->setCurrentIndex(block); };
@@ -656,7 +660,7 @@ void TENVSelectF::Neuzeichnen()
 
 void TENVSelectF::FontWaehlen(TEnvAdrPos& block, int min, int max)
 {
-    DruckFontDialog(this, block.FontName, block.FontStyle, block.FontSize, min, max);
+    DruckFontDialog(this, block.FontName, block.FontStyle, block.FontSize, &block.FontColor, min, max);
 }
 
 void TENVSelectF::FillAbsender()

@@ -339,9 +339,9 @@ bool TETKSelectF::eventFilter(QObject* watched, QEvent* event)
 void TETKSelectF::FontWaehlen(bool absender)
 {
     if (absender)
-        DruckFontDialog(this, ETKPos.AbsFontname, ETKPos.Abs_FontStyle, ETKPos.AbsFontsize, 5, 11);
+        DruckFontDialog(this, ETKPos.AbsFontname, ETKPos.Abs_FontStyle, ETKPos.AbsFontsize, &ETKPos.AbsFontcolor, 5, 11);
     else
-        DruckFontDialog(this, ETKPos.Fontname, ETKPos.Fontstyle, ETKPos.Fontsize, 6, 16);
+        DruckFontDialog(this, ETKPos.Fontname, ETKPos.Fontstyle, ETKPos.Fontsize, &ETKPos.Fontcolor, 6, 16);
 }
 
 void TETKSelectF::FillAbsender()

@@ -27,7 +27,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FontDialog.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/Ruler.h"
 
 namespace {
@@ -535,23 +535,12 @@ void TQRDesignF::SchriftClick()
     if (b < 0 || row < 0 || row >= int(m_entwurf.baender[std::size_t(b)].elements.size()))
         return;
     TEntwurfElement& e = m_entwurf.baender[std::size_t(b)].elements[std::size_t(row)];
-    QFont font = DruckFont(e.fontName, IntToFontStyles(e.fontStyle), e.fontSize);
-    QColor farbe = e.color;
-    if (!ui::ExecFontDialog(this, font, &farbe, 4, 72))
+    FontStyles stil = IntToFontStyles(e.fontStyle);
+    TColor farbe = ui::FromQColor(e.color);
+    if (!DruckFontDialog(this, e.fontName, stil, e.fontSize, &farbe, 4, 72))
         return;
-    FontStyles stil;
-    if (font.bold())
-        stil |= FontStyle::Bold;
-    if (font.italic())
-        stil |= FontStyle::Italic;
-    if (font.underline())
-        stil |= FontStyle::Underline;
-    if (font.strikeOut())
-        stil |= FontStyle::StrikeOut;
-    e.fontName = font.family();
-    e.fontSize = font.pointSize();
     e.fontStyle = FontStylesToInt(stil);
-    e.color = farbe;
+    e.color = ui::ToQColor(farbe);
     FillElemente();
     GridElemente->setCurrentCell(row, 0);
 }

@@ -3,60 +3,115 @@
 // the dataset bulk insert of the same run, its peak memory, and backup and
 // restore (with their checks) against a plain copy of the same files; and
 // how long the first rows of a folder take to show after a switch.
+//
+// Above 100,000 the first 100,000 rows go through the dataset (for its
+// insert rate) and the rest through plain SQLite, the text index built
+// after them. The reorganisation runs in a fresh process of this program
+// ("--reorg <folder>"), so that its peak memory is its own.
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "admin/ReOrg.h"
 #include "admin/Sicherung.h"
+#include "bench/support/Fuellen.h"
 #include "core/TabellenSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlFunctions.h"
 #include "platform/db/Table.h"
 
 namespace {
 
 double Sekunden(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
 
-// Peak memory of the reorganisation alone: it runs in a child process.
-long ReorgPeakMB(const QString& daten, TReOrgErgebnis& e, double& sekunden)
+long RssMB()
 {
-    int pipeFd[2];
-    if (::pipe(pipeFd) != 0)
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
         return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        QElapsedTimer uhr;
-        uhr.start();
-        const TReOrgErgebnis r = ReOrgTabelle(daten, TTabelle::Adressen);
-        const double s = Sekunden(uhr);
-        const int werte[2] = {r.Success ? 1 : 0, r.Kopiert};
-        (void)!::write(pipeFd[1], werte, sizeof werte);
-        (void)!::write(pipeFd[1], &s, sizeof s);
-        ::_exit(0);
+    const QList<QByteArray> teile = f.readAll().split(' ');
+    return teile.size() > 1 ? teile.at(1).toLong() * ::sysconf(_SC_PAGESIZE) / (1024 * 1024) : -1;
+}
+
+// The child: rebuilds the table and prints "ok|failed copied seconds start-MB".
+int ReorgKind(const QString& daten)
+{
+    const long start = RssMB();
+    QElapsedTimer uhr;
+    uhr.start();
+    const TReOrgErgebnis r = ReOrgTabelle(daten, TTabelle::Adressen);
+    std::printf("%s %d %.3f %ld\n", r.Success ? "ok" : "failed", r.Kopiert, Sekunden(uhr), start);
+    if (!r.Success)
+        std::fprintf(stderr, "%s %s\n", qPrintable(r.Meldung), qPrintable(r.Ursache));
+    return r.Success ? 0 : 1;
+}
+
+// Peak memory of the reorganisation alone: its own process.
+long ReorgPeakMB(const QString& daten, TReOrgErgebnis& e, double& sekunden, long& startMB)
+{
+    QProcess kind;
+    kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--reorg"), daten});
+    kind.waitForFinished(-1);
+    const QList<QByteArray> teile = kind.readAllStandardOutput().trimmed().split(' ');
+    if (teile.size() == 4) {
+        e.Success = teile.at(0) == "ok";
+        e.Kopiert = teile.at(1).toInt();
+        sekunden = teile.at(2).toDouble();
+        startMB = teile.at(3).toLong();
     }
-    int werte[2] = {0, 0};
-    (void)!::read(pipeFd[0], werte, sizeof werte);
-    (void)!::read(pipeFd[0], &sekunden, sizeof sekunden);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    e.Success = werte[0] == 1;
-    e.Kopiert = werte[1];
     rusage u{};
     getrusage(RUSAGE_CHILDREN, &u);
     return u.ru_maxrss / 1024;
 }
 
+constexpr int kDatasetRows = 100000;
+
+// The rows past the dataset's share, in one statement of plain SQLite.
+void FuelleRest(const QString& ordner, int von, int bis)
+{
+    const QString datei = QDir(ordner).filePath(QDir(ordner).entryList({QStringLiteral("krdaten.db")}, QDir::Files).at(0));
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(datei).constData(), &db);
+    db::RegisterSqlFunctions(db); // the upper-case indexes
+    OhneTextIndex(db, QFileInfo(datei).completeBaseName());
+    QString spalten = QStringLiteral("Nachname, Vorname, Ort, Geburtstag");
+    QString werte = QStringLiteral("'Name' || i, 'Vor' || (i % 977), 'Ort' || (i % 1200), "
+                                   "printf('%04d-%02d-%02d', 1950 + i % 50, 1 + i % 12, 1 + i % 28)");
+    for (const char* feld : {"Strasse", "PLZ", "Firma", "Abteilung", "PTel", "EMail", "Internet", "Kategorie", "Zusatz1"}) {
+        spalten += QStringLiteral(", ") + QLatin1String(feld);
+        // As the dataset writes them: cut to the column's width (PLZ has 6).
+        werte += QStringLiteral(", substr('%1 ' || (i % 5003), 1, %2)")
+                     .arg(QLatin1String(feld))
+                     .arg(QByteArray(feld) == "PLZ" ? 6 : 40);
+    }
+    const QString sql = QStringLiteral("WITH RECURSIVE z(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM z WHERE i < %2) "
+                                       "INSERT INTO \"%3\" (%4) SELECT %5 FROM z")
+                            .arg(von)
+                            .arg(bis - 1)
+                            .arg(QFileInfo(datei).completeBaseName(), spalten, werte);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    char* fehler = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &fehler) != SQLITE_OK)
+        std::printf("fill failed: %s\n", fehler);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    TextIndexNachFuellen(ordner);
+}
+
+// Rows through the dataset; returns their seconds.
 double Fuelle(const QString& ordner, int anzahl)
 {
     // The table as the program makes it: with its indexes and text index.
@@ -71,7 +126,7 @@ double Fuelle(const QString& ordner, int anzahl)
     QElapsedTimer uhr;
     uhr.start();
     db::Transaction tx(ordner);
-    for (int i = 0; i < anzahl; ++i) {
+    for (int i = 0; i < std::min(anzahl, kDatasetRows); ++i) {
         t.Append();
         t.FieldByName(QStringLiteral("Nachname")).SetAsString(QStringLiteral("Name%1").arg(i));
         t.FieldByName(QStringLiteral("Vorname")).SetAsString(QStringLiteral("Vor%1").arg(i % 977));
@@ -85,13 +140,19 @@ double Fuelle(const QString& ordner, int anzahl)
     return Sekunden(uhr);
 }
 
-double PlainCopy(const QStringList& dateien, const QString& ziel)
+// synced: and on the disk, as the backup's copy is before it reports success.
+double PlainCopy(const QStringList& dateien, const QString& ziel, bool synced)
 {
     QDir().mkpath(ziel);
     QElapsedTimer uhr;
     uhr.start();
-    for (const QString& d : dateien)
-        QFile::copy(d, ziel + u'/' + QFileInfo(d).fileName());
+    for (const QString& d : dateien) {
+        const QString kopie = ziel + u'/' + QFileInfo(d).fileName();
+        QFile::copy(d, kopie);
+        QFile f(kopie);
+        if (synced && f.open(QIODevice::ReadWrite))
+            ::fsync(f.handle());
+    }
     return Sekunden(uhr);
 }
 
@@ -100,26 +161,40 @@ double PlainCopy(const QStringList& dateien, const QString& ziel)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 2 && QByteArray(argv[1]) == "--reorg")
+        return ReorgKind(QString::fromLocal8Bit(argv[2]));
     const int anzahl = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
     QTemporaryDir tmp;
+    tmp.setAutoRemove(qEnvironmentVariableIsEmpty("BENCH_KEEP")); // kept: the files for a closer look
     const QString daten = tmp.path() + QStringLiteral("/data");
     QDir().mkpath(daten);
 
     const double fill = Fuelle(daten, anzahl);
-    std::printf("%d addresses, dataset bulk insert: %.2f s, %.0f rows/s\n", anzahl, fill, anzahl / fill);
+    const int imDataset = std::min(anzahl, kDatasetRows);
+    const double rate = imDataset / fill;
+    std::printf("%d addresses, dataset bulk insert of %d: %.2f s, %.0f rows/s\n", anzahl, imDataset, fill, rate);
+    if (anzahl > imDataset) {
+        QElapsedTimer rest;
+        rest.start();
+        FuelleRest(daten, imDataset, anzahl);
+        std::printf("the other %d by plain SQLite and the text index: %.2f s\n", anzahl - imDataset, Sekunden(rest));
+    }
     // Start from a table with gaps, as after deletions.
     db::Database::ForFolder(daten)->ExecSQL(QStringLiteral("DELETE FROM krdaten.db WHERE nr < 100"));
 
     TReOrgErgebnis e;
     double reorg = 0;
-    const long peak = ReorgPeakMB(daten, e, reorg);
-    std::printf("reorganisation: %s, %.2f s, %.0f rows/s (%.2f of the insert rate), peak %ld MB\n",
-                e.Success ? "ok" : "FAILED", reorg, e.Kopiert / reorg, (e.Kopiert / reorg) / (anzahl / fill), peak);
+    long startMB = 0;
+    const long peak = ReorgPeakMB(daten, e, reorg, startMB);
+    std::printf("reorganisation: %s, %d rows, %.2f s, %.0f rows/s (%.2f of the insert rate), peak %ld MB (%ld MB before it "
+                "started)\n",
+                e.Success ? "ok" : "FAILED", e.Kopiert, reorg, e.Kopiert / reorg, (e.Kopiert / reorg) / rate, peak, startMB);
+    std::fflush(stdout);
     QElapsedTimer uhr;
 
     const QStringList dateien{QDir(daten).filePath(QDir(daten).entryList({QStringLiteral("krdaten.db")}, QDir::Files).at(0))};
-    const QString plainZiel = tmp.path() + QStringLiteral("/plain");
-    const double plain = PlainCopy(dateien, plainZiel);
+    const double plain = PlainCopy(dateien, tmp.path() + QStringLiteral("/plain"), false);
+    const double synced = PlainCopy(dateien, tmp.path() + QStringLiteral("/synced"), true);
     const QString backup = tmp.path() + QStringLiteral("/backup");
     QDir().mkpath(backup);
     uhr.start();
@@ -131,8 +206,11 @@ int main(int argc, char** argv)
     uhr.restart();
     const TRestoreErgebnis rr = RestoreDateien(zurueck, daten);
     const double rest = Sekunden(uhr);
-    std::printf("plain copy %.2f s; backup %.2f s (%.1fx, result %d); restore with checks %.2f s (%.1fx, result %d)\n", plain,
-                bak, bak / plain, r, rest, rest / plain, rr.Result);
+    std::printf("%.0f MB: plain copy %.2f s, synced %.2f s; backup %.2f s (%.1fx, %.1fx synced; result %d); restore with "
+                "checks %.2f s (%.1fx, %.1fx synced; result %d)\n",
+                QFileInfo(dateien.at(0)).size() / 1048576.0, plain, synced, bak, bak / plain, bak / synced, r, rest,
+                rest / plain, rest / synced, rr.Result);
+    std::fflush(stdout);
 
     uhr.restart();
     db::Query q;

@@ -87,6 +87,20 @@ public:
     // must hold one table. Throws DbError; the table is then as before.
     void ReplaceTableFile(const QString& tableName, const QString& newFile, const QString& keepOldAs);
 
+    // Memory of work on whole tables. Normally reads go through a memory
+    // mapping (every page read stays resident while the table is open) and
+    // sorts and statement journals stay in memory: fastest for the program's
+    // everyday work. Bounded, reads go through the page cache and a sort
+    // larger than the cache spills to temporary files, so that a rebuild or
+    // check of a table of any size needs the same memory. Not inside a
+    // transaction (DbError State).
+    void SetBoundedMemory(bool on);
+    // SQLite's quick check of the table file whatever its size (a file up
+    // to 64 MB gets it when first opened): every page, every record's format
+    // and NOT NULL columns, read through a small cache. Throws DbError
+    // (Damaged) when the file is damaged.
+    void CheckTable(const QString& tableName);
+
     // Runs one local-SQL statement that returns no rows; returns the number
     // of rows changed (see Query for the SQL the engine understands).
     int ExecSQL(const QString& sql, const QVariantMap& params = {});
@@ -109,6 +123,18 @@ public:
     // upkeep when changed or deleted. Its page cache is larger meanwhile.
     // Rollback undoes it with the rest.
     void BulkWrite(const QString& tableName);
+    // A large import (outside a transaction): the table's column indexes
+    // (not the text index) are dropped, so that rows are written without
+    // them, and RestoreIndexes makes them again at the end from all rows at
+    // once, which is far quicker than keeping them row by row. Meanwhile
+    // the table is held exclusively; statements find the same rows without
+    // the indexes. False (nothing done) while another program has the
+    // table open. A crash in between leaves the rows and no column indexes:
+    // the program makes them at its next start. RestoreIndexes makes every
+    // index it can and throws DbError naming those it could not (the table
+    // works without them).
+    bool SetIndexesAside(const QString& tableName);
+    void RestoreIndexes(const QString& tableName);
     void Commit();
     void Rollback();
     bool InTransaction() const;

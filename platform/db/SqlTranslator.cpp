@@ -293,6 +293,33 @@ struct Expr {
 };
 using ExprPtr = std::unique_ptr<Expr>;
 
+// Whether a condition reads no column but the table's row key (the
+// address list's "nr >= 1"): an index walk checks it on the index alone.
+bool readsOnlyRowKey(const Expr& e, const TableInfo& table)
+{
+    using K = Expr::K;
+    switch (e.k) {
+    case K::Null: case K::Str: case K::Num: case K::Bool: case K::Param:
+        break;
+    case K::Col: {
+        const int c = table.FindColumn(e.text);
+        if (c < 0 || table.columns[static_cast<size_t>(c)].type != FieldType::AutoInc)
+            return false;
+        break;
+    }
+    case K::Unary: case K::Binary: case K::Between: case K::In: case K::IsNull:
+        break;
+    default:
+        return false;
+    }
+    if (e.sel)
+        return false;
+    for (const ExprPtr& x : e.a)
+        if (x && !readsOnlyRowKey(*x, table))
+            return false;
+    return true;
+}
+
 struct SelectItem {
     ExprPtr expr;
     QString alias;
@@ -1788,6 +1815,7 @@ public:
         if (plan.lazy) {
             plan.source = b.scope.sources[0].info;
             plan.sourceAlias = b.scope.sources[0].alias;
+            plan.whereOnRowKey = !s.where || (plan.source && readsOnlyRowKey(*s.where, *plan.source));
             if (s.where && g_indexesUsed && plan.source) {
                 const QString n = narrowing(*s.where, b.scope, *plan.source, plan.sourceAlias);
                 if (!n.isEmpty())
@@ -1987,7 +2015,7 @@ QString SelectPlan::KeysSql(const QString& extraCondition) const
 
 QString SelectPlan::IndexOrderSql() const
 {
-    if (!lazy || !source || !g_indexesUsed || !where.isEmpty() || sortTerms.size() != 1 || sortTerms[0].rowKey
+    if (!lazy || !source || !g_indexesUsed || !whereOnRowKey || sortTerms.size() != 1 || sortTerms[0].rowKey
         || sortTerms[0].column.isEmpty())
         return {};
     const SortTerm& t = sortTerms[0];
@@ -2002,8 +2030,8 @@ QString SelectPlan::IndexOrderSql() const
         return {};
     const QString key = QuoteIdent(sourceAlias) + QStringLiteral(".rowid");
     const QString term = QuoteIdent(sourceAlias) + u'.' + QuoteIdent(t.column);
-    return QStringLiteral("SELECT %1, %2 FROM %3 INDEXED BY %4 ORDER BY %2%5, %1")
-        .arg(key, term, from, QuoteIdent(index),
+    return QStringLiteral("SELECT %1, %2 FROM %3 INDEXED BY %4%5 ORDER BY %2%6, %1")
+        .arg(key, term, from, QuoteIdent(index), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
              t.text ? QStringLiteral(" COLLATE ") + QLatin1String(kGermanCollation) : QString());
 }
 

@@ -75,6 +75,7 @@ struct SelectPlan {
     QString items;   // select list
     QString from;    // FROM clause body
     QString where;   // condition, may be empty
+    bool whereOnRowKey = false; // the condition reads only the row key (or there is none)
     QString groupBy;
     QString having;
     QString orderBy; // terms with German sort keys for text, may be empty
@@ -94,10 +95,10 @@ struct SelectPlan {
     // Keys of the rows (lazy only): SELECT rowid[, term ...] ...; the caller
     // sorts them (by the key when KeysOrdered(), else by the terms).
     QString KeysSql(const QString& extraCondition) const;
-    // Keys of every row of the table in the order of the single ORDER BY
-    // term, ascending with ties by key, read along an index of the term:
-    // SELECT rowid, term ... Empty when no index serves (a condition, more
-    // terms, no such index, indexes switched off).
+    // Keys of the rows in the order of the single ORDER BY term, ascending
+    // with ties by key, read along an index of the term: SELECT rowid,
+    // term ... Empty when no index serves (a condition on other columns
+    // than the row key, more terms, no such index, indexes switched off).
     QString IndexOrderSql() const;
     // One row by key, parameter :mv_key (lazy only).
     QString RowSql() const;

@@ -139,13 +139,15 @@ void Ruler::paintEvent(QPaintEvent*)
         }
     }
     if (!m_caption.isEmpty()) {
+        // Between the first two numbers, where no number is in the way.
         const int breite = p.fontMetrics().horizontalAdvance(m_caption);
-        const double ende = m_lengthMm > 0 ? std::min<double>(along(), m_origin + m_lengthMm * m_scale) : along();
+        const double lang = m_lengthMm > 0 ? m_lengthMm : (along() - m_origin) / m_scale;
+        const double mitte = m_origin + std::min(m_steps.numberMm / 2, lang / 2) * m_scale;
         if (waag) {
-            p.drawText(QPointF(ende - breite - 3, f.pixelSize()), m_caption);
+            p.drawText(QPointF(mitte - breite / 2.0, f.pixelSize()), m_caption);
         } else {
             p.save();
-            p.translate(2, ende - breite - 3);
+            p.translate(2, mitte - breite / 2.0);
             p.rotate(90);
             p.drawText(QPointF(0, 0), m_caption);
             p.restore();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -181,19 +182,34 @@ TEST_F(SetupTest, SetupPreviewsHaveRulersAndTheEnvelopeBlocksOpenTheirPage)
         QTest::mouseClick(vorschau, Qt::LeftButton, {}, k.punkt);
         EXPECT_EQ(seiten->currentIndex(), k.seite);
     }
-    bool schrift = false;
+    // A double click opens the block's font, colour included.
     m_script.onModal(QStringLiteral("FontDialog"), [&](QDialog& d) {
-        schrift = true;
-        d.reject();
+        m_script.onModal(QStringLiteral("ColorDialog"), [](QDialog& c) {
+            static_cast<QColorDialog&>(c).setCurrentColor(QColor(0, 0, 255));
+            c.accept();
+        });
+        d.findChild<QPushButton*>(QStringLiteral("BBFontColor"))->click();
+        d.accept();
     });
     QTest::mouseDClick(vorschau, Qt::LeftButton, {}, f.ZusatzPos() + QPoint(4, 6));
-    EXPECT_TRUE(schrift);
+    EXPECT_EQ(ENVPos.Zusatz.FontColor, 0xFF0000); // stored as 0x00BBGGRR
 
     // The label sheet's rulers run a little past the A4 sheet.
     TETKSelectF g;
     g.show();
     EXPECT_DOUBLE_EQ(kind<ui::Ruler>(g, "LinealOben")->ticks().back().mm, 220);
     EXPECT_DOUBLE_EQ(kind<ui::Ruler>(g, "LinealLinks")->ticks().back().mm, 310);
+
+    // The list's page follows the format.
+    SetFelderDefault(FelderListe);
+    BuildDatumsFeldListe();
+    int suchJahr = 2030;
+    TListSelectF l(suchJahr, -1);
+    kind<QRadioButton>(l, "RBA5")->setChecked(true);
+    EXPECT_EQ(kind<QWidget>(l, "PanelSeite")->size(), QSize(210, 148));
+    EXPECT_DOUBLE_EQ(kind<ui::Ruler>(l, "LinealLinks")->ticks().back().mm, 140);
+    kind<QRadioButton>(l, "RBA4")->setChecked(true);
+    EXPECT_DOUBLE_EQ(kind<ui::Ruler>(l, "LinealLinks")->ticks().back().mm, 290);
 }
 
 TEST_F(SetupTest, EnvelopeWithoutSavedSettingsOpensInDL)
