@@ -3,6 +3,8 @@
 #include <QTextBlockFormat>
 #include <QTextDocument>
 
+#include <algorithm>
+
 #include "platform/ui/Colors.h"
 
 TRichWriter::TRichWriter(QTextDocument& doc) : m_doc(doc), m_cursor(&doc), m_undo(doc.isUndoRedoEnabled())
@@ -15,12 +17,13 @@ TRichWriter::TRichWriter(QTextDocument& doc) : m_doc(doc), m_cursor(&doc), m_und
 
 TRichWriter::~TRichWriter()
 {
-    endEdit();
+    Fertig();
     m_doc.setUndoRedoEnabled(m_undo);
 }
 
-void TRichWriter::endEdit()
+void TRichWriter::Fertig()
 {
+    schreibeOffene();
     if (m_imEdit)
         m_cursor.endEditBlock();
     m_imEdit = false;
@@ -28,7 +31,10 @@ void TRichWriter::endEdit()
 
 void TRichWriter::Clear()
 {
-    endEdit();
+    // What was added before is cleared anyway.
+    m_offen.clear();
+    m_hatOffene = false;
+    Fertig();
     m_doc.clear();
     m_cursor = QTextCursor(&m_doc);
     m_leer = true;
@@ -52,31 +58,51 @@ void TRichWriter::SetFont(FontStyles style, TColor color, const QString& name, i
     m_format = f;
     m_schrift = std::move(s);
     m_hatSchrift = true;
+    ++m_schriftNr;
 }
 
 void TRichWriter::AddLine(const QString& text)
 {
+    if (m_hatOffene && m_offenAusrichtung == m_alignment && m_offenEinzug == m_indent
+        && m_offenSchrift == m_schriftNr) {
+        m_offen += QChar::ParagraphSeparator;
+    } else {
+        schreibeOffene();
+        m_hatOffene = true;
+        m_offenAusrichtung = m_alignment;
+        m_offenEinzug = m_indent;
+        m_offenSchrift = m_schriftNr;
+        m_offenFormat = m_format;
+    }
+    const qsizetype ab = m_offen.size();
+    m_offen += text;
+    if (text.contains(QLatin1Char('\r')))
+        std::replace(m_offen.begin() + ab, m_offen.end(), QChar(QLatin1Char('\r')), QChar(QChar::LineSeparator));
+}
+
+// One paragraph of the pending format, then the lines: each separator in
+// them opens the next paragraph with the same paragraph and character format.
+void TRichWriter::schreibeOffene()
+{
+    if (!m_hatOffene)
+        return;
+    m_hatOffene = false;
     if (!m_imEdit) {
         m_cursor.beginEditBlock();
         m_imEdit = true;
     }
     QTextBlockFormat b;
-    b.setAlignment(m_alignment);
-    b.setTextIndent(m_indent);
+    b.setAlignment(m_offenAusrichtung);
+    b.setTextIndent(m_offenEinzug);
     if (m_leer) {
         m_cursor.setBlockFormat(b);
-        m_cursor.setBlockCharFormat(m_format);
+        m_cursor.setBlockCharFormat(m_offenFormat);
         m_leer = false;
     } else {
-        m_cursor.insertBlock(b, m_format);
+        m_cursor.insertBlock(b, m_offenFormat);
     }
-    if (text.contains(QLatin1Char('\r'))) {
-        QString t = text;
-        t.replace(QLatin1Char('\r'), QChar::LineSeparator);
-        m_cursor.insertText(t, m_format);
-    } else {
-        m_cursor.insertText(text, m_format);
-    }
+    m_cursor.insertText(m_offen, m_offenFormat);
+    m_offen.clear();
 }
 
 void TRichWriter::Leerzeile(const QString& fontName, int size)

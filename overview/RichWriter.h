@@ -12,7 +12,9 @@ class QTextDocument;
 // of the next line, then add it. A "\r" in a line is a manual line break.
 //
 // The lines of one writer form one edit of the document (its views lay it
-// out once, at the end) and leave nothing to undo.
+// out once, at the end) and leave nothing to undo. Lines of the same
+// paragraph and font are inserted together: the document holds all lines
+// only after Fertig() or the end of the writer.
 class TRichWriter {
 public:
     explicit TRichWriter(QTextDocument& doc);
@@ -28,9 +30,11 @@ public:
     void AddLine(const QString& text);
     // An empty line in the regular font (name, black, no style, size).
     void Leerzeile(const QString& fontName, int size = 10);
+    // Puts every line added so far into the document.
+    void Fertig();
 
 private:
-    void endEdit();
+    void schreibeOffene();
 
     struct Schrift {
         FontStyles style;
@@ -49,5 +53,14 @@ private:
     QTextCharFormat m_format;
     Schrift m_schrift;
     bool m_hatSchrift = false;
+    int m_schriftNr = 0; // counts the fonts set, so lines can tell theirs apart cheaply
     bool m_leer = true;
+    // Lines not yet inserted: one paragraph format and font, joined by
+    // paragraph separators.
+    QString m_offen;
+    bool m_hatOffene = false;
+    Qt::Alignment m_offenAusrichtung = Qt::AlignLeft;
+    int m_offenEinzug = 0;
+    int m_offenSchrift = -1;
+    QTextCharFormat m_offenFormat;
 };

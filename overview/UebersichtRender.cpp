@@ -84,10 +84,33 @@ private:
     bool m_fokus;
 };
 
-void links(QTextDocument& doc, const QString& text)
+// Reports the progress of a page when the percentage shown changes: the
+// window processes events on every report, which per line costs more than
+// writing the line.
+class Fortschritt {
+public:
+    explicit Fortschritt(QString text) : m_text(std::move(text)) {}
+    void operator()(int gesamt, int k)
+    {
+        const int prozent = ProgressPosition(gesamt, k);
+        if (prozent == m_prozent)
+            return;
+        m_prozent = prozent;
+        SetProgress(gesamt, k, m_text);
+    }
+
+private:
+    QString m_text;
+    int m_prozent = -1;
+};
+
+void links(TRichWriter& w, QTextDocument& doc, const QString& text)
 {
-    if (EreignisAusgabe.SetEreignisLinks)
-        FormatHyperlinks(doc, false, [&](int gesamt, int k) { SetProgress(gesamt, k, text); });
+    w.Fertig();
+    if (EreignisAusgabe.SetEreignisLinks) {
+        Fortschritt fortschritt(text);
+        FormatHyperlinks(doc, false, [&](int gesamt, int k) { fortschritt(gesamt, k); });
+    }
 }
 
 } // namespace
@@ -287,7 +310,7 @@ void TKRDetail::RenderUebersicht()
     w.SetFirstIndent(0);
     w.Leerzeile(ea(0).Name);
     w.Leerzeile(ea(0).Name);
-    links(*m_uebersicht, QStringLiteral("der Jahresübersicht formatiert."));
+    links(w, *m_uebersicht, QStringLiteral("der Jahresübersicht formatiert."));
 }
 
 void TKRDetail::RenderAufgabenliste()
@@ -321,6 +344,7 @@ void TKRDetail::RenderAufgabenliste()
         }
     }
     w.AddLine(QString());
+    w.Fertig();
     if (EreignisAusgabe.SetEreignisLinks)
         FormatHyperlinks(*m_aufgaben, false);
 }
@@ -386,9 +410,10 @@ void TKRDetail::RenderJahresuebersicht()
     const QDate b(jahr, 1, 1);
     int zaehler = 0;
     bool kopfFaellig = true;
+    Fortschritt fortschritt(QStringLiteral("der Jahresübersicht erstellt."));
     for (int i = 0; i < int(EreignisArray.size()); ++i) {
         const TEreignisArrayFeld& e = EreignisArray[i];
-        SetProgress(int(EreignisArray.size()), i + 1, QStringLiteral("der Jahresübersicht erstellt."));
+        fortschritt(int(EreignisArray.size()), i + 1);
         while (zaehler < e.Tag) {
             ++zaehler;
             kopfFaellig = true;
@@ -413,7 +438,7 @@ void TKRDetail::RenderJahresuebersicht()
         w.SetFirstIndent(35);
         w.AddLine(SetUebersichtZeile(i));
     }
-    links(*m_uebersicht, QStringLiteral("der Jahresübersicht formatiert."));
+    links(w, *m_uebersicht, QStringLiteral("der Jahresübersicht formatiert."));
 }
 
 void TKRDetail::RenderJahresTermine()
@@ -482,7 +507,7 @@ void TKRDetail::RenderJahresTermine()
         w.SetFirstIndent(35);
         w.AddLine(SetUebersichtZeile(i));
     }
-    links(*m_uebersicht, QStringLiteral("der Jahresübersicht formatiert."));
+    links(w, *m_uebersicht, QStringLiteral("der Jahresübersicht formatiert."));
 }
 
 void TKRDetail::RenderFeiertagJahr(int jahr)
@@ -561,9 +586,10 @@ void TKRDetail::RenderNamenstageJahr()
     const int anzahl = int(NamenstagArray.size());
     int monat = 1;
     bool gruppe = false;
+    Fortschritt fortschritt(QStringLiteral("der jahresbezogenen Namenstagsübersicht erstellt."));
     for (int i = 0; i < anzahl; ++i) {
         const TNamenstagArrayFeld& f = NamenstagArray[i];
-        SetProgress(anzahl, i + 1, QStringLiteral("der jahresbezogenen Namenstagsübersicht erstellt."));
+        fortschritt(anzahl, i + 1);
         while (monat < f.Monat) {
             ++monat;
             gruppe = false;
@@ -595,9 +621,10 @@ void TKRDetail::RenderNamenstageAlphabetisch()
     const int anzahl = int(NamenstagArray.size());
     QString buchstabe = QStringLiteral("1");
     bool gruppe = false;
+    Fortschritt fortschritt(QStringLiteral("der alphabetischen Namenstagsübersicht erstellt."));
     for (int i = 0; i < anzahl; ++i) {
         const TNamenstagArrayFeld& f = NamenstagArray[i];
-        SetProgress(anzahl, i + 1, QStringLiteral("der alphabetischen Namenstagsübersicht erstellt."));
+        fortschritt(anzahl, i + 1);
         if (buchstabe < f.Buchstabe) {
             buchstabe = f.Buchstabe;
             gruppe = false;

@@ -29,6 +29,7 @@
 #include "core/ListenU.h"
 #include "core/ListenUDefaults.h"
 #include "core/ListenUFelder.h"
+#include "core/ProgressForm.h"
 #include "core/TabellenSchema.h"
 #include "overview/DaMoDetail.h"
 #include "overview/DaMoMultiDBA.h"
@@ -109,6 +110,14 @@ int main(int argc, char** argv)
     out << "birthday year overview (" << EreignisArray.size() << " entries): " << uhr.lap() << "\n";
     out.flush();
     sichere(QStringLiteral("jahr"), *detail.Uebersicht());
+    // The same as the program writes it: with the progress window open.
+    CreateProgressForm(nullptr);
+    uhr.restart();
+    detail.CreateEreignisJahresuebersicht();
+    out << "the same with the progress window: " << uhr.lap() << "\n";
+    out.flush();
+    if (ProgressF)
+        ProgressF->close();
     detail.CloseJahresQueries();
 
     // Five further data folders, each with an address table and the empty

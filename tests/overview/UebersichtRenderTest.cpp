@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "core/LinkSpan.h"
+#include "core/ProgressForm.h"
 #include "platform/ui/Colors.h"
 #include "tests/overview/OverviewFixture.h"
 
@@ -238,6 +239,23 @@ TEST_F(UebersichtRenderTest, YearOverviewOfJubilees)
     EXPECT_TRUE(z.contains(QStringLiteral("Montag,  01.01.2024")));
     EXPECT_TRUE(z.contains(QStringLiteral("Herr NEU, Jahr feiert am 01.01. seinen 50. Geburtstag.")));
     EXPECT_FALSE(z.join(QString()).contains(QStringLiteral("NAMENS")));
+}
+
+TEST_F(UebersichtRenderTest, YearOverviewProgressEndsAtTheWholePage)
+{
+    for (int tag = 1; tag <= 7; ++tag)
+        adresse("Neu", "Jahr", "Herr", QDate(1974, 1, tag));
+    JahrestagSuche.UseFeld[0] = true;
+    JahrestagSuche.UseMonat.fill(true);
+    JahrestagSucheJahr = 2024;
+    engine();
+    m_detail->OpenJahresQueries();
+    CreateProgressForm(nullptr);
+    m_detail->CreateEreignisJahresuebersicht();
+    ASSERT_TRUE(ProgressF);
+    EXPECT_EQ(ProgressF->Position(), 100);
+    EXPECT_EQ(ProgressF->LabelText(), QStringLiteral("100 %  der Jahresübersicht erstellt."));
+    ProgressF->close();
 }
 
 } // namespace
