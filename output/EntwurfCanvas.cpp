@@ -64,6 +64,14 @@ void TEntwurfCanvas::Neu()
     update();
 }
 
+void TEntwurfCanvas::SetMassstab(double pixelProMm)
+{
+    if (pixelProMm <= 0)
+        return;
+    m_massstab = pixelProMm;
+    Neu();
+}
+
 double TEntwurfCanvas::BandBreiteMm() const
 {
     if (!m_entwurf)

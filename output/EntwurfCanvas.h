@@ -23,6 +23,7 @@ public:
     void Neu();
 
     double Massstab() const { return m_massstab; } // pixels per mm
+    void SetMassstab(double pixelProMm);
     double BandBreiteMm() const;
     // A band's drawing area and an element's rectangle in canvas pixels.
     QRectF BandRect(int band) const;

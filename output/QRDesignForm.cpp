@@ -179,6 +179,23 @@ TQRDesignF::TQRDesignF(QWidget* parent) : QDialog(parent)
         r->setSteps({1, 5, 10});
         r->setMinimumSize(ui::kRulerThickness, ui::kRulerThickness);
     }
+    // Zoom: 100 % draws a millimetre as 3 pixels.
+    auto* zoom = new QComboBox(this);
+    zoom->setObjectName(QStringLiteral("CBZoom"));
+    for (int prozent : {50, 75, 100, 150, 200, 300})
+        zoom->addItem(QStringLiteral("%1 %").arg(prozent), prozent);
+    zoom->setCurrentIndex(2);
+    connect(zoom, &QComboBox::currentIndexChanged, this, [this, zoom] {
+        const double s = 3.0 * zoom->currentData().toInt() / 100;
+        m_canvas->SetMassstab(s);
+        // Ticks no closer than about 3 pixels.
+        const ui::Ruler::Steps stufen = s < 2.5 ? ui::Ruler::Steps{5, 10, 20} : ui::Ruler::Steps{1, 5, 10};
+        for (ui::Ruler* r : {m_linealOben, m_linealLinks}) {
+            r->setScale(s);
+            r->setSteps(stufen);
+        }
+        LinealeNachfuehren();
+    });
     m_palette = new QButtonGroup(this);
     m_palette->setExclusive(false);
     auto* palette = new QVBoxLayout;
@@ -195,6 +212,8 @@ TQRDesignF::TQRDesignF(QWidget* parent) : QDialog(parent)
         palette->addWidget(w);
     }
     palette->addStretch();
+    palette->addWidget(new QLabel(QStringLiteral("Zoom:")));
+    palette->addWidget(zoom);
 
     connect(CBDatenmenge, &QComboBox::activated, this, [this] {
         m_entwurf.datenmenge = CBDatenmenge->currentText();

@@ -1,12 +1,9 @@
 #include "output/QRDesignForm.h"
 
-#include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTableWidget>
 #include <QFileInfo>
 #include <QListWidget>
@@ -93,16 +90,7 @@ TEST_F(DesignerTest, AnElementsFontAndColourComeFromTheFontDialogAndStay)
         f.NeuerReport(datei);
         const int neu = f.AddElement(report::ElementKind::Field, QStringLiteral("Nachname"));
         f.findChild<QTableWidget*>(QStringLiteral("GridElemente"))->setCurrentCell(neu, 0);
-        m_script.onModal(QStringLiteral("FontDialog"), [this](QDialog& d) {
-            d.findChild<QSpinBox*>(QStringLiteral("SPEFontSize"))->setValue(14);
-            d.findChild<QCheckBox*>(QStringLiteral("CBBold"))->setChecked(true);
-            m_script.onModal(QStringLiteral("ColorDialog"), [](QDialog& c) {
-                static_cast<QColorDialog&>(c).setCurrentColor(QColor(0, 0, 255));
-                c.accept();
-            });
-            d.findChild<QPushButton*>(QStringLiteral("BBFontColor"))->click();
-            d.accept();
-        });
+        AnswerFontDialog(m_script, 14, true, QColor(0, 0, 255));
         f.findChild<QPushButton*>(QStringLiteral("BBSchrift"))->click();
         ASSERT_TRUE(f.Speichern());
     }
@@ -245,6 +233,11 @@ TEST_F(DesignerTest, TableEditsMoveTheElementOnTheCanvas)
     EXPECT_EQ(c->AktivesElement(), -1);
     grid->setCurrentCell(neu, 1);
     EXPECT_EQ(c->AktivesElement(), neu);
+
+    // At 200 % the element lies twice as far from the band's edge.
+    f.findChild<QComboBox*>(QStringLiteral("CBZoom"))->setCurrentIndex(4);
+    EXPECT_DOUBLE_EQ(c->Massstab(), 2 * s);
+    EXPECT_DOUBLE_EQ(c->ElementRect(1, neu).left() - c->BandRect(1).left(), 100 * s);
 }
 
 TEST_F(DesignerTest, HandleBandEdgeAndKeysResizeAndNudge)
