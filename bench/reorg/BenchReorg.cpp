@@ -24,6 +24,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
+#include "bench/support/AdressenFuellen.h"
+
 namespace {
 
 double Sekunden(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
@@ -57,34 +59,6 @@ long ReorgPeakMB(const QString& daten, TReOrgErgebnis& e, double& sekunden)
     return u.ru_maxrss / 1024;
 }
 
-double Fuelle(const QString& ordner, int anzahl)
-{
-    // The table as the program makes it: with its indexes and text index.
-    {
-        db::Query q;
-        CreateTabelle(q, ordner, TTabelle::Adressen);
-    }
-    db::Table t;
-    t.SetDatabaseName(ordner);
-    t.SetTableName(QStringLiteral("KRDaten.db"));
-    t.Open();
-    QElapsedTimer uhr;
-    uhr.start();
-    db::Transaction tx(ordner);
-    for (int i = 0; i < anzahl; ++i) {
-        t.Append();
-        t.FieldByName(QStringLiteral("Nachname")).SetAsString(QStringLiteral("Name%1").arg(i));
-        t.FieldByName(QStringLiteral("Vorname")).SetAsString(QStringLiteral("Vor%1").arg(i % 977));
-        t.FieldByName(QStringLiteral("Ort")).SetAsString(QStringLiteral("Ort%1").arg(i % 1200));
-        t.FieldByName(QStringLiteral("Geburtstag")).SetAsDate(QDate(1950 + i % 50, 1 + i % 12, 1 + i % 28));
-        for (const char* feld : {"Strasse", "PLZ", "Firma", "Abteilung", "PTel", "EMail", "Internet", "Kategorie", "Zusatz1"})
-            t.FieldByName(QLatin1String(feld)).SetAsString(QStringLiteral("%1 %2").arg(QLatin1String(feld)).arg(i % 5003));
-        t.Post();
-    }
-    tx.Commit();
-    return Sekunden(uhr);
-}
-
 double PlainCopy(const QStringList& dateien, const QString& ziel)
 {
     QDir().mkpath(ziel);
@@ -100,12 +74,12 @@ double PlainCopy(const QStringList& dateien, const QString& ziel)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int anzahl = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
-    QTemporaryDir tmp;
-    const QString daten = tmp.path() + QStringLiteral("/data");
-    QDir().mkpath(daten);
+    const BenchLauf lauf(argc, argv);
+    const int anzahl = lauf.anzahl;
+    const QString& daten = lauf.daten;
+    const QTemporaryDir& tmp = lauf.tmp;
 
-    const double fill = Fuelle(daten, anzahl);
+    const double fill = FuelleAdressen(daten, anzahl);
     std::printf("%d addresses, dataset bulk insert: %.2f s, %.0f rows/s\n", anzahl, fill, anzahl / fill);
     // Start from a table with gaps, as after deletions.
     db::Database::ForFolder(daten)->ExecSQL(QStringLiteral("DELETE FROM krdaten.db WHERE nr < 100"));
