@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <memory>
@@ -227,13 +228,21 @@ TReOrgErgebnis ReOrgTabelle(const QString& folder, TTabelle tabelle, const TReOr
         }
     }
 
+    // Both tables are read whole once or twice and the new one sorted for
+    // its indexes: with bounded memory the run needs the same for any size.
+    database->SetBoundedMemory(true);
+    const auto memoryBack = qScopeGuard([&] {
+        try {
+            database->SetBoundedMemory(false);
+        } catch (...) {
+            // Only speed: the folder stays bounded until it is opened anew.
+        }
+    });
     try {
         // The new table, without its indexes: they are built once at the end.
-        {
-            auto ziel = db::Database::ForFolder(temp);
-            ziel->ExecSQL(CreateTableLines(tabelle).join(u'\n'));
-            neu = ziel->TableFilePath(datei);
-        }
+        auto zielDb = db::Database::ForFolder(temp);
+        zielDb->ExecSQL(CreateTableLines(tabelle).join(u'\n'));
+        neu = zielDb->TableFilePath(datei);
         db::Query quelle;
         quelle.SetDatabaseName(folder);
         quelle.SQL().SetLines({QStringLiteral("SELECT * FROM \"%1\"").arg(datei),
@@ -292,6 +301,8 @@ TReOrgErgebnis ReOrgTabelle(const QString& folder, TTabelle tabelle, const TReOr
             }
             tx.Commit();
         }
+        // Not before: the posts' statement journals stay in memory.
+        zielDb->SetBoundedMemory(true);
         ziel.Close();
         ziel.Open();
         if (ziel.RecordCount() != e.Gesamt || !GleicherInhalt(quelle, ziel, spalten))
@@ -301,6 +312,7 @@ TReOrgErgebnis ReOrgTabelle(const QString& folder, TTabelle tabelle, const TReOr
 
         if (tabelle == TTabelle::Adressen)
             CreateAdressIndizes(temp);
+        zielDb.reset(); // lets go of the new file before it moves
         database->ReplaceTableFile(datei, neu, alt);
         QFile::remove(alt);
         RemoveFolderIfEmpty(temp);

@@ -160,6 +160,10 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
             continue;
         try {
             auto db = db::Database::ForFolder(temp);
+            db->SetBoundedMemory(true);
+            // Every page and record, also of a table too large for the
+            // check at open.
+            db->CheckTable(name);
             const auto felder = db->TableFields(name);
             const QString kenn = Kennspalte(name);
             bool gefunden = kenn.isEmpty();

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/DaMoTermin.h"
+#include "core/DruckFont.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
 #include "core/HelpContext.h"
@@ -21,6 +22,7 @@
 #include "core/ModulGlobals.h"
 #include "core/TerminListenU.h"
 #include "platform/report/PreviewDialog.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
 
 TTerminListSelectF::TTerminListSelectF(QWidget* parent) : QDialog(parent)
@@ -87,6 +89,13 @@ TTerminListSelectF::TTerminListSelectF(QWidget* parent) : QDialog(parent)
     cancel->setObjectName(QStringLiteral("BBCancel"));
     auto* help = new QPushButton(QStringLiteral("  &Hilfe...      "), this);
     help->setObjectName(QStringLiteral("BBHelp"));
+    auto* schrift = new QPushButton(QStringLiteral(" &Schriftart..."), this);
+    schrift->setObjectName(QStringLiteral("BBFont"));
+    schrift->setToolTip(QStringLiteral("Schriftart der Detaildaten in der Standard-Terminliste"));
+    connect(schrift, &QPushButton::clicked, this, [this] {
+        DruckFontDialog(this, TerminDruck.Fontname, TerminDruck.Fontstyle, TerminDruck.Fontsize, &TerminDruck.Fontcolor,
+                        8, 11);
+    });
     connect(RBVorgabe, &QRadioButton::toggled, this, &TTerminListSelectF::RBVorgabeClick);
     connect(ok, &QPushButton::clicked, this, &TTerminListSelectF::BBOkClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -103,6 +112,7 @@ TTerminListSelectF::TTerminListSelectF(QWidget* parent) : QDialog(parent)
     auto* mitte = new QHBoxLayout;
     mitte->addWidget(ausgabe);
     mitte->addWidget(sortierung);
+    mitte->addWidget(schrift, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(auswahl);
     layout->addLayout(mitte);
@@ -174,11 +184,14 @@ report::Report BuildTerminListe(std::shared_ptr<report::RowSource> rows, int anz
         kopf.elements.push_back(text(QStringLiteral("QRLabel%1").arg(i + 2),
                                      ListFeldNameToCaption(QString::fromLatin1(spalten[i].feld), TerminFelder),
                                      QRectF(spalten[i].x, 14, spalten[i].w, 6), fett));
+    // The rows take the font chosen in the set-up.
+    const QFont zeilen = DruckFont(TerminDruck.Fontname, TerminDruck.Fontstyle, TerminDruck.Fontsize);
     report::Band detail{report::BandKind::Detail, 5.5, {}};
     for (const auto& s : spalten) {
-        report::Element e = text(QString::fromLatin1(s.feld), QString::fromLatin1(s.feld), QRectF(s.x, 0, s.w, 5), normal,
+        report::Element e = text(QString::fromLatin1(s.feld), QString::fromLatin1(s.feld), QRectF(s.x, 0, s.w, 5), zeilen,
                                  report::ElementKind::Field);
         e.mask = QString::fromLatin1(s.maske);
+        e.color = ui::ToQColor(TerminDruck.Fontcolor);
         detail.elements.push_back(e);
     }
     report::Band summe_{report::BandKind::Summary, 10, {}};

@@ -127,18 +127,27 @@ int CompletedYears(const QDate& date, int days)
 {
     if (!date.isValid())
         return 0;
-    qint64 remaining = date.daysTo(ReferenceMoment().date()) + days;
-    int count = -1;
     // A 29.02 steps from the 01.03 after it while the days still count from
     // the 29.02, so it completes on 28.02 in common years.
-    QDate current = (date.month() == 2 && date.day() == 29) ? date.addDays(1) : date;
-    while (remaining >= 0) {
-        const QDate next = current.addYears(1);
-        remaining -= current.daysTo(next);
-        ++count;
-        current = next;
+    const QDate start = (date.month() == 2 && date.day() == 29) ? date.addDays(1) : date;
+    // The years completed are those whose step from start lies on or before
+    // the limit; start has the same day and month in every year, so the
+    // count follows from the years (one less when the last step lies after
+    // the limit).
+    const QDate limit = start.addDays(date.daysTo(ReferenceMoment().date()) + days);
+    if (limit < start)
+        return 0;
+    if (start.year() > 0 && limit.year() > 0) {
+        int count = limit.year() - start.year();
+        if (start.addYears(count) > limit)
+            --count;
+        return std::max(count, 0);
     }
-    return std::max(count, 0);
+    // Across the year 0 that the calendar leaves out: step year by year.
+    int count = 0;
+    for (QDate next = start.addYears(1); next <= limit; next = next.addYears(1))
+        ++count;
+    return count;
 }
 
 QDate AddMonthsToMonthStart(const QDate& date, int months)

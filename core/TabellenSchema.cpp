@@ -55,6 +55,8 @@ constexpr const char* kAdressGrossIndexSpalten[] = {
     "Nachname", "Vorname", "Firma", "Ort", "PLZ", "Nummer",
     "GBS", "NTS", "HZS", "ETS", "DTS1", "DTS2", "DTS3", "DTS4",
 };
+// Columns a list is sorted by most: read in order along their index.
+constexpr const char* kAdressOrdnungsIndexSpalten[] = {"Nachname", "Vorname", "Firma", "Ort"};
 const QString kIndexText = QStringLiteral("der Suchindex der Adressen aufgebaut.");
 
 constexpr const char* kTerminUpgrade[] = {"TSerienNr", "Prioritaet", "TStatus", "STSettings"};
@@ -363,6 +365,13 @@ bool CreateAdressIndizes(const QString& folder, const SchemaProgress& progress)
         schritt(name, [&] {
             if (!database->HasIndex(datei, name, true))
                 database->CreateIndex(datei, name, true);
+        });
+    }
+    for (const char* spalte : kAdressOrdnungsIndexSpalten) {
+        const QString name = QLatin1String(spalte);
+        schritt(name + QStringLiteral(" (Sortierung)"), [&] {
+            if (!database->HasOrderIndex(datei, name))
+                database->CreateOrderIndex(datei, name);
         });
     }
     schritt(QStringLiteral("der Volltextsuche"), [&] {

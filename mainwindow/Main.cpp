@@ -401,7 +401,14 @@ void TKR1F::BuildToolBar()
     BuildPMSuchen();
     // Enabled once the list, label and envelope printing is in the program.
     tool("TBPrint", "Drucken", QStyle::SP_DriveFDIcon, [this] { TBPrintClick(); });
+    tool("TBNewReport", "Report", QStyle::SP_FileDialogNewFolder, [this] { DruckBefehl("miReportErstellen1"); })
+        ->setToolTip(QStringLiteral("Neuen Report erstellen"));
+    tool("TBEditReport", "Report bearbeiten", QStyle::SP_FileDialogDetailedView,
+         [this] { DruckBefehl("miReportbearbeiten1"); })
+        ->setToolTip(QStringLiteral("Bestehenden Report bearbeiten"));
     tool("TBEMail", "E-Mail", QStyle::SP_MessageBoxInformation, [] {}, false);
+    ToolBar1->addSeparator();
+    BuildPMRegDB();
     ToolBar1->addSeparator();
     tool("TBHelp", "Hilfe", QStyle::SP_DialogHelpButton, [this] { miHilfeindex1Click(); });
     tool("TBHide", "Ausblenden", QStyle::SP_TitleBarMinButton, [this] { miAusblenden1Click(); })

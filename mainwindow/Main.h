@@ -199,6 +199,10 @@ public:
     void ShowDataPage();
     void miInfoPanel1Click();
     void miTaskPanel1Click();
+    // Menu "Ansicht": check marks and states when it opens; the standard
+    // arrangement of tool bar, info panel and task panel.
+    void Ansicht1Click();
+    void miStandardansicht1Click();
 
     // ---- Printing (MainDruck.cpp): labels, envelopes, lists, own reports
     void BuildDruckMenue(QMenu* datei);
@@ -229,6 +233,9 @@ public:
     void mmiExtrasClick();
     void mmiOptionenClick();
     void mmiHilfeClick();
+    // The drop-down of the registered-databases button.
+    void BuildPMRegDB();
+    void PMRegDBPopup();
     // Gives a menu item that stands for a command not in the program yet
     // its command; from then on the menu states enable it.
     QAction* WireMenuItem(const char* name, std::function<void()> befehl);
@@ -368,6 +375,7 @@ private:
     QLabel* m_statusPanels[6] = {};
     QMenu* PMPostAdresse = nullptr;
     QMenu* PMSuchen = nullptr;   // drop-down of the search button
+    QMenu* PMRegDB = nullptr;    // drop-down of the registered-databases button
     QMenu* PMEDBEdit = nullptr;  // writable entry fields
     QMenu* PMEDBEdit2 = nullptr; // read-only calculated and weekday fields
     QMenu* PMBPanel = nullptr;   // the label panels

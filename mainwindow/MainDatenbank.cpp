@@ -4,8 +4,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QUuid>
 
 #include "admin/BackupForm.h"
@@ -28,6 +32,7 @@
 #include "core/TabellenSchema.h"
 #include "mainwindow/AdressListe.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/MainUebersicht.h"
 #include "overview/DaMoDetail.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -565,6 +570,8 @@ void ShowOptionDialog(TKR1F& f, int page)
         f.CloseTimer()->setInterval(KRStart.CloseTime * 60000);
         f.RemindTimer()->setInterval(Optionen.ReminderTime * 60000);
         f.PageControl1Change();
+        if (TUebersichtSeite* seite = f.Uebersicht())
+            seite->ArrangeInfoPanel();
     });
 }
 
@@ -610,6 +617,33 @@ void BuildDatenbankBefehle(TKR1F& f)
             // The folder travels in the item's data, never cut from its caption.
             QObject::connect(a, &QAction::triggered, &f, [&f, a] { SwitchToRegDB(f, a->data().toString()); });
         }
+}
+
+void TKR1F::BuildPMRegDB()
+{
+    QAction* knopf = ToolBar1->addAction(style()->standardIcon(QStyle::SP_DirLinkIcon), QStringLiteral("Datenbanken"));
+    knopf->setObjectName(QStringLiteral("TBRegDB"));
+    knopf->setToolTip(QStringLiteral("Registrierte Datenbanken"));
+    connect(knopf, &QAction::triggered, this, [this] { miRegDBClick(*this); });
+    auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(knopf));
+    if (!button)
+        return;
+    PMRegDB = new QMenu(button);
+    PMRegDB->setObjectName(QStringLiteral("PMRegDB"));
+    PMRegDB->setToolTipsVisible(true);
+    QAction* liste = PMRegDB->addAction(QStringLiteral("&Registrierte Datenbanken..."));
+    liste->setObjectName(QStringLiteral("pmiRegistrierteDatenbanken1"));
+    connect(liste, &QAction::triggered, this, [this] { miRegDBClick(*this); });
+    PMRegDB->addSeparator();
+    for (int i = 0; i < 10; ++i) {
+        QAction* a = PMRegDB->addAction(i == 0 ? QStringLiteral("[LEER]") : QString());
+        a->setObjectName(QStringLiteral("pmiRegDB%1").arg(i));
+        a->setVisible(i == 0);
+        connect(a, &QAction::triggered, this, [this, a] { SwitchToRegDB(*this, a->data().toString()); });
+    }
+    connect(PMRegDB, &QMenu::aboutToShow, this, &TKR1F::PMRegDBPopup);
+    button->setMenu(PMRegDB);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 void InstallReorganisation()

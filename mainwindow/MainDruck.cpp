@@ -50,6 +50,8 @@ void TKR1F::BuildDruckMenue(QMenu*)
     add("miListen1", [fenster] { miListenClick(fenster()); });
     add("miReportErstellen1", [fenster] { miReportErstellenClick(fenster()); });
     add("miReportbearbeiten1", [fenster] { miReportBearbeitenClick(fenster()); });
+    add("miReporterstellen2", [fenster] { miReportErstellenClick(fenster()); });
+    add("miReportbearbeiten2", [fenster] { miReportBearbeitenClick(fenster()); });
     add("miReportDruckenAlle1", [fenster] { miReportDruckenClick(fenster(), true); });
     add("miReportDruckenAktueller1", [fenster] { miReportDruckenClick(fenster(), false); });
 }

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include "core/Globals.h"
 #include "core/HelpContext.h"
+#include "mainwindow/MainUebersicht.h"
 #include "platform/win/HtmlHelp.h"
 #include "platform/win/SystemInfo.h"
 
@@ -86,8 +88,39 @@ void TKR1F::CloseHelp()
 
 void TKR1F::miInfoPanel1Click()
 {
-    InfoPanel->setVisible(!InfoPanel->isVisible());
-    action("miInfoPanel1")->setChecked(InfoPanel->isVisible());
+    InfoPanel->setVisible(InfoPanel->isHidden());
+    InfoPanelVisible = !InfoPanel->isHidden();
+    action("miInfoPanel1")->setChecked(InfoPanelVisible);
+}
+
+void TKR1F::Ansicht1Click()
+{
+    try {
+        action("miInfoPanel1")->setChecked(!InfoPanel->isHidden());
+        action("miTaskPanel1")->setChecked(!TaskPanel->isHidden());
+        action("miToolBar1")->setChecked(!ToolBar1->isHidden());
+        for (const char* name : {"miInfoPanel1", "miTaskPanel1", "miToolBar1", "miStandardansicht1"})
+            SetMenuItemEnabled(name, !DBOperationActive);
+    } catch (...) {
+        // The menu opens whatever the states say.
+    }
+}
+
+void TKR1F::miStandardansicht1Click()
+{
+    ToolBar1->show();
+    InfoPanelVisible = true;
+    TaskPanel->show();
+    TaskPanelHeight = 130;
+    m_taskSplitter->setSizes({qMax(100, m_taskSplitter->height() - TaskPanelHeight), TaskPanelHeight});
+    Optionen.InfoPanelAnordnung = 1;
+    Optionen.InfoPanelKalender = true;
+    Optionen.InfoPanelButton = true;
+    Optionen.InfoPanelListe = true;
+    if (m_uebersichtSeite)
+        m_uebersichtSeite->ArrangeInfoPanel();
+    else
+        InfoPanel->show();
 }
 
 void TKR1F::miTaskPanel1Click()

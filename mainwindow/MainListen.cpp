@@ -341,11 +341,11 @@ void TKR1F::ReadListen()
             SetPrioritaetenDefault(Listen.PrioritaetListe);
         }
         FillAdressCombos();
-        if (KRDB) {
+        // The name list is read when something shows or prints it.
+        if (m_uebersichtSeite)
+            m_uebersichtSeite->NamenslisteNeu();
+        else if (KRDB)
             KRDB->FillNamensListe();
-            if (m_uebersichtSeite)
-                m_uebersichtSeite->FillNamenslisteText();
-        }
     });
 }
 

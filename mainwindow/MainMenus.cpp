@@ -211,6 +211,7 @@ void TKR1F::BuildMenus()
     item(ansicht, "miInfoPanel1", "Info-Panel")->setCheckable(true);
     item(ansicht, "miTaskPanel1", "Aufgabenliste")->setCheckable(true);
     item(ansicht, "miToolBar1", "&Symbolleiste")->setCheckable(true);
+    item(ansicht, "miStandardansicht1", "Standardansicht");
 
     // ---- &Organisation
     QMenu* organisation = menu("mmiOrganisation", "&Organisation");
@@ -375,6 +376,9 @@ void TKR1F::BuildMenus()
     WireMenuItem("miEreignisseErstellen1", seite(&TUebersichtSeite::miEreignisseErstellen1Click));
     WireMenuItem("miMultiDBAbfrage1", seite(&TUebersichtSeite::miMultiDBAbfrage1Click));
     WireMenuItem("miJahrestag1", seite(&TUebersichtSeite::miJahrestag1Click));
+    WireMenuItem("miNamensliste1", seite(&TUebersichtSeite::miNamensliste1Click));
+    WireMenuItem("miEreignistextebearbeiten1", seite(&TUebersichtSeite::miEreignistextebearbeiten1Click));
+    WireMenuItem("miStandardansicht1", [this] { miStandardansicht1Click(); });
 
     WireMenuItem("miHilfeinhalt1", [this] { miHilfeinhalt1Click(); });
     WireMenuItem("miHilfeindex1", [this] { miHilfeindex1Click(); });
@@ -389,6 +393,7 @@ void TKR1F::BuildMenus()
     connect(ausgabe, &QMenu::aboutToShow, this, &TKR1F::mmiAusgabe1Click);
     connect(suchen, &QMenu::aboutToShow, this, &TKR1F::mmiSuchenClick);
     connect(datenbank, &QMenu::aboutToShow, this, &TKR1F::mmiDatenbank1Click);
+    connect(ansicht, &QMenu::aboutToShow, this, &TKR1F::Ansicht1Click);
     connect(organisation, &QMenu::aboutToShow, this, &TKR1F::mmiOrganisationClick);
     connect(extras, &QMenu::aboutToShow, this, &TKR1F::mmiExtrasClick);
     connect(optionen, &QMenu::aboutToShow, this, &TKR1F::mmiOptionenClick);
@@ -446,6 +451,19 @@ void TKR1F::SetRegDBItems(const QString& prefix)
             break;
         }
     }
+}
+
+void TKR1F::PMRegDBPopup()
+{
+    guarded(925, QStringLiteral("Fehler in PMRegDBPopup."), Report::Box, [&] {
+        SetRegDBItems(QStringLiteral("pmiRegDB"));
+        for (int i = 0; i < 10; ++i)
+            if (QAction* a = findChild<QAction*>(QStringLiteral("pmiRegDB%1").arg(i))) {
+                const QString folder = RegDB[size_t(i)];
+                a->setToolTip(folder.isEmpty() ? QString() : QStringLiteral(" Datenbank öffnen:  ") + folder);
+            }
+        SetMenuItemEnabled("pmiRegistrierteDatenbanken1", !DBOperationActive);
+    });
 }
 
 QString TKR1F::Zeitraum() const

@@ -3,6 +3,7 @@
 // handler (grid layout, sort, first state of the window).
 
 #include "mainwindow/Main.h"
+#include "mainwindow/MainUebersicht.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -164,7 +165,10 @@ void TKR1F::FormCreate()
     if (TaskPanelHeight <= 33)
         TaskPanelHeight = 130;
     m_taskSplitter->setSizes({qMax(100, height() - TaskPanelHeight), TaskPanelHeight});
-    InfoPanel->setVisible(InfoPanelVisible);
+    if (m_uebersichtSeite)
+        m_uebersichtSeite->ArrangeInfoPanel();
+    else
+        InfoPanel->setVisible(InfoPanelVisible);
     action("miTaskPanel1")->setChecked(TaskPanelVisible);
     action("miInfoPanel1")->setChecked(InfoPanelVisible);
     action("miToolBar1")->setChecked(ToolBarVisible);

@@ -309,8 +309,10 @@ TDruckZiel TBPrintZiel(bool uebersichtSeite, int printInt)
 
 void TKR1F::TBPrintClick()
 {
-    // The overview's printing is not in the program yet.
     switch (TBPrintZiel(PageControl1->currentIndex() == 0, PrintInt)) {
+    case TDruckZiel::Uebersicht:
+        DruckBefehl("miGesamtbericht1");
+        break;
     case TDruckZiel::Liste:
         DruckBefehl("miListen1");
         break;

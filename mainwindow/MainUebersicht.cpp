@@ -43,6 +43,7 @@
 #include "core/MailLink.h"
 #include "core/ListenU.h"
 #include "core/ListenUFelder.h"
+#include "core/ProgressForm.h"
 #include "overview/DaMoDetail.h"
 #include "overview/DaMoMultiDBA.h"
 #include "overview/EreignisTextForm.h"
@@ -55,6 +56,7 @@
 #include "mainwindow/AdressListe.h"
 #include "mainwindow/EMailLinks.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/MainDatenbank.h"
 
 namespace {
 
@@ -135,6 +137,7 @@ TUebersichtSeite::TUebersichtSeite(TKR1F& main, const TUebersichtControls& contr
             leiste->addWidget(b);
         }
         layout->insertLayout(qMax(titel, 0), leiste);
+        m_c.TaskTitel->installEventFilter(this);
         layout->addWidget(RichEditTask);
         // Minimised, only the title bar shows.
         RichEditTask->setMinimumHeight(0);
@@ -146,6 +149,9 @@ TUebersichtSeite::TUebersichtSeite(TKR1F& main, const TUebersichtControls& contr
 
     BuildDetailSeite();
     BuildInfoPanel();
+    BuildInfoKopf();
+    BuildPopups();
+    BuildWerkzeuge();
 }
 
 TUebersichtSeite::~TUebersichtSeite()
@@ -360,6 +366,7 @@ void TUebersichtSeite::AttachDetail(TKRDetail& detail)
     SetFensterHook(TFensterHook::Ereignisse, [this](int) { miEreignisseErstellen1Click(); });
     SetFensterHook(TFensterHook::MultiDBA, [this](int) { miMultiDBAbfrage1Click(); });
     SetFensterHook(TFensterHook::Jahresuebersicht, [this](int) { miJahrestag1Click(); });
+    SetFensterHook(TFensterHook::Optionen, [this](int seite) { ShowOptionDialog(m_main, seite); });
 }
 
 void TUebersichtSeite::DetachDetail()
@@ -411,6 +418,7 @@ void TUebersichtSeite::StartUebersicht()
             KRMultiDBA->CloseMDBATaskViews();
         }
         SetDetailGridHints();
+        SetVorausschauHints();
     });
 }
 
@@ -599,6 +607,7 @@ void TUebersichtSeite::miEreignisseErstellen1Click()
         }
         m_detail->CreateGesamtuebersicht();
         SetDetailGridHints();
+        SetVorausschauHints();
     });
 }
 
@@ -869,6 +878,8 @@ bool TUebersichtSeite::eventFilter(QObject* watched, QEvent* event)
         EditInfoListeKeyUp();
     } else if (DBGrid2 && watched == DBGrid2->viewport() && event->type() == QEvent::MouseButtonRelease) {
         DBGrid2MouseUp(static_cast<QMouseEvent*>(event)->button());
+    } else if (watched == m_c.TaskTitel && event->type() == QEvent::MouseButtonDblClick) {
+        Panel23DblClick();
     } else if (watched == PanelDetail1 && event->type() == QEvent::Resize) {
         SetDetailButtonWidths();
     }
@@ -1313,6 +1324,12 @@ void TUebersichtSeite::SetUebersichtBereit(bool aufgaben, bool bereit, bool foku
     QTextBrowser* edit = aufgaben ? RichEditTask : m_c.RichEditUebersicht;
     edit->setEnabled(bereit);
     edit->setUpdatesEnabled(bereit);
+    // The progress window shows once the program has started; it closes
+    // with the page however the writing ended.
+    if (!bereit && m_main.IsShown() && !ProgressF)
+        CreateProgressForm(&m_main);
+    else if (bereit && ProgressF)
+        ProgressF->close();
     if (bereit) {
         QTextCursor c(edit->document());
         edit->setTextCursor(c);
@@ -1420,6 +1437,7 @@ void TUebersichtSeite::FillNamenslisteText()
     // Only while the name list is part of the info panel.
     if (!Optionen.InfoPanelListe)
         return;
+    m_namenslisteVeraltet = false;
     QStringList anzeige = NamensListe;
     anzeige.sort(Qt::CaseInsensitive);
     Listen.NamensListeAnzeige = anzeige;
@@ -1446,6 +1464,7 @@ void TUebersichtSeite::RichEditListeMouseUp(int position, Qt::MouseButton button
     if (button != Qt::LeftButton)
         return;
     try {
+        NamenslisteBereit();
         const TLinkSpan span = FindLinkSpan(RichEditListe->document()->toPlainText(), position);
         if (!span.valid() || span.text.trimmed().isEmpty())
             return;

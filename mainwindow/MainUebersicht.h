@@ -127,11 +127,46 @@ public:
     // " «name»" per line of Listen.NamensListeAnzeige, a sorted copy of
     // NamensListe.
     void FillNamenslisteText();
+    // Marks the rich-text name list out of date (the list was reloaded).
+    void NamenslisteNeu();
     void RichEditListeMouseUp(int position, Qt::MouseButton button);
     QTextBrowser* RichEditListe = nullptr;
 
     // ---- Star signs: edits the table and recomputes every address's key.
     void miSternzeichenbearbeiten1Click();
+
+    // ---- Info panel arrangement, pop-up menus and the overview's look
+    // Shows the panel's parts and side as the options say.
+    void ArrangeInfoPanel();
+    void SPInfoRightClick();
+    void SPInfoLeftClick();
+    void pmiOptionenClick();
+    void pmiAusgabeoptionen1Click();
+    void pmiEreignisschriftart1Click();
+    void miEreignistextebearbeiten1Click();
+    void miNamensliste1Click();
+    void pmiListeKopieren1Click();
+    void pmiTaskKopieren1Click();
+    void Panel23DblClick();
+    // Each menu takes its captions and states when it opens.
+    void PMUebersichtPopup();
+    void PMTaskPopup();
+    void PMNamenslistePopup();
+    void PMEreignisPopup();
+    void PMTerminePopup();
+    void PMDruckenPopup();
+    void PMDBDGridPopup(int grid);
+    // The hints of the two overview tool buttons, with the report period.
+    void SetVorausschauHints();
+    // Caption of the overview print item for the kind of the page shown.
+    static QString DruckCaption(int uebersichtTyp, const QString& zeitraum);
+    QMenu* PMUebersicht = nullptr;
+    QMenu* PMTask = nullptr;
+    QMenu* PMNamensliste = nullptr;
+    QMenu* PMEreignis = nullptr;
+    QMenu* PMTermine = nullptr;
+    QMenu* PMDrucken = nullptr;
+    std::array<QMenu*, 3> PMDBDGrid{};
 
     // ---- Task panel
     void SPTaskMinimizeClick();
@@ -165,6 +200,13 @@ protected:
 private:
     void BuildDetailSeite();
     void BuildInfoPanel();
+    void BuildInfoKopf();
+    void BuildPopups();
+    void BuildWerkzeuge();
+    // The rich-text name list is written when something needs it (print,
+    // copy, a click): with a million names it would hold up every start.
+    void NamenslisteBereit();
+    bool m_namenslisteVeraltet = true;
     // Build frame of the overview commands: cursor, page 0, status bar.
     void Baue(const std::function<void()>& schritte, bool fehlerLoeschen = true);
     void LinkKlick(QTextBrowser* edit, bool aufgaben, int position, Qt::MouseButton button);

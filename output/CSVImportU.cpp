@@ -10,6 +10,7 @@
 
 #include "core/DateCalc.h"
 #include "core/ExtrWork.h"
+#include "core/ListenU.h"
 #include "core/ListenUDefaults.h"
 #include "core/shared/SharedStrings.h"
 #include "platform/db/Database.h"
@@ -326,6 +327,10 @@ private:
         return index;
     }
 
+public:
+    std::size_t anzahl() const { return m_nrs.size(); }
+
+private:
     std::vector<int> m_nrs;
     QHash<int, std::size_t> m_zeileVon;
     std::vector<QStringList> m_werte;
@@ -718,6 +723,48 @@ void Importer::verarbeite(QStringList& werte, const QString& zeile)
     }
 }
 
+// A large import writes its rows without the table's column indexes and
+// builds them once at its end, after a cancel or an error too (far quicker
+// than keeping them row by row). Not worth it when the table already holds
+// many more rows than come in: the build reads them all. A build that fails
+// is logged; the table works without the indexes and the next start makes
+// them.
+class IndexPause {
+public:
+    IndexPause(std::shared_ptr<db::Database> datenbank, const QString& tabelle, std::size_t neu, std::size_t vorhanden)
+        : m_datenbank(std::move(datenbank)), m_tabelle(tabelle)
+    {
+        constexpr std::size_t kMindestens = 2000;
+        if (neu < kMindestens || vorhanden > 2 * neu)
+            return;
+        try {
+            m_aktiv = m_datenbank->SetIndexesAside(m_tabelle);
+        } catch (const db::DbError&) {
+            // The indexes stay and are kept row by row.
+        }
+    }
+    ~IndexPause()
+    {
+        if (!m_aktiv)
+            return;
+        try {
+            m_datenbank->RestoreIndexes(m_tabelle);
+        } catch (const db::DbError& e) {
+            AddProtokollEntry(QStringLiteral("Die Suchindizes von %1 konnten nach dem Import nicht aufgebaut werden: %2 "
+                                             "Sie werden beim nächsten Programmstart aufgebaut.")
+                                  .arg(m_tabelle, e.text()),
+                              false);
+        }
+    }
+    IndexPause(const IndexPause&) = delete;
+    IndexPause& operator=(const IndexPause&) = delete;
+
+private:
+    std::shared_ptr<db::Database> m_datenbank;
+    QString m_tabelle;
+    bool m_aktiv = false;
+};
+
 ImportEnde Importer::lauf()
 {
     ImportZaehler = {};
@@ -759,6 +806,7 @@ ImportEnde Importer::lauf()
     const int letzte = int(m_a.zeilen.size()) - 1;
     const int erste = m_a.einstellung.UseSteuersatz ? 0 : 1;
     auto datenbank = db::Database::ForFolder(m_a.ordner);
+    const IndexPause pause(datenbank, m_r.tabelle, std::size_t(std::max(0, letzte - erste + 1)), m_bestand.anzahl());
     std::optional<db::Transaction> tx;
     int imBatch = 0;
     int batches = 0;

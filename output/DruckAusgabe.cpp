@@ -3,17 +3,6 @@
 #include "core/DaMoKR.h"
 #include "platform/report/PreviewDialog.h"
 
-QFont DruckFont(const QString& name, FontStyles style, int size)
-{
-    QFont f(name.isEmpty() ? QStringLiteral("Arial") : name);
-    f.setPointSize(size > 0 ? size : 10);
-    f.setBold(style.testFlag(FontStyle::Bold));
-    f.setItalic(style.testFlag(FontStyle::Italic));
-    f.setUnderline(style.testFlag(FontStyle::Underline));
-    f.setStrikeOut(style.testFlag(FontStyle::StrikeOut));
-    return f;
-}
-
 std::function<QStringList()> AdressZeilenAusQPrint(TKRDB& krdb, bool weiter)
 {
     auto begonnen = std::make_shared<bool>(false);

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "core/DruckFont.h"
 #include "core/Globals.h"
 #include "platform/report/Report.h"
 
@@ -15,9 +16,6 @@ class TKRDB;
 // What the print routines share: fonts from the stored settings, the
 // postal addresses of the print query as a source of lines, and showing
 // a report in the preview or sending it to a printer.
-
-// A font from its stored name, style (as FontStylesToInt keeps it) and size.
-QFont DruckFont(const QString& name, FontStyles style, int size);
 
 // The seven postal-address lines of the print query's records, one call a
 // record: each call fills the lines of the current record (address 1) and,

@@ -137,26 +137,6 @@ TDruckModus DruckModusKnoepfe(QWidget* parent, bool vorschau)
     return m;
 }
 
-bool DruckFontDialog(QWidget* parent, QString& name, FontStyles& style, int& size, int min, int max)
-{
-    QFont g = DruckFont(name, style, size);
-    if (!ui::ExecFontDialog(parent, g, nullptr, min, max))
-        return false;
-    FontStyles s;
-    if (g.bold())
-        s |= FontStyle::Bold;
-    if (g.italic())
-        s |= FontStyle::Italic;
-    if (g.underline())
-        s |= FontStyle::Underline;
-    if (g.strikeOut())
-        s |= FontStyle::StrikeOut;
-    name = g.family();
-    style = s;
-    size = std::clamp(g.pointSize(), min, max);
-    return true;
-}
-
 std::optional<bool> DruckQuelleFragen(bool memoAktiv, bool hatText, bool textQuelle, const QString& feld)
 {
     if (!memoAktiv || hatText == textQuelle)

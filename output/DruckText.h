@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/DruckFont.h"
 #include "core/Globals.h"
 
 class QDialog;
@@ -39,10 +40,6 @@ struct TDruckModus {
     QToolButton* sofort = nullptr;
 };
 TDruckModus DruckModusKnoepfe(QWidget* parent, bool vorschau);
-
-// The font dialog (scalable fonts) from a stored font; on OK the font is
-// stored with its size put into [min, max]. True when confirmed.
-bool DruckFontDialog(QWidget* parent, QString& name, FontStyles& style, int& size, int min, int max);
 
 // Before printing: text in the enabled memo while the database is the
 // source, or no text while the text field is. Asks which to use; returns

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -17,11 +18,13 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/Fehlercode.h"
 #include "core/HelpContext.h"
@@ -33,6 +36,7 @@
 #include "output/ENVForm.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Ruler.h"
 #include "platform/win/IniFile.h"
 
 namespace {
@@ -54,10 +58,72 @@ public:
     QStringList absenderZeilen;
     QString zusatzText;
     int aktiv = 0; // page being edited: 0 sender, 1 recipient, 2 extra text
+    // A click on a block (0 sender, 1 recipient, 2 extra text or stamp mark)
+    // and a double click on one of the three blocks.
+    std::function<void(int block)> geklickt, doppelt;
 
     QSize sizeHint() const override { return groesse + QSize(1, 1); }
 
+    // The block at a point of the preview, -1 for none.
+    int BlockBei(QPoint punkt) const
+    {
+        if (briefmarke && StempelRect().contains(punkt))
+            return 2;
+        // A block is the box around its lines, gaps between lines included.
+        const QFontMetrics fm(VorschauFont());
+        QRect bloecke[3];
+        for (const Zeile& z : Zeilen())
+            bloecke[z.block] |= QRect(z.grundlinie.x(), z.grundlinie.y() - fm.ascent(),
+                                      std::max(fm.horizontalAdvance(z.text), 20), fm.height());
+        for (int b = 0; b < 3; ++b)
+            if (bloecke[b].contains(punkt))
+                return b;
+        return -1;
+    }
+
 protected:
+    QRect StempelRect() const { return QRect(groesse.width() - 37, 15, 22, 26); }
+    QFont VorschauFont() const
+    {
+        QFont f = font();
+        f.setPointSize(7);
+        return f;
+    }
+
+    // The preview's lines: drawn by paintEvent and hit by clicks.
+    struct Zeile {
+        int block;
+        QPoint grundlinie;
+        QString text;
+    };
+    std::vector<Zeile> Zeilen() const
+    {
+        std::vector<Zeile> z;
+        for (int i = 0; i < 3; ++i)
+            z.push_back({0, absender + QPoint(0, 8 + i * 8),
+                         absenderZeilen.value(i, i == 0 ? QStringLiteral("Absender") : QString())});
+        const char* texte[] = {" An:", " Anrede", " Name", " Stra\u00dfe", " Wohnort"};
+        const int schritt = UmschlagVorschauZeilenabstand(8, groesse.height());
+        for (int i = 0; i < 5; ++i)
+            z.push_back({1, empfaenger + QPoint(0, 8 + i * schritt), QString::fromUtf8(texte[i])});
+        z.push_back({2, zusatz + QPoint(0, 10), zusatzText.isEmpty() ? QStringLiteral("Zusatztext") : zusatzText});
+        return z;
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const int b = BlockBei(event->position().toPoint());
+        if (b >= 0 && geklickt)
+            geklickt(b);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        const QPoint punkt = event->position().toPoint();
+        const int b = BlockBei(punkt);
+        if (b >= 0 && doppelt && !(briefmarke && StempelRect().contains(punkt)))
+            doppelt(b);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -65,23 +131,17 @@ protected:
         p.setPen(Qt::gray);
         p.drawRect(QRect(QPoint(0, 0), groesse - QSize(1, 1)));
         const QColor aktivFarbe = ui::ToQColor(Optionen.ENVActiveColor);
-        auto farbe = [&](int block) { return block == aktiv ? aktivFarbe : QColor(Qt::black); };
-        QFont f = font();
-        f.setPointSize(7);
-        p.setFont(f);
-        p.setPen(absenderDrucken ? farbe(0) : QColor(Qt::lightGray));
-        for (int i = 0; i < 3; ++i)
-            p.drawText(absender + QPoint(0, 8 + i * 8), absenderZeilen.value(i, i == 0 ? QStringLiteral("Absender") : QString()));
-        p.setPen(farbe(1));
-        const char* zeilen[] = {" An:", " Anrede", " Name", " Stra\u00dfe", " Wohnort"};
-        const int schritt = UmschlagVorschauZeilenabstand(8, groesse.height());
-        for (int i = 0; i < 5; ++i)
-            p.drawText(empfaenger + QPoint(0, 8 + i * schritt), QString::fromUtf8(zeilen[i]));
-        p.setPen(farbe(2));
-        p.drawText(zusatz + QPoint(0, 10), zusatzText.isEmpty() ? QStringLiteral("Zusatztext") : zusatzText);
+        p.setFont(VorschauFont());
+        for (const Zeile& z : Zeilen()) {
+            if (z.block == 0 && !absenderDrucken)
+                p.setPen(QColor(Qt::lightGray));
+            else
+                p.setPen(z.block == aktiv ? aktivFarbe : QColor(Qt::black));
+            p.drawText(z.grundlinie, z.text);
+        }
         if (briefmarke) {
             p.setPen(aktiv == 2 ? aktivFarbe : QColor(Qt::black));
-            p.drawRect(groesse.width() - 37, 15, 22, 26);
+            p.drawRect(StempelRect());
         }
     }
 };
@@ -385,8 +445,13 @@ TENVSelectF::TENVSelectF(QWidget* parent) : QDialog(parent), m_kopie(ENVPos)
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
         m_vorschau->aktiv = i;
+        QTabBar* reiter = PageControl1->tabBar();
+        for (int k = 0; k < reiter->count(); ++k)
+            reiter->setTabTextColor(k, Optionen.HighlightedTab && k == i ? QColor(0, 0, 128) : QColor());
         Neuzeichnen();
     });
+    m_vorschau->geklickt = [this](int block) { PageControl1->setCurrentIndex(block); };
+    m_vorschau->doppelt = [absFont, empFont, zusFont](int block) { (block == 0 ? absFont : block == 1 ? empFont : zusFont)->click(); };
     connect(absFont, &QPushButton::clicked, this,
             [this] { FontWaehlen(ENVPos.Absender, kFontAbsenderMin, kFontAbsenderMax); });
     connect(empFont, &QPushButton::clicked, this,
@@ -442,7 +507,12 @@ TENVSelectF::TENVSelectF(QWidget* parent) : QDialog(parent), m_kopie(ENVPos)
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [] { ShowHelpContext(210); });
 
     auto* links = new QVBoxLayout;
-    links->addWidget(m_vorschau, 0, Qt::AlignLeft | Qt::AlignTop);
+    const ui::Rulers lineale = ui::AddRulers(*m_vorschau, 1);
+    m_linealOben = lineale.top;
+    m_linealLinks = lineale.left;
+    m_linealOben->setCaption(QStringLiteral("L\u00c4NGE"));
+    m_linealLinks->setCaption(QStringLiteral("H\u00d6HE"));
+    links->addLayout(lineale.layout);
     links->addWidget(PageControl2);
     auto* rechts = new QVBoxLayout;
     rechts->addWidget(PageControl1);
@@ -528,6 +598,8 @@ void TENVSelectF::ApplyFormat(int w, int h, bool editierbar)
     }
     m_vorschau->groesse = QSize(w, h);
     m_vorschau->setFixedSize(w + 1, h + 1);
+    m_linealOben->setLengthMm(w);
+    m_linealLinks->setLengthMm(h);
     auto setze = [&](int i, const TEnvAdrPos& p, QCheckBox* halten, QPoint automatisch) {
         const QPoint pos = halten->isChecked() ? QPoint(p.Left + kVersatz, p.Top + kVersatz) : automatisch;
         m_pos[i]->SetWert(pos.x());
@@ -588,7 +660,7 @@ void TENVSelectF::Neuzeichnen()
 
 void TENVSelectF::FontWaehlen(TEnvAdrPos& block, int min, int max)
 {
-    DruckFontDialog(this, block.FontName, block.FontStyle, block.FontSize, min, max);
+    DruckFontDialog(this, block.FontName, block.FontStyle, block.FontSize, &block.FontColor, min, max);
 }
 
 void TENVSelectF::FillAbsender()

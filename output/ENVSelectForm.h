@@ -19,6 +19,9 @@ class QSpinBox;
 class QTabWidget;
 class QToolButton;
 class TUmschlagVorschau;
+namespace ui {
+class Ruler;
+}
 
 // A position field of the envelope setup: typed values are put into their
 // limits when the field is left (a text that is no number is refused with
@@ -94,6 +97,8 @@ private:
     bool m_serie = false;
 
     TUmschlagVorschau* m_vorschau = nullptr;
+    ui::Ruler* m_linealOben = nullptr;
+    ui::Ruler* m_linealLinks = nullptr;
     QTabWidget* PageControl1 = nullptr;
     QTabWidget* PageControl2 = nullptr;
     TPosEdit* m_pos[6] = {};

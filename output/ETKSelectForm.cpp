@@ -28,6 +28,7 @@
 #include "output/ETKForm.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Ruler.h"
 
 QString ETKSetupCaption(bool serie, int anzahl, const QString& name)
 {
@@ -173,8 +174,14 @@ TETKSelectF::TETKSelectF(QWidget* parent) : QDialog(parent), m_kopie(ETKPos)
     connect(help, &QPushButton::clicked, this, [] { ShowHelpContext(185); });
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [] { ShowHelpContext(185); });
 
+    // Rulers over a little more than the sheet, so its edges show.
+    const ui::Rulers lineale = ui::AddRulers(*Panel1, 1);
+    lineale.top->setLengthMm(220);
+    lineale.left->setLengthMm(310);
+    lineale.top->setCaption(QStringLiteral("L\u00c4NGE"));
+    lineale.left->setCaption(QStringLiteral("H\u00d6HE"));
     auto* links = new QVBoxLayout;
-    links->addWidget(Panel1);
+    links->addLayout(lineale.layout);
     links->addWidget(auswahl);
     links->addStretch();
     auto* rechts = new QVBoxLayout;
@@ -332,9 +339,9 @@ bool TETKSelectF::eventFilter(QObject* watched, QEvent* event)
 void TETKSelectF::FontWaehlen(bool absender)
 {
     if (absender)
-        DruckFontDialog(this, ETKPos.AbsFontname, ETKPos.Abs_FontStyle, ETKPos.AbsFontsize, 5, 11);
+        DruckFontDialog(this, ETKPos.AbsFontname, ETKPos.Abs_FontStyle, ETKPos.AbsFontsize, &ETKPos.AbsFontcolor, 5, 11);
     else
-        DruckFontDialog(this, ETKPos.Fontname, ETKPos.Fontstyle, ETKPos.Fontsize, 6, 16);
+        DruckFontDialog(this, ETKPos.Fontname, ETKPos.Fontstyle, ETKPos.Fontsize, &ETKPos.Fontcolor, 6, 16);
 }
 
 void TETKSelectF::FillAbsender()

@@ -21,6 +21,7 @@
 #include "core/ListenUFelder.h"
 #include "output/DruckText.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Ruler.h"
 #include "platform/win/Clock.h"
 
 namespace {
@@ -136,15 +137,37 @@ TListSelectF::TListSelectF(int& suchJahr, int suchJahrFeld, QWidget* parent)
     ChBoxNurAktuell = new QCheckBox(QStringLiteral("Nur aktuellen Datensatz drucken"), this);
     ChBoxNurAktuell->setObjectName(QStringLiteral("ChBoxNurAktuell"));
 
-    m_vorschauTitel = new QLabel(this);
-    m_vorschauTitel->setObjectName(QStringLiteral("LVorschauTitel"));
-    m_vorschauKoepfe = new QLabel(this);
-    m_vorschauKoepfe->setObjectName(QStringLiteral("LVorschauKoepfe"));
+    // The page at one pixel a millimetre, with its title and column heads.
     auto* seite = new QGroupBox(QStringLiteral(" Seitenvorschau  "), this);
+    auto* blatt = new QWidget(seite);
+    blatt->setObjectName(QStringLiteral("PanelSeite"));
+    blatt->setAutoFillBackground(true);
+    blatt->setStyleSheet(QStringLiteral("#PanelSeite { background: white; border: 1px solid gray; }"));
+    m_vorschauTitel = new QLabel(blatt);
+    m_vorschauTitel->setObjectName(QStringLiteral("LVorschauTitel"));
+    m_vorschauKoepfe = new QLabel(blatt);
+    m_vorschauKoepfe->setObjectName(QStringLiteral("LVorschauKoepfe"));
+    m_vorschauKoepfe->setWordWrap(true);
+    QFont klein = font();
+    klein.setPointSize(6);
+    m_vorschauKoepfe->setFont(klein);
+    klein.setBold(true);
+    m_vorschauTitel->setFont(klein);
+    auto* bl = new QVBoxLayout(blatt);
+    bl->setContentsMargins(10, 10, 10, 10);
+    bl->addWidget(m_vorschauTitel);
+    bl->addWidget(m_vorschauKoepfe);
+    bl->addStretch();
+    const ui::Rulers lineale = ui::AddRulers(*blatt, 1);
+    lineale.top->setLengthMm(210);
     auto* sl = new QVBoxLayout(seite);
-    sl->addWidget(m_vorschauTitel);
-    sl->addWidget(m_vorschauKoepfe);
-    sl->addStretch();
+    sl->addLayout(lineale.layout);
+    auto format = [blatt, links = lineale.left](bool a5) {
+        blatt->setFixedSize(210, a5 ? 148 : 297);
+        links->setLengthMm(a5 ? 148 : 297);
+    };
+    format(false);
+    connect(m_format[1], &QRadioButton::toggled, this, format);
 
     const TDruckModus modus = DruckModusKnoepfe(this, ListPos.Vorschau);
     SPVorschau = modus.vorschau;

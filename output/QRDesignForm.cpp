@@ -1,5 +1,6 @@
 #include "output/QRDesignForm.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -11,7 +12,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/DaMoKR.h"
@@ -19,10 +23,12 @@
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
 #include "output/DruckAusgabe.h"
+#include "output/EntwurfCanvas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FontDialog.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Ruler.h"
 
 namespace {
 
@@ -67,6 +73,21 @@ std::optional<TReportEntwurf> LadenOderMelden(const QString& datei)
                        ui::MsgKind::Error, ui::BtnOk);
     return e;
 }
+
+// The palette: a tool places its element where the drawing is clicked.
+const struct {
+    report::ElementKind kind;
+    const char* name;
+    const char* caption;
+    const char* text;
+} kWerkzeuge[] = {{report::ElementKind::Text, "SPText", "Text", "Text"},
+                  {report::ElementKind::Field, "SPFeld", "Feld", ""},
+                  {report::ElementKind::Date, "SPDatum", "Datum", ""},
+                  {report::ElementKind::Time, "SPZeit", "Uhrzeit", ""},
+                  {report::ElementKind::PageNumber, "SPSeite", "Seitenzahl", "Seite %1 von %2"},
+                  {report::ElementKind::RecordCount, "SPNummer", "Datensatz-Nr.", ""},
+                  {report::ElementKind::Line, "SPLinie", "Linie", ""},
+                  {report::ElementKind::Frame, "SPRahmen", "Rahmen", ""}};
 
 const report::BandKind kBandArten[] = {report::BandKind::Title, report::BandKind::PageHeader,
                                        report::BandKind::ColumnHeader, report::BandKind::Detail,
@@ -145,6 +166,36 @@ TQRDesignF::TQRDesignF(QWidget* parent) : QDialog(parent)
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("LStatus"));
 
+    m_canvas = new TEntwurfCanvas;
+    m_canvas->SetEntwurf(&m_entwurf);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ScrollEntwurf"));
+    scroll->setWidget(m_canvas);
+    scroll->setBackgroundRole(QPalette::Mid);
+    const ui::Rulers lineale = ui::AddRulers(*scroll, m_canvas->Massstab(), {});
+    m_linealOben = lineale.top;
+    m_linealLinks = lineale.left;
+    for (ui::Ruler* r : {m_linealOben, m_linealLinks}) {
+        r->setSteps({1, 5, 10});
+        r->setMinimumSize(ui::kRulerThickness, ui::kRulerThickness);
+    }
+    m_palette = new QButtonGroup(this);
+    m_palette->setExclusive(false);
+    auto* palette = new QVBoxLayout;
+    palette->addWidget(new QLabel(QStringLiteral("Palette:")));
+    for (int i = 0; i < int(std::size(kWerkzeuge)); ++i) {
+        auto* w = new QToolButton(this);
+        w->setObjectName(QString::fromLatin1(kWerkzeuge[i].name));
+        w->setText(QString::fromUtf8(kWerkzeuge[i].caption));
+        w->setToolTip(QStringLiteral("Ins Band klicken, um das Element dort einzufügen (Esc: abbrechen)"));
+        w->setCheckable(true);
+        w->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        m_palette->addButton(w, i);
+        palette->addWidget(w);
+    }
+    palette->addStretch();
+
     connect(CBDatenmenge, &QComboBox::activated, this, [this] {
         m_entwurf.datenmenge = CBDatenmenge->currentText();
         CBFelder->clear();
@@ -176,6 +227,36 @@ TQRDesignF::TQRDesignF(QWidget* parent) : QDialog(parent)
     connect(drucken, &QPushButton::clicked, this, &TQRDesignF::DruckenClick);
     connect(schliessen, &QPushButton::clicked, this, &QDialog::accept);
     connect(GridElemente, &QTableWidget::cellChanged, this, &TQRDesignF::TabelleGeaendert);
+    connect(GridElemente, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (!m_fuellen)
+            m_canvas->Auswaehlen(AktivesBand(), row);
+        LinealeNachfuehren();
+    });
+    // One tool at a time; a second click on the armed one puts it down.
+    connect(m_palette, &QButtonGroup::idClicked, this, [this](int id) {
+        const bool an = m_palette->button(id)->isChecked();
+        for (QAbstractButton* b : m_palette->buttons())
+            if (b != m_palette->button(id))
+                b->setChecked(false);
+        m_canvas->SetWerkzeug(an ? std::optional(kWerkzeuge[id].kind) : std::nullopt);
+        if (an)
+            m_canvas->setFocus();
+    });
+    connect(m_canvas, &TEntwurfCanvas::ausgewaehlt, this, &TQRDesignF::ElementZeigen);
+    connect(m_canvas, &TEntwurfCanvas::elementGeaendert, this, &TQRDesignF::ElementZeigen);
+    connect(m_canvas, &TEntwurfCanvas::bandGeaendert, this, [this](int band) {
+        FillBaender();
+        ElementZeigen(band, m_canvas->AktivesElement());
+    });
+    connect(m_canvas, &TEntwurfCanvas::platzieren, this, &TQRDesignF::Platzieren);
+    connect(m_canvas, &TEntwurfCanvas::loeschen, this, &TQRDesignF::DeleteElement);
+    connect(m_canvas, &TEntwurfCanvas::werkzeugAbgelegt, this, [this] {
+        for (QAbstractButton* b : m_palette->buttons())
+            b->setChecked(false);
+    });
+    connect(m_canvas, &TEntwurfCanvas::lageGeaendert, this, &TQRDesignF::LinealeNachfuehren);
+    connect(scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TQRDesignF::LinealeNachfuehren);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &TQRDesignF::LinealeNachfuehren);
 
     auto* links = new QVBoxLayout;
     links->addWidget(new QLabel(QStringLiteral("Datenmenge:")));
@@ -199,16 +280,20 @@ TQRDesignF::TQRDesignF(QWidget* parent) : QDialog(parent)
     knoepfe->addWidget(m_status, 1);
     for (auto* b : {speichern, unter, vorschau, drucken, schliessen})
         knoepfe->addWidget(b);
+    auto* mitte = new QHBoxLayout;
+    mitte->addLayout(palette);
+    mitte->addLayout(lineale.layout, 1);
     auto* rechts = new QVBoxLayout;
     rechts->addLayout(werkzeuge);
-    rechts->addWidget(GridElemente, 1);
+    rechts->addLayout(mitte, 3);
+    rechts->addWidget(GridElemente, 2);
     auto* oben = new QHBoxLayout;
     oben->addLayout(links);
     oben->addLayout(rechts, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(oben, 1);
     layout->addLayout(knoepfe);
-    resize(900, 520);
+    resize(1000, 720);
 }
 
 QStringList TQRDesignF::Felder() const
@@ -226,6 +311,7 @@ void TQRDesignF::NeuerReport(const QString& datei)
 {
     m_datei = datei;
     m_entwurf = NeuerEntwurf(QFileInfo(datei).completeBaseName());
+    m_canvas->SetEntwurf(&m_entwurf);
     CBDatenmenge->setCurrentText(m_entwurf.datenmenge);
     CBFelder->clear();
     CBFelder->addItems(Felder());
@@ -240,6 +326,7 @@ bool TQRDesignF::OeffneReport(const QString& datei)
     if (!e)
         return false;
     m_entwurf = *e;
+    m_canvas->SetEntwurf(&m_entwurf);
     m_datei = datei;
     CBDatenmenge->setCurrentText(m_entwurf.datenmenge);
     CBFelder->clear();
@@ -293,6 +380,9 @@ void TQRDesignF::FillElemente()
         }
     }
     m_fuellen = false;
+    m_canvas->Neu();
+    m_canvas->Auswaehlen(b, GridElemente->currentRow());
+    LinealeNachfuehren();
 }
 
 void TQRDesignF::TabelleGeaendert(int row, int column)
@@ -318,6 +408,63 @@ void TQRDesignF::TabelleGeaendert(int row, int column)
     case 8: e.text = t; break;
     default: break;
     }
+    m_canvas->Neu();
+    LinealeNachfuehren();
+}
+
+void TQRDesignF::ElementZeigen(int band, int element)
+{
+    if (band < 0)
+        return;
+    const int spalte = std::max(0, GridElemente->currentColumn());
+    if (LBBaender->currentRow() != band)
+        LBBaender->setCurrentRow(band); // fills the table
+    else
+        FillElemente();
+    if (element >= 0)
+        GridElemente->setCurrentCell(element, spalte);
+    m_canvas->Auswaehlen(band, element);
+    LinealeNachfuehren();
+}
+
+void TQRDesignF::Platzieren(int band, QPointF mm)
+{
+    const int id = m_palette->checkedId();
+    for (QAbstractButton* b : m_palette->buttons())
+        b->setChecked(false);
+    m_canvas->SetWerkzeug(std::nullopt);
+    if (id < 0)
+        return;
+    QString text = QString::fromUtf8(kWerkzeuge[id].text);
+    if (kWerkzeuge[id].kind == report::ElementKind::Field) {
+        text = CBFelder->currentText();
+        if (text.isEmpty()) {
+            ui::MessageDlg(QStringLiteral("Bitte zuerst ein Feld auswählen."), ui::MsgKind::Information, ui::BtnOk);
+            return;
+        }
+    }
+    AddElementAt(band, kWerkzeuge[id].kind, text, mm);
+}
+
+void TQRDesignF::LinealeNachfuehren()
+{
+    const int b = m_canvas->AktivesBand() >= 0 ? m_canvas->AktivesBand() : 0;
+    const QRectF band = m_canvas->BandRect(b);
+    // Rulers and drawing share the dialog's coordinates; the drawing scrolls.
+    const QPointF ecke = m_canvas->mapTo(this, band.topLeft());
+    m_linealOben->setOrigin(m_linealOben->mapFrom(this, ecke).x());
+    m_linealLinks->setOrigin(m_linealLinks->mapFrom(this, ecke).y());
+    m_linealOben->setLengthMm(m_canvas->BandBreiteMm());
+    m_linealLinks->setLengthMm(b < int(m_entwurf.baender.size()) ? m_entwurf.baender[std::size_t(b)].heightMm : 0);
+    const QRectF el = m_canvas->ElementRect(m_canvas->AktivesBand(), m_canvas->AktivesElement());
+    if (el.isNull()) {
+        m_linealOben->setMark(1, 0);
+        m_linealLinks->setMark(1, 0);
+    } else {
+        const double s = m_canvas->Massstab();
+        m_linealOben->setMark((el.left() - band.left()) / s, (el.right() - band.left()) / s);
+        m_linealLinks->setMark((el.top() - band.top()) / s, (el.bottom() - band.top()) / s);
+    }
 }
 
 void TQRDesignF::AddBand(report::BandKind kind)
@@ -332,6 +479,7 @@ void TQRDesignF::AddBand(report::BandKind kind)
                             [kind](const TEntwurfBand& b) { return int(b.kind) > int(kind); });
     const int index = int(pos - m_entwurf.baender.begin());
     m_entwurf.baender.insert(pos, TEntwurfBand{kind, 8, {}});
+    m_canvas->VergissRueckgaengig();
     FillBaender();
     LBBaender->setCurrentRow(index);
 }
@@ -343,18 +491,28 @@ int TQRDesignF::AddElement(report::ElementKind kind, const QString& text)
         ui::MessageDlg(QStringLiteral("Bitte zuerst ein Band ausw\u00e4hlen."), ui::MsgKind::Information, ui::BtnOk);
         return -1;
     }
-    auto& elemente = m_entwurf.baender[std::size_t(b)].elements;
+    double x = 0;
+    for (const TEntwurfElement& a : m_entwurf.baender[std::size_t(b)].elements)
+        x = std::max(x, a.mm.right() + 2);
+    return AddElementAt(b, kind, text, QPointF(x, 0));
+}
+
+int TQRDesignF::AddElementAt(int band, report::ElementKind kind, const QString& text, QPointF mm)
+{
+    if (band < 0 || band >= int(m_entwurf.baender.size()))
+        return -1;
+    auto& elemente = m_entwurf.baender[std::size_t(band)].elements;
     TEntwurfElement e;
     e.kind = kind;
     e.text = text;
     e.name = QStringLiteral("%1%2").arg(QString::fromLatin1(ElementName(kind))).arg(elemente.size() + 1);
-    double x = 0;
-    for (const TEntwurfElement& a : elemente)
-        x = std::max(x, a.mm.right() + 2);
-    e.mm = QRectF(x, 0, kind == report::ElementKind::Line ? 100 : 40, 5);
+    e.mm = QRectF(mm, QSizeF(kind == report::ElementKind::Line ? 100 : 40, 5));
     elemente.push_back(e);
+    m_canvas->VergissRueckgaengig();
     FillBaender();
-    return int(elemente.size()) - 1;
+    const int neu = int(elemente.size()) - 1;
+    ElementZeigen(band, neu);
+    return neu;
 }
 
 void TQRDesignF::DeleteElement()
@@ -366,6 +524,7 @@ void TQRDesignF::DeleteElement()
     auto& elemente = m_entwurf.baender[std::size_t(b)].elements;
     if (row < int(elemente.size()))
         elemente.erase(elemente.begin() + row);
+    m_canvas->VergissRueckgaengig();
     FillBaender();
 }
 
@@ -376,23 +535,12 @@ void TQRDesignF::SchriftClick()
     if (b < 0 || row < 0 || row >= int(m_entwurf.baender[std::size_t(b)].elements.size()))
         return;
     TEntwurfElement& e = m_entwurf.baender[std::size_t(b)].elements[std::size_t(row)];
-    QFont font = DruckFont(e.fontName, IntToFontStyles(e.fontStyle), e.fontSize);
-    QColor farbe = e.color;
-    if (!ui::ExecFontDialog(this, font, &farbe, 4, 72))
+    FontStyles stil = IntToFontStyles(e.fontStyle);
+    TColor farbe = ui::FromQColor(e.color);
+    if (!DruckFontDialog(this, e.fontName, stil, e.fontSize, &farbe, 4, 72))
         return;
-    FontStyles stil;
-    if (font.bold())
-        stil |= FontStyle::Bold;
-    if (font.italic())
-        stil |= FontStyle::Italic;
-    if (font.underline())
-        stil |= FontStyle::Underline;
-    if (font.strikeOut())
-        stil |= FontStyle::StrikeOut;
-    e.fontName = font.family();
-    e.fontSize = font.pointSize();
     e.fontStyle = FontStylesToInt(stil);
-    e.color = farbe;
+    e.color = ui::ToQColor(farbe);
     FillElemente();
     GridElemente->setCurrentCell(row, 0);
 }

@@ -4,19 +4,26 @@
 
 #include "output/ReportEntwurf.h"
 
+class QButtonGroup;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
 class QTableWidget;
+class TEntwurfCanvas;
+namespace ui {
+class Ruler;
+}
 namespace db {
 class DataSet;
 }
 
-// The report designer: bands and their elements as lists, each element's
-// place, size, font and text or field edited in a table, with the fields
-// of the chosen print dataset offered; preview and print over that
-// dataset. Saves designs in its own .qr2 format.
+// The report designer: the bands drawn one below the other with rulers in
+// mm, where elements are placed from a palette, selected, moved and
+// resized with the mouse or the arrow keys; the table below edits the
+// selected band's elements (place, size, font, text or field of the chosen
+// print dataset) and stays in step with the drawing. Preview and print
+// over that dataset. Saves designs in its own .qr2 format.
 class TQRDesignF : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +41,8 @@ public:
     void AddBand(report::BandKind kind);
     // Adds an element to the active band (Text, Field ...); returns its index.
     int AddElement(report::ElementKind kind, const QString& text);
+    // Adds an element at mm in a band and selects it; -1 when it cannot.
+    int AddElementAt(int band, report::ElementKind kind, const QString& text, QPointF mm);
     void DeleteElement();
     // Font, size, style and colour of the element in the table's current row.
     void SchriftClick();
@@ -49,6 +58,11 @@ private:
     void FillBaender();
     void FillElemente();
     void TabelleGeaendert(int row, int column);
+    // Shows an element (or only the band, element -1) in list and table.
+    void ElementZeigen(int band, int element);
+    // The armed palette tool's element at mm in a band.
+    void Platzieren(int band, QPointF mm);
+    void LinealeNachfuehren();
 
     TReportEntwurf m_entwurf;
     QString m_datei;
@@ -59,6 +73,10 @@ private:
     QComboBox* CBFelder = nullptr;
     QDoubleSpinBox* m_bandHoehe = nullptr;
     QLabel* m_status = nullptr;
+    TEntwurfCanvas* m_canvas = nullptr;
+    ui::Ruler* m_linealOben = nullptr;
+    ui::Ruler* m_linealLinks = nullptr;
+    QButtonGroup* m_palette = nullptr;
 };
 
 // The print dataset of a design's dataset name (null when not open).

@@ -52,10 +52,14 @@ QString tage(int n)
     return QString::number(n) + QStringLiteral(" Tage");
 }
 
-// The date of a row; dates on or before 28.03.1845 count as none.
+// The date of a row; dates on or before 28.03.1845 count as none. The
+// select lines name it first.
 QDate zeilenDatum(DataSet& ds)
 {
-    const db::Field& f = ds.FieldByName(QStringLiteral("geburtstag"));
+    const QLatin1StringView name("geburtstag");
+    const db::Field& f = ds.FieldCount() > 0 && ds.Fields(0).FieldName().compare(name, Qt::CaseInsensitive) == 0
+                             ? ds.Fields(0)
+                             : ds.FieldByName(name);
     if (f.IsNull())
         return {};
     const QDate d = f.AsDate();
@@ -64,9 +68,20 @@ QDate zeilenDatum(DataSet& ds)
     return d;
 }
 
-void setze(DataSet& ds, const char* feld, const QString& wert)
+// The calculated fields of every event query, in the order they are added:
+// the last fields of the dataset, so a row's values are set by position
+// (the name is checked, and looked up should it differ).
+constexpr std::array<const char*, 5> kRechenFelder = {"Wochentag", "Jahrestag", "AmTag", "Naechster", "Vollendet"};
+enum RechenFeld { kWochentag, kJahrestag, kAmTag, kNaechster, kVollendet };
+
+void setze(DataSet& ds, RechenFeld feld, const QString& wert)
 {
-    ds.FieldByName(QString::fromLatin1(feld)).SetAsString(wert);
+    const QLatin1StringView name(kRechenFelder[feld]);
+    const int i = ds.FieldCount() - int(kRechenFelder.size()) + feld;
+    db::Field* f = i >= 0 ? &ds.Fields(i) : nullptr;
+    if (!f || f->FieldName().compare(name, Qt::CaseInsensitive) != 0)
+        f = &ds.FieldByName(name);
+    f->SetAsString(wert);
 }
 
 // The calculated fields of the five views; namenstag: the name-day twins.
@@ -74,76 +89,76 @@ void calcFelder(DataSet& ds, int ansicht, bool namenstag)
 {
     const QDate d = zeilenDatum(ds);
     if (!d.isValid()) {
-        setze(ds, "Vollendet", namenstag ? QString() : QStringLiteral("0 Jahre"));
+        setze(ds, kVollendet, namenstag ? QString() : QStringLiteral("0 Jahre"));
         return;
     }
     const QString amTag = namenstag ? QString() : QLatin1Char('(') + WochentagKurz(d) + QLatin1Char(')');
-    setze(ds, "AmTag", amTag);
+    setze(ds, kAmTag, amTag);
     switch (ansicht) {
     case R: {
         const int t = GetDaysSinceLastJahrestag(d);
         const int y = GetVollendeteJahrePlusDays(t, d);
-        setze(ds, "Vollendet", namenstag ? (y == 1 ? QString() : QStringLiteral("-")) : jahre(y));
-        setze(ds, "Jahrestag", namenstag ? QStringLiteral("-") : QString::number(GetLastJahrestagNummer(d)) + '.');
-        setze(ds, "Wochentag", GetLastJahrestagWochentag(d));
+        setze(ds, kVollendet, namenstag ? (y == 1 ? QString() : QStringLiteral("-")) : jahre(y));
+        setze(ds, kJahrestag, namenstag ? QStringLiteral("-") : QString::number(GetLastJahrestagNummer(d)) + '.');
+        setze(ds, kWochentag, GetLastJahrestagWochentag(d));
         if (t == 0)
-            setze(ds, "Naechster", QStringLiteral("Heute"));
+            setze(ds, kNaechster, QStringLiteral("Heute"));
         else if (t == -1)
-            setze(ds, "Naechster", QStringLiteral("Gestern"));
+            setze(ds, kNaechster, QStringLiteral("Gestern"));
         else if (t >= -9999 && t <= -2)
-            setze(ds, "Naechster", tage(t));
+            setze(ds, kNaechster, tage(t));
         break;
     }
     case H:
     case V: {
         const int v = GetVollendeteJahre(d);
-        setze(ds, "Vollendet", namenstag ? (v == 1 ? QString() : QStringLiteral("-")) : jahre(v));
-        setze(ds, "Jahrestag", namenstag ? QStringLiteral("-") : QString::number(GetNextJahrestagNummer(d)) + '.');
-        setze(ds, "Wochentag", GetNextJahrestagWochentag(d));
+        setze(ds, kVollendet, namenstag ? (v == 1 ? QString() : QStringLiteral("-")) : jahre(v));
+        setze(ds, kJahrestag, namenstag ? QStringLiteral("-") : QString::number(GetNextJahrestagNummer(d)) + '.');
+        setze(ds, kWochentag, GetNextJahrestagWochentag(d));
         const int n = GetDaysToNextJahrestag(d);
         if (n == -1)
-            setze(ds, "Naechster", QString());
+            setze(ds, kNaechster, QString());
         else if (n == 0)
-            setze(ds, "Naechster", QStringLiteral("Heute"));
+            setze(ds, kNaechster, QStringLiteral("Heute"));
         else if (n == 1)
-            setze(ds, "Naechster", QStringLiteral("Morgen"));
+            setze(ds, kNaechster, QStringLiteral("Morgen"));
         else if (n >= 2 && n <= 400)
-            setze(ds, "Naechster", tage(n));
+            setze(ds, kNaechster, tage(n));
         break;
     }
     case M: {
         const int v = GetVollendeteJahre(d);
-        setze(ds, "Vollendet", namenstag ? (v == 1 ? QString() : QStringLiteral("-")) : jahre(v));
-        setze(ds, "Jahrestag",
+        setze(ds, kVollendet, namenstag ? (v == 1 ? QString() : QStringLiteral("-")) : jahre(v));
+        setze(ds, kJahrestag,
               namenstag ? QStringLiteral("-") : QString::number(GetMonatsuebersichtJahrestagNummer(d)) + '.');
-        setze(ds, "Wochentag", GetMonatsuebersichtWochentag(d));
+        setze(ds, kWochentag, GetMonatsuebersichtWochentag(d));
         const int n = GetMonatsuebersichtDays(d);
         if (n == 0)
-            setze(ds, "Naechster", QStringLiteral("Heute"));
+            setze(ds, kNaechster, QStringLiteral("Heute"));
         else if (n == 1)
-            setze(ds, "Naechster", QStringLiteral("Morgen"));
+            setze(ds, kNaechster, QStringLiteral("Morgen"));
         else if (n == -1)
-            setze(ds, "Naechster", QStringLiteral("Gestern"));
+            setze(ds, kNaechster, QStringLiteral("Gestern"));
         else if (n == -1000)
-            setze(ds, "Naechster", QString());
+            setze(ds, kNaechster, QString());
         else if ((n >= 2 && n <= 9998) || (n >= -9999 && n <= -2))
-            setze(ds, "Naechster", tage(n));
+            setze(ds, kNaechster, tage(n));
         break;
     }
     case J: {
         const int j = GetJahresuebersichtDays(d);
-        setze(ds, "Vollendet", namenstag ? QString() : jahre(GetVollendeteJahre(d)));
-        setze(ds, "Jahrestag",
+        setze(ds, kVollendet, namenstag ? QString() : jahre(GetVollendeteJahre(d)));
+        setze(ds, kJahrestag,
               namenstag ? QString() : QString::number(GetJahresuebersichtJahrestagNummer(d)) + '.');
-        setze(ds, "Wochentag", GetJahresuebersichtWochentag(d));
+        setze(ds, kWochentag, GetJahresuebersichtWochentag(d));
         if (j == 0)
-            setze(ds, "Naechster", QStringLiteral("Heute"));
+            setze(ds, kNaechster, QStringLiteral("Heute"));
         else if (j == 1)
-            setze(ds, "Naechster", QStringLiteral("Morgen"));
+            setze(ds, kNaechster, QStringLiteral("Morgen"));
         else if (j >= 2 && j <= 2000)
-            setze(ds, "Naechster", tage(j));
+            setze(ds, kNaechster, tage(j));
         else if (j == -1000)
-            setze(ds, "Naechster", QString());
+            setze(ds, kNaechster, QString());
         break;
     }
     }
@@ -171,6 +186,49 @@ QString zeitText(DataSet& q, const char* name)
     const QTime t = f->AsDateTime().time();
     return t.isValid() ? TimeToStrDE(t) : f->DisplayText();
 }
+
+// The result fields an address line is built from, in the line's order,
+// looked up once for a walk over the rows rather than once per row (the
+// fields stay the same until the query is opened again).
+constexpr std::array<const char*, 16> kZeilenFelder = {"nr",       "Anrede", "Name",      "Geburtstag",
+                                                        "Jahrestag", "Wohnort", "email",    "email2",
+                                                        "ptel",     "Wochentag", "Internet", "Internet2",
+                                                        "pfax",     "mobil",  "firma",     "firma2"};
+
+struct ZeilenSpalten {
+    explicit ZeilenSpalten(DataSet& q) : naechster(q.FindField(QStringLiteral("Naechster")))
+    {
+        for (std::size_t i = 0; i < kZeilenFelder.size(); ++i)
+            felder[i] = q.FindField(QString::fromLatin1(kZeilenFelder[i]));
+    }
+    QString naechsterText() const { return naechster ? naechster->DisplayText() : QString(); }
+    const db::Field* naechster;
+    std::array<const db::Field*, kZeilenFelder.size()> felder{};
+};
+
+QString adressZeile(const ZeilenSpalten& s, int art, int tag, int dbNr)
+{
+    QString z = EreignisKopf(tag, art);
+    z.reserve(160);
+    for (const db::Field* f : s.felder)
+        AddFeld(z, f ? f->DisplayText() : QString());
+    AddFeld(z, QString::number(dbNr));
+    return z;
+}
+
+// Lines appended to a sorted list go in order when this ends, however the
+// walk that appended them ends.
+class Anfuegen {
+public:
+    explicit Anfuegen(QStringList& liste) : m_liste(liste), m_ab(liste.size()) {}
+    ~Anfuegen() { SortiereAb(m_liste, m_ab); }
+    Anfuegen(const Anfuegen&) = delete;
+    Anfuegen& operator=(const Anfuegen&) = delete;
+
+private:
+    QStringList& m_liste;
+    qsizetype m_ab;
+};
 
 // Walks a dataset from its first row and leaves it there.
 void jedeZeile(DataSet& q, const std::function<void()>& zeile)
@@ -218,7 +276,7 @@ void TKRDetail::SetupQueries()
 
 void TKRDetail::SetupEreignisQuery(db::Query& q, int art, int ansicht)
 {
-    for (const char* feld : {"Wochentag", "Jahrestag", "AmTag", "Naechster", "Vollendet"})
+    for (const char* feld : kRechenFelder)
         q.AddCalcField(QString::fromLatin1(feld), FieldType::String, 12);
     const bool namenstag = art == 1;
     q.OnCalcFields = [ansicht, namenstag](DataSet& ds) { calcFelder(ds, ansicht, namenstag); };
@@ -513,25 +571,7 @@ void TKRDetail::CloseJahresQueries()
 
 void TKRDetail::AddAdressZeile(DataSet& q, int art, int tag, QStringList& liste, int dbNr)
 {
-    QString z = EreignisKopf(tag, art);
-    AddFeld(z, feldText(q, "nr"));
-    AddFeld(z, feldText(q, "Anrede"));
-    AddFeld(z, feldText(q, "Name"));
-    AddFeld(z, feldText(q, "Geburtstag"));
-    AddFeld(z, feldText(q, "Jahrestag"));
-    AddFeld(z, feldText(q, "Wohnort"));
-    AddFeld(z, feldText(q, "email"));
-    AddFeld(z, feldText(q, "email2"));
-    AddFeld(z, feldText(q, "ptel"));
-    AddFeld(z, feldText(q, "Wochentag"));
-    AddFeld(z, feldText(q, "Internet"));
-    AddFeld(z, feldText(q, "Internet2"));
-    AddFeld(z, feldText(q, "pfax"));
-    AddFeld(z, feldText(q, "mobil"));
-    AddFeld(z, feldText(q, "firma"));
-    AddFeld(z, feldText(q, "firma2"));
-    AddFeld(z, QString::number(dbNr));
-    AddSortiert(liste, z);
+    AddSortiert(liste, adressZeile(ZeilenSpalten(q), art, tag, dbNr));
 }
 
 QString TKRDetail::TerminZeile(DataSet& q, int tag, int dbNr)
@@ -575,20 +615,24 @@ void TKRDetail::CollectEreignisse()
 {
     UebersichtTyp = 1;
     Listen.ErinnerungListe.clear();
-    for (int art = 0; art < kDatumsArten; ++art) {
-        if (!Vorausschau.FeldArray[art])
-            continue;
-        auto& q = m_queries[art];
-        if (Vorausschau.TageR > 0)
-            jedeZeile(q[R], [&] {
-                AddAdressZeile(q[R], art, TagAusNaechster(feldText(q[R], "Naechster"), true, true),
-                               Listen.RueckschauListe);
-            });
-        for (int ansicht : {H, V})
-            jedeZeile(q[ansicht], [&] {
-                AddAdressZeile(q[ansicht], art, TagAusNaechster(feldText(q[ansicht], "Naechster"), false, false),
-                               Listen.UebersichtListe);
-            });
+    {
+        Anfuegen rueckschau(Listen.RueckschauListe);
+        Anfuegen uebersicht(Listen.UebersichtListe);
+        for (int art = 0; art < kDatumsArten; ++art) {
+            if (!Vorausschau.FeldArray[art])
+                continue;
+            auto& q = m_queries[art];
+            const auto walk = [&](int ansicht, bool review, QStringList& liste) {
+                const ZeilenSpalten s(q[ansicht]);
+                jedeZeile(q[ansicht], [&] {
+                    liste << adressZeile(s, art, TagAusNaechster(s.naechsterText(), review, review), 0);
+                });
+            };
+            if (Vorausschau.TageR > 0)
+                walk(R, true, Listen.RueckschauListe);
+            walk(H, false, Listen.UebersichtListe);
+            walk(V, false, Listen.UebersichtListe);
+        }
     }
     CollectTermine(false);
     CollectNotizen(false);
@@ -603,10 +647,11 @@ void TKRDetail::CollectTermine(bool einzeln)
         return;
     const bool aufnehmen = Vorausschau.TermineAuflisten || einzeln;
     const auto walk = [&](db::Query& q, bool review, QStringList& liste) {
+        Anfuegen anfuegen(liste);
         jedeZeile(q, [&] {
             const int tag = TagAusNaechster(feldText(q, "Naechster"), review, review);
             if (aufnehmen)
-                AddSortiert(liste, TerminZeile(q, tag));
+                liste << TerminZeile(q, tag);
         });
     };
     if (Vorausschau.TageR > 0)
@@ -623,10 +668,11 @@ void TKRDetail::CollectNotizen(bool einzeln)
         return;
     const bool aufnehmen = Vorausschau.NoteAuflisten || einzeln;
     const auto walk = [&](db::Query& q, bool review, QStringList& liste) {
+        Anfuegen anfuegen(liste);
         jedeZeile(q, [&] {
             const int tag = TagAusNaechster(feldText(q, "Naechster"), review, review, 0);
             if (aufnehmen)
-                AddSortiert(liste, NotizZeile(q, tag));
+                liste << NotizZeile(q, tag);
         });
     };
     if (Vorausschau.TageR > 0)
@@ -651,23 +697,22 @@ void TKRDetail::CollectJahresEreignisse()
     Listen.UebersichtListe.clear();
     const bool jubilaeum = JahrestagSuche.FeldIndex == 1;
     QString zeile;
+    Anfuegen anfuegen(Listen.UebersichtListe);
     try {
         for (int art = 0; art < kDatumsArten; ++art) {
             if (!JahrestagSuche.UseFeld[art] || (art == 1 && jubilaeum))
                 continue;
             db::Query& q = m_queries[art][J];
+            const ZeilenSpalten s(q);
             int index = 0;
             jedeZeile(q, [&] {
                 ++index;
-                const QString naechster = feldText(q, "Naechster");
+                const QString naechster = s.naechsterText();
                 if (naechster.isEmpty())
                     return;
                 zeile.clear();
                 try {
-                    const int tag = TagAusNaechster(naechster, false, false);
-                    QStringList eine;
-                    AddAdressZeile(q, art, tag, eine);
-                    zeile = eine.value(0);
+                    zeile = adressZeile(s, art, TagAusNaechster(naechster, false, false), 0);
                 } catch (...) {
                     const QString meldung = FehlercodeText(
                         6521, QStringLiteral("Fehler beim Erstellen der aktuellen Zeile der Jahresübersicht."));
@@ -682,7 +727,7 @@ void TKRDetail::CollectJahresEreignisse()
                                    ui::MsgKind::Error, ui::BtnOk);
                     return;
                 }
-                AddSortiert(Listen.UebersichtListe, zeile);
+                Listen.UebersichtListe << zeile;
             });
         }
     } catch (...) {

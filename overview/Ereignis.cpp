@@ -1,5 +1,6 @@
 #include "overview/Ereignis.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/ExtrWork.h"
@@ -12,27 +13,28 @@ namespace {
 
 const QString kPlatzhalter = QStringLiteral("<?>");
 
-// Reads the fields of one line one after the other.
+// Reads the fields of one line one after the other (views into the line,
+// so only the values are copied).
 class FeldLeser {
 public:
-    explicit FeldLeser(QString rest) : m_rest(std::move(rest)) {}
+    explicit FeldLeser(QStringView rest) : m_rest(rest) {}
     QString next()
     {
-        const int i = m_rest.indexOf(QLatin1Char(';'));
-        QString wert;
+        const qsizetype i = m_rest.indexOf(QLatin1Char(';'));
+        QStringView wert;
         if (i < 0) {
-            wert = m_rest.trimmed();
-            m_rest.clear();
+            wert = m_rest;
+            m_rest = {};
         } else {
-            wert = m_rest.left(i).trimmed();
+            wert = m_rest.left(i);
             m_rest = m_rest.mid(i + 1);
         }
-        return wert;
+        return wert.trimmed().toString();
     }
     bool hatRest() const { return !m_rest.isEmpty(); }
 
 private:
-    QString m_rest;
+    QStringView m_rest;
 };
 
 QString leerP(const QString& wert, const QString& p)
@@ -50,10 +52,50 @@ QString ohneKomma(const QString& wert)
     return wert == QStringLiteral(",") ? QString() : wert;
 }
 
-QString nachErstem(const QString& zeile)
+QStringView nachErstem(const QString& zeile)
 {
-    const int i = zeile.indexOf(QLatin1Char(';'));
-    return i < 0 ? QString() : zeile.mid(i + 1);
+    const qsizetype i = zeile.indexOf(QLatin1Char(';'));
+    return i < 0 ? QStringView() : QStringView(zeile).mid(i + 1);
+}
+
+// The next character of a line with hyphens out of account, from position i.
+qsizetype ohneStrich(const QString& s, qsizetype i)
+{
+    while (i < s.size() && s.at(i) == QLatin1Char('-'))
+        ++i;
+    return i;
+}
+
+QString ohneStriche(QStringView s)
+{
+    QString t = s.toString();
+    t.remove(QLatin1Char('-'));
+    return t;
+}
+
+// The case-insensitive comparison of the lines with hyphens out of account.
+// Plain ASCII is compared in place; from the first other character on, the
+// rests are compared as QString does (case folding), so the order is the
+// same as comparing the copies without hyphens.
+int ohneStrichVergleich(const QString& a, const QString& b)
+{
+    qsizetype i = ohneStrich(a, 0), j = ohneStrich(b, 0);
+    while (i < a.size() && j < b.size()) {
+        const char16_t x = a.at(i).unicode(), y = b.at(j).unicode();
+        if (x >= 0x80 || y >= 0x80)
+            return ohneStriche(QStringView(a).mid(i)).compare(ohneStriche(QStringView(b).mid(j)), Qt::CaseInsensitive);
+        const int d = int(x >= 'A' && x <= 'Z' ? x + 32 : x) - int(y >= 'A' && y <= 'Z' ? y + 32 : y);
+        if (d != 0)
+            return d;
+        i = ohneStrich(a, i + 1);
+        j = ohneStrich(b, j + 1);
+    }
+    return i < a.size() ? 1 : j < b.size() ? -1 : 0;
+}
+
+bool vorher(const QString& a, const QString& b)
+{
+    return EreignisVergleich(a, b) < 0;
 }
 
 } // namespace
@@ -97,10 +139,7 @@ int TagAusNaechster(const QString& text, bool gesternGilt, bool vorzeichen, int 
 
 int EreignisVergleich(const QString& a, const QString& b)
 {
-    QString x = a, y = b;
-    x.remove(QLatin1Char('-'));
-    y.remove(QLatin1Char('-'));
-    const int c = x.compare(y, Qt::CaseInsensitive);
+    const int c = ohneStrichVergleich(a, b);
     if (c != 0)
         return c;
     // Lines that differ only in hyphens or case still need a fixed order.
@@ -109,11 +148,21 @@ int EreignisVergleich(const QString& a, const QString& b)
 
 void AddSortiert(QStringList& liste, const QString& zeile)
 {
-    auto it = std::lower_bound(liste.begin(), liste.end(), zeile,
-                               [](const QString& l, const QString& z) { return EreignisVergleich(l, z) < 0; });
+    auto it = std::lower_bound(liste.begin(), liste.end(), zeile, vorher);
     if (it != liste.end() && *it == zeile)
         return;
     liste.insert(it, zeile);
+}
+
+void SortiereAb(QStringList& liste, qsizetype ab)
+{
+    ab = qBound(qsizetype(0), ab, liste.size());
+    if (ab == liste.size())
+        return;
+    const auto mitte = liste.begin() + ab;
+    std::sort(mitte, liste.end(), vorher);
+    std::inplace_merge(liste.begin(), mitte, liste.end(), vorher);
+    liste.erase(std::unique(liste.begin(), liste.end()), liste.end());
 }
 
 void MergeRueckschau(QStringList& uebersicht, const QStringList& rueckschau)

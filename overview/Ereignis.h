@@ -62,6 +62,11 @@ int TagAusNaechster(const QString& text, bool gesternGilt, bool vorzeichen, int 
 // equal to one already there is not added again.
 int EreignisVergleich(const QString& a, const QString& b);
 void AddSortiert(QStringList& liste, const QString& zeile);
+// The same order for many lines at once: the lines from position ab on were
+// appended unsorted to a sorted list; afterwards the list is as if each had
+// been added with AddSortiert (one sort and one merge instead of an insert
+// per line).
+void SortiereAb(QStringList& liste, qsizetype ab);
 
 // Puts the review lines on top of UebersichtListe: line i of review is
 // inserted at position 0, for i = 0 .. count - 1.

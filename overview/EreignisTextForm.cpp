@@ -1,15 +1,20 @@
 #include "overview/EreignisTextForm.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "core/ExtrWork.h"
 #include "core/Globals.h"
+#include "core/HelpContext.h"
 #include "core/ListenUDefaults.h"
 #include "core/ListenUFelder.h"
 #include "core/ModulGlobals.h"
@@ -64,7 +69,17 @@ QString bezeichnung(int zeile)
     return QStringLiteral("Feiertag");
 }
 
+// Right-clicking a list opens its menu.
+void KontextMenue(QListWidget* liste, QMenu* menu)
+{
+    liste->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(liste, &QWidget::customContextMenuRequested, menu,
+                     [liste, menu](const QPoint& p) { menu->popup(liste->viewport()->mapToGlobal(p)); });
+}
+
 } // namespace
+
+int EreignisTextBreite = 0;
 
 QString EreignisTextEinfuegen(const QString& text, int& pos, int selStart, int selLength, const QString& piece)
 {
@@ -113,25 +128,54 @@ TEreignisTextF::TEreignisTextF(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("EreignisTextF"));
     setWindowTitle(QStringLiteral(" Ereignistextvorlagen bearbeiten"));
     auto* layout = new QVBoxLayout(this);
-    auto* listen = new QHBoxLayout;
-    ListBoxBez = new QListWidget(this);
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    ListBoxBez = new QListWidget(Splitter1);
     ListBoxBez->setObjectName(QStringLiteral("ListBoxBez"));
-    ListBoxTexte = new QListWidget(this);
+    auto* rechts = new QWidget(Splitter1);
+    auto* rl = new QVBoxLayout(rechts);
+    rl->setContentsMargins(0, 0, 0, 0);
+    auto* label2 = new QLabel(QStringLiteral("Ereignistext-Vorlage:"), rechts);
+    label2->setObjectName(QStringLiteral("Label2"));
+    rl->addWidget(label2);
+    ListBoxTexte = new QListWidget(rechts);
     ListBoxTexte->setObjectName(QStringLiteral("ListBoxTexte"));
-    listen->addWidget(ListBoxBez, 1);
-    listen->addWidget(ListBoxTexte, 3);
-    layout->addLayout(listen);
+    rl->addWidget(ListBoxTexte, 1);
+    Splitter1->addWidget(ListBoxBez);
+    Splitter1->addWidget(rechts);
+    Splitter1->setStretchFactor(1, 3);
+    layout->addWidget(Splitter1, 1);
     auto* knoepfe = new QHBoxLayout;
     BBEdit = knopf(this, "BBEdit", QStringLiteral("&Bearbeiten..."));
     BBVorlage = knopf(this, "miVorlage", QStringLiteral("Auf Standardvorlagen rücksetzen"));
     BBOk = knopf(this, "BBOk", QStringLiteral("  &OK"));
     BBCancel = knopf(this, "BBCancel", QStringLiteral(" &Abbrechen"));
+    BBHelp = knopf(this, "BBHelp", QStringLiteral("&Hilfe"));
     knoepfe->addWidget(BBEdit);
     knoepfe->addWidget(BBVorlage);
     knoepfe->addStretch();
     knoepfe->addWidget(BBOk);
     knoepfe->addWidget(BBCancel);
+    knoepfe->addWidget(BBHelp);
     layout->addLayout(knoepfe);
+    resize(640, 360);
+    // The kind column keeps the width it had at the last OK in this run.
+    if (EreignisTextBreite > 0)
+        Splitter1->setSizes({EreignisTextBreite, std::max(width() - EreignisTextBreite, 100)});
+
+    PMEreignistext = new QMenu(this);
+    PMEreignistext->setObjectName(QStringLiteral("PMEreignistext"));
+    QAction* bearbeiten = PMEreignistext->addAction(QStringLiteral("&Ereignistext bearbeiten..."));
+    bearbeiten->setObjectName(QStringLiteral("pmiEdit"));
+    connect(bearbeiten, &QAction::triggered, this, &TEreignisTextF::BBEditClick);
+    QAction* vorlage = PMEreignistext->addAction(QStringLiteral("Auf Standardvorlagen rücksetzen"));
+    vorlage->setObjectName(QStringLiteral("miVorlage"));
+    connect(vorlage, &QAction::triggered, this, &TEreignisTextF::miVorlageClick);
+    connect(PMEreignistext, &QMenu::aboutToShow, this, [this, bearbeiten] { bearbeiten->setEnabled(BBEdit->isEnabled()); });
+    for (QListWidget* liste : {ListBoxBez, ListBoxTexte})
+        KontextMenue(liste, PMEreignistext);
+    connect(BBHelp, &QPushButton::clicked, this, [] { ShowHelpContext(580); });
     connect(ListBoxBez, &QListWidget::currentRowChanged, this, [this](int r) {
         ListBoxTexte->setCurrentRow(r);
         BBEdit->setEnabled(r >= 0);
@@ -175,8 +219,17 @@ void TEreignisTextF::BBEditClick()
         ListBoxTexte->item(zeile)->setText(EreignisTextPos.Text);
 }
 
+void TEreignisTextF::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1)
+        ShowHelpContext(580);
+    else
+        QDialog::keyPressEvent(event);
+}
+
 void TEreignisTextF::BBOkClick()
 {
+    EreignisTextBreite = Splitter1->sizes().value(0, ListBoxBez->width());
     QStringList liste;
     for (int i = 0; i < ListBoxTexte->count(); ++i)
         liste << ListBoxTexte->item(i)->text();
@@ -218,12 +271,27 @@ TEreignisDatensatzF::TEreignisDatensatzF(const QString& bezeichnung, int vorlage
     BBUndo = knopf(this, "BBUndo", QStringLiteral(" &Rückgängig"));
     BBOk = knopf(this, "BBOk", QStringLiteral("&Übernehmen"));
     BBCancel = knopf(this, "BBCancel", QStringLiteral(" &Abbrechen"));
+    BBHelp = knopf(this, "BBHelp", QStringLiteral("&Hilfe"));
     knoepfe->addWidget(BBInsert);
     knoepfe->addWidget(BBUndo);
     knoepfe->addStretch();
     knoepfe->addWidget(BBOk);
     knoepfe->addWidget(BBCancel);
+    knoepfe->addWidget(BBHelp);
     layout->addLayout(knoepfe);
+    connect(BBHelp, &QPushButton::clicked, this, [] { ShowHelpContext(585); });
+    // Each list's pop-up inserts its own selected item.
+    const auto einfuegenMenue = [this](QListWidget* liste, const char* name, const QString& caption) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QLatin1String(name));
+        QAction* a = menu->addAction(caption);
+        connect(a, &QAction::triggered, this, &TEreignisDatensatzF::BBInsertClick);
+        connect(menu, &QMenu::aboutToShow, this, [liste, a] { a->setEnabled(liste->currentRow() >= 0); });
+        KontextMenue(liste, menu);
+        return menu;
+    };
+    PMFelder = einfuegenMenue(ListBoxFelder, "PMFelder", QStringLiteral("&Datenfeld einfügen"));
+    PMVariablen = einfuegenMenue(ListBoxVariablen, "PMVariablen", QStringLiteral("&Berichtsvariable einfügen"));
 
     switch (vorlagenArt) {
     case 1: fuelle(ListBoxFelder, kTerminFelder); break;
@@ -303,6 +371,10 @@ void TEreignisDatensatzF::BBOkClick()
 
 bool TEreignisDatensatzF::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        ShowHelpContext(585);
+        return true;
+    }
     if (watched == EditText) {
         if (event->type() == QEvent::KeyPress) {
             UndoListe.prepend(EditText->text());

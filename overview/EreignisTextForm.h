@@ -6,7 +6,10 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QKeyEvent;
+class QMenu;
 class QPushButton;
+class QSplitter;
 
 // The template being edited and whether the editor took it over.
 struct TEreignisTextPos {
@@ -14,6 +17,8 @@ struct TEreignisTextPos {
     bool OK = false;
 };
 extern TEreignisTextPos EreignisTextPos;
+// Width of the kind column of the list dialog, kept within one run (0: as designed).
+extern int EreignisTextBreite;
 
 // Puts piece into text at the selection (selStart, selLength; length 0:
 // at pos): a blank goes in front unless the character before is one, and
@@ -41,6 +46,12 @@ public:
     QPushButton* BBVorlage = nullptr;
     QPushButton* BBOk = nullptr;
     QPushButton* BBCancel = nullptr;
+    QPushButton* BBHelp = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QMenu* PMEreignistext = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Fuellen();
@@ -64,6 +75,9 @@ public:
     QPushButton* BBUndo = nullptr;
     QPushButton* BBOk = nullptr;
     QPushButton* BBCancel = nullptr;
+    QPushButton* BBHelp = nullptr;
+    QMenu* PMFelder = nullptr;
+    QMenu* PMVariablen = nullptr;
     QLabel* Label4 = nullptr;
     int CursorPos = 0;
     QStringList UndoListe;

@@ -10,15 +10,36 @@
 namespace {
 
 struct Ersetzung {
-    const char* platzhalter;
+    QStringView platzhalter;
     QString wert;
 };
 
-QString ersetzeAlle(QString text, std::initializer_list<Ersetzung> liste)
+// Fills the placeholders of a template in one pass: each "<...>" that names
+// one of the list (case-insensitive) is replaced by its value; the values
+// themselves are never searched for placeholders.
+QString ersetzeAlle(const QString& text, std::initializer_list<Ersetzung> liste)
 {
-    for (const Ersetzung& e : liste)
-        text = ErsetzePlatzhalter(text, QString::fromUtf8(e.platzhalter), e.wert);
-    return text;
+    QString t;
+    t.reserve(text.size() + 64);
+    const QStringView v(text);
+    qsizetype von = 0;
+    for (qsizetype i = v.indexOf(QLatin1Char('<')); i >= 0; i = v.indexOf(QLatin1Char('<'), i + 1)) {
+        const qsizetype ende = v.indexOf(QLatin1Char('>'), i);
+        if (ende < 0)
+            break;
+        const QStringView name = v.mid(i, ende - i + 1);
+        for (const Ersetzung& e : liste) {
+            if (name.size() != e.platzhalter.size() || name.compare(e.platzhalter, Qt::CaseInsensitive) != 0)
+                continue;
+            t += v.mid(von, i - von);
+            t += e.wert;
+            von = ende + 1;
+            i = ende;
+            break;
+        }
+    }
+    t += v.mid(von);
+    return t;
 }
 
 QString flinkfassLink(const QString& dbNr, bool mitDBTeil, const QString& quelle, int nr)
@@ -31,7 +52,8 @@ QString flinkfassLink(const QString& dbNr, bool mitDBTeil, const QString& quelle
 
 QString abschluss(QString text)
 {
-    text.replace(QStringLiteral("[ENTER]"), QStringLiteral("\r"));
+    if (text.contains(QLatin1Char('[')))
+        text.replace(QStringLiteral("[ENTER]"), QStringLiteral("\r"));
     int i = 0;
     while (i < text.size() && text.at(i) == QLatin1Char(' '))
         ++i;
@@ -65,6 +87,8 @@ QString ErsetzePlatzhalter(const QString& text, const QString& platzhalter, cons
 
 QString ErsetzePronomen(const QString& text, const QString& anrede)
 {
+    if (!text.contains(QLatin1Char('[')))
+        return text;
     const bool frau = anrede.contains(QStringLiteral("Frau"), Qt::CaseInsensitive);
     const bool herr = !frau && anrede.contains(QStringLiteral("Herr"), Qt::CaseInsensitive);
     QString t = text;
@@ -100,56 +124,56 @@ QString SetUebersichtZeile(TEreignisArrayFeld& e, bool mitDBTeil, bool flinkfass
     QString art = QStringLiteral("Adressen");
     try {
         if (e.Art >= 0 && e.Art <= 7) {
-            text = ersetzeAlle(text, {{"<Anrede>", e.Anrede},
-                                      {"<Name>", e.Name},
-                                      {"<Wohnort>", e.Wohnort},
-                                      {"<Datum>", e.Datum},
-                                      {"<Tag>", e.Datum.left(6)},
-                                      {"<Jahrestag>", e.Jahrestag},
-                                      {"<E-Mail>", e.EMail},
-                                      {"<E-Mail 2>", e.EMail2},
-                                      {"<Telefon>", e.Telefon},
-                                      {"<Wochentag>", e.Wochentag},
-                                      {"<Internet>", e.Internet},
-                                      {"<Internet 2>", e.Internet2},
-                                      {"<Fax>", e.Fax},
-                                      {"<Mobiltelefon>", e.Mobil},
-                                      {"<Firma>", e.Firma},
-                                      {"<Firma 2>", e.Firma2}});
+            text = ersetzeAlle(text, {{u"<Anrede>", e.Anrede},
+                                      {u"<Name>", e.Name},
+                                      {u"<Wohnort>", e.Wohnort},
+                                      {u"<Datum>", e.Datum},
+                                      {u"<Tag>", e.Datum.left(6)},
+                                      {u"<Jahrestag>", e.Jahrestag},
+                                      {u"<E-Mail>", e.EMail},
+                                      {u"<E-Mail 2>", e.EMail2},
+                                      {u"<Telefon>", e.Telefon},
+                                      {u"<Wochentag>", e.Wochentag},
+                                      {u"<Internet>", e.Internet},
+                                      {u"<Internet 2>", e.Internet2},
+                                      {u"<Fax>", e.Fax},
+                                      {u"<Mobiltelefon>", e.Mobil},
+                                      {u"<Firma>", e.Firma},
+                                      {u"<Firma 2>", e.Firma2}});
         } else if (e.Art == kArtTermin) {
             code = 6528;
             art = QStringLiteral("Termine");
-            text = ersetzeAlle(text, {{"<Datum>", e.Datum},
-                                      {"<Startzeit>", e.Startzeit},
-                                      {"<Endzeit>", e.Endzeit},
-                                      {"<Terminart>", e.Terminart},
-                                      {"<Termin>", e.Terminart},
-                                      {"<Termin-ID>", e.TerminID},
-                                      {"<Serientermin>", e.Serientermin},
-                                      {"<Wochentag>", e.Wochentag},
-                                      {"<Zusatz1>", e.Zusatz1},
-                                      {"<Zusatz2>", e.Zusatz2},
-                                      {"<Zusatz3>", e.Zusatz3},
-                                      {"<Priorität>", e.Prioritaet},
-                                      {"<Terminstatus>", e.Terminstatus}});
+            text = ersetzeAlle(text, {{u"<Datum>", e.Datum},
+                                      {u"<Startzeit>", e.Startzeit},
+                                      {u"<Endzeit>", e.Endzeit},
+                                      {u"<Terminart>", e.Terminart},
+                                      {u"<Termin>", e.Terminart},
+                                      {u"<Termin-ID>", e.TerminID},
+                                      {u"<Serientermin>", e.Serientermin},
+                                      {u"<Wochentag>", e.Wochentag},
+                                      {u"<Zusatz1>", e.Zusatz1},
+                                      {u"<Zusatz2>", e.Zusatz2},
+                                      {u"<Zusatz3>", e.Zusatz3},
+                                      {u"<Priorität>", e.Prioritaet},
+                                      {u"<Terminstatus>", e.Terminstatus}});
         } else if (e.Art == kArtNotiz) {
             code = 6527;
             art = QStringLiteral("Notizen");
-            text = ersetzeAlle(text, {{"<Wiedervorlage>", e.Datum},
-                                      {"<Notizstatus>", e.Notizstatus},
-                                      {"<Notiz>", e.Notiz},
-                                      {"<Priorität>", e.Prioritaet},
-                                      {"<Wochentag>", e.Wochentag},
-                                      {"<Zusatz1>", e.Zusatz1},
-                                      {"<Zusatz2>", e.Zusatz2},
-                                      {"<Zusatz3>", e.Zusatz3}});
+            text = ersetzeAlle(text, {{u"<Wiedervorlage>", e.Datum},
+                                      {u"<Notizstatus>", e.Notizstatus},
+                                      {u"<Notiz>", e.Notiz},
+                                      {u"<Priorität>", e.Prioritaet},
+                                      {u"<Wochentag>", e.Wochentag},
+                                      {u"<Zusatz1>", e.Zusatz1},
+                                      {u"<Zusatz2>", e.Zusatz2},
+                                      {u"<Zusatz3>", e.Zusatz3}});
         } else if (e.Art == kArtFeiertag) {
             code = 6526;
             art = QStringLiteral("Feiertag");
-            text = ersetzeAlle(text, {{"<Feiertag>", e.Feiertag},
-                                      {"<Datum>", e.Datum},
-                                      {"<Wochentag>", e.Wochentag},
-                                      {"<Land>", e.Land}});
+            text = ersetzeAlle(text, {{u"<Feiertag>", e.Feiertag},
+                                      {u"<Datum>", e.Datum},
+                                      {u"<Wochentag>", e.Wochentag},
+                                      {u"<Land>", e.Land}});
         }
         if (flinkfass && e.Art != kArtFeiertag && e.Art != kArtAufgabe) {
             const QString quelle = e.Art == kArtTermin  ? QStringLiteral("Kalvaro: ")
@@ -170,16 +194,16 @@ QString SetAufgabeZeile(TTaskArrayFeld& t, bool mitDBTeil, bool flinkfass)
     QString text;
     SelectEreignistext(t.DBNr, t.Art, text);
     if (t.Art == kArtAufgabe) {
-        text = ersetzeAlle(text, {{"<Startdatum>", t.Startdatum},
-                                  {"<Enddatum>", t.Enddatum},
-                                  {"<Aufgabe>", t.Aufgabe},
-                                  {"<Prioritaet>", t.Prioritaet},
-                                  {"<Aufgabenstatus>", t.Aufgabenstatus},
-                                  {"<Wochentag_Start>", t.Wochentag_Start},
-                                  {"<Wochentag_Ende>", t.Wochentag_Ende},
-                                  {"<Zusatz1>", t.Zusatz1},
-                                  {"<Zusatz2>", t.Zusatz2},
-                                  {"<Zusatz3>", t.Zusatz3}});
+        text = ersetzeAlle(text, {{u"<Startdatum>", t.Startdatum},
+                                  {u"<Enddatum>", t.Enddatum},
+                                  {u"<Aufgabe>", t.Aufgabe},
+                                  {u"<Prioritaet>", t.Prioritaet},
+                                  {u"<Aufgabenstatus>", t.Aufgabenstatus},
+                                  {u"<Wochentag_Start>", t.Wochentag_Start},
+                                  {u"<Wochentag_Ende>", t.Wochentag_Ende},
+                                  {u"<Zusatz1>", t.Zusatz1},
+                                  {u"<Zusatz2>", t.Zusatz2},
+                                  {u"<Zusatz3>", t.Zusatz3}});
         if (flinkfass)
             text = flinkfassLink(t.DBNr, mitDBTeil, QStringLiteral("Lumerix: "), t.Nr) + text;
     }

@@ -1,10 +1,12 @@
 #include "overview/JahrestagSucheForm.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,7 +199,71 @@ TJahrestagSucheF::TJahrestagSucheF(QWidget* owner) : QDialog(owner)
     CBFeld2Change();
     if (!JahrestagSuche.Eingabe.isEmpty())
         CBEdit2->setCurrentText(JahrestagSuche.Eingabe);
+    QPalette farben = CBFeld2->palette();
+    for (QPalette::ColorRole r : {QPalette::Base, QPalette::Button, QPalette::Window})
+        farben.setColor(r, ui::ToQColor(ColorSchema.Hintergrund));
+    for (QPalette::ColorRole r : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        farben.setColor(r, ui::ToQColor(ColorSchema.Schriftfarbe));
+    CBFeld2->setPalette(farben);
+    // Enter (and Tab in an open list) moves on; every key reaches the
+    // dialog first so that it can clear an input error.
+    for (QComboBox* c : {CBFeld2, CBEdit2}) {
+        c->installEventFilter(this);
+        c->view()->installEventFilter(this);
+        if (c->lineEdit())
+            c->lineEdit()->installEventFilter(this);
+    }
     CBFeld2->setFocus();
+}
+
+void TJahrestagSucheF::Weiter(bool zurueck)
+{
+    focusNextPrevChild(!zurueck);
+    auto* combo = qobject_cast<QComboBox*>(focusWidget());
+    if (!combo && focusWidget())
+        combo = qobject_cast<QComboBox*>(focusWidget()->parentWidget());
+    if (combo && Optionen.CBDropDown && combo->count() > 1 && isVisible())
+        combo->showPopup();
+}
+
+bool TJahrestagSucheF::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool fehler = EingabeFehler;
+    EingabeFehler = false;
+    const bool zurueck = key->modifiers().testFlag(Qt::ShiftModifier);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    QComboBox* offen = nullptr;
+    for (QComboBox* c : {CBFeld2, CBEdit2})
+        if (watched == c->view() && c->view()->isVisible())
+            offen = c;
+    if (fehler || !(enter || (tab && offen)))
+        return QDialog::eventFilter(watched, event);
+    if (offen)
+        offen->hidePopup();
+    Weiter(zurueck || key->key() == Qt::Key_Backtab);
+    return true;
+}
+
+void TJahrestagSucheF::keyPressEvent(QKeyEvent* event)
+{
+    EingabeFehler = false;
+    if (event->key() == Qt::Key_F1)
+        ShowHelpContext(430);
+    else
+        QDialog::keyPressEvent(event);
+}
+
+void TJahrestagSucheF::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (pos().x() < 0 || pos().y() < 0)
+        move(std::max(0, pos().x()), std::max(0, pos().y()));
+    if (Optionen.CBDropDown && CBFeld2->currentIndex() <= 0)
+        CBFeld2->showPopup();
 }
 
 void TJahrestagSucheF::CBFeld2Change()

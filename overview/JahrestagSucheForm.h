@@ -54,6 +54,13 @@ public:
     QPushButton* BBHelp = nullptr;
     bool EingabeFehler = false;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Eingabefehler(const QString& markiert);
+    // Focus to the next (previous) control; a combo reached so opens its list.
+    void Weiter(bool zurueck);
 };

@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -30,6 +32,7 @@
 #include "overview/NamenstagU.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/FileCopy.h"
@@ -61,20 +64,7 @@ TNamenstagF::TNamenstagF(QWidget* owner) : QDialog(owner)
         kopf->addWidget(p, 0, i);
         static const char* const felder[] = {"Vorname", "Namenstag", "Geschlecht"};
         const QString feld = QString::fromLatin1(felder[i]);
-        connect(p, &QPushButton::clicked, this, [this, feld, i] {
-            if (!PostPending())
-                return;
-            if (feld.compare(SortFeld, Qt::CaseInsensitive) == 0)
-                SortAufsteigend = !SortAufsteigend;
-            else {
-                SortFeld = feld;
-                SortAufsteigend = true;
-            }
-            SortIndex = i + 1;
-            const QSignalBlocker b(m_sortierung);
-            SetzeRadio(RGSortierung, i + 1);
-            SetSortierung();
-        });
+        connect(p, &QPushButton::clicked, this, [this, feld] { SortiereNach(feld); });
     }
     DBEdit1 = new QLineEdit(this);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
@@ -183,6 +173,15 @@ TNamenstagF::TNamenstagF(QWidget* owner) : QDialog(owner)
     connect(BBCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(BBHelp, &QPushButton::clicked, this, [] { ShowHelpContext(885); });
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { SPEditClick(); });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int spalte) {
+        SortiereNach(m_model->headerData(spalte, Qt::Horizontal, Qt::DisplayRole).toString());
+    });
+    BuildPMNamenstag();
+    // The focused entry control shows the edit colour.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* neu) {
+        if (neu && isAncestorOf(neu))
+            SetEditFarben(neu);
+    });
     // The grid's current row follows the dataset's record.
     connect(m_model, &ui::DataSetModel::currentRowChanged, this, [this](int row) {
         if (row >= 0 && DBGrid1->currentIndex().row() != row)
@@ -422,6 +421,79 @@ void TNamenstagF::SetStatusBar()
                                                       : QStringLiteral(" - Absteigend]"))));
     setWindowTitle(QStringLiteral(" Namenstagsregister"));
     SetControls();
+}
+
+void TNamenstagF::SortiereNach(const QString& feld)
+{
+    if (!PostPending())
+        return;
+    // A second click on the same field turns the order round.
+    if (feld.compare(SortFeld, Qt::CaseInsensitive) == 0) {
+        SortAufsteigend = !SortAufsteigend;
+    } else {
+        SortFeld = feld;
+        SortAufsteigend = true;
+    }
+    SortIndex = 1;
+    for (QAbstractButton* b : m_sortierung->buttons())
+        if (b->text().compare(feld, Qt::CaseInsensitive) == 0) {
+            const QSignalBlocker blocker(m_sortierung);
+            b->setChecked(true);
+            SortIndex = m_sortierung->id(b);
+        }
+    SetSortierung();
+}
+
+void TNamenstagF::BuildPMNamenstag()
+{
+    PMNamenstag = new QMenu(DBGrid1);
+    PMNamenstag->setObjectName(QStringLiteral("PMNamenstag"));
+    const std::tuple<const char*, const char*, QToolButton*> eintraege[] = {
+        {"pmiInsert", "Eintrag &hinzufügen", SPInsert}, {"pmiEdit", "Eintrag &bearbeiten", SPEdit},
+        {"pmiPost", "Eintrag &speichern", SPPost},     {"pmiDelete", "Eintrag &löschen", SPDelete},
+        {"pmiCancel", "&Bearbeitung abbrechen", SPCancel}};
+    for (const auto& [name, caption, knopf] : eintraege) {
+        QAction* a = PMNamenstag->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, knopf, &QToolButton::click);
+    }
+    // The items follow their buttons.
+    connect(PMNamenstag, &QMenu::aboutToShow, this, [this] {
+        const QList<QAction*> aktionen = PMNamenstag->actions();
+        const QToolButton* knoepfe[] = {SPInsert, SPEdit, SPPost, SPDelete, SPCancel};
+        for (int i = 0; i < aktionen.size() && i < 5; ++i)
+            aktionen[i]->setEnabled(knoepfe[i]->isEnabled());
+    });
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PMNamenstag->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+}
+
+void TNamenstagF::SetEditFarben(QWidget* fokus)
+{
+    const QColor aktiv = ui::ToQColor(ColorSchema.AktivEditFarbe);
+    for (QWidget* w : std::initializer_list<QWidget*>{DBEdit1, DBEdit2, DBEdit3, CBFeld2, CBEdit2}) {
+        QPalette p = w->palette();
+        const bool an = ColorSchema.UseEditcolor && (w == fokus || w->isAncestorOf(fokus));
+        p.setColor(QPalette::Base, an ? aktiv : QApplication::palette().color(QPalette::Base));
+        w->setPalette(p);
+    }
+}
+
+void TNamenstagF::SetKopfFarben()
+{
+    // The header panels and grid titles in the colours of the scheme.
+    const QString ausrichtung[] = {QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")};
+    const QString stil = QStringLiteral("background-color: %1; color: %2; border: %3; text-align: %4; padding: 2px;")
+                             .arg(ui::ToQColor(ColorSchema.Hintergrund).name(), ui::ToQColor(ColorSchema.Schriftfarbe).name(),
+                                  ColorSchema.Anzeige3D ? QStringLiteral("1px outset gray") : QStringLiteral("none"),
+                                  ausrichtung[std::clamp(ColorSchema.Ausrichtung, 0, 2)]);
+    for (const char* name : {"BPanel1", "BPanel2", "BPanel3"})
+        if (auto* p = findChild<QPushButton*>(QLatin1String(name))) {
+            p->setStyleSheet(QStringLiteral("QPushButton { ") + stil + QStringLiteral(" }"));
+            p->setFixedHeight(ColorSchema.Anzeige3D ? DBEdit1->sizeHint().height() : DBEdit1->sizeHint().height() - 1);
+        }
+    DBGrid1->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { ") + stil + QStringLiteral(" }"));
 }
 
 void TNamenstagF::SetControls()
@@ -856,6 +928,11 @@ void TNamenstagF::showEvent(QShowEvent* event)
     if (pos().x() < 0 || pos().y() < 0)
         move(std::max(0, pos().x()), std::max(0, pos().y()));
     CBFeld2->setCurrentText(QStringLiteral("Vorname"));
+    // The designed columns with the widths the grid shows.
+    for (std::size_t c = 0; c < m_gridSpalten.size(); ++c)
+        if (DBGrid1->columnWidth(int(c)) > 0)
+            m_gridSpalten[c].width = DBGrid1->columnWidth(int(c));
+    SetKopfFarben();
     KeinLocate = true;
     RequeryNamenstag();
     DBEdit1->setFocus();

@@ -15,6 +15,7 @@ class QButtonGroup;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QStatusBar;
 class QTableView;
@@ -51,6 +52,10 @@ public:
     // Called when the window is shown (the fill offer of an empty register).
     void Aktivieren();
 
+    // Sorts by a field (header panel or grid title); the same field again
+    // turns the order round.
+    void SortiereNach(const QString& feld);
+
     void SPInsertClick();
     void SPEditClick();
     void SPPostClick();
@@ -78,6 +83,7 @@ public:
     QToolButton* SPDelete = nullptr;
     QToolButton* SPCancel = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    QMenu* PMNamenstag = nullptr;
     QPushButton* BBOk = nullptr;
     QPushButton* BBCancel = nullptr;
     QPushButton* BBHelp = nullptr;
@@ -110,6 +116,9 @@ private:
     void SetzeRadio(QGroupBox* box, int index);
     int Radio(QGroupBox* box) const;
     void BeforePost();
+    void BuildPMNamenstag();
+    void SetEditFarben(QWidget* fokus);
+    void SetKopfFarben();
 
     ui::DataSetModel* m_model = nullptr;
     ui::DataBinding* m_binding = nullptr;

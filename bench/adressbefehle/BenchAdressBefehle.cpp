@@ -2,7 +2,8 @@
 // argument, default 100,000): the field replacement's addresses per second
 // against the dataset bulk insert of the same run, and deleting every
 // listed address against a plain SQLite delete of the same keys in a copy
-// of the same table.
+// of the same table. Above 100,000 addresses the rest of the table is
+// filled by plain SQLite; the rate is the dataset's on its share.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/AdressBefehle.h"
@@ -77,8 +79,13 @@ int main(int argc, char** argv)
     DBPath = lauf.daten;
 
     const double fill = FuelleAdressen(lauf.daten, lauf.anzahl);
-    const double insertRate = lauf.anzahl / fill;
-    std::printf("%d addresses, dataset bulk insert: %.2f s, %.0f rows/s\n", lauf.anzahl, fill, insertRate);
+    const int imDataset = std::min(lauf.anzahl, kDatasetRows);
+    const double insertRate = imDataset / fill;
+    std::printf("%d addresses, dataset bulk insert of %d: %.2f s, %.0f rows/s\n", lauf.anzahl, imDataset, fill,
+                insertRate);
+    if (lauf.anzahl > imDataset)
+        FuelleAdressenRest(lauf.daten, imDataset, lauf.anzahl);
+    std::fflush(stdout);
     const QList<int> nummern = AlleNummern(lauf.daten);
 
     const struct {
@@ -93,6 +100,7 @@ int main(int argc, char** argv)
         const double s = Sekunden(uhr);
         std::printf("replace %s with \"%s\": %d addresses in %.2f s, %.0f/s (%.2f of the insert rate)\n", l.feld, l.wert,
                     e.Bearbeitet, s, e.Bearbeitet / s, (e.Bearbeitet / s) / insertRate);
+        std::fflush(stdout);
     }
 
     // The same table twice: one for the command, one for the plain delete.

@@ -3,69 +3,93 @@
 // the dataset bulk insert of the same run, its peak memory, and backup and
 // restore (with their checks) against a plain copy of the same files; and
 // how long the first rows of a folder take to show after a switch.
+//
+// Above 100,000 the first 100,000 rows go through the dataset (for its
+// insert rate) and the rest through plain SQLite, the text index built
+// after them. The reorganisation runs in a fresh process of this program
+// ("--reorg <folder>"), so that its peak memory is its own.
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "admin/ReOrg.h"
 #include "admin/Sicherung.h"
+#include "bench/support/AdressenFuellen.h"
 #include "core/TabellenSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlFunctions.h"
 #include "platform/db/Table.h"
-
-#include "bench/support/AdressenFuellen.h"
 
 namespace {
 
 double Sekunden(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
 
-// Peak memory of the reorganisation alone: it runs in a child process.
-long ReorgPeakMB(const QString& daten, TReOrgErgebnis& e, double& sekunden)
+long RssMB()
 {
-    int pipeFd[2];
-    if (::pipe(pipeFd) != 0)
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
         return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        QElapsedTimer uhr;
-        uhr.start();
-        const TReOrgErgebnis r = ReOrgTabelle(daten, TTabelle::Adressen);
-        const double s = Sekunden(uhr);
-        const int werte[2] = {r.Success ? 1 : 0, r.Kopiert};
-        (void)!::write(pipeFd[1], werte, sizeof werte);
-        (void)!::write(pipeFd[1], &s, sizeof s);
-        ::_exit(0);
+    const QList<QByteArray> teile = f.readAll().split(' ');
+    return teile.size() > 1 ? teile.at(1).toLong() * ::sysconf(_SC_PAGESIZE) / (1024 * 1024) : -1;
+}
+
+// The child: rebuilds the table and prints "ok|failed copied seconds start-MB".
+int ReorgKind(const QString& daten)
+{
+    const long start = RssMB();
+    QElapsedTimer uhr;
+    uhr.start();
+    const TReOrgErgebnis r = ReOrgTabelle(daten, TTabelle::Adressen);
+    std::printf("%s %d %.3f %ld\n", r.Success ? "ok" : "failed", r.Kopiert, Sekunden(uhr), start);
+    if (!r.Success)
+        std::fprintf(stderr, "%s %s\n", qPrintable(r.Meldung), qPrintable(r.Ursache));
+    return r.Success ? 0 : 1;
+}
+
+// Peak memory of the reorganisation alone: its own process.
+long ReorgPeakMB(const QString& daten, TReOrgErgebnis& e, double& sekunden, long& startMB)
+{
+    QProcess kind;
+    kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--reorg"), daten});
+    kind.waitForFinished(-1);
+    const QList<QByteArray> teile = kind.readAllStandardOutput().trimmed().split(' ');
+    if (teile.size() == 4) {
+        e.Success = teile.at(0) == "ok";
+        e.Kopiert = teile.at(1).toInt();
+        sekunden = teile.at(2).toDouble();
+        startMB = teile.at(3).toLong();
     }
-    int werte[2] = {0, 0};
-    (void)!::read(pipeFd[0], werte, sizeof werte);
-    (void)!::read(pipeFd[0], &sekunden, sizeof sekunden);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    e.Success = werte[0] == 1;
-    e.Kopiert = werte[1];
     rusage u{};
     getrusage(RUSAGE_CHILDREN, &u);
     return u.ru_maxrss / 1024;
 }
 
-double PlainCopy(const QStringList& dateien, const QString& ziel)
+// synced: and on the disk, as the backup's copy is before it reports success.
+double PlainCopy(const QStringList& dateien, const QString& ziel, bool synced)
 {
     QDir().mkpath(ziel);
     QElapsedTimer uhr;
     uhr.start();
-    for (const QString& d : dateien)
-        QFile::copy(d, ziel + u'/' + QFileInfo(d).fileName());
+    for (const QString& d : dateien) {
+        const QString kopie = ziel + u'/' + QFileInfo(d).fileName();
+        QFile::copy(d, kopie);
+        QFile f(kopie);
+        if (synced && f.open(QIODevice::ReadWrite))
+            ::fsync(f.handle());
+    }
     return Sekunden(uhr);
 }
 
@@ -74,26 +98,40 @@ double PlainCopy(const QStringList& dateien, const QString& ziel)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const BenchLauf lauf(argc, argv);
-    const int anzahl = lauf.anzahl;
-    const QString& daten = lauf.daten;
-    const QTemporaryDir& tmp = lauf.tmp;
+    if (argc > 2 && QByteArray(argv[1]) == "--reorg")
+        return ReorgKind(QString::fromLocal8Bit(argv[2]));
+    const int anzahl = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
+    QTemporaryDir tmp;
+    tmp.setAutoRemove(qEnvironmentVariableIsEmpty("BENCH_KEEP")); // kept: the files for a closer look
+    const QString daten = tmp.path() + QStringLiteral("/data");
+    QDir().mkpath(daten);
 
     const double fill = FuelleAdressen(daten, anzahl);
-    std::printf("%d addresses, dataset bulk insert: %.2f s, %.0f rows/s\n", anzahl, fill, anzahl / fill);
+    const int imDataset = std::min(anzahl, kDatasetRows);
+    const double rate = imDataset / fill;
+    std::printf("%d addresses, dataset bulk insert of %d: %.2f s, %.0f rows/s\n", anzahl, imDataset, fill, rate);
+    if (anzahl > imDataset) {
+        QElapsedTimer rest;
+        rest.start();
+        FuelleAdressenRest(daten, imDataset, anzahl);
+        std::printf("the other %d by plain SQLite and the text index: %.2f s\n", anzahl - imDataset, Sekunden(rest));
+    }
     // Start from a table with gaps, as after deletions.
     db::Database::ForFolder(daten)->ExecSQL(QStringLiteral("DELETE FROM krdaten.db WHERE nr < 100"));
 
     TReOrgErgebnis e;
     double reorg = 0;
-    const long peak = ReorgPeakMB(daten, e, reorg);
-    std::printf("reorganisation: %s, %.2f s, %.0f rows/s (%.2f of the insert rate), peak %ld MB\n",
-                e.Success ? "ok" : "FAILED", reorg, e.Kopiert / reorg, (e.Kopiert / reorg) / (anzahl / fill), peak);
+    long startMB = 0;
+    const long peak = ReorgPeakMB(daten, e, reorg, startMB);
+    std::printf("reorganisation: %s, %d rows, %.2f s, %.0f rows/s (%.2f of the insert rate), peak %ld MB (%ld MB before it "
+                "started)\n",
+                e.Success ? "ok" : "FAILED", e.Kopiert, reorg, e.Kopiert / reorg, (e.Kopiert / reorg) / rate, peak, startMB);
+    std::fflush(stdout);
     QElapsedTimer uhr;
 
     const QStringList dateien{QDir(daten).filePath(QDir(daten).entryList({QStringLiteral("krdaten.db")}, QDir::Files).at(0))};
-    const QString plainZiel = tmp.path() + QStringLiteral("/plain");
-    const double plain = PlainCopy(dateien, plainZiel);
+    const double plain = PlainCopy(dateien, tmp.path() + QStringLiteral("/plain"), false);
+    const double synced = PlainCopy(dateien, tmp.path() + QStringLiteral("/synced"), true);
     const QString backup = tmp.path() + QStringLiteral("/backup");
     QDir().mkpath(backup);
     uhr.start();
@@ -105,8 +143,11 @@ int main(int argc, char** argv)
     uhr.restart();
     const TRestoreErgebnis rr = RestoreDateien(zurueck, daten);
     const double rest = Sekunden(uhr);
-    std::printf("plain copy %.2f s; backup %.2f s (%.1fx, result %d); restore with checks %.2f s (%.1fx, result %d)\n", plain,
-                bak, bak / plain, r, rest, rest / plain, rr.Result);
+    std::printf("%.0f MB: plain copy %.2f s, synced %.2f s; backup %.2f s (%.1fx, %.1fx synced; result %d); restore with "
+                "checks %.2f s (%.1fx, %.1fx synced; result %d)\n",
+                QFileInfo(dateien.at(0)).size() / 1048576.0, plain, synced, bak, bak / plain, bak / synced, r, rest,
+                rest / plain, rest / synced, rr.Result);
+    std::fflush(stdout);
 
     uhr.restart();
     db::Query q;

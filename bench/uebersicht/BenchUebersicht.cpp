@@ -1,21 +1,28 @@
 // Timed program for the overview engine on 100,000 addresses (or the count
 // given): the event queries of the report period (Tage 6, TageR 10) with
 // the whole overview page, a month change of the detail page, and the
-// birthday year overview.
-//   bench_uebersicht            100,000 addresses
-//   bench_uebersicht 1000000    the given count
-// Prints figures only; never fails on a time.
+// birthday year overview, then the whole overview with five further
+// databases of as many addresses each.
+//   bench_uebersicht              100,000 addresses
+//   bench_uebersicht 1000000      the given count (no year overview, no further databases)
+//   bench_uebersicht 100000 50000 further databases of 50,000 addresses
+// Prints figures only; never fails on a time. With MIRVELO_BENCH_DUMP set to
+// a folder, the pages written are saved there as HTML (and the overview lines
+// as text), so that a change of the engine can be checked for unchanged output.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextStream>
 
 #include <sqlite3.h>
 
 #include <stdexcept>
 
-#include "bench/support/Fuellen.h"
+#include "bench/support/Adressen.h"
 #include "bench/support/Stopwatch.h"
 #include "core/DateCalc.h"
 #include "core/Globals.h"
@@ -24,6 +31,7 @@
 #include "core/ListenUFelder.h"
 #include "core/TabellenSchema.h"
 #include "overview/DaMoDetail.h"
+#include "overview/DaMoMultiDBA.h"
 #include "overview/Ereignis.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -34,52 +42,18 @@ namespace {
 
 QTextStream out(stdout);
 
-void fuelle(const QString& folder, int n)
+// Saves a page and its lines under the dump folder, when one is set.
+void sichere(const QString& name, const QTextDocument& doc)
 {
-    {
-        db::Query q;
-        if (!CreateTabelle(q, folder, TTabelle::Adressen))
-            throw std::runtime_error("table not created");
-    }
-    const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"));
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(datei).constData(), &db);
-    // The table's indexes are kept with the program's upper case.
-    db::RegisterSqlFunctions(db);
-    const QString tabelle = QFileInfo(datei).completeBaseName();
-    OhneTextIndex(db, tabelle);
-    const QByteArray sql = QStringLiteral("INSERT INTO \"%1\" (Nachname, Vorname, PLZ, Ort, Anrede, Geburtstag, GBS, "
-                                          "GBSi, HZSi, ETSi, NTSi, DTS1i, DTS2i, DTS3i, DTS4i) "
-                                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, -1, -1, -1, -1, -1, -1, -1)")
-                               .arg(tabelle)
-                               .toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
-    QRandomGenerator rng(7);
-    const auto text = [&](int i, const QString& s) {
-        const QByteArray u = s.toUtf8();
-        sqlite3_bind_text(stmt, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    };
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    for (int i = 0; i < n; ++i) {
-        const QDate d = QDate(1930, 1, 1).addDays(rng.bounded(365 * 80));
-        text(1, QStringLiteral("Name%1").arg(i));
-        text(2, QStringLiteral("Vorname%1").arg(i % 997));
-        text(3, QString::number(10000 + rng.bounded(89999)));
-        text(4, QStringLiteral("Ort%1").arg(i % 311));
-        text(5, i % 2 ? QStringLiteral("Frau") : QStringLiteral("Herr"));
-        text(6, d.toString(Qt::ISODate));
-        const QString gbs = DateToStrDE(d);
-        text(7, gbs);
-        sqlite3_bind_int(stmt, 8, DayIndex2000(gbs));
-        sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-    }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    TextIndexNachFuellen(folder);
+    const QString ordner = qEnvironmentVariable("MIRVELO_BENCH_DUMP");
+    if (ordner.isEmpty())
+        return;
+    QFile html(ordner + QLatin1Char('/') + name + QStringLiteral(".html"));
+    if (html.open(QIODevice::WriteOnly))
+        html.write(doc.toHtml().toUtf8());
+    QFile zeilen(ordner + QLatin1Char('/') + name + QStringLiteral(".txt"));
+    if (zeilen.open(QIODevice::WriteOnly))
+        zeilen.write(Listen.UebersichtListe.join(QLatin1Char('\n')).toUtf8());
 }
 
 } // namespace
@@ -102,7 +76,7 @@ int main(int argc, char** argv)
     Vorausschau.FeldArray.fill(true);
 
     Stopwatch uhr;
-    fuelle(DBPath, n);
+    FuelleAdressenMitGeburtstag(DBPath, n);
     out << n << " addresses written: " << uhr.lap() << "\n";
     out.flush();
 
@@ -115,6 +89,9 @@ int main(int argc, char** argv)
     detail.CreateGesamtuebersicht();
     out << "whole overview, Tage 6, TageR 10 (" << EreignisArray.size() << " entries): " << uhr.lap() << "\n";
     out.flush();
+    sichere(QStringLiteral("gesamt"), *detail.Uebersicht());
+    sichere(QStringLiteral("aufgaben"), *detail.Aufgaben());
+    uhr.restart();
     detail.SetDetailMonatsMuster(4);
     detail.BuildMonatsEreignisse();
     out << "detail month change (" << DetailAnzahl[0][2] << " birthdays): " << uhr.lap() << "\n";
@@ -131,6 +108,31 @@ int main(int argc, char** argv)
     detail.CreateEreignisJahresuebersicht();
     out << "birthday year overview (" << EreignisArray.size() << " entries): " << uhr.lap() << "\n";
     out.flush();
+    sichere(QStringLiteral("jahr"), *detail.Uebersicht());
+    detail.CloseJahresQueries();
+
+    // Five further data folders, each with an address table and the empty
+    // appointment, task and note tables.
+    const int weitere = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 100000;
+    for (int i = 1; i <= kMDBAAnzahl; ++i) {
+        MDBA[i] = dir.filePath(QStringLiteral("weitere%1").arg(i));
+        QDir().mkpath(MDBA[i]);
+        FuelleAdressenMitGeburtstag(MDBA[i], weitere);
+        db::Query q;
+        for (TTabelle t : {TTabelle::Termine, TTabelle::Aufgaben, TTabelle::Notizen})
+            CreateTabelle(q, MDBA[i], t);
+    }
+    out << kMDBAAnzahl << " further databases of " << weitere << " addresses written: " << uhr.lap() << "\n";
+    out.flush();
+    Optionen.UseMultiDBA = true;
+    Optionen.MultiDBA_Anzeigen = true;
+    TKRMultiDBA multi;
+    uhr.lap();
+    detail.BuildEreignisVorschau();
+    detail.CreateGesamtuebersicht();
+    multi.CloseMDBAEreignisViews();
+    out << "whole overview with " << kMDBAAnzahl << " further databases (" << EreignisArray.size()
+        << " entries): " << uhr.lap() << "\n";
     out.flush();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <cstring>
 #include <string>
@@ -31,6 +32,39 @@ constexpr size_t kCacheRows = 4096;
 constexpr qint64 kPendingKey = std::numeric_limits<qint64>::min();
 
 [[noreturn]] void stateError(const QString& what) { throw DbError(DbError::Kind::State, what); }
+
+// Orders distinct row keys: they are mostly dense (1..n with gaps of
+// deleted rows), and then a bitmap orders them in one pass.
+void sortRowKeys(std::vector<qint64>& keys, bool descending)
+{
+    if (keys.empty())
+        return;
+    const auto [low, high] = std::minmax_element(keys.begin(), keys.end());
+    const qint64 lowest = *low;
+    const quint64 span = static_cast<quint64>(*high) - static_cast<quint64>(lowest);
+    if (span / 16 > keys.size()) {
+        if (descending)
+            std::sort(keys.begin(), keys.end(), std::greater<qint64>());
+        else
+            std::sort(keys.begin(), keys.end());
+        return;
+    }
+    std::vector<quint64> bits(static_cast<size_t>(span / 64 + 1), 0);
+    for (qint64 k : keys) {
+        const quint64 at = static_cast<quint64>(k) - static_cast<quint64>(lowest);
+        bits[at / 64] |= quint64(1) << (at % 64);
+    }
+    size_t out = descending ? keys.size() : 0;
+    for (size_t w = 0; w < bits.size(); ++w) {
+        for (quint64 word = bits[w]; word != 0; word &= word - 1) {
+            const qint64 k = static_cast<qint64>(static_cast<quint64>(lowest) + w * 64 + static_cast<quint64>(std::countr_zero(word)));
+            if (descending)
+                keys[--out] = k;
+            else
+                keys[out++] = k;
+        }
+    }
+}
 
 } // namespace
 
@@ -444,10 +478,18 @@ struct Cursor {
         cache.clear();
         if (lazy()) {
             const sql::SelectPlan& plan = st.select;
-            const QString keysSql = plan.KeysSql(filterSql);
+            const QString walk = filterSql.isEmpty() ? plan.IndexOrderSql() : QString();
+            const QString keysSql = walk.isEmpty() ? plan.KeysSql(filterSql) : walk;
+            // The keys query is the same in both directions: the order is part of what is kept.
+            const QString keptAs = keysSql + QStringLiteral(" ORDER BY ") + plan.orderBy;
             const DatabaseImpl::KeyStamp stamp = impl->keyStamp(source());
-            if (const std::vector<qint64>* kept = impl->cachedKeys(keysSql, params, stamp)) {
+            if (const std::vector<qint64>* kept = impl->cachedKeys(keptAs, params, stamp)) {
                 keys = *kept;
+                return;
+            }
+            if (!walk.isEmpty()) {
+                readAlongIndex(walk, plan.sortTerms[0]);
+                impl->keepKeys(source().schema, keptAs, params, stamp, keys);
                 return;
             }
             const bool ordered = plan.KeysOrdered();
@@ -470,15 +512,11 @@ struct Cursor {
                 throw;
             }
             sqlite3_finalize(stmt);
-            if (!ordered) {
+            if (!ordered)
                 sorter.sortInto(keys);
-            } else if (plan.sortTerms.empty() || !plan.sortTerms[0].desc) {
-                if (!std::is_sorted(keys.begin(), keys.end()))
-                    std::sort(keys.begin(), keys.end());
-            } else if (!std::is_sorted(keys.rbegin(), keys.rend())) {
-                std::sort(keys.begin(), keys.end(), std::greater<qint64>());
-            }
-            impl->keepKeys(source().schema, keysSql, params, stamp, keys);
+            else
+                sortRowKeys(keys, !plan.sortTerms.empty() && plan.sortTerms[0].desc);
+            impl->keepKeys(source().schema, keptAs, params, stamp, keys);
             return;
         }
         sqlite3_stmt* stmt = impl->prepare(st.select.FullSql(filterSql), original);
@@ -502,6 +540,69 @@ struct Cursor {
             throw;
         }
         sqlite3_finalize(stmt);
+    }
+
+    // Every key of the table along an index in the order of the term:
+    // ascending as read (ties come by key); descending by taking the runs
+    // of equal values from the last to the first, each still by key.
+    void readAlongIndex(const QString& sql, const sql::SelectPlan::SortTerm& term)
+    {
+        std::vector<size_t> runs;
+        std::string previous;
+        int previousType = -1;
+        sqlite3_stmt* stmt = impl->prepare(sql, original);
+        try {
+            impl->bindParams(stmt, st.params, params, original);
+            int rc;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                if (term.desc && !sameTermValue(stmt, term.text, previousType, previous))
+                    runs.push_back(keys.size());
+                keys.push_back(sqlite3_column_int64(stmt, 0));
+            }
+            if (rc != SQLITE_DONE)
+                impl->fail(rc, original);
+        } catch (...) {
+            sqlite3_finalize(stmt);
+            throw;
+        }
+        sqlite3_finalize(stmt);
+        if (!term.desc)
+            return;
+        std::vector<qint64> reversed;
+        reversed.reserve(keys.size());
+        size_t end = keys.size();
+        for (size_t i = runs.size(); i-- > 0;) {
+            reversed.insert(reversed.end(), keys.begin() + static_cast<std::ptrdiff_t>(runs[i]),
+                            keys.begin() + static_cast<std::ptrdiff_t>(end));
+            end = runs[i];
+        }
+        keys.swap(reversed);
+    }
+
+    // Whether column 1 holds a value equal in the order to the one before
+    // (kept in type and bytes); remembers it for the next row.
+    static bool sameTermValue(sqlite3_stmt* stmt, bool text, int& type, std::string& bytes)
+    {
+        int t = sqlite3_column_type(stmt, 1);
+        if (t == SQLITE_FLOAT)
+            t = SQLITE_INTEGER; // numbers compare by value
+        const char* data = nullptr;
+        int n = 0;
+        double number = 0;
+        if (t == SQLITE_INTEGER) {
+            number = sqlite3_column_double(stmt, 1);
+            data = reinterpret_cast<const char*>(&number);
+            n = sizeof number;
+        } else if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
+            data = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
+            n = sqlite3_column_bytes(stmt, 1);
+        }
+        bool same = t == type && static_cast<size_t>(n) == bytes.size() && (n == 0 || std::memcmp(data, bytes.data(), static_cast<size_t>(n)) == 0);
+        if (!same && t == type && t == SQLITE_TEXT && text)
+            same = CompareGerman(bytes.data(), static_cast<int>(bytes.size()), data, n) == 0;
+        type = t;
+        bytes.assign(data ? data : "", static_cast<size_t>(n));
+        return same;
     }
 
     int indexOfKey(qint64 key) const

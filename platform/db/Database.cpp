@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -32,6 +33,12 @@ constexpr const char* kMainFile = "Mirvelo.sdb";
 
 // Table files up to this size get SQLite's quick check when first attached.
 constexpr qint64 kQuickCheckMaxBytes = 64LL * 1024 * 1024;
+
+// Page cache of the check of a large table file (KiB).
+constexpr int kCheckCacheKiB = -2048;
+
+// Mapping limit of a table file while reads go through the mapping.
+constexpr qint64 kMapBytes = 2147483648LL;
 
 std::map<QString, std::weak_ptr<Database>>& registry()
 {
@@ -322,11 +329,13 @@ void DatabaseImpl::readIndexes(sql::TableInfo& info)
 {
     info.indexed.clear();
     info.upperIndexed.clear();
+    info.orderIndexed.clear();
     info.textColumns.clear();
     info.textIndex.clear();
     const QString schema = sql::QuoteIdent(info.schema);
     const QString plain = sql::IndexName(info.table, QString(), false).toLower();
     const QString upper = sql::IndexName(info.table, QString(), true).toLower();
+    const QString order = sql::OrderIndexName(info.table, QString()).toLower();
     const QString text = sql::TextIndexName(info.table);
     sqlite3_stmt* stmt = prepare(QStringLiteral("SELECT type, name FROM %1.sqlite_master WHERE (type = 'index' AND tbl_name = ?1) "
                                                 "OR (type = 'table' AND name = ?2)").arg(schema),
@@ -344,6 +353,8 @@ void DatabaseImpl::readIndexes(sql::TableInfo& info)
             info.indexed.push_back(name.mid(plain.size()));
         else if (name.startsWith(upper))
             info.upperIndexed.push_back(name.mid(upper.size()));
+        else if (name.startsWith(order))
+            info.orderIndexed.push_back(name.mid(order.size()));
     }
     sqlite3_finalize(stmt);
     if (info.textIndex.isEmpty())
@@ -460,8 +471,7 @@ void DatabaseImpl::attachNew(const QString& file)
         if (!inTransaction()) // FULL is SQLite's default, and cannot change inside one
             exec(QStringLiteral("PRAGMA %1.synchronous = FULL").arg(schema), file);
         exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(schema).arg(kTableCacheKiB), file);
-        // Read through a mapping: no copy of every page into the cache.
-        exec(QStringLiteral("PRAGMA %1.mmap_size = 2147483648").arg(schema), file);
+        applyMapping(ref);
         readColumns(ref);
         checkIntact(ref);
     } catch (...) {
@@ -470,7 +480,14 @@ void DatabaseImpl::attachNew(const QString& file)
     }
 }
 
-void DatabaseImpl::checkIntact(const AttachedTable& t)
+void DatabaseImpl::applyMapping(const AttachedTable& t)
+{
+    // Read through a mapping: no copy of every page into the cache.
+    exec(QStringLiteral("PRAGMA %1.mmap_size = %2").arg(sql::QuoteIdent(t.info.schema)).arg(mappedReads ? kMapBytes : 0),
+         t.info.fileName);
+}
+
+void DatabaseImpl::checkIntact(const AttachedTable& t, bool force)
 {
     // Once per file and process: a damaged page would otherwise show as
     // blank records, and a write could spread the damage.
@@ -481,8 +498,30 @@ void DatabaseImpl::checkIntact(const AttachedTable& t)
     // a larger table is not checked at open, so that a large address book
     // still opens at once. Damage there shows as Damaged when a statement
     // meets it.
-    if (QFileInfo(t.info.path).size() > kQuickCheckMaxBytes)
+    if (!force && QFileInfo(t.info.path).size() > kQuickCheckMaxBytes)
         return;
+    // Asked for on a large file, the check streams its pages through a
+    // small cache: through the mapping every page read would stay resident,
+    // and a large cache only slows it (each page is read once; measured
+    // 0.35 s for 115 MB with 2 MB, 0.7 s with 16 MB, 1.3 s with 64 MB).
+    const QString schema = sql::QuoteIdent(t.info.schema);
+    const bool mapped = mappedReads;
+    if (force) {
+        mappedReads = false;
+        applyMapping(t);
+        exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(schema).arg(kCheckCacheKiB), t.info.fileName);
+    }
+    const auto back = qScopeGuard([&] {
+        if (!force)
+            return;
+        mappedReads = mapped;
+        try {
+            applyMapping(t);
+            exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(schema).arg(kTableCacheKiB), t.info.fileName);
+        } catch (...) {
+            // Only speed: the table keeps the check's settings until detached.
+        }
+    });
     sqlite3_stmt* stmt = prepare(QStringLiteral("PRAGMA %1.quick_check(1)").arg(sql::QuoteIdent(t.info.schema)), t.info.fileName);
     const int rc = sqlite3_step(stmt);
     QString result = rc == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)))
@@ -887,18 +926,49 @@ QList<FieldDef> Database::TableFields(const QString& tableName)
     return out;
 }
 
+namespace {
+
+// CREATE INDEX of one of the engine's column indexes.
+QString columnIndexSql(const sql::TableInfo& info, const QString& column, AsideIndex::Kind kind, const QString& tableName)
+{
+    const int c = info.FindColumn(column);
+    if (c < 0)
+        throw DbError(DbError::Kind::NotFound, QStringLiteral("Feld '%1' nicht gefunden.").arg(column), tableName);
+    const QString name = info.columns[static_cast<size_t>(c)].name;
+    const QString q = sql::QuoteIdent(name);
+    QString index, expr;
+    switch (kind) {
+    case AsideIndex::Kind::Plain:
+        index = sql::IndexName(info.table, name, false);
+        expr = q;
+        break;
+    case AsideIndex::Kind::Upper:
+        index = sql::IndexName(info.table, name, true);
+        expr = QStringLiteral("mvupper(%1)").arg(q);
+        break;
+    case AsideIndex::Kind::Order:
+        index = sql::OrderIndexName(info.table, name);
+        expr = q + QStringLiteral(" COLLATE ") + QLatin1String(kGermanCollation);
+        break;
+    }
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON %3 (%4)")
+        .arg(sql::QuoteIdent(info.schema), sql::QuoteIdent(index), sql::QuoteIdent(info.table), expr);
+}
+
+} // namespace
+
 void Database::CreateIndex(const QString& tableName, const QString& column, bool upperCase)
 {
     d->changeIndexes(tableName, [&](AttachedTable& t) {
-        const int c = t.info.FindColumn(column);
-        if (c < 0)
-            throw DbError(DbError::Kind::NotFound, QStringLiteral("Feld '%1' nicht gefunden.").arg(column), tableName);
-        const QString name = t.info.columns[static_cast<size_t>(c)].name;
-        const QString expr = upperCase ? QStringLiteral("mvupper(%1)").arg(sql::QuoteIdent(name)) : sql::QuoteIdent(name);
-        d->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON %3 (%4)")
-                    .arg(sql::QuoteIdent(t.info.schema), sql::QuoteIdent(sql::IndexName(t.info.table, name, upperCase)),
-                         sql::QuoteIdent(t.info.table), expr),
+        d->exec(columnIndexSql(t.info, column, upperCase ? AsideIndex::Kind::Upper : AsideIndex::Kind::Plain, tableName),
                 tableName);
+    });
+}
+
+void Database::CreateOrderIndex(const QString& tableName, const QString& column)
+{
+    d->changeIndexes(tableName, [&](AttachedTable& t) {
+        d->exec(columnIndexSql(t.info, column, AsideIndex::Kind::Order, tableName), tableName);
     });
 }
 
@@ -1038,6 +1108,14 @@ bool Database::HasIndex(const QString& tableName, const QString& column, bool up
     return found;
 }
 
+bool Database::HasOrderIndex(const QString& tableName, const QString& column)
+{
+    const auto& list = d->ResolveTable(tableName).orderIndexed;
+    const bool found = std::find(list.begin(), list.end(), column.toLower()) != list.end();
+    d->releaseUnused();
+    return found;
+}
+
 bool Database::HasTextIndex(const QString& tableName)
 {
     const bool found = !d->ResolveTable(tableName).textIndex.isEmpty();
@@ -1091,6 +1169,25 @@ void Database::ReplaceTableFile(const QString& tableName, const QString& newFile
     d->locks.ReleaseExclusive(key);
 }
 
+void Database::SetBoundedMemory(bool on)
+{
+    if (d->inTransaction())
+        throw DbError(DbError::Kind::State, QStringLiteral("Der Speicherbedarf kann in einer Transaktion nicht umgestellt werden."));
+    d->exec(on ? QStringLiteral("PRAGMA temp_store = FILE") : QStringLiteral("PRAGMA temp_store = MEMORY"), {});
+    d->mappedReads = !on;
+    for (auto& [key, t] : d->tables)
+        d->applyMapping(*t);
+}
+
+void Database::CheckTable(const QString& tableName)
+{
+    const sql::TableInfo& info = d->ResolveTable(tableName);
+    const auto release = qScopeGuard([&] { d->releaseUnused(); });
+    const auto it = d->tables.find(info.key);
+    if (it != d->tables.end())
+        d->checkIntact(*it->second, true);
+}
+
 void Database::ReleaseExclusive(const QString& tableName)
 {
     const QString file = d->findFile(tableName);
@@ -1135,6 +1232,95 @@ void Database::BulkWrite(const QString& tableName)
             d->exec(trigger, x.fileName);
     }
     d->bulk.push_back(std::move(x));
+}
+
+bool Database::SetIndexesAside(const QString& tableName)
+{
+    if (d->inTransaction())
+        throw DbError(DbError::Kind::State, QStringLiteral("Eine Transaktion läuft noch."), tableName);
+    const QString key = d->ResolveTable(tableName).key;
+    if (d->asideIndexes.count(key))
+        return true;
+    // Held until RestoreIndexes: nobody else works on the table without them meanwhile.
+    try {
+        AcquireExclusive(tableName);
+    } catch (const DbError&) {
+        d->releaseUnused();
+        return false;
+    }
+    std::vector<AsideIndex> aside;
+    try {
+        d->changeIndexes(tableName, [&](AttachedTable& t) {
+            const auto take = [&](const std::vector<QString>& columns, AsideIndex::Kind kind) {
+                for (const QString& c : columns) {
+                    const QString name = kind == AsideIndex::Kind::Order ? sql::OrderIndexName(t.info.table, c)
+                                                                         : sql::IndexName(t.info.table, c, kind == AsideIndex::Kind::Upper);
+                    d->exec(QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(sql::QuoteIdent(t.info.schema), sql::QuoteIdent(name)),
+                            tableName);
+                    aside.push_back({c, kind});
+                }
+            };
+            take(t.info.indexed, AsideIndex::Kind::Plain);
+            take(t.info.upperIndexed, AsideIndex::Kind::Upper);
+            take(t.info.orderIndexed, AsideIndex::Kind::Order);
+        });
+    } catch (...) {
+        ReleaseExclusive(tableName);
+        throw;
+    }
+    d->asideIndexes[key] = std::move(aside);
+    return true;
+}
+
+void Database::RestoreIndexes(const QString& tableName)
+{
+    if (d->inTransaction())
+        throw DbError(DbError::Kind::State, QStringLiteral("Eine Transaktion läuft noch."), tableName);
+    const QString key = d->ResolveTable(tableName).key;
+    const auto it = d->asideIndexes.find(key);
+    if (it == d->asideIndexes.end()) {
+        d->releaseUnused();
+        return;
+    }
+    const std::vector<AsideIndex> aside = std::move(it->second);
+    d->asideIndexes.erase(it);
+    // All in one transaction (one sync); when that fails, each on its own,
+    // so that one that cannot be made leaves the others. Sorted with room
+    // for the whole table.
+    QStringList failed;
+    QString reason;
+    const QString schema = sql::QuoteIdent(d->ResolveTable(tableName).schema);
+    const auto cache = [&](int kib) {
+        try {
+            d->exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(schema).arg(kib), tableName);
+        } catch (const DbError&) {
+            // Only memory.
+        }
+    };
+    cache(kBulkCacheKiB);
+    try {
+        d->changeIndexes(tableName, [&](AttachedTable& t) {
+            for (const AsideIndex& x : aside)
+                d->exec(columnIndexSql(t.info, x.column, x.kind, tableName), tableName);
+        });
+    } catch (const DbError&) {
+        for (const AsideIndex& x : aside) {
+            try {
+                d->changeIndexes(tableName, [&](AttachedTable& t) {
+                    d->exec(columnIndexSql(t.info, x.column, x.kind, tableName), tableName);
+                });
+            } catch (const DbError& e) {
+                failed << x.column;
+                reason = e.text();
+            }
+        }
+    }
+    cache(kTableCacheKiB);
+    ReleaseExclusive(tableName);
+    if (!failed.isEmpty())
+        throw DbError(DbError::Kind::Io,
+                      QStringLiteral("Die Indizes auf %1 konnten nicht angelegt werden: %2").arg(failed.join(QStringLiteral(", ")), reason),
+                      tableName);
 }
 
 void DatabaseImpl::endBulk()

@@ -64,6 +64,10 @@ public:
     // German upper case of a text column (begins-with and equality
     // comparisons that ignore case).
     void CreateIndex(const QString& tableName, const QString& column, bool upperCase = false);
+    // On a text column in the German order of ORDER BY (case and accents
+    // ignored, ties in key order), so that the whole table sorted by that
+    // column is read along the index instead of being sorted.
+    void CreateOrderIndex(const QString& tableName, const QString& column);
     // The text index: a trigram index over the upper case of every text
     // and memo column, kept by triggers, that finds the rows holding a text
     // of three or more letters anywhere (LIKE '%...%' on those columns). A
@@ -72,6 +76,7 @@ public:
     void CreateTextIndex(const QString& tableName, const std::function<void(qint64 done, qint64 total)>& progress = {});
     // Whether the table has that index (column names in any case).
     bool HasIndex(const QString& tableName, const QString& column, bool upperCase = false);
+    bool HasOrderIndex(const QString& tableName, const QString& column);
     bool HasTextIndex(const QString& tableName);
 
     // Puts the complete table file newFile in place of the table's file by
@@ -81,6 +86,20 @@ public:
     // datasets on it are closed (their holders reopen them). The new file
     // must hold one table. Throws DbError; the table is then as before.
     void ReplaceTableFile(const QString& tableName, const QString& newFile, const QString& keepOldAs);
+
+    // Memory of work on whole tables. Normally reads go through a memory
+    // mapping (every page read stays resident while the table is open) and
+    // sorts and statement journals stay in memory: fastest for the program's
+    // everyday work. Bounded, reads go through the page cache and a sort
+    // larger than the cache spills to temporary files, so that a rebuild or
+    // check of a table of any size needs the same memory. Not inside a
+    // transaction (DbError State).
+    void SetBoundedMemory(bool on);
+    // SQLite's quick check of the table file whatever its size (a file up
+    // to 64 MB gets it when first opened): every page, every record's format
+    // and NOT NULL columns, read through a small cache. Throws DbError
+    // (Damaged) when the file is damaged.
+    void CheckTable(const QString& tableName);
 
     // Runs one local-SQL statement that returns no rows; returns the number
     // of rows changed (see Query for the SQL the engine understands).
@@ -104,6 +123,18 @@ public:
     // upkeep when changed or deleted. Its page cache is larger meanwhile.
     // Rollback undoes it with the rest.
     void BulkWrite(const QString& tableName);
+    // A large import (outside a transaction): the table's column indexes
+    // (not the text index) are dropped, so that rows are written without
+    // them, and RestoreIndexes makes them again at the end from all rows at
+    // once, which is far quicker than keeping them row by row. Meanwhile
+    // the table is held exclusively; statements find the same rows without
+    // the indexes. False (nothing done) while another program has the
+    // table open. A crash in between leaves the rows and no column indexes:
+    // the program makes them at its next start. RestoreIndexes makes every
+    // index it can and throws DbError naming those it could not (the table
+    // works without them).
+    bool SetIndexesAside(const QString& tableName);
+    void RestoreIndexes(const QString& tableName);
     void Commit();
     void Rollback();
     bool InTransaction() const;

@@ -47,6 +47,13 @@ struct BulkTable {
     qint64 watermark = 0; // the highest rowid when the bulk began
 };
 
+// A column index set aside for a bulk import, made again at its end.
+struct AsideIndex {
+    enum class Kind { Plain, Upper, Order };
+    QString column;
+    Kind kind = Kind::Plain;
+};
+
 struct DatabaseImpl final : sql::Catalog {
     explicit DatabaseImpl(QString folder);
     ~DatabaseImpl() override;
@@ -73,7 +80,10 @@ struct DatabaseImpl final : sql::Catalog {
     void detach(AttachedTable& table);
     void readColumns(AttachedTable& table);
     // SQLite's quick check of a newly attached file; throws DbError (Damaged).
-    void checkIntact(const AttachedTable& table);
+    // force: whatever the file's size.
+    void checkIntact(const AttachedTable& table, bool force = false);
+    // The mapping limit of an attached table by mappedReads.
+    void applyMapping(const AttachedTable& table);
     void readIndexes(sql::TableInfo& info);
     // Index upkeep: SQLite statements run in one write transaction on the
     // table, which is read anew afterwards.
@@ -118,6 +128,7 @@ struct DatabaseImpl final : sql::Catalog {
     std::vector<DataSet*> openDataSets;
     int schemaCount = 0;
     std::set<QString> checkedFiles; // files found intact (key, device, inode)
+    bool mappedReads = true;
     struct KeptKeys {
         QString schema;
         QString sql;
@@ -127,6 +138,7 @@ struct DatabaseImpl final : sql::Catalog {
     };
     std::vector<KeptKeys> keptKeys; // the latest first
     std::vector<BulkTable> bulk; // of the running transaction
+    std::map<QString, std::vector<AsideIndex>> asideIndexes; // by table key, held exclusively meanwhile
     // After the commit or rollback: the tables' caches back to their size.
     void endBulk();
 };

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -308,7 +309,39 @@ void sqlSortKey(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_blob(ctx, key.constData(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
 
+// The collation of the order indexes: texts compare by their sort keys,
+// as ORDER BY sorts them. ASCII texts (most) are compared in place.
+int compareGerman(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    const auto* a = static_cast<const unsigned char*>(p1);
+    const auto* b = static_cast<const unsigned char*>(p2);
+    if (isAscii(a, n1) && isAscii(b, n2)) {
+        const int n = std::min(n1, n2);
+        for (int i = 0; i < n; ++i) {
+            const int ca = a[i] >= 'a' && a[i] <= 'z' ? a[i] - 'a' + 'A' : a[i];
+            const int cb = b[i] >= 'a' && b[i] <= 'z' ? b[i] - 'a' + 'A' : b[i];
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+        }
+        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+    }
+    thread_local std::string ka, kb;
+    ka.clear();
+    kb.clear();
+    AppendSortKey(ka, static_cast<const char*>(p1), n1);
+    AppendSortKey(kb, static_cast<const char*>(p2), n2);
+    const int c = std::memcmp(ka.data(), kb.data(), std::min(ka.size(), kb.size()));
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    return ka.size() == kb.size() ? 0 : (ka.size() < kb.size() ? -1 : 1);
+}
+
 } // namespace
+
+int CompareGerman(const char* a, int aLength, const char* b, int bLength)
+{
+    return compareGerman(nullptr, aLength, a, bLength, b);
+}
 
 QString GermanUpper(const QString& text)
 {
@@ -405,6 +438,7 @@ void RegisterSqlFunctions(sqlite3* db)
     // indexes: a tool without it cannot write the table (instead of
     // keeping the index with SQLite's ASCII-only upper and spoiling it).
     sqlite3_create_function(db, "mvupper", 1, flags | SQLITE_INNOCUOUS, nullptr, sqlUpper, nullptr, nullptr);
+    sqlite3_create_collation(db, kGermanCollation, SQLITE_UTF8, nullptr, compareGerman);
 }
 
 } // namespace db

@@ -20,7 +20,12 @@ namespace db {
 // mvkey(x): sort key of a text in the German order with case ignored
 //           (ä as a, ß as ss, accents dropped); other values are returned
 //           unchanged.
+// Collation mvgerman: texts in the order of mvkey (the order indexes).
 void RegisterSqlFunctions(sqlite3* db);
+
+inline constexpr char kGermanCollation[] = "mvgerman";
+// The collation's comparison of two UTF-8 texts (<0, 0, >0).
+int CompareGerman(const char* a, int aLength, const char* b, int bLength);
 
 QString GermanUpper(const QString& text);
 QByteArray SortKey(const QByteArray& utf8);

@@ -293,6 +293,33 @@ struct Expr {
 };
 using ExprPtr = std::unique_ptr<Expr>;
 
+// Whether a condition reads no column but the table's row key (the
+// address list's "nr >= 1"): an index walk checks it on the index alone.
+bool readsOnlyRowKey(const Expr& e, const TableInfo& table)
+{
+    using K = Expr::K;
+    switch (e.k) {
+    case K::Null: case K::Str: case K::Num: case K::Bool: case K::Param:
+        break;
+    case K::Col: {
+        const int c = table.FindColumn(e.text);
+        if (c < 0 || table.columns[static_cast<size_t>(c)].type != FieldType::AutoInc)
+            return false;
+        break;
+    }
+    case K::Unary: case K::Binary: case K::Between: case K::In: case K::IsNull:
+        break;
+    default:
+        return false;
+    }
+    if (e.sel)
+        return false;
+    for (const ExprPtr& x : e.a)
+        if (x && !readsOnlyRowKey(*x, table))
+            return false;
+    return true;
+}
+
 struct SelectItem {
     ExprPtr expr;
     QString alias;
@@ -1788,6 +1815,7 @@ public:
         if (plan.lazy) {
             plan.source = b.scope.sources[0].info;
             plan.sourceAlias = b.scope.sources[0].alias;
+            plan.whereOnRowKey = !s.where || (plan.source && readsOnlyRowKey(*s.where, *plan.source));
             if (s.where && g_indexesUsed && plan.source) {
                 const QString n = narrowing(*s.where, b.scope, *plan.source, plan.sourceAlias);
                 if (!n.isEmpty())
@@ -1843,6 +1871,14 @@ public:
         }
         t.text = isTextType(def.type);
         t.rowKey = column && def.type == FieldType::AutoInc && b.scope.sources.size() == 1 && b.scope.sources[0].info;
+        if (column && b.scope.sources.size() == 1 && b.scope.sources[0].info) {
+            const TableInfo& info = *b.scope.sources[0].info;
+            const QString name = index >= 0 ? plan.columns[static_cast<size_t>(index)].origin
+                                            : (e.k == Expr::K::Col ? e.text : QString());
+            const int c = name.isEmpty() ? -1 : info.FindColumn(name);
+            if (c >= 0)
+                t.column = info.columns[static_cast<size_t>(c)].name;
+        }
         return t;
     }
 
@@ -1946,6 +1982,8 @@ QString IndexName(const QString& table, const QString& column, bool upperCase)
     return table + (upperCase ? QStringLiteral("_mvu_") : QStringLiteral("_mvi_")) + column;
 }
 
+QString OrderIndexName(const QString& table, const QString& column) { return table + QStringLiteral("_mvo_") + column; }
+
 QString TextIndexName(const QString& table) { return table + QStringLiteral("_mvtext"); }
 
 void SetIndexesUsed(bool used) { g_indexesUsed = used; }
@@ -1973,6 +2011,28 @@ QString SelectPlan::KeysSql(const QString& extraCondition) const
     // where an index range (with a condition) or the smallest index (without
     // one) holds every key needed; the caller sorts the keys.
     return s;
+}
+
+QString SelectPlan::IndexOrderSql() const
+{
+    if (!lazy || !source || !g_indexesUsed || !whereOnRowKey || sortTerms.size() != 1 || sortTerms[0].rowKey
+        || sortTerms[0].column.isEmpty())
+        return {};
+    const SortTerm& t = sortTerms[0];
+    // Text in the German order only along an index in that order; other
+    // values in SQLite's own order, which the sort outside SQLite keeps.
+    QString index;
+    if (t.text && listed(source->orderIndexed, t.column))
+        index = OrderIndexName(source->table, t.column);
+    else if (!t.text && listed(source->indexed, t.column))
+        index = IndexName(source->table, t.column, false);
+    if (index.isEmpty())
+        return {};
+    const QString key = QuoteIdent(sourceAlias) + QStringLiteral(".rowid");
+    const QString term = QuoteIdent(sourceAlias) + u'.' + QuoteIdent(t.column);
+    return QStringLiteral("SELECT %1, %2 FROM %3 INDEXED BY %4%5 ORDER BY %2%6, %1")
+        .arg(key, term, from, QuoteIdent(index), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
+             t.text ? QStringLiteral(" COLLATE ") + QLatin1String(kGermanCollation) : QString());
 }
 
 QString SelectPlan::RowSql() const

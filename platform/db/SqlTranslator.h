@@ -31,6 +31,8 @@ struct TableInfo {
     // table in the file, empty when there is none).
     std::vector<QString> indexed;
     std::vector<QString> upperIndexed;
+    // Text columns with an index in the German order of ORDER BY.
+    std::vector<QString> orderIndexed;
     std::vector<QString> textColumns;
     QString textIndex;
 
@@ -39,6 +41,7 @@ struct TableInfo {
 
 // Names of the engine's indexes of a table.
 QString IndexName(const QString& table, const QString& column, bool upperCase);
+QString OrderIndexName(const QString& table, const QString& column);
 QString TextIndexName(const QString& table);
 
 // Whether conditions are narrowed down through the indexes before they are
@@ -72,6 +75,7 @@ struct SelectPlan {
     QString items;   // select list
     QString from;    // FROM clause body
     QString where;   // condition, may be empty
+    bool whereOnRowKey = false; // the condition reads only the row key (or there is none)
     QString groupBy;
     QString having;
     QString orderBy; // terms with German sort keys for text, may be empty
@@ -81,6 +85,7 @@ struct SelectPlan {
         bool desc = false;
         bool text = false;   // ordered by the German sort key
         bool rowKey = false; // the table's Autoinc column: rows are stored in its order
+        QString column;      // the source table's column when the term is one
     };
     std::vector<SortTerm> sortTerms;
     std::vector<ResultColumn> columns;
@@ -90,6 +95,11 @@ struct SelectPlan {
     // Keys of the rows (lazy only): SELECT rowid[, term ...] ...; the caller
     // sorts them (by the key when KeysOrdered(), else by the terms).
     QString KeysSql(const QString& extraCondition) const;
+    // Keys of the rows in the order of the single ORDER BY term, ascending
+    // with ties by key, read along an index of the term: SELECT rowid,
+    // term ... Empty when no index serves (a condition on other columns
+    // than the row key, more terms, no such index, indexes switched off).
+    QString IndexOrderSql() const;
     // One row by key, parameter :mv_key (lazy only).
     QString RowSql() const;
     // Up to n rows by key, parameters :mv_k1 .. :mv_kn, with the key as last column.

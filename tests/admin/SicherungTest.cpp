@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "core/TabellenSchema.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "tests/support/AndererProzess.h"
@@ -128,6 +130,34 @@ TEST_F(RestoreTest, DamagedTableLeavesEveryFileUnchanged)
     EXPECT_NE(e.Result, 0);
     EXPECT_EQ(Stand(), vorher);
     EXPECT_EQ(Nachname(), QStringLiteral("Alt"));
+}
+
+// A table too large for the check at open gets the same check here.
+TEST_F(RestoreTest, DamagedLargeTableLeavesEveryFileUnchanged)
+{
+    {
+        auto gesichert = db::Database::ForFolder(m_backup);
+        gesichert->ExecSQL(QStringLiteral("CREATE TABLE \"Gross.db\" (Nr AUTOINC, Daten BLOB(1,2), PRIMARY KEY(Nr))"));
+        db::Transaction tx(gesichert);
+        for (int i = 0; i < 70; ++i)
+            gesichert->ExecSQL(QStringLiteral("INSERT INTO gross.db (Daten) VALUES (:d)"),
+                               {{QStringLiteral("d"), QByteArray(1 << 20, char('a' + i % 26))}});
+        tx.Commit();
+    }
+    const QString gross = m_backup + QStringLiteral("/Gross.db");
+    ASSERT_GT(QFileInfo(gross).size(), 64LL * 1024 * 1024);
+    QFile datei(gross);
+    ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+    datei.seek(datei.size() / 2 / 4096 * 4096); // one whole page in the middle
+    datei.write(QByteArray(4096, char(0xFF)));
+    datei.close();
+    const auto vorher = Stand();
+
+    const TRestoreErgebnis e = RestoreDateien(Quellen(), m_daten);
+    EXPECT_NE(e.Result, 0);
+    EXPECT_TRUE(e.Ursache.contains(QLatin1String("Gross.db"))) << e.Ursache.toStdString();
+    EXPECT_EQ(Stand(), vorher);
+    EXPECT_FALSE(QDir(RestoreTempFolder(m_daten)).exists());
 }
 
 #ifdef Q_OS_UNIX

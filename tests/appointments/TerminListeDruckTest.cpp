@@ -1,8 +1,12 @@
 #include "appointments/TerminListeDruck.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QColorDialog>
 #include <QDateEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include "core/DaMoTermin.h"
@@ -77,4 +81,31 @@ TEST(TerminListeDruck, DateRangeByDateGoesToPdfInOrder)
     }
     win::SetFakeNow(std::nullopt);
     qunsetenv("MIRVELO_USER_NAME");
+}
+
+TEST(TerminListeDruck, TheChosenFontAndColourPrintTheRows)
+{
+    TestRoots roots;
+    ResetGlobals();
+    ResetModulFlags();
+    TestDialogs dialogs;
+    TTerminListSelectF f;
+    dialogs.onModal(QStringLiteral("FontDialog"), [&](QDialog& d) {
+        d.findChild<QSpinBox*>(QStringLiteral("SPEFontSize"))->setValue(11);
+        d.findChild<QCheckBox*>(QStringLiteral("CBBold"))->setChecked(true);
+        dialogs.onModal(QStringLiteral("ColorDialog"), [](QDialog& c) {
+            static_cast<QColorDialog&>(c).setCurrentColor(QColor(0, 0, 255));
+            c.accept();
+        });
+        d.findChild<QPushButton*>(QStringLiteral("BBFontColor"))->click();
+        d.accept();
+    });
+    f.findChild<QPushButton*>(QStringLiteral("BBFont"))->click();
+    EXPECT_EQ(TerminDruck.Fontsize, 11);
+    EXPECT_EQ(TerminDruck.Fontstyle, FontStyles(FontStyle::Bold));
+    const report::Report r = BuildTerminListe(nullptr, 0, QString());
+    const report::Element& zeile = r.bands[1].elements.at(0);
+    EXPECT_EQ(zeile.font.pointSize(), 11);
+    EXPECT_TRUE(zeile.font.bold());
+    EXPECT_EQ(zeile.color, QColor(0, 0, 255));
 }

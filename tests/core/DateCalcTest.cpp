@@ -287,6 +287,26 @@ TEST_F(DateCalc, CompletedYearsAcross29February)
     EXPECT_EQ(GetVollendeteJahre(QDate()), 0);
 }
 
+TEST_F(DateCalc, CompletedYearsCountTheAnniversariesPassed)
+{
+    // The age on a day (plus the days given) is the number of anniversaries
+    // on or before it; a 29.02 has its anniversary on the last day of
+    // February. Checked day by day over three years.
+    for (const QDate born : {D(29, 2, 1992), D(28, 2, 1990), D(1, 3, 1988), D(31, 12, 1979), D(1, 1, 2000),
+                             D(15, 6, 2024)}) {
+        for (QDate day = D(1, 1, 2023); day <= D(31, 12, 2025); day = day.addDays(1)) {
+            SetUebersichtDatum(QDateTime(day, QTime(10, 0)));
+            for (const int days : {0, -5, 3}) {
+                int erwartet = 0;
+                while (born.addYears(erwartet + 1) <= day.addDays(days))
+                    ++erwartet;
+                ASSERT_EQ(GetVollendeteJahrePlusDays(days, born), erwartet)
+                    << DateToStrDE(born).toStdString() << " on " << DateToStrDE(day).toStdString() << " " << days;
+            }
+        }
+    }
+}
+
 TEST_F(DateCalc, UnsetReferenceMeansNow)
 {
     EXPECT_EQ(GetDaysToNextJahrestag(D(16, 6, 2000)), 1);

@@ -1,5 +1,7 @@
 #include "mainwindow/MainDatenbank.h"
 
+#include <QMenu>
+
 #include "core/ListenU.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
@@ -53,6 +55,46 @@ TEST_F(MainWindowTest, SwitchToARegisteredDatabaseAndBack)
     EXPECT_FALSE(DBOperationActive);
     EXPECT_TRUE(FieldEventsActive);
     (void)alt;
+}
+
+TEST_F(MainWindowTest, TheRegisteredDatabasesDropDownOpensTheFolderOfItsItem)
+{
+    datenordner({{"Adler", "Anna"}});
+    const QString neu = m_roots.path(QStringLiteral("zweite"));
+    QDir().mkpath(neu);
+    {
+        db::Query q;
+        ASSERT_TRUE(CreateTabelle(q, neu, TTabelle::Adressen));
+    }
+    TKR1F& w = starten();
+    w.ShowDataPage();
+    auto* pm = w.findChild<QMenu*>(QStringLiteral("PMRegDB"));
+    ASSERT_TRUE(pm);
+    const auto item = [&](const char* name) { return pm->findChild<QAction*>(QLatin1String(name)); };
+    ASSERT_TRUE(w.findChild<QAction*>(QStringLiteral("TBRegDB")));
+
+    RegDB = {};
+    RegDB[2] = DBPath;
+    RegDB[5] = neu;
+    w.PMRegDBPopup();
+    EXPECT_EQ(item("pmiRegDB0")->text(), QStringLiteral("[LEER]"));
+    EXPECT_FALSE(item("pmiRegDB0")->isEnabled());
+    EXPECT_TRUE(item("pmiRegDB0")->isVisible());
+    EXPECT_FALSE(item("pmiRegDB1")->isVisible());
+    EXPECT_TRUE(item("pmiRegDB2")->isChecked());
+    EXPECT_EQ(item("pmiRegDB5")->text(), QStringLiteral("5:  ") + neu);
+    EXPECT_EQ(item("pmiRegDB5")->toolTip(), QStringLiteral(" Datenbank öffnen:  ") + neu);
+    EXPECT_TRUE(item("pmiRegistrierteDatenbanken1")->isEnabled());
+    DBOperationActive = true;
+    w.PMRegDBPopup();
+    EXPECT_FALSE(item("pmiRegistrierteDatenbanken1")->isEnabled());
+    DBOperationActive = false;
+
+    m_dialogs.answer(ui::mrNo); // no new overview
+    item("pmiRegDB5")->trigger();
+    EXPECT_EQ(DBPath, neu);
+    EXPECT_TRUE(KRDB->QMain.Active());
+    RegDB = {};
 }
 
 TEST_F(MainWindowTest, WriteProbeOfAFolder)

@@ -1,8 +1,10 @@
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "output/DruckFormate.h"
 #include "output/ETKSelectForm.h"
+#include "output/QRDesignForm.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/PdfLesen.h"
 
@@ -74,4 +76,27 @@ TEST_F(MainDruckTest, EmptyListAsksBeforePrinting)
     w.DruckBefehl("miETKSerien1");
     ASSERT_FALSE(m_dialogs.asked().empty());
     EXPECT_TRUE(m_dialogs.asked().back().text.startsWith(QStringLiteral("Es wird kein Datensatz zum Ausdrucken angezeigt.")));
+}
+
+TEST_F(MainDruckTest, ReportButtonsAndExtrasItemsOpenTheDesigner)
+{
+    datenordner({{"Adler", "Anna", "Bonn"}});
+    TKR1F& w = starten();
+    QStringList dateien;
+    m_dialogs.onModal(QStringLiteral("TQRDesignF"), [&](QDialog& d) {
+        dateien << QFileInfo(static_cast<TQRDesignF&>(d).Datei()).fileName();
+        d.accept();
+    });
+    control<QAction>("TBNewReport")->trigger();
+    w.DruckBefehl("miReporterstellen2");
+    EXPECT_EQ(dateien, (QStringList{QStringLiteral("Report1.qr2"), QStringLiteral("Report2.qr2")}));
+
+    for (const char* name : {"TBEditReport", "miReportbearbeiten2"}) {
+        SCOPED_TRACE(name);
+        m_dialogs.answerText(QString()); // the file chooser cancelled
+        control<QAction>(name)->trigger();
+        ASSERT_FALSE(m_dialogs.asked().empty());
+        EXPECT_EQ(m_dialogs.asked().back().title, QStringLiteral("Report \u00f6ffnen..."));
+    }
+    EXPECT_EQ(dateien.size(), 2);
 }

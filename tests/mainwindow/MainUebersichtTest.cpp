@@ -1,6 +1,8 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QListWidget>
+#include <QMenu>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -11,6 +13,7 @@
 #include "core/DateCalc.h"
 #include "core/FensterHooks.h"
 #include "core/ListenUFelder.h"
+#include "core/ProgressForm.h"
 #include "core/ReminderForm.h"
 #include "core/TerminReminderU.h"
 #include "mainwindow/MainUebersicht.h"
@@ -459,6 +462,140 @@ TEST_F(MainUebersichtTest, TaskPanelSizes)
     EXPECT_EQ(TaskPanelHeight, 130);
     seite().SPTaskCloseClick();
     EXPECT_FALSE(panel->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainUebersichtTest, InfoPanelFollowsItsOptionsAndTheStandardView)
+{
+    ordner();
+    TKR1F& w = starten();
+    auto* panel = control<QWidget>("InfoPanel");
+    auto* splitter = control<QSplitter>("SplitterInfo");
+    // On the left, without calendar and module buttons.
+    Optionen.InfoPanelAnordnung = 0;
+    Optionen.InfoPanelKalender = false;
+    Optionen.InfoPanelButton = false;
+    Optionen.InfoPanelListe = true;
+    seite().ArrangeInfoPanel();
+    EXPECT_EQ(splitter->indexOf(panel), 0);
+    EXPECT_TRUE(control<QWidget>("InfoPanel2")->isHidden());
+    EXPECT_TRUE(control<QWidget>("InfoPanel3")->isHidden());
+    EXPECT_FALSE(control<QWidget>("InfoPanel4")->isHidden());
+    EXPECT_FALSE(control<QToolButton>("SPInfoRight")->isHidden());
+    EXPECT_TRUE(control<QToolButton>("SPInfoLeft")->isHidden());
+    control<QToolButton>("SPInfoRight")->click();
+    EXPECT_EQ(Optionen.InfoPanelAnordnung, 1);
+    EXPECT_EQ(splitter->indexOf(panel), 1);
+
+    // The standard view brings back every part, the tool bar and the task list.
+    control<QToolButton>("SPInfoClose")->click();
+    EXPECT_TRUE(panel->isHidden());
+    w.findChild<QToolBar*>(QStringLiteral("ToolBar1"))->hide();
+    seite().SPTaskCloseClick();
+    TaskPanelHeight = 300;
+    w.miStandardansicht1Click();
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_FALSE(control<QWidget>("InfoPanel2")->isHidden());
+    EXPECT_FALSE(control<QWidget>("InfoPanel3")->isHidden());
+    EXPECT_FALSE(control<QWidget>("TaskPanel")->isHidden());
+    EXPECT_FALSE(w.findChild<QToolBar*>(QStringLiteral("ToolBar1"))->isHidden());
+    EXPECT_EQ(TaskPanelHeight, 130);
+    EXPECT_EQ(splitter->indexOf(panel), 1);
+}
+
+TEST_F(MainUebersichtTest, PopupMenusNameThePageShown)
+{
+    ordner();
+    starten();
+    const auto aktion = [&](QMenu* m, const char* name) {
+        QAction* a = m->findChild<QAction*>(QLatin1String(name));
+        EXPECT_TRUE(a) << name;
+        return a;
+    };
+    // The start page is checked; after the appointment overview that one.
+    seite().PMUebersichtPopup();
+    EXPECT_TRUE(aktion(seite().PMUebersicht, "pmiUebersicht1")->isChecked());
+    seite().miAktuelleTermine1Click();
+    seite().PMUebersichtPopup();
+    EXPECT_FALSE(aktion(seite().PMUebersicht, "pmiUebersicht1")->isChecked());
+    EXPECT_TRUE(aktion(seite().PMUebersicht, "pmiUebersicht5")->isChecked());
+    EXPECT_FALSE(aktion(seite().PMUebersicht, "pmiUebersichtKopieren")->isEnabled());
+
+    // The print menu's first item follows the page, all wait for a running operation.
+    const std::pair<int, const char*> druck[] = {{5, "Terminübersicht  [0..6 Tage]..."},
+                                                 {2, "Ereignis-Jahresübersicht..."},
+                                                 {8, "Feiertagsübersicht  [0..6 Tage]..."}};
+    for (const auto& [typ, caption] : druck) {
+        UebersichtTyp = Word(typ);
+        seite().PMDruckenPopup();
+        EXPECT_EQ(aktion(seite().PMDrucken, "pmiDruckUebersicht")->text(), QString::fromUtf8(caption));
+    }
+    EXPECT_EQ(aktion(seite().PMDrucken, "pmiDruckAufgaben")->text(), QStringLiteral("Aufgabenliste  [0..6 Tage]..."));
+    DBOperationActive = true;
+    seite().PMDruckenPopup();
+    EXPECT_FALSE(aktion(seite().PMDrucken, "pmiDruckListen")->isEnabled());
+    DBOperationActive = false;
+    seite().PMEreignisPopup();
+    EXPECT_EQ(aktion(seite().PMEreignis, "pmiAktuelleNotizen1")->text(),
+              QStringLiteral("Aktuelle Notizübersicht neu erstellen  [0..6 Tage]"));
+    EXPECT_EQ(control<QAction>("TBVorausschau")->toolTip(),
+              QStringLiteral("Aktuelle Ereignisübersicht neu erstellen  [0..6 Tage]"));
+
+    // The today grid's menu edits its row; an empty grid offers nothing to edit.
+    seite().PMDBDGridPopup(0);
+    QAction* bearbeiten = aktion(seite().PMDBDGrid[0], "pmiDatensatzbearbeiten");
+    EXPECT_TRUE(bearbeiten->isEnabled());
+    EXPECT_TRUE(bearbeiten->text().contains(QStringLiteral("Meier"), Qt::CaseInsensitive)) << bearbeiten->text().toStdString();
+    EMailRec.EMail = QStringLiteral("anna@meier.de");
+    EMailRec.EMail2.clear();
+    seite().PMDBDGridPopup(0);
+    EXPECT_EQ(aktion(seite().PMDBDGrid[0], "pmiSendEmail1")->text(), QStringLiteral("anna@meier.de"));
+    EXPECT_FALSE(aktion(seite().PMDBDGrid[0], "pmiSendEmail2")->isVisible());
+    seite().SPDetail0Click(2); // wedding days: none in the fixture
+    seite().PMDBDGridPopup(0);
+    EXPECT_FALSE(aktion(seite().PMDBDGrid[0], "pmiDatensatzbearbeiten")->isEnabled());
+}
+
+TEST_F(MainUebersichtTest, EventFontNameListPrintAndProgress)
+{
+    ordner();
+    starten();
+    // The font dialog keeps to 10..12 point and stores name, size and style.
+    m_dialogs.onModal(QStringLiteral("FontDialog"), [](QDialog& d) {
+        auto* size = d.findChild<QSpinBox*>(QStringLiteral("SPEFontSize"));
+        EXPECT_EQ(size->minimum(), 10);
+        EXPECT_EQ(size->maximum(), 12);
+        size->setValue(12);
+        d.findChild<QCheckBox*>(QStringLiteral("CBBold"))->setChecked(true);
+        d.accept();
+    });
+    seite().pmiEreignisschriftart1Click();
+    EXPECT_EQ(Optionen.EAStyle[0].Size, 12);
+    EXPECT_TRUE(Optionen.EAStyle[0].Style.testFlag(FontStyle::Bold));
+    EXPECT_FALSE(Optionen.EAStyle[0].Style.testFlag(FontStyle::Italic));
+
+    // The name list is written when it is printed, not at start.
+    EXPECT_TRUE(seite().RichEditListe->document()->isEmpty());
+    seite().PdfZiel = m_roots.path(QStringLiteral("namensliste.pdf"));
+    m_dialogs.answer(QDialog::Accepted);
+    seite().miNamensliste1Click();
+    EXPECT_TRUE(seite().RichEditListe->document()->toPlainText().contains(QStringLiteral("MEIER"), Qt::CaseInsensitive))
+        << seite().RichEditListe->document()->toPlainText().toStdString() << NamensListe.join(QStringLiteral("|")).toStdString();
+    EXPECT_TRUE(ReadTestFile(seite().PdfZiel).startsWith("%PDF"));
+
+    // A page built in the shown window reports its progress, and the window
+    // goes with the page.
+    m_dialogs.clearAsked();
+    seite().miEreignisse1Click();
+    bool gezeigt = false;
+    for (const ui::Asked& a : m_dialogs.asked())
+        gezeigt = gezeigt || (a.what == QStringLiteral("show") && a.objectName == QStringLiteral("ProgressF"));
+    EXPECT_TRUE(gezeigt);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ProgressF);
 }
 
 } // namespace

@@ -322,4 +322,67 @@ TEST_F(CSVImportUTest, AKillLeavesOnlyCommittedBatches)
     }
 }
 
+TEST_F(CSVImportUTest, ALargeImportBuildsTheIndexesAtItsEndAndAfterAKill)
+{
+    QString text = QStringLiteral("Nachname;Vorname;Ort;Geburtstag\r\n");
+    for (int i = 0; i < 2400; ++i)
+        text += QStringLiteral("Name%1;V;Ort%2;01.02.1990\r\n").arg(i).arg(i % 7);
+    const QString datei = QStringLiteral("krdaten.db");
+    const auto indiziert = [&] {
+        auto database = db::Database::ForFolder(m_dir);
+        return database->HasIndex(datei, QStringLiteral("GBSi")) && database->HasIndex(datei, QStringLiteral("Ort"), true)
+               && database->HasOrderIndex(datei, QStringLiteral("Nachname")) && database->HasTextIndex(datei);
+    };
+    // The same rows with and without the indexes.
+    const auto orte = [&] {
+        QList<int> n;
+        for (bool mit : {false, true}) {
+            db::SetIndexesUsed(mit);
+            db::Query q;
+            q.SetDatabaseName(m_dir);
+            q.SQL().Add(QStringLiteral("SELECT * FROM krdaten.db WHERE UPPER(Ort) LIKE 'ORT3%' OR Nachname LIKE '%me1%'"));
+            q.Open();
+            n << q.RecordCount();
+        }
+        EXPECT_EQ(n[0], n[1]);
+        return n[1];
+    };
+    const auto erwartet = [](int zeilen) {
+        int n = 0;
+        for (int i = 0; i < zeilen; ++i)
+            n += i % 7 == 3 || QString::number(i).startsWith(u'1');
+        return n;
+    };
+    ASSERT_TRUE(indiziert());
+
+    ImportAuftrag a = auftrag(TransferArt::Adressen, text);
+    a.batch = 500;
+    a.fortschritt = [](int, int done) { return done <= 2100; };
+    EXPECT_EQ(ImportCSV(a), ImportEnde::Abgebrochen);
+    EXPECT_EQ(ImportZaehler.Hinzugefuegt, 2100);
+    EXPECT_EQ(zeilen(datei, {QStringLiteral("Nr")}).size(), 2100);
+    EXPECT_TRUE(indiziert());
+    EXPECT_EQ(orte(), erwartet(2100));
+
+    // A kill in the middle leaves the committed batches; the next start makes the indexes.
+    EXPECT_EXIT(
+        {
+            ImportAuftrag b = auftrag(TransferArt::Adressen, text);
+            b.batch = 500;
+            b.frage = [](const QString&, int) { return DuplikatAntwort::Ignorieren; };
+            b.fortschritt = [&](int, int done) {
+                if (done == 3 * 500 + 10)
+                    std::_Exit(7);
+                return true;
+            };
+            ImportCSV(b);
+        },
+        ::testing::ExitedWithCode(7), "");
+    EXPECT_EQ(zeilen(datei, {QStringLiteral("Nr")}).size(), 2100 + 1500);
+    EXPECT_TRUE(CreateAdressIndizes(m_dir));
+    EXPECT_TRUE(indiziert());
+    EXPECT_EQ(orte(), erwartet(2100) + erwartet(1500));
+    EXPECT_EQ(zeilen(datei, {QStringLiteral("Nr")}).size(), 3600);
+}
+
 } // namespace

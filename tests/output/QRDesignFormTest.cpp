@@ -2,17 +2,23 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 #include "core/DaMoKR.h"
 #include "core/DateCalc.h"
 #include "core/ListenU.h"
 #include "core/ListenUFelder.h"
+#include "output/EntwurfCanvas.h"
 #include "platform/report/Render.h"
 #include "tests/support/PdfLesen.h"
 #include "tests/support/TestSupport.h"
@@ -164,6 +170,169 @@ TEST_F(DesignerTest, NewReportNeverOverwritesAnExistingFile)
     EXPECT_EQ(QFileInfo(gezeigt).fileName(), QStringLiteral("Report2.qr2"));
     EXPECT_EQ(nummer, 3);
     EXPECT_EQ(ReadTestFile(QDir(DBPath).filePath(QStringLiteral("Report1.qr2"))), QByteArray("MIRVELO-REPORT 1\r\n"));
+}
+
+namespace {
+
+// Drags with the left button from one canvas point to another.
+void Ziehen(TEntwurfCanvas* c, QPoint von, QPoint nach)
+{
+    QTest::mousePress(c, Qt::LeftButton, {}, von);
+    QTest::mouseMove(c, (von + nach) / 2);
+    QTest::mouseMove(c, nach);
+    QTest::mouseRelease(c, Qt::LeftButton, {}, nach);
+}
+
+QString Zelle(TQRDesignF& f, int row, int column)
+{
+    return f.findChild<QTableWidget*>(QStringLiteral("GridElemente"))->item(row, column)->text();
+}
+
+} // namespace
+
+TEST_F(DesignerTest, DraggingAnElementMovesItByTheDraggedMillimetresAndTheDesignKeepsIt)
+{
+    const QString datei = QDir(DBPath).filePath(QStringLiteral("Ziehen.qr2"));
+    TQRDesignF f;
+    f.NeuerReport(datei);
+    f.show();
+    const int detail = 1;
+    ASSERT_EQ(f.AddElementAt(detail, report::ElementKind::Field, QStringLiteral("Nachname"), QPointF(10, 0)), 0);
+    auto* c = f.findChild<TEntwurfCanvas*>(QStringLiteral("EntwurfCanvas"));
+    ASSERT_NE(c, nullptr);
+    const double s = c->Massstab();
+    const QPoint start = c->ElementRect(detail, 0).center().toPoint();
+
+    // 37 px right is 12.33 mm, snapped to 12.5; down by far more than the
+    // 6 mm band allows keeps the element inside it (top 1 for a 5 mm height).
+    Ziehen(c, start, start + QPoint(37, int(20 * s)));
+    const TEntwurfElement& e = f.Entwurf().baender[detail].elements[0];
+    EXPECT_EQ(e.mm.topLeft(), QPointF(22.5, 1));
+    EXPECT_EQ(Zelle(f, 0, 2), QStringLiteral("22.5"));
+    EXPECT_EQ(Zelle(f, 0, 3), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(c->ElementRect(detail, 0).left() - c->BandRect(detail).left(), 22.5 * s);
+    ASSERT_TRUE(f.Speichern());
+    TQRDesignF g;
+    ASSERT_TRUE(g.OeffneReport(datei));
+    EXPECT_EQ(g.Entwurf().baender[detail].elements[0].mm, QRectF(22.5, 1, 40, 5));
+
+    // Ctrl+Z puts the last move back, in the table too.
+    QTest::keyClick(c, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e.mm.topLeft(), QPointF(10, 0));
+    EXPECT_EQ(Zelle(f, 0, 2), QStringLiteral("10"));
+}
+
+TEST_F(DesignerTest, TableEditsMoveTheElementOnTheCanvas)
+{
+    TQRDesignF f;
+    f.NeuerReport(QDir(DBPath).filePath(QStringLiteral("Tabelle.qr2")));
+    f.show();
+    const int neu = f.AddElement(report::ElementKind::Text, QStringLiteral("Hallo"));
+    auto* c = f.findChild<TEntwurfCanvas*>(QStringLiteral("EntwurfCanvas"));
+    auto* grid = f.findChild<QTableWidget*>(QStringLiteral("GridElemente"));
+    EXPECT_EQ(c->AktivesElement(), neu);
+    grid->item(neu, 2)->setText(QStringLiteral("50"));
+    grid->item(neu, 3)->setText(QStringLiteral("2,5"));
+    grid->item(neu, 4)->setText(QStringLiteral("20"));
+    const double s = c->Massstab();
+    const QRectF band = c->BandRect(1);
+    const QRectF r = c->ElementRect(1, neu);
+    EXPECT_DOUBLE_EQ(r.left() - band.left(), 50 * s);
+    EXPECT_DOUBLE_EQ(r.top() - band.top(), 2.5 * s);
+    EXPECT_DOUBLE_EQ(r.width(), 20 * s);
+    // Choosing a row selects its element on the canvas.
+    grid->setCurrentCell(-1, -1);
+    EXPECT_EQ(c->AktivesElement(), -1);
+    grid->setCurrentCell(neu, 1);
+    EXPECT_EQ(c->AktivesElement(), neu);
+}
+
+TEST_F(DesignerTest, HandleBandEdgeAndKeysResizeAndNudge)
+{
+    TQRDesignF f;
+    f.NeuerReport(QDir(DBPath).filePath(QStringLiteral("Groesse.qr2")));
+    f.show();
+    const int detail = 1;
+    f.AddElementAt(detail, report::ElementKind::Text, QStringLiteral("A"), QPointF(0, 0));
+    auto* c = f.findChild<TEntwurfCanvas*>(QStringLiteral("EntwurfCanvas"));
+    const double s = c->Massstab();
+    const TEntwurfElement& e = f.Entwurf().baender[detail].elements[0];
+
+    // The detail's lower edge: 6 mm + 10 mm.
+    const QRectF band = c->BandRect(detail);
+    const QPoint kante(int(band.left() + 150 * s), int(band.bottom()));
+    Ziehen(c, kante, kante + QPoint(0, int(10 * s)));
+    EXPECT_DOUBLE_EQ(f.Entwurf().baender[detail].heightMm, 16);
+    EXPECT_TRUE(f.findChild<QListWidget*>(QStringLiteral("LBBaender"))->item(detail)->text().contains(u"16 mm"));
+    EXPECT_DOUBLE_EQ(f.findChild<QDoubleSpinBox*>(QStringLiteral("SPBandHoehe"))->value(), 16);
+
+    // The selected element's corner handle: 40 x 5 mm grows by 5 x 3 mm.
+    QTest::mouseClick(c, Qt::LeftButton, {}, c->ElementRect(detail, 0).center().toPoint());
+    const QPoint ecke = c->ElementRect(detail, 0).bottomRight().toPoint() - QPoint(2, 2);
+    Ziehen(c, ecke, ecke + QPoint(int(5 * s), int(3 * s)));
+    EXPECT_EQ(e.mm, QRectF(0, 0, 45, 8));
+    EXPECT_EQ(Zelle(f, 0, 4), QStringLiteral("45"));
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mod;
+        QRectF danach;
+    } tasten[] = {
+        {Qt::Key_Left, {}, QRectF(0, 0, 45, 8)},   // at the band's edge already
+        {Qt::Key_Right, {}, QRectF(1, 0, 45, 8)},
+        {Qt::Key_Down, {}, QRectF(1, 1, 45, 8)},
+        {Qt::Key_Down, Qt::ShiftModifier, QRectF(1, 1, 45, 9)},
+        {Qt::Key_Left, Qt::ShiftModifier, QRectF(1, 1, 44, 9)},
+    };
+    for (const auto& t : tasten) {
+        QTest::keyClick(c, t.key, t.mod);
+        EXPECT_EQ(e.mm, t.danach) << QKeySequence(t.key | t.mod).toString().toStdString();
+    }
+    EXPECT_EQ(Zelle(f, 0, 5), QStringLiteral("9"));
+}
+
+TEST_F(DesignerTest, PaletteToolsPlaceWhereClickedAndDeleteRemoves)
+{
+    TQRDesignF f;
+    f.NeuerReport(QDir(DBPath).filePath(QStringLiteral("Palette.qr2")));
+    f.show();
+    auto* c = f.findChild<TEntwurfCanvas*>(QStringLiteral("EntwurfCanvas"));
+    auto* grid = f.findChild<QTableWidget*>(QStringLiteral("GridElemente"));
+    const double s = c->Massstab();
+    const int titel = 0, detail = 1;
+
+    auto* feld = f.findChild<QToolButton*>(QStringLiteral("SPFeld"));
+    auto* felder = f.findChild<QComboBox*>(QStringLiteral("CBFelder"));
+    felder->setCurrentIndex(felder->findText(QStringLiteral("Nachname"), Qt::MatchFixedString));
+    feld->click();
+    EXPECT_TRUE(c->Werkzeug().has_value());
+    const QRectF band = c->BandRect(detail);
+    QTest::mouseClick(c, Qt::LeftButton, {}, (band.topLeft() + QPointF(60.4 * s, 1.1 * s)).toPoint());
+    ASSERT_EQ(f.Entwurf().baender[detail].elements.size(), 1u);
+    const TEntwurfElement& neu = f.Entwurf().baender[detail].elements[0];
+    EXPECT_EQ(neu.kind, report::ElementKind::Field);
+    EXPECT_EQ(neu.text.toLower(), QStringLiteral("nachname"));
+    EXPECT_EQ(neu.mm.topLeft(), QPointF(60.5, 1));
+    EXPECT_FALSE(feld->isChecked());
+    EXPECT_FALSE(c->Werkzeug().has_value());
+    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->currentRow(), 0);
+
+    // A tool put down with Esc places nothing.
+    f.findChild<QToolButton*>(QStringLiteral("SPLinie"))->click();
+    QTest::keyClick(c, Qt::Key_Escape);
+    EXPECT_FALSE(f.findChild<QToolButton*>(QStringLiteral("SPLinie"))->isChecked());
+    QTest::mouseClick(c, Qt::LeftButton, {}, (band.topLeft() + QPointF(150 * s, 1 * s)).toPoint());
+    EXPECT_EQ(f.Entwurf().baender[detail].elements.size(), 1u);
+
+    // Clicking an element of the title selects band and row; Delete removes it.
+    const std::size_t vorher = f.Entwurf().baender[titel].elements.size();
+    QTest::mouseClick(c, Qt::LeftButton, {}, c->ElementRect(titel, 0).center().toPoint());
+    EXPECT_EQ(f.AktivesBand(), titel);
+    EXPECT_EQ(grid->currentRow(), 0);
+    QTest::keyClick(c, Qt::Key_Delete);
+    EXPECT_EQ(f.Entwurf().baender[titel].elements.size(), vorher - 1);
+    EXPECT_EQ(grid->rowCount(), int(vorher - 1));
 }
 
 TEST_F(DesignerTest, Screenshot)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -13,11 +14,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 
 #include "core/KR1Cfg.h"
 #include "core/ListenUFelder.h"
 #include "output/ENVForm.h"
+#include "platform/ui/Ruler.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -146,6 +149,67 @@ TEST_F(SetupTest, EnvelopeFormatsAndPositionFields)
     EXPECT_FALSE(empLeft->Pruefen());
     EXPECT_EQ(m_script.asked().back().text,
               QStringLiteral("Fehlercode <2060>: Das eingegebene Zeichen ist keine g\u00fcltige Zahl"));
+}
+
+TEST_F(SetupTest, SetupPreviewsHaveRulersAndTheEnvelopeBlocksOpenTheirPage)
+{
+    ENVPos.Briefmarke = true;
+    TENVSelectF f;
+    f.show();
+    f.LBFormatClick(4); // C6, 162 x 114
+    auto* vorschau = kind<QWidget>(f, "PanelUmschlag");
+    auto* oben = kind<ui::Ruler>(f, "LinealOben");
+    auto* links = kind<ui::Ruler>(f, "LinealLinks");
+    // 0 mm at the envelope's corner, ticks to its edges, a number every 100 mm.
+    EXPECT_EQ(oben->mapTo(&f, QPoint(0, 0)).x(), vorschau->mapTo(&f, QPoint(0, 0)).x());
+    EXPECT_EQ(links->mapTo(&f, QPoint(0, 0)).y(), vorschau->mapTo(&f, QPoint(0, 0)).y());
+    EXPECT_DOUBLE_EQ(oben->ticks().back().mm, 160);
+    EXPECT_DOUBLE_EQ(links->ticks().back().mm, 110);
+    EXPECT_TRUE(oben->ticks()[10].number);
+    f.LBFormatClick(1); // C4, 324 x 229
+    EXPECT_DOUBLE_EQ(oben->ticks().back().mm, 320);
+
+    auto* seiten = kind<QTabWidget>(f, "PageControl1");
+    const struct {
+        const char* name;
+        QPoint punkt;
+        int seite;
+    } klicks[] = {{"recipient", f.EmpfaengerPos() + QPoint(4, 10), 1},
+                  {"stamp mark", QPoint(f.Groesse().width() - 30, 25), 2},
+                  {"sender", f.AbsenderPos() + QPoint(4, 5), 0}};
+    for (const auto& k : klicks) {
+        SCOPED_TRACE(k.name);
+        QTest::mouseClick(vorschau, Qt::LeftButton, {}, k.punkt);
+        EXPECT_EQ(seiten->currentIndex(), k.seite);
+    }
+    // A double click opens the block's font, colour included.
+    m_script.onModal(QStringLiteral("FontDialog"), [&](QDialog& d) {
+        m_script.onModal(QStringLiteral("ColorDialog"), [](QDialog& c) {
+            static_cast<QColorDialog&>(c).setCurrentColor(QColor(0, 0, 255));
+            c.accept();
+        });
+        d.findChild<QPushButton*>(QStringLiteral("BBFontColor"))->click();
+        d.accept();
+    });
+    QTest::mouseDClick(vorschau, Qt::LeftButton, {}, f.ZusatzPos() + QPoint(4, 6));
+    EXPECT_EQ(ENVPos.Zusatz.FontColor, 0xFF0000); // stored as 0x00BBGGRR
+
+    // The label sheet's rulers run a little past the A4 sheet.
+    TETKSelectF g;
+    g.show();
+    EXPECT_DOUBLE_EQ(kind<ui::Ruler>(g, "LinealOben")->ticks().back().mm, 220);
+    EXPECT_DOUBLE_EQ(kind<ui::Ruler>(g, "LinealLinks")->ticks().back().mm, 310);
+
+    // The list's page follows the format.
+    SetFelderDefault(FelderListe);
+    BuildDatumsFeldListe();
+    int suchJahr = 2030;
+    TListSelectF l(suchJahr, -1);
+    kind<QRadioButton>(l, "RBA5")->setChecked(true);
+    EXPECT_EQ(kind<QWidget>(l, "PanelSeite")->size(), QSize(210, 148));
+    EXPECT_DOUBLE_EQ(kind<ui::Ruler>(l, "LinealLinks")->ticks().back().mm, 140);
+    kind<QRadioButton>(l, "RBA4")->setChecked(true);
+    EXPECT_DOUBLE_EQ(kind<ui::Ruler>(l, "LinealLinks")->ticks().back().mm, 290);
 }
 
 TEST_F(SetupTest, EnvelopeWithoutSavedSettingsOpensInDL)

@@ -45,6 +45,67 @@ TEST(Ereignis, SortedListsPutReviewInOrderAndKeepOneOfEach)
     EXPECT_TRUE(ueber[4].endsWith(QStringLiteral("10;")));
 }
 
+// Lines whose order turns on hyphens, letter case and characters beyond
+// ASCII, with repeats.
+QStringList gemischteZeilen()
+{
+    QStringList z;
+    for (const char* w : {"[0000-1:00];12;Herr;MÜLLER-LÜDENSCHEID, Paul;", "[000001:00];12;Herr;MUELLER, Paul;",
+                          "[000001:00];12;Herr;Müller, Paul;", "[000001:00];12;Herr;müller, Paul;",
+                          "[000001:00];12;Herr;MÜLLERLÜDENSCHEID, Paul;", "[000001:00];12;Herr;MÜLLER-LÜDENSCHEID, Paul;",
+                          "[000001:00];12;Frau;Straße;", "[000001:00];12;Frau;STRASSE;", "[000001:00];12;Frau;Strasse;",
+                          "[000001:00];12;Frau;Ärger;", "[000001:00];12;Frau;Zorn;", "[000001:00];12;Frau;ärger;",
+                          "[000001:00];9;", "[000001:00];10;", "[000001:00];1-0;", "[000001:00];10-;",
+                          "[000001:08];10;", "[00000-1:08];x;", "[000-10:00];x;", "[0000-2:00];x;", "[000001:00];10;",
+                          "[000001:00];12;Herr;Müller, Paul;", "[000001:00];12;Frau;Ωmega;", "[000001:00];12;Frau;ωmega;",
+                          "[000001:00];12;Frau;\U0001F600;", "[000001:00];12;Frau;Zz;"})
+        z << QString::fromUtf8(w);
+    return z;
+}
+
+TEST(Ereignis, CompareIgnoresHyphensAndCaseLikeTheCopiesWithout)
+{
+    const QStringList z = gemischteZeilen();
+    const auto vorzeichen = [](int n) { return (n > 0) - (n < 0); };
+    for (const QString& a : z)
+        for (const QString& b : z) {
+            QString x = a, y = b;
+            x.remove(QLatin1Char('-'));
+            y.remove(QLatin1Char('-'));
+            int erwartet = vorzeichen(x.compare(y, Qt::CaseInsensitive));
+            if (erwartet == 0)
+                erwartet = vorzeichen(a.compare(b));
+            SCOPED_TRACE((a + QStringLiteral("  vs  ") + b).toStdString());
+            EXPECT_EQ(vorzeichen(EreignisVergleich(a, b)), erwartet);
+        }
+}
+
+TEST(Ereignis, OneSortGivesTheListOfSortedInserts)
+{
+    const QStringList z = gemischteZeilen();
+    QStringList einzeln;
+    for (const QString& zeile : z)
+        AddSortiert(einzeln, zeile);
+    ASSERT_LT(einzeln.size(), z.size()); // the repeats are gone
+
+    // All at once, reversed, and a sorted head with lines appended behind it.
+    QStringList alle = z;
+    SortiereAb(alle, 0);
+    EXPECT_EQ(alle, einzeln);
+    QStringList rueckwaerts(z.rbegin(), z.rend());
+    SortiereAb(rueckwaerts, 0);
+    EXPECT_EQ(rueckwaerts, einzeln);
+    QStringList kopf;
+    for (const QString& zeile : z.mid(0, 9))
+        AddSortiert(kopf, zeile);
+    const qsizetype ab = kopf.size();
+    kopf << z.mid(9);
+    SortiereAb(kopf, ab);
+    EXPECT_EQ(kopf, einzeln);
+    SortiereAb(kopf, kopf.size()); // nothing appended: unchanged
+    EXPECT_EQ(kopf, einzeln);
+}
+
 TEST(Ereignis, NaechsterGivesTheOffset)
 {
     EXPECT_EQ(TagAusNaechster(QStringLiteral("Heute"), true, true), 0);

@@ -1,8 +1,11 @@
 #include "overview/EreignisTextForm.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 
 #include "tests/overview/OverviewFixture.h"
 
@@ -68,6 +71,42 @@ TEST_F(EreignisTextFormTest, EditResetAndOk)
     g.miVorlageClick();
     g.reject();
     EXPECT_TRUE(Listen.EreignistextListe.value(0).startsWith(QStringLiteral("<Anrede> <Name> feiert")));
+}
+
+TEST_F(EreignisTextFormTest, PopupsFollowTheSelectionAndTheKindColumnKeepsItsWidth)
+{
+    {
+        TEreignisTextF f;
+        const auto menue = [](QMenu* m) {
+            QMetaObject::invokeMethod(m, "aboutToShow");
+            return m->actions().first();
+        };
+        EXPECT_FALSE(menue(f.PMEreignistext)->isEnabled());
+        f.ListBoxBez->setCurrentRow(3);
+        EXPECT_TRUE(menue(f.PMEreignistext)->isEnabled());
+        EXPECT_EQ(f.ListBoxTexte->currentRow(), 3);
+        f.show();
+        f.Splitter1->setSizes({210, 400});
+        f.BBOkClick();
+    }
+    EXPECT_EQ(EreignisTextBreite, 210);
+    TEreignisTextF g;
+    g.show();
+    EXPECT_EQ(g.Splitter1->sizes().value(0), 210);
+    g.reject();
+
+    EreignisTextPos.Text = QStringLiteral("Heute");
+    TEreignisDatensatzF e(QStringLiteral("Geburtstag"), 0);
+    const auto eintrag = [](QMenu* m) {
+        QMetaObject::invokeMethod(m, "aboutToShow");
+        return m->actions().first();
+    };
+    e.ListBoxVariablen->setCurrentRow(0);
+    EXPECT_FALSE(eintrag(e.PMFelder)->isEnabled());
+    EXPECT_TRUE(eintrag(e.PMVariablen)->isEnabled());
+    eintrag(e.PMVariablen)->trigger();
+    EXPECT_EQ(e.EditText->text(), QStringLiteral("Heute [ihr/sein]"));
+    EreignisTextBreite = 0;
 }
 
 } // namespace

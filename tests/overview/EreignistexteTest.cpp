@@ -61,6 +61,15 @@ TEST_F(EreignistexteTest, PlaceholdersPronounsAndBreaks)
     TEreignisArrayFeld e = anna(QStringLiteral("Frau"));
     e.Wohnort = QStringLiteral("70173, Stuttgart");
     EXPECT_EQ(SetUebersichtZeile(e, false, false), QStringLiteral("70173, Stuttgart\rMEIER, Anna[enter]"));
+
+    // Placeholders in any letter case; a record value that looks like a
+    // placeholder is written as it stands.
+    Listen.EreignistextListe[0] = QStringLiteral("<name> <<NAME>> <Wohnort <Tag> <Unbekannt> <Firma 2><Firma>");
+    e.Name = QStringLiteral("<Wohnort>");
+    e.Firma = QStringLiteral("F");
+    e.Firma2 = QStringLiteral("2");
+    EXPECT_EQ(SetUebersichtZeile(e, false, false),
+              QStringLiteral("<Wohnort> <<Wohnort>> <Wohnort 03.05. <Unbekannt> 2F"));
 }
 
 TEST_F(EreignistexteTest, QuickOpenLinks)

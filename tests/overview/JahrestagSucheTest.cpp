@@ -1,5 +1,7 @@
-#include <QComboBox>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTest>
 
 #include "overview/JahrestagSucheForm.h"
 #include "tests/overview/OverviewFixture.h"
@@ -98,4 +100,31 @@ TEST_F(JahrestagSucheTest, YearLimitAndMonths)
     m_dialogs->answer(ui::mrYes);
     EXPECT_TRUE(ok(0, QStringLiteral("2024")));
     EXPECT_TRUE(namen().isEmpty());
+}
+
+TEST_F(JahrestagSucheTest, EnterMovesOnUnlessAnInputErrorWasJustShown)
+{
+    Optionen.CBDropDown = false;
+    ColorSchema.Hintergrund = 0x0000FF; // red as the settings store it
+    TJahrestagSucheF d;
+    EXPECT_EQ(d.CBFeld2->palette().color(QPalette::Base), QColor(Qt::red));
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.CBFeld2->setFocus();
+    QTest::keyClick(d.CBFeld2, Qt::Key_Return);
+    EXPECT_TRUE(d.CBEdit2->hasFocus() || d.CBEdit2->isAncestorOf(QApplication::focusWidget()));
+
+    // After a refused value Enter stays; the next key lets it move on again.
+    d.CBFeld2->setCurrentIndex(1);
+    d.CBEdit2->setCurrentText(QStringLiteral("2030=10;x"));
+    m_dialogs->answer(ui::mrOk);
+    d.BBOkClick();
+    ASSERT_TRUE(d.EingabeFehler);
+    QWidget* fokus = QApplication::focusWidget();
+    QTest::keyClick(fokus, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), fokus);
+    EXPECT_FALSE(d.EingabeFehler);
+    QTest::keyClick(fokus, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), fokus);
+    d.reject();
 }

@@ -1,12 +1,19 @@
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -161,6 +168,57 @@ TEST_F(NamenstagFormTest, AnOwnRowSurvivesARebuild)
     EXPECT_EQ(zeilen(QStringLiteral("WHERE vorname = \"Aaron\"")), 1);
     EXPECT_FALSE(QDir(f->BackupOrdner()).exists())
         << QDir(f->BackupOrdner()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toStdString();
+}
+
+TEST_F(NamenstagFormTest, TitleClickSortsPopupFollowsButtonsFocusColours)
+{
+    auto f = gefuellt();
+    auto* kopf = f->DBGrid1->horizontalHeader();
+    const auto status = [&] { return f->StatusBar1->findChild<QLabel*>(QStringLiteral("Panel2"))->text(); };
+    // A title click sorts by its column and puts it first; the same title again turns the order round.
+    kopf->sectionClicked(2);
+    EXPECT_EQ(f->SortFeld, QStringLiteral("Geschlecht"));
+    EXPECT_EQ(f->DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Geschlecht"));
+    EXPECT_TRUE(f->RGSortierung->findChild<QRadioButton*>(QStringLiteral("RGSortierung3"))->isChecked());
+    EXPECT_EQ(status(), QStringLiteral(" Sortierung:  Benutzerdefiniert  [GESCHLECHT - Aufsteigend]"));
+    kopf->sectionClicked(0);
+    EXPECT_EQ(status(), QStringLiteral(" Sortierung:  Benutzerdefiniert  [GESCHLECHT - Absteigend]"));
+    f->QNamenstag.First();
+    const QString erstes = f->QNamenstag.FieldByName(QStringLiteral("Geschlecht")).AsString();
+    f->QNamenstag.Last();
+    EXPECT_GE(erstes, f->QNamenstag.FieldByName(QStringLiteral("Geschlecht")).AsString());
+    kopf->sectionClicked(1);
+    EXPECT_EQ(f->SortFeld, QStringLiteral("Vorname"));
+    EXPECT_TRUE(status().endsWith(QStringLiteral("[VORNAME - Aufsteigend]")));
+
+    // The pop-up's items follow their buttons.
+    const auto eintrag = [&](const char* name) {
+        return f->PMNamenstag->findChild<QAction*>(QLatin1String(name));
+    };
+    QMetaObject::invokeMethod(f->PMNamenstag, "aboutToShow");
+    EXPECT_TRUE(eintrag("pmiEdit")->isEnabled());
+    EXPECT_FALSE(eintrag("pmiPost")->isEnabled());
+    eintrag("pmiEdit")->trigger();
+    QMetaObject::invokeMethod(f->PMNamenstag, "aboutToShow");
+    EXPECT_TRUE(eintrag("pmiPost")->isEnabled());
+    EXPECT_TRUE(eintrag("pmiCancel")->isEnabled());
+    eintrag("pmiCancel")->trigger();
+    EXPECT_FALSE(f->QNamenstag.Editing());
+
+    // With edit colours on, only the focused entry is coloured.
+    ColorSchema.UseEditcolor = true;
+    ColorSchema.AktivEditFarbe = 0x00FFFF; // yellow as the settings store it
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    f->DBEdit2->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->DBEdit2->palette().color(QPalette::Base), QColor(Qt::yellow));
+    EXPECT_NE(f->DBEdit1->palette().color(QPalette::Base), QColor(Qt::yellow));
+    f->CBEdit2->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->CBEdit2->palette().color(QPalette::Base), QColor(Qt::yellow));
+    EXPECT_NE(f->DBEdit2->palette().color(QPalette::Base), QColor(Qt::yellow));
+    f->hide();
 }
 
 TEST_F(NamenstagFormTest, AFailedCopyStopsTheRebuildWith4810)

@@ -237,4 +237,95 @@ TEST_F(IndexTest, BulkWritingIndexesTheNewRowsAtTheCommitAndRollsBackWhole)
     EXPECT_THROW(m_db->BulkWrite(QStringLiteral("KRDaten.db")), db::DbError); // only inside a transaction
 }
 
+TEST_F(IndexTest, SortedListsReadAlongAnOrderIndexInTheSameOrder)
+{
+    // Names equal in the German order (case, umlaut, accent) spread over the
+    // keys, so that ties are decided by the key in both directions.
+    for (const char* name : {"müller", "Zander", "Muller", "ärger", "", "MÜLLER", "Arger", "Åberg", "zander", "Ärger",
+                             "Mueller", "", "Straße", "STRASSE", "Strasse"})
+        AddAddress(QString::fromUtf8(name));
+    Exec(QStringLiteral("UPDATE krdaten.db SET GBSi = 132 WHERE Nr > 12"));
+    m_db->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"));
+    m_db->CreateIndex(QStringLiteral("krdaten.db"), QStringLiteral("GBSi"));
+    EXPECT_TRUE(m_db->HasOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("nachname")));
+    // Written after the index was made: kept by it.
+    Exec(QStringLiteral("UPDATE krdaten.db SET Nachname = 'Muller' WHERE Nr = 2"));
+    Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nr = 7"));
+    AddAddress(QStringLiteral("MULLER"));
+    for (const char* order : {"Nachname", "Nachname DESC", "GBSi", "GBSi DESC", "4 DESC", "Vorname DESC"}) {
+        const QStringList rows = Beide(QStringLiteral("SELECT Nr, Vorname, Ort, Nachname, GBSi FROM krdaten.db ORDER BY ")
+                                       + QLatin1String(order));
+        EXPECT_EQ(rows.size(), 19) << order;
+        // The address list's condition on the row key is checked on the way.
+        EXPECT_EQ(Beide(QStringLiteral("SELECT * FROM krdaten.db WHERE (nr >= 3) AND NOT (nr IN (5, 9)) ORDER BY ")
+                        + QLatin1String(order)).size(), 15) << order;
+    }
+    EXPECT_EQ(Beide(QStringLiteral("SELECT * FROM krdaten.db ORDER BY Nachname DESC")).mid(0, 3),
+              (QStringList{"6", "13", "17"}));
+
+    // Only a whole table sorted by one column goes along the index.
+    struct Tabellen : db::sql::Catalog {
+        explicit Tabellen(db::sql::TableInfo i) : info(std::move(i)) {}
+        const db::sql::TableInfo& ResolveTable(const QString&) override { return info; }
+        db::sql::TableInfo info;
+    };
+    db::sql::TableInfo info;
+    info.key = info.fileName = QStringLiteral("krdaten.db");
+    info.stem = info.table = info.schema = QStringLiteral("KRDaten");
+    info.columns.push_back({QStringLiteral("Nr"), db::FieldType::AutoInc, 0, QStringLiteral("Autoinc"), true});
+    for (const char* n : {"Nachname", "Vorname"})
+        info.columns.push_back({QLatin1String(n), db::FieldType::String, 20, QStringLiteral("CHAR(20)"), false});
+    info.columns.push_back({QStringLiteral("GBSi"), db::FieldType::Integer, 0, QStringLiteral("INTEGER"), false});
+    info.orderIndexed = {QStringLiteral("nachname")};
+    info.indexed = {QStringLiteral("vorname"), QStringLiteral("gbsi")};
+    Tabellen katalog(info);
+    const struct {
+        const char* sql;
+        bool walk;
+    } faelle[] = {
+        {"SELECT * FROM krdaten.db ORDER BY Nachname", true},
+        {"SELECT Nr, Nachname AS N FROM krdaten.db ORDER BY 2 DESC", true},
+        {"SELECT * FROM krdaten.db ORDER BY GBSi DESC", true},
+        {"SELECT * FROM krdaten.db ORDER BY Vorname", false}, // its index is not in the German order
+        {"SELECT * FROM krdaten.db ORDER BY Nachname, Vorname", false},
+        {"SELECT * FROM krdaten.db WHERE GBSi > 3 ORDER BY Nachname", false},
+        {"SELECT * FROM krdaten.db WHERE (nr >= 1) ORDER BY Nachname", true},
+        {"SELECT * FROM krdaten.db WHERE nr >= 1 AND Vorname = 'x' ORDER BY Nachname", false},
+        {"SELECT * FROM krdaten.db ORDER BY UPPER(Nachname)", false},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(!db::sql::Translate(QLatin1String(f.sql), katalog, {}).select.IndexOrderSql().isEmpty(), f.walk) << f.sql;
+}
+
+TEST_F(IndexTest, IndexesSetAsideForAnImportComeBackWhole)
+{
+    Indizes();
+    m_db->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"));
+    const auto alle = [&] {
+        return std::vector<bool>{m_db->HasIndex(QStringLiteral("krdaten.db"), QStringLiteral("GBSi")),
+                                 m_db->HasIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"), true),
+                                 m_db->HasOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"))};
+    };
+    {
+        db::Transaction tx(m_db);
+        EXPECT_THROW(m_db->SetIndexesAside(QStringLiteral("krdaten.db")), db::DbError); // not inside a transaction
+    }
+    ASSERT_TRUE(m_db->SetIndexesAside(QStringLiteral("krdaten.db")));
+    EXPECT_EQ(alle(), std::vector<bool>(3, false));
+    EXPECT_TRUE(m_db->HasTextIndex(QStringLiteral("krdaten.db")));
+    {
+        db::Transaction tx(m_db);
+        m_db->BulkWrite(QStringLiteral("krdaten.db"));
+        AddAddress(QStringLiteral("Zeller"), {}, QStringLiteral("Zwickau"), QStringLiteral("12.05.1970"));
+        tx.Commit();
+    }
+    const QStringList ohne = Gefiltert(QStringLiteral("(Nachname = 'ze*') OR (GBS = '12.05.*')"));
+    EXPECT_EQ(ohne, (QStringList{"1", "3", "5"}));
+    m_db->RestoreIndexes(QStringLiteral("krdaten.db"));
+    EXPECT_EQ(alle(), std::vector<bool>(3, true));
+    EXPECT_EQ(Gefiltert(QStringLiteral("(Nachname = 'ze*') OR (GBS = '12.05.*')")), ohne);
+    EXPECT_EQ(Beide(QStringLiteral("SELECT * FROM krdaten.db ORDER BY Nachname DESC")), (QStringList{"5", "1", "4", "2", "3"}));
+    EXPECT_NO_THROW(m_db->RestoreIndexes(QStringLiteral("krdaten.db"))); // nothing set aside
+}
+
 } // namespace

@@ -71,4 +71,20 @@ TEST_F(KeyReuseTest, ReopenSeesEveryWrite)
     EXPECT_EQ(zeilen(alle), 32758);
 }
 
+TEST_F(KeyReuseTest, TheOtherDirectionIsNotTheKeptOne)
+{
+    const auto keep = db::Database::ForFolder(dir());
+    Exec(QStringLiteral("UPDATE krdaten.db SET Nachname = 'Zander' WHERE Nr = 7"));
+    for (const char* order : {"Nr", "Nr DESC", "Nr", "Nachname", "Nachname DESC", "Nachname"}) {
+        db::Query q;
+        OpenQuery(q, {QStringLiteral("SELECT * FROM krdaten.db ORDER BY ") + QLatin1String(order)});
+        const bool abwaerts = QLatin1String(order).endsWith(QLatin1String("DESC"));
+        const QString erste = q.FieldByName(QStringLiteral("Nr")).AsString();
+        if (QLatin1String(order).startsWith(QLatin1String("Nr")))
+            EXPECT_EQ(erste, abwaerts ? QStringLiteral("32768") : QStringLiteral("1")) << order;
+        else
+            EXPECT_EQ(erste, abwaerts ? QStringLiteral("7") : QStringLiteral("1")) << order;
+    }
+}
+
 } // namespace
