@@ -23,6 +23,7 @@
 #include "core/shared/SharedStrings.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ListenZiehen.h"
 
 namespace {
 
@@ -210,6 +211,11 @@ TAWLEditF::TAWLEditF(QWidget* owner, QStringList& liste, int listNr, int datenAr
     connect(BBCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TAWLEditF::SetStates);
     ListBox1->installEventFilter(this);
+    auto* ziehen = new ui::ListenZiehen(
+        this, [this](QListWidget*, int zeile, QListWidget*, int zielZeile) { DragDrop(zeile, zielZeile); });
+    ziehen->Verbinde(ListBox1, ListBox1);
+    // Lists filled from a column keep their order; a drag moves one row.
+    ziehen->SetErlaubt([this](QListWidget*) { return DBFeld.isEmpty() && ListBox1->selectedItems().size() == 1; });
 
     // The list as it stands; a sorted list shown in its order.
     const QStringList eintraege = Sortiert ? AuswahllisteNachOK(liste, false) : liste;
@@ -325,6 +331,17 @@ void TAWLEditF::verschiebe(int schritt)
     const int row = ListBox1->row(gewaehlt.first());
     const int ziel = std::clamp(row + schritt, 0, ListBox1->count() - 1);
     ListBox1->insertItem(ziel, ListBox1->takeItem(row));
+    SelectRow(ListBox1, ziel);
+    SetStates();
+}
+
+void TAWLEditF::DragDrop(int zeile, int zielZeile)
+{
+    if (!DBFeld.isEmpty() || zeile < 0 || zeile >= ListBox1->count())
+        return;
+    QListWidgetItem* item = ListBox1->takeItem(zeile);
+    const int ziel = zielZeile < 0 || zielZeile > ListBox1->count() ? ListBox1->count() : zielZeile;
+    ListBox1->insertItem(ziel, item);
     SelectRow(ListBox1, ziel);
     SetStates();
 }

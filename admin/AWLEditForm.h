@@ -46,6 +46,8 @@ public:
     void BBCreateListClick();
     void BBOkClick();
     void SetStates();
+    // A row dragged to zielZeile (-1: below the last row).
+    void DragDrop(int zeile, int zielZeile);
     QStringList Eintraege() const;
 
 protected:

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 
 #include "core/Globals.h"
@@ -42,6 +43,30 @@ QListWidget* TAdminDialog::Liste(const char* name)
     auto* l = new QListWidget(this);
     l->setObjectName(QLatin1String(name));
     return l;
+}
+
+QMenu* TAdminDialog::Popup(QListWidget* liste, const char* name, std::initializer_list<TPopupEintrag> eintraege)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QLatin1String(name));
+    QList<std::pair<QAction*, QPushButton*>> items;
+    for (const TPopupEintrag& e : eintraege) {
+        if (!e.knopf) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* a = menu->addAction(QString::fromUtf8(e.text));
+        a->setObjectName(QLatin1String(e.name));
+        connect(a, &QAction::triggered, e.knopf, &QPushButton::click);
+        items.append({a, e.knopf});
+    }
+    liste->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(liste, &QWidget::customContextMenuRequested, this, [liste, menu, items](const QPoint& p) {
+        for (const auto& [a, knopf] : items)
+            a->setEnabled(knopf->isEnabled());
+        menu->popup(liste->mapToGlobal(p));
+    });
+    return menu;
 }
 
 void TAdminDialog::SetButtonHints()

@@ -3,9 +3,12 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <initializer_list>
+
 class QLabel;
 class QLayout;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QStatusBar;
 
@@ -23,6 +26,16 @@ protected:
     QPushButton* Knopf(const char* name, const QString& text);
     QLabel* Beschriftung(const QString& text, QWidget* fuer = nullptr);
     QListWidget* Liste(const char* name);
+    // One item of a list box's pop-up menu: it runs the button of the same
+    // role; no button makes a separator.
+    struct TPopupEintrag {
+        const char* name;
+        const char* text;
+        QPushButton* knopf;
+    };
+    // The list box's pop-up menu; each item copies its button's enabled
+    // state when the menu opens.
+    QMenu* Popup(QListWidget* liste, const char* name, std::initializer_list<TPopupEintrag> eintraege);
     // Hints of every button on or off by Optionen.ShowHint.
     void SetButtonHints();
     void keyPressEvent(QKeyEvent* event) override;

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -67,16 +66,7 @@ TFeldAdminF::TFeldAdminF(QWidget* owner, int datenArt)
     StatusBar1->setSizeGripEnabled(false);
     layout->addWidget(StatusBar1);
 
-    auto* popup = new QMenu(this);
-    popup->setObjectName(QStringLiteral("PMFeldAdmin"));
-    QAction* pmiEdit = popup->addAction(QStringLiteral("&Feldbeschriftung ändern"));
-    pmiEdit->setObjectName(QStringLiteral("pmiEdit"));
-    ListBoxFelder->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListBoxFelder, &QWidget::customContextMenuRequested, this, [this, popup, pmiEdit](const QPoint& p) {
-        pmiEdit->setEnabled(BBEdit->isEnabled());
-        popup->popup(ListBoxFelder->mapToGlobal(p));
-    });
-    connect(pmiEdit, &QAction::triggered, this, &TFeldAdminF::BBEditClick);
+    Popup(ListBoxFelder, "PMFeldAdmin", {{"pmiEdit", "&Feldbeschriftung ändern", BBEdit}});
     connect(BBEdit, &QPushButton::clicked, this, &TFeldAdminF::BBEditClick);
     connect(ListBoxFelder, &QListWidget::itemDoubleClicked, this, [this] { BBEditClick(); });
     connect(ListBoxFelder, &QListWidget::itemSelectionChanged, this, &TFeldAdminF::SetStates);

@@ -19,6 +19,7 @@
 #include "core/ModulGlobals.h"
 #include "core/TerminListenU.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ListenZiehen.h"
 
 namespace {
 
@@ -157,6 +158,25 @@ TIndexF::TIndexF(QWidget* owner, int datenArt)
     for (QListWidget* l : {LBFelder, LBIndex, LBDefIndex})
         connect(l, &QListWidget::itemSelectionChanged, this, &TIndexF::SetButtonStates);
     LBIndex->installEventFilter(this);
+    Popup(LBFelder, "PMFelder", {{"pmiAddField", "Feld &hinzufügen", BBAddField}});
+    Popup(LBIndex, "PMIndex",
+          {{"pmiRemoveField", "Feld &entfernen", BBRemoveField},
+           {"pmiClearIndex", "Sortierung &auflösen", BBClearIndex},
+           {"", "", nullptr},
+           {"pmiSaveDefIndex", "Sortierung &speichern", BBAddDefIndex},
+           {"", "", nullptr},
+           {"pmiUp", "Nach &oben", BBUp},
+           {"pmiDown", "Nach &unten", BBDown}});
+    Popup(LBDefIndex, "PMDefIndex",
+          {{"pmiUseDefIndex", "Sortierung &verwenden", BBUseDefIndex},
+           {"pmiDeleteDefIndex", "Sortierung &löschen", BBDeleteDefIndex}});
+    auto* ziehen = new ui::ListenZiehen(
+        this, [this](QListWidget* quelle, int zeile, QListWidget* ziel, int zielZeile) {
+            DragDrop(quelle, zeile, ziel, zielZeile);
+        });
+    ziehen->Verbinde(LBFelder, LBIndex);
+    ziehen->Verbinde(LBIndex, LBFelder);
+    ziehen->Verbinde(LBIndex, LBIndex);
 
     // Show: the available columns, the current order, the saved definitions.
     if (datenArt == 0) {
@@ -220,6 +240,25 @@ void TIndexF::BBRemoveFieldClick()
     LBFelder->addItem(item->text());
     delete item;
     SelectRow(LBIndex, std::min(row, LBIndex->count() - 1));
+    SetButtonStates();
+}
+
+void TIndexF::DragDrop(QListWidget* quelle, int zeile, QListWidget* ziel, int zielZeile)
+{
+    if (zeile < 0 || zeile >= quelle->count())
+        return;
+    if (ziel == LBFelder && quelle == LBIndex) {
+        QListWidgetItem* item = LBIndex->takeItem(zeile);
+        LBFelder->addItem(item->text());
+        delete item;
+    } else if (ziel == LBIndex) {
+        QListWidgetItem* item = quelle->takeItem(zeile);
+        const int n = LBIndex->count();
+        const int pos = zielZeile < 0 || zielZeile > n ? n : zielZeile;
+        LBIndex->insertItem(pos, item->text());
+        delete item;
+        SelectRow(LBIndex, pos);
+    }
     SetButtonStates();
 }
 

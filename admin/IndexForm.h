@@ -47,6 +47,8 @@ public:
     void BBDeleteDefIndexClick();
     void BitBtnOkClick();
     void SetButtonStates();
+    // A row of quelle dropped on ziel at zielZeile (-1: below the last row).
+    void DragDrop(QListWidget* quelle, int zeile, QListWidget* ziel, int zielZeile);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -19,6 +19,7 @@
 #include "core/TerminListenU.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ListenZiehen.h"
 
 namespace {
 
@@ -178,6 +179,25 @@ TSpaltenEditorF::TSpaltenEditorF(QWidget* owner, int datenArt)
     for (QWidget* w : {static_cast<QWidget*>(LBFelderVisible), static_cast<QWidget*>(LBFelderNOTVisible),
                        static_cast<QWidget*>(Edit3), static_cast<QWidget*>(SpinEdit1)})
         w->installEventFilter(this);
+    Popup(LBFelderVisible, "PMVisible",
+          {{"pmiSpalteunsichtbar1", "Spalte &unsichtbar", BBNOTVisible},
+           {"pmiAlleSpaltenunsichtbar1", "&Alle Spalten unsichtbar", BBAllNOTVisible},
+           {"", "", nullptr},
+           {"pmiVisibleUp", "Nach &oben", BBUpVis},
+           {"pmiVisibleDown", "Nach u&nten", BBDownVis}});
+    Popup(LBFelderNOTVisible, "PMNotVisible",
+          {{"pmiSpaltesichtbar1", "Spalte &sichtbar", BBVisible},
+           {"pmiAlleSpaltensichtbar1", "&Alle Spalten sichtbar", BBAllVisible},
+           {"", "", nullptr},
+           {"pmiNotVisibleUp", "Nach &oben", BBUpNOTVis},
+           {"pmiNotVisibleDown", "Nach u&nten", BBDownNOTVis}});
+    auto* ziehen = new ui::ListenZiehen(
+        this, [this](QListWidget* quelle, int zeile, QListWidget* ziel, int zielZeile) {
+            DragDrop(quelle, zeile, ziel, zielZeile);
+        });
+    for (QListWidget* von : {LBFelderVisible, LBFelderNOTVisible})
+        for (QListWidget* nach : {LBFelderVisible, LBFelderNOTVisible})
+            ziehen->Verbinde(von, nach);
     SetButtonStates();
 }
 
@@ -233,6 +253,10 @@ void TSpaltenEditorF::ZeigeSpalte(QListWidget* liste)
 {
     const int row = SelectedRow(liste);
     if (row < 0) {
+        // Nothing selected in either list (a press on empty space): no column is shown.
+        QListWidget* andere = liste == LBFelderVisible ? LBFelderNOTVisible : LBFelderVisible;
+        if (SelectedRow(andere) < 0 && !Edit1->text().isEmpty())
+            leereAnzeige();
         SetButtonStates();
         return;
     }
@@ -348,6 +372,25 @@ void TSpaltenEditorF::Verschiebe(QListWidget* liste, int schritt)
     SelectRow(liste, ziel);
     Edit3->setText(QString::number(ziel + 1));
     SetButtonStates();
+}
+
+void TSpaltenEditorF::DragDrop(QListWidget* quelle, int zeile, QListWidget* ziel, int zielZeile)
+{
+    if (zeile < 0 || zeile >= quelle->count())
+        return;
+    speichereAnzeige();
+    {
+        const QSignalBlocker a(LBFelderVisible), b(LBFelderNOTVisible);
+        QListWidgetItem* item = quelle->takeItem(zeile);
+        const int pos = zielZeile < 0 || zielZeile > ziel->count() ? ziel->count() : zielZeile;
+        ziel->insertItem(pos, item);
+        if (quelle != ziel)
+            if (TGridFeld* f = spalte(item->text()))
+                f->Visible = ziel == LBFelderVisible;
+        quelle->clearSelection();
+        SelectRow(ziel, pos);
+    }
+    ZeigeSpalte(ziel);
 }
 
 void TSpaltenEditorF::Edit3Enter()

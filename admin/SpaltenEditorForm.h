@@ -56,6 +56,8 @@ public:
     void Edit3Enter();
     void BBOkClick();
     void SetButtonStates();
+    // A row of quelle dropped on ziel at zielZeile (-1: below the last row).
+    void DragDrop(QListWidget* quelle, int zeile, QListWidget* ziel, int zielZeile);
 
     const TGridFelder& Arbeitskopie() const { return m_kopie; }
 

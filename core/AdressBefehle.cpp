@@ -18,6 +18,20 @@
 
 namespace {
 
+// Keys per statement of the bulk commands: few statements, none beyond
+// what the engine takes.
+constexpr int kGruppe = 500;
+
+// "1,2,3" for an IN list.
+QString nummernListe(const QList<int>& nummern)
+{
+    QStringList teile;
+    teile.reserve(nummern.size());
+    for (int nr : nummern)
+        teile << QString::number(nr);
+    return teile.join(QLatin1Char(','));
+}
+
 bool einesVon(const QString& feld, std::initializer_list<const char*> namen)
 {
     for (const char* n : namen)
@@ -206,7 +220,19 @@ TErsetzenErgebnis ErsetzeFeldinhalte(const QString& ordner, const QList<int>& nu
     TErsetzenErgebnis e;
     auto datenbank = db::Database::ForFolder(ordner);
     db::Transaction transaktion(datenbank);
-    const QString sql = QStringLiteral("UPDATE krdaten.db SET ") + setzen + QStringLiteral(" WHERE nr = :nr");
+    // The addresses go to the table in groups: one statement per address
+    // cost more than the writing itself. Everything stays in the one
+    // transaction, so a stop after address i still commits exactly 1..i.
+    const QString sql = QStringLiteral("UPDATE krdaten.db SET ") + setzen + QStringLiteral(" WHERE nr IN (");
+    QList<int> offen;
+    const auto schreibe = [&] {
+        if (offen.isEmpty())
+            return;
+        const int erwartet = int(QSet<int>(offen.begin(), offen.end()).size());
+        if (datenbank->ExecSQL(sql + nummernListe(offen) + QLatin1Char(')'), werte) != erwartet)
+            throw std::runtime_error("address not written");
+        offen.clear();
+    };
     const int n = int(nummern.size());
     for (int i = 0; i < n; ++i) {
         const int nr = nummern[i];
@@ -222,15 +248,16 @@ TErsetzenErgebnis ErsetzeFeldinhalte(const QString& ordner, const QList<int>& nu
         else
             gleich = vorher.toString() == wert;
         (gleich ? e.Bereits : e.Geaendert)++;
-        werte.insert(QStringLiteral("nr"), nr);
-        if (datenbank->ExecSQL(sql, werte) != 1)
-            throw std::runtime_error("address not written");
+        offen << nr;
         ++e.Bearbeitet;
+        if (offen.size() == kGruppe)
+            schreibe();
         if (fortschritt && !fortschritt(i + 1, n) && i + 1 < n) {
             e.Abgebrochen = true;
             break;
         }
     }
+    schreibe();
     transaktion.Commit();
     return e;
 }
@@ -254,16 +281,10 @@ int LoescheAdressen(const QString& ordner, const QList<int>& nummern)
 {
     auto datenbank = db::Database::ForFolder(ordner);
     db::Transaction transaktion(datenbank);
-    // Keys in chunks, so no statement grows beyond what the engine takes.
-    constexpr int kStueck = 500;
     int geloescht = 0;
-    for (qsizetype ab = 0; ab < nummern.size(); ab += kStueck) {
-        QStringList teil;
-        for (qsizetype i = ab; i < std::min<qsizetype>(ab + kStueck, nummern.size()); ++i)
-            teil << QString::number(nummern[i]);
+    for (qsizetype ab = 0; ab < nummern.size(); ab += kGruppe)
         geloescht += datenbank->ExecSQL(QStringLiteral("DELETE FROM krdaten.db WHERE nr IN (") +
-                                        teil.join(QLatin1Char(',')) + QStringLiteral(")"));
-    }
+                                        nummernListe(nummern.mid(ab, kGruppe)) + QStringLiteral(")"));
     transaktion.Commit();
     return geloescht;
 }

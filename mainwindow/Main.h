@@ -257,6 +257,9 @@ public:
     // ---- Administration (MainAdmin.cpp): pick lists, captions, columns,
     // generators, colours, template, log, about box, bulk commands
     void WireAdminBefehle();
+    // The record-copy tool button and the address grid's copy, column and
+    // sort items.
+    void WireKopierBefehle();
     // One pick list: its editor, then the drop-downs of feldNamen refilled
     // keeping each field's value and text selection.
     void EditAuswahlliste(const QString& awlTitel, const QString& eintragName, const QString& eingabeLabel,

@@ -6,6 +6,7 @@
 
 #include "mainwindow/Main.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -171,7 +173,50 @@ void TKR1F::WireAdminBefehle()
         });
         popup("pmiBenutzeroberflaeche1", [this] { miBenutzeroberflaecheClick(0); });
     }
+    WireKopierBefehle();
     SetFensterHook(TFensterHook::Protokoll, [this](int) { ZeigeProtokoll(this); });
+}
+
+void TKR1F::WireKopierBefehle()
+{
+    // The record copy's tool button: reachable from the detail page too.
+    if (ToolBar1 && !action("TBAdresskopie")) {
+        auto* kopie = new QAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder), QStringLiteral("Kopie"), this);
+        kopie->setObjectName(QStringLiteral("TBAdresskopie"));
+        kopie->setToolTip(QStringLiteral("Datensatzkopie erstellen"));
+        connect(kopie, &QAction::triggered, this, [this] { miAdresskopie1Click(); });
+        ToolBar1->insertAction(action("TBHelp"), kopie);
+    }
+    auto* gridMenu = findChild<QMenu*>(QStringLiteral("PMDBGrid1"));
+    if (!gridMenu)
+        return;
+    const struct {
+        const char* name;
+        std::function<void()> befehl;
+        std::function<bool()> frei;
+    } eintraege[] = {
+        {"pmiDatensatzkopie", [this] { miAdresskopie1Click(); },
+         [this] {
+             const QAction* kopie = action("TBAdresskopie");
+             return kopie && kopie->isEnabled() && !DBOperationActive;
+         }},
+        {"pmiPostanschriftkopieren1", [this] { miPostanschriftkopierenClick(1); },
+         [this] { return PageControl1->currentIndex() >= 2 && ProgramReady(); }},
+        {"pmiAngezeigteFelder1", [this] { miSpaltenEditorClick(); }, [] { return ProgramReady(); }},
+        {"pmiSortierung",
+         [this] {
+             if (m_adressListe)
+                 m_adressListe->miDefinieren1Click();
+         },
+         [this] { return m_adressListe && !DBOperationActive; }},
+    };
+    for (const auto& e : eintraege) {
+        QAction* a = gridMenu->findChild<QAction*>(QLatin1String(e.name));
+        if (!a)
+            continue;
+        connect(a, &QAction::triggered, this, e.befehl);
+        connect(gridMenu, &QMenu::aboutToShow, a, [a, frei = e.frei] { a->setEnabled(frei()); });
+    }
 }
 
 // ---- Pick lists and captions ----------------------------------------------------------
@@ -280,25 +325,55 @@ void TKR1F::miBenutzeroberflaecheClick(int seite)
 
 void TKR1F::SetASWListButtons(bool enabled)
 {
+    // A long run over the addresses locks what could start another one or
+    // move the record; the buttons of the second address, the written and
+    // phone contacts and the postcodes stay as they are.
+    static const char* const kAuswahlKnoepfe[] = {
+        "Nachname",  "Vorname",      "Vorname2",     "Anrede",   "Strasse",    "Ort",        "Land",
+        "Kategorie", "Status",       "Email",        "Email2",   "Internet",   "PTel",       "Tel2",
+        "PFax",      "Mobil",        "Beruf",        "Zusatz1",  "Zusatz2",    "Titel",      "Firma",
+        "Firma2",    "Branche",      "Abteilung",    "Bundesland", "PFax2",    "Mobil2",     "Internet2",
+        "PPosition", "Persoenlich1", "Persoenlich2", "Gruppe",   "Zuordnung1", "Zuordnung2", "Zusatz3",
+        "Zusatz4",   "Zusatz5",      "Zusatz6",      "Zusatz7",  "Zusatz8"};
+    // Every heading of the menu bar: the database and view menus hold
+    // commands (switching the database, the pages) that must not run
+    // during the operation either.
+    static const char* const kMenues[] = {"mmiDatei",   "mmiBearbeiten", "mmiDatensatz", "mmiAusgabe",
+                                          "mmiSuchen",  "mmiDatenbank",  "mmiAnsicht",   "mmiOrganisation",
+                                          "mmiExtras",  "mmiOptionen",   "mmiHilfe"};
+    static const char* const kWerkzeuge[] = {
+        "TBInsert",   "TBAlleAdressen",  "TBSearch",      "TBPrint",   "TBTermin", "TBTask",
+        "TBNote",     "TBVorausschau",   "TBTerminVorausschau", "TBSuchLauf", "TBJahresTermine",
+        "TBEMail",    "TBInternet",      "TBMarkAll",     "TBCut",     "TBCopy",   "TBPaste",
+        "TBAdresskopie", "TBSortierung", "TBHide",        "TBHelp",    "TBNewReport", "TBEditReport"};
     QCoreApplication::processEvents();
-    for (const auto& [feld, knopf] : m_editor.Auswahl)
-        knopf->setEnabled(enabled);
-    PageControl1->setEnabled(enabled);
-    for (const char* name : {"CBFeld2", "CBEdit2", "SPFilterSortier"})
-        if (auto* w = PanelSuchfilter->findChild<QWidget*>(QLatin1String(name)))
-            w->setEnabled(enabled);
-    for (QToolButton* b : {m_editor.SPSetNummer, m_editor.SPAutoNummer, m_editor.SPNrGenerator, m_editor.SPSetNummer2,
-                           m_editor.SPAutoNummer2, m_editor.SPNr2Generator})
-        if (b)
-            b->setEnabled(enabled);
-    for (QAction* a : menuBar()->actions())
-        a->setEnabled(enabled);
-    ToolBar1->setEnabled(enabled);
-    if (DBNavMain)
-        DBNavMain->setEnabled(enabled);
-    for (QPushButton* b : {SPInsert, SPEdit, SPPost, SPDelete, SPCancel})
-        if (b)
-            b->setEnabled(enabled);
+    guarded(550, QStringLiteral("Fehler in SetASWListButtons."), Report::Box, [&] {
+        for (const char* feld : kAuswahlKnoepfe)
+            if (auto it = m_editor.Auswahl.find(QLatin1String(feld)); it != m_editor.Auswahl.end())
+                it->second->setEnabled(enabled);
+        PageControl1->setEnabled(enabled);
+        for (const char* name : {"CBFeld2", "CBEdit2", "SPFilterSortier"})
+            if (auto* w = PanelSuchfilter->findChild<QWidget*>(QLatin1String(name)))
+                w->setEnabled(enabled);
+        for (QToolButton* b : {m_editor.SPSetNummer, m_editor.SPAutoNummer, m_editor.SPNrGenerator,
+                               m_editor.SPSetNummer2, m_editor.SPAutoNummer2, m_editor.SPNr2Generator})
+            if (b)
+                b->setEnabled(enabled);
+        for (const char* name : kMenues)
+            if (auto* menu = menuBar()->findChild<QMenu*>(QLatin1String(name)))
+                menu->menuAction()->setEnabled(enabled);
+        for (const char* name : kWerkzeuge)
+            if (QAction* a = action(name))
+                a->setEnabled(enabled);
+        if (DBNavMain)
+            DBNavMain->setEnabled(enabled);
+        for (QPushButton* b : {SPInsert, SPEdit, SPPost, SPDelete, SPCancel})
+            if (b)
+                b->setEnabled(enabled);
+        for (const char* name : {"SPTermin", "SPTask", "SPNote", "SPPinnor"})
+            if (auto* b = findChild<QAbstractButton*>(QLatin1String(name)))
+                b->setEnabled(enabled);
+    });
     QCoreApplication::processEvents();
 }
 
@@ -500,8 +575,14 @@ void TKR1F::miAdresskopie1Click()
     db::Query* q = QMain();
     if (!q || !KRDB || !q->Active() || q->IsEmpty())
         return;
-    if (!DataPage())
-        ShowDataPage();
+    if (!DataPage()) {
+        // From the detail page the copy is of the focused grid's address.
+        const int grid = m_uebersichtSeite ? m_uebersichtSeite->DetailGridMitFokus() : -1;
+        if (grid >= 0)
+            m_uebersichtSeite->DBDGrid1DblClick(grid);
+        else
+            ShowDataPage();
+    }
     if (!DBNavMainBeforeAction(nbPost))
         return;
     const auto& feldauswahl = DatenTransferHooks().Feldauswahl;

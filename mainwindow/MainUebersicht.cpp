@@ -1198,6 +1198,17 @@ void TUebersichtSeite::DBDGrid1DblClick(int grid)
     });
 }
 
+int TUebersichtSeite::DetailGridMitFokus() const
+{
+    if (!m_c.PageControl1 || m_c.PageControl1->currentWidget() != m_c.TabDetail)
+        return -1;
+    const QWidget* fokus = m_c.PageControl1->window()->focusWidget();
+    for (int g = 0; g < int(DBDGrid.size()); ++g)
+        if (DBDGrid[g] && fokus == DBDGrid[g])
+            return g;
+    return -1;
+}
+
 void TUebersichtSeite::SetDetailGridHints()
 {
     guarded(700, QStringLiteral("Fehler beim Setzen der DBDGrid-Hinweise."), Report::Box, [&] {

@@ -106,6 +106,9 @@ public:
     // previous year; true when the key was handled.
     bool CBMonatKeyDown(int key);
     void DBDGrid1DblClick(int grid);
+    // The detail grid (0..2) that has the window's focus while the detail
+    // page is shown; -1 for none.
+    int DetailGridMitFokus() const;
     void SetDetailButtonCaptions();
     void SetDetailButtonWidths();
     void SetDetailGridColumnWidths();

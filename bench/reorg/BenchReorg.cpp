@@ -25,7 +25,7 @@
 
 #include "admin/ReOrg.h"
 #include "admin/Sicherung.h"
-#include "bench/support/Fuellen.h"
+#include "bench/support/AdressenFuellen.h"
 #include "core/TabellenSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -77,69 +77,6 @@ long ReorgPeakMB(const QString& daten, TReOrgErgebnis& e, double& sekunden, long
     return u.ru_maxrss / 1024;
 }
 
-constexpr int kDatasetRows = 100000;
-
-// The rows past the dataset's share, in one statement of plain SQLite.
-void FuelleRest(const QString& ordner, int von, int bis)
-{
-    const QString datei = QDir(ordner).filePath(QDir(ordner).entryList({QStringLiteral("krdaten.db")}, QDir::Files).at(0));
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(datei).constData(), &db);
-    db::RegisterSqlFunctions(db); // the upper-case indexes
-    OhneTextIndex(db, QFileInfo(datei).completeBaseName());
-    QString spalten = QStringLiteral("Nachname, Vorname, Ort, Geburtstag");
-    QString werte = QStringLiteral("'Name' || i, 'Vor' || (i % 977), 'Ort' || (i % 1200), "
-                                   "printf('%04d-%02d-%02d', 1950 + i % 50, 1 + i % 12, 1 + i % 28)");
-    for (const char* feld : {"Strasse", "PLZ", "Firma", "Abteilung", "PTel", "EMail", "Internet", "Kategorie", "Zusatz1"}) {
-        spalten += QStringLiteral(", ") + QLatin1String(feld);
-        // As the dataset writes them: cut to the column's width (PLZ has 6).
-        werte += QStringLiteral(", substr('%1 ' || (i % 5003), 1, %2)")
-                     .arg(QLatin1String(feld))
-                     .arg(QByteArray(feld) == "PLZ" ? 6 : 40);
-    }
-    const QString sql = QStringLiteral("WITH RECURSIVE z(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM z WHERE i < %2) "
-                                       "INSERT INTO \"%3\" (%4) SELECT %5 FROM z")
-                            .arg(von)
-                            .arg(bis - 1)
-                            .arg(QFileInfo(datei).completeBaseName(), spalten, werte);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    char* fehler = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &fehler) != SQLITE_OK)
-        std::printf("fill failed: %s\n", fehler);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    TextIndexNachFuellen(ordner);
-}
-
-// Rows through the dataset; returns their seconds.
-double Fuelle(const QString& ordner, int anzahl)
-{
-    // The table as the program makes it: with its indexes and text index.
-    {
-        db::Query q;
-        CreateTabelle(q, ordner, TTabelle::Adressen);
-    }
-    db::Table t;
-    t.SetDatabaseName(ordner);
-    t.SetTableName(QStringLiteral("KRDaten.db"));
-    t.Open();
-    QElapsedTimer uhr;
-    uhr.start();
-    db::Transaction tx(ordner);
-    for (int i = 0; i < std::min(anzahl, kDatasetRows); ++i) {
-        t.Append();
-        t.FieldByName(QStringLiteral("Nachname")).SetAsString(QStringLiteral("Name%1").arg(i));
-        t.FieldByName(QStringLiteral("Vorname")).SetAsString(QStringLiteral("Vor%1").arg(i % 977));
-        t.FieldByName(QStringLiteral("Ort")).SetAsString(QStringLiteral("Ort%1").arg(i % 1200));
-        t.FieldByName(QStringLiteral("Geburtstag")).SetAsDate(QDate(1950 + i % 50, 1 + i % 12, 1 + i % 28));
-        for (const char* feld : {"Strasse", "PLZ", "Firma", "Abteilung", "PTel", "EMail", "Internet", "Kategorie", "Zusatz1"})
-            t.FieldByName(QLatin1String(feld)).SetAsString(QStringLiteral("%1 %2").arg(QLatin1String(feld)).arg(i % 5003));
-        t.Post();
-    }
-    tx.Commit();
-    return Sekunden(uhr);
-}
-
 // synced: and on the disk, as the backup's copy is before it reports success.
 double PlainCopy(const QStringList& dateien, const QString& ziel, bool synced)
 {
@@ -169,14 +106,14 @@ int main(int argc, char** argv)
     const QString daten = tmp.path() + QStringLiteral("/data");
     QDir().mkpath(daten);
 
-    const double fill = Fuelle(daten, anzahl);
+    const double fill = FuelleAdressen(daten, anzahl);
     const int imDataset = std::min(anzahl, kDatasetRows);
     const double rate = imDataset / fill;
     std::printf("%d addresses, dataset bulk insert of %d: %.2f s, %.0f rows/s\n", anzahl, imDataset, fill, rate);
     if (anzahl > imDataset) {
         QElapsedTimer rest;
         rest.start();
-        FuelleRest(daten, imDataset, anzahl);
+        FuelleAdressenRest(daten, imDataset, anzahl);
         std::printf("the other %d by plain SQLite and the text index: %.2f s\n", anzahl - imDataset, Sekunden(rest));
     }
     // Start from a table with gaps, as after deletions.

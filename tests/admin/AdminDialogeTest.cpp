@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -5,11 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "admin/AWLEditForm.h"
 #include "admin/AdminDialoge.h"
@@ -57,6 +61,19 @@ void setzeIndexFelder()
     TerminIndexFelder = liste({QStringLiteral("WTTermin")});
     TaskIndexFelder = liste({QStringLiteral("WTStartDate"), QStringLiteral("WTEndDate")});
     NoteIndexFelder = liste({QStringLiteral("WTWVorlage")});
+}
+
+// Address grid columns Feld1..Feldn titled "Titel i", width 40 + i.
+void setzeSpalten(int n)
+{
+    GridFelder.clear();
+    for (int i = 1; i <= n; ++i) {
+        TGridFeld f;
+        f.FieldName = QStringLiteral("Feld%1").arg(i);
+        f.Title.Caption = QStringLiteral("Titel %1").arg(i);
+        f.Width = 40 + i;
+        GridFelder.push_back(f);
+    }
 }
 
 QString& indexVon(int art)
@@ -141,6 +158,57 @@ TEST_F(AdminTest, SortEditorSavedDefinitionsAndEmptyOrder)
     g.BitBtnCancel->click();
     EXPECT_EQ(Sortierung.Index, QStringLiteral("Feld03"));
     EXPECT_EQ(Sortierung.SortierungenListe.size(), 3);
+}
+
+TEST_F(AdminTest, SortEditorDragAndDrop)
+{
+    const QString s1 = QStringLiteral("Spalte 01"), s2 = QStringLiteral("Spalte 02"), s3 = QStringLiteral("Spalte 03"),
+                  s4 = QStringLiteral("Spalte 04");
+    enum Liste { Felder, Index };
+    const struct {
+        Liste von;
+        int zeile;
+        Liste nach;
+        int zielZeile;
+        QStringList index;
+        int gewaehlt; // selected row of the order, -1 none
+    } faelle[] = {
+        {Felder, 0, Index, 1, {s1, s4, s2, s3}, 1},  // inserted at the row under the mouse
+        {Felder, 0, Index, -1, {s1, s2, s3, s4}, 3}, // below the last row: appended
+        {Index, 0, Index, 2, {s2, s3, s1}, 2},       // reordered
+        {Index, 0, Index, -1, {s2, s3, s1}, 2},
+        {Index, 1, Felder, 0, {s1, s3}, -1},         // back to the available columns
+        {Felder, 0, Felder, 1, {s1, s2, s3}, -1},    // the sorted list takes nothing from itself
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.index.join(QLatin1Char(',')).toStdString());
+        Sortierung.Index = QStringLiteral("Feld01,Feld02,Feld03");
+        TIndexF form(nullptr, 0);
+        QListWidget* von = f.von == Felder ? form.LBFelder : form.LBIndex;
+        QListWidget* nach = f.nach == Felder ? form.LBFelder : form.LBIndex;
+        DropListRow(von, f.zeile, nach, f.zielZeile);
+        EXPECT_EQ(zeilen(form.LBIndex), f.index);
+        EXPECT_EQ(form.LBFelder->count(), 12 - f.index.size());
+        EXPECT_EQ(SelectedRow(form.LBIndex), f.gewaehlt);
+        const QStringList felder = zeilen(form.LBFelder);
+        EXPECT_TRUE(std::is_sorted(felder.begin(), felder.end()));
+        EXPECT_EQ(form.BBClearIndex->isEnabled(), !f.index.isEmpty());
+    }
+
+    // The pop-up items take their buttons' states and run them.
+    Sortierung.Index = QStringLiteral("Feld01,Feld02");
+    TIndexF form(nullptr, 0);
+    SelectRow(form.LBIndex, 1);
+    emit form.LBIndex->customContextMenuRequested(QPoint(1, 1));
+    auto* hoch = form.findChild<QAction*>(QStringLiteral("pmiUp"));
+    auto* runter = form.findChild<QAction*>(QStringLiteral("pmiDown"));
+    ASSERT_TRUE(hoch && runter);
+    EXPECT_TRUE(hoch->isEnabled());
+    EXPECT_FALSE(runter->isEnabled());
+    hoch->trigger();
+    EXPECT_EQ(zeilen(form.LBIndex), (QStringList{QStringLiteral("Spalte 02"), QStringLiteral("Spalte 01")}));
+    if (auto* menu = form.findChild<QMenu*>(QStringLiteral("PMIndex")))
+        menu->hide();
 }
 
 TEST_F(AdminTest, PickListEditorAddsEditsAndWrites)
@@ -236,14 +304,7 @@ TEST_F(AdminTest, PickListBuiltFromTheTableAndTheCantons)
 
 TEST_F(AdminTest, ColumnEditorKeepsWidthZeroAndClampsThePosition)
 {
-    GridFelder.clear();
-    for (int i = 1; i <= 12; ++i) {
-        TGridFeld f;
-        f.FieldName = QStringLiteral("Feld%1").arg(i);
-        f.Title.Caption = QStringLiteral("Titel %1").arg(i);
-        f.Width = 40 + i;
-        GridFelder.push_back(f);
-    }
+    setzeSpalten(12);
     const TGridFelder vorher = GridFelder;
     {
         TSpaltenEditorF f(nullptr, 0);
@@ -272,6 +333,65 @@ TEST_F(AdminTest, ColumnEditorKeepsWidthZeroAndClampsThePosition)
     EXPECT_TRUE(erste.Visible);
     EXPECT_EQ(erste.FontStyle, FontStyle::Bold | FontStyle::Italic);
     EXPECT_EQ(GridFelder.front().FieldName, QStringLiteral("Feld2"));
+}
+
+TEST_F(AdminTest, PickListAndColumnEditorDragAndDrop)
+{
+    // A pick list without a column reorders by dragging; with a column, or
+    // with several rows selected, it does not.
+    const QStringList abc{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    const struct {
+        const char* dbFeld;
+        int gewaehlt;
+        bool zweiGewaehlt;
+        int zielZeile;
+        QStringList danach;
+    } faelle[] = {
+        {"", 0, false, 2, {QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")}},
+        {"", 2, false, 0, {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}},
+        {"", 0, false, -1, {QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")}},
+        {"kategorie", 0, false, 2, abc},
+        {"", 0, true, 2, abc},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.zielZeile);
+        QStringList liste = abc;
+        TAWLEditF form(nullptr, liste, 1, 0, false, QStringLiteral("Eintrag"), QStringLiteral("Eintrag"),
+                       QLatin1String(f.dbFeld));
+        SelectRow(form.ListBox1, f.gewaehlt);
+        if (f.zweiGewaehlt)
+            form.ListBox1->item(1)->setSelected(true);
+        DropListRow(form.ListBox1, f.gewaehlt, form.ListBox1, f.zielZeile);
+        EXPECT_EQ(form.Eintraege(), f.danach);
+        if (f.danach != abc)
+            EXPECT_EQ(form.ListBox1->item(SelectedRow(form.ListBox1))->text(), abc.at(f.gewaehlt));
+    }
+
+    setzeSpalten(5);
+    TSpaltenEditorF form(nullptr, 0);
+    SelectRow(form.LBFelderVisible, 0);
+    form.SpinEdit1->setValue(77);
+    // Within the list: to the row under the mouse, the column stays shown.
+    DropListRow(form.LBFelderVisible, 0, form.LBFelderVisible, 2);
+    EXPECT_EQ(form.LBFelderVisible->item(2)->text(), QStringLiteral("Titel 1"));
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("Titel 1"));
+    EXPECT_EQ(form.Edit3->text(), QStringLiteral("3"));
+    // To the other list: hidden there, then back before the first row.
+    DropListRow(form.LBFelderVisible, 2, form.LBFelderNOTVisible, -1);
+    EXPECT_EQ(zeilen(form.LBFelderNOTVisible), QStringList{QStringLiteral("Titel 1")});
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("Nein"));
+    DropListRow(form.LBFelderVisible, 3, form.LBFelderNOTVisible, 0);
+    DropListRow(form.LBFelderNOTVisible, 1, form.LBFelderVisible, 0);
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("Ja"));
+    EXPECT_EQ(SelectedRow(form.LBFelderVisible), 0);
+    EXPECT_TRUE(form.LBFelderNOTVisible->selectedItems().isEmpty());
+    form.BBOkClick();
+    QStringList reihe;
+    for (const TGridFeld& g : GridFelder)
+        reihe << g.FieldName + (g.Visible ? QString() : QStringLiteral("-"));
+    EXPECT_EQ(reihe, (QStringList{QStringLiteral("Feld1"), QStringLiteral("Feld2"), QStringLiteral("Feld3"),
+                                  QStringLiteral("Feld4"), QStringLiteral("Feld5-")}));
+    EXPECT_EQ(GridFelder.front().Width, 77);
 }
 
 TEST_F(AdminTest, CaptionEditorChecksAndKeepsWholeFieldNames)

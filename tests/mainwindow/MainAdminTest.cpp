@@ -3,6 +3,7 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <QListWidget>
+#include <QMenu>
 #include <QToolButton>
 
 #include "appointments/TerminForm.h"
@@ -127,6 +128,42 @@ TEST_F(MainAdminTest, ReplacementAndDeletionRunOverTheListedAddresses)
     loeschen->trigger();
     EXPECT_TRUE(gespeichert(ordner, "Ort").isEmpty());
     EXPECT_EQ(qmain().RecordCount(), 0);
+}
+
+TEST_F(MainAdminTest, ALongRunLocksOnlyTheNamedControls)
+{
+    datenordner({{QStringLiteral("Muster")}});
+    TKR1F& w = starten();
+    w.ShowDataPage();
+    const auto knopf = [&w](const char* name) { return w.findChild<QToolButton*>(QLatin1String(name)); };
+    // The button's own state; the disabled page control greys every button anyway.
+    const auto frei = [](const QWidget* b) { return !b->testAttribute(Qt::WA_ForceDisabled); };
+    // A button outside the set keeps a state of its own through lock and unlock.
+    ASSERT_TRUE(knopf("SPPLZ"));
+    knopf("SPPLZ")->setEnabled(false);
+    w.SetASWListButtons(false);
+    const struct {
+        const char* name;
+        bool frei;
+    } faelle[] = {
+        {"SPNachname", false}, {"SPKategorie", false}, {"SPZusatz8", false}, {"SPNrGenerator", false},
+        {"SPStrasse2", true},  {"SPS_Kontakt1", true}, {"SPT_Kontakt1", true}, {"SPPLZ", false},
+    };
+    for (const auto& f : faelle) {
+        ASSERT_TRUE(knopf(f.name)) << f.name;
+        EXPECT_EQ(frei(knopf(f.name)), f.frei) << f.name;
+    }
+    EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("TBInsert"))->isEnabled());
+    EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("TBAdresskopie"))->isEnabled());
+    EXPECT_FALSE(w.findChild<QMenu*>(QStringLiteral("mmiDatei"))->menuAction()->isEnabled());
+    EXPECT_TRUE(w.findChild<QToolBar*>(QStringLiteral("ToolBar1"))->isEnabled());
+    EXPECT_FALSE(control<QTabWidget>("PageControl1")->isEnabled());
+
+    w.SetASWListButtons(true);
+    EXPECT_TRUE(frei(knopf("SPNachname")));
+    EXPECT_FALSE(frei(knopf("SPPLZ")));
+    EXPECT_TRUE(w.findChild<QMenu*>(QStringLiteral("mmiDatei"))->menuAction()->isEnabled());
+    EXPECT_TRUE(control<QTabWidget>("PageControl1")->isEnabled());
 }
 
 TEST_F(MainAdminTest, TheAppointmentWindowOpensTheColumnEditorThroughItsHook)

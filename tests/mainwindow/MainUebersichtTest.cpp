@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "core/DatenTransfer.h"
 #include "core/DateCalc.h"
 #include "core/FensterHooks.h"
 #include "core/ListenUFelder.h"
@@ -256,6 +257,45 @@ TEST_F(MainUebersichtTest, DetailPage)
     EXPECT_EQ(control<QToolButton>("SPDetail1")->geometry().left(), 108);
     EXPECT_EQ(control<QToolButton>("SPDetail1")->width(), 99);
     Q_UNUSED(w);
+}
+
+TEST_F(MainUebersichtTest, RecordCopyFromTheDetailPageCopiesTheFocusedGridsAddress)
+{
+    ordner();
+    TKR1F& w = starten();
+    ASSERT_TRUE(qmain().Locate(QStringLiteral("Nachname"), QStringLiteral("Meier")));
+    auto* seiten = control<QTabWidget>("PageControl1");
+    seiten->setCurrentIndex(1);
+    // This month's birthdays: the copy is of Huber's address, not of the current one.
+    auto* grid = control<QTableView>("DBDGrid3");
+    QModelIndex huber;
+    for (int r = 0; r < grid->model()->rowCount() && !huber.isValid(); ++r)
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (grid->model()->index(r, c).data().toString().contains(QStringLiteral("Huber"), Qt::CaseInsensitive))
+                huber = grid->model()->index(r, c);
+    ASSERT_TRUE(huber.isValid());
+    grid->setCurrentIndex(huber);
+    grid->setFocus();
+
+    TDatenTransferHooks& hooks = DatenTransferHooks();
+    const auto vorher = hooks.Feldauswahl;
+    QString datensatz;
+    hooks.Feldauswahl = [&](TransferArt, const QString& name, QWidget*) {
+        datensatz = name;
+        for (TEintrag& e : Adresskopie.Felder)
+            e.Auswahl = e.Feld.compare(QStringLiteral("Nachname"), Qt::CaseInsensitive) == 0;
+        Adresskopie.OK = true;
+    };
+    QAction* kopie = w.findChild<QAction*>(QStringLiteral("TBAdresskopie"));
+    ASSERT_TRUE(kopie);
+    kopie->trigger();
+    hooks.Feldauswahl = vorher;
+    EXPECT_TRUE(datensatz.contains(QStringLiteral("Huber"), Qt::CaseInsensitive)) << datensatz.toStdString();
+    EXPECT_EQ(seiten->currentIndex(), 2);
+    EXPECT_EQ(qmain().State(), db::DataSetState::Insert);
+    EXPECT_EQ(qmain().FieldByName(QStringLiteral("Nachname")).AsString(), QStringLiteral("Huber"));
+    EXPECT_TRUE(qmain().FieldByName(QStringLiteral("Vorname")).AsString().isEmpty());
+    w.miCancelClick();
 }
 
 TEST_F(MainUebersichtTest, CalendarKeepsWithinAThousandDays)

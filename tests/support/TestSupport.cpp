@@ -5,9 +5,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "platform/ui/ListenZiehen.h"
 #include "platform/win/Clock.h"
 
 void UseTestRoots(const QString& root)
@@ -61,6 +64,29 @@ QByteArray ReadTestFile(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+void DropListRow(QListWidget* quelle, int zeile, QListWidget* ziel, int zielZeile)
+{
+    QWidget* fenster = ziel->window();
+    if (!fenster->isVisible()) {
+        fenster->resize(1000, 1000);
+        fenster->show();
+    }
+    ziel->doItemsLayout();
+    QPoint pos(5, 2);
+    if (zielZeile >= 0) {
+        pos = ziel->visualItemRect(ziel->item(zielZeile)).center();
+    } else if (ziel->count() > 0) {
+        pos.setY(ziel->visualItemRect(ziel->item(ziel->count() - 1)).bottom() + 4);
+        EXPECT_LT(pos.y(), ziel->viewport()->height()) << "no space below the last row";
+    }
+    // Qt hands drop events only from a running drag to a widget; the
+    // window's drag handler takes the drop as that event would carry it.
+    const std::unique_ptr<QMimeData> daten(ui::ListenZiehen::Daten(quelle, zeile));
+    auto* ziehen = fenster->findChild<ui::ListenZiehen*>();
+    ASSERT_TRUE(ziehen) << "no drag and drop in this window";
+    ziehen->Ablegen(ziel, daten.get(), pos);
 }
 
 QStringList ComboItems(const QComboBox& combo)

@@ -49,6 +49,11 @@ class QComboBox;
 // The texts of a combo box, in order.
 QStringList ComboItems(const QComboBox& combo);
 
+class QListWidget;
+// Drops row zeile of quelle on ziel as a drag with the mouse would: on row
+// zielZeile, or below the last row for -1. Shows ziel's window to lay it out.
+void DropListRow(QListWidget* quelle, int zeile, QListWidget* ziel, int zielZeile);
+
 // Writes a file whole (test fixtures).
 void WriteTestFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadTestFile(const QString& path);
