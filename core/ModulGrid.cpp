@@ -12,6 +12,7 @@
 
 #include "core/GitterKontrast.h"
 #include "core/TerminListenU.h"
+#include "platform/db/Query.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/HintPanel.h"
@@ -163,6 +164,26 @@ QTableView* MakeModulListGrid(QWidget* parent, ui::DataSetModel& model)
             grid->setCurrentIndex(model.index(row, std::max(0, grid->currentIndex().column())));
     });
     return grid;
+}
+
+void FolgeGridZeile(QTableView* grid, ui::DataSetModel& model, db::Query& query, std::function<bool()> postPending,
+                    std::function<void()> danach)
+{
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
+                     [grid, &model, &query, postPending = std::move(postPending),
+                      danach = std::move(danach)](const QModelIndex& current) {
+                         if (!query.Active() || !current.isValid() || current.row() == query.CurrentRow())
+                             return;
+                         if (!postPending()) {
+                             grid->setCurrentIndex(model.index(query.CurrentRow(), current.column()));
+                             return;
+                         }
+                         try {
+                             query.SetRecNo(current.row() + 1);
+                         } catch (const std::exception&) {
+                         }
+                         danach();
+                     });
 }
 
 TModulFilterLeiste MakeModulFilterLeiste(QWidget* parent, const QString& titelName)
