@@ -108,6 +108,18 @@ QStringList PostanschriftSQL(int art, int nr)
             QStringLiteral("WHERE nr = ") + QString::number(nr)};
 }
 
+QStringList PostAdresseDialogSQL(int nr)
+{
+    return {QStringLiteral(
+                "SELECT nr, padrart, plz, pplz, postfach, ort, land, plz2, pplz2, postfach2, ort2, land2, strasse2, "
+                "anrede, ptel, mobil, pfax, tel2, firma, firma2, titel, padresse1, padresse2, padresse3, padresse4, "
+                "padresse5, padresse6, padresse7, vorname, vorname2, vorname || ' ' || vorname2 AS vornamen, "
+                "Nachname, vorname || '  ' || Nachname AS namen, strasse, plz || ' ' || ort AS adresse, "
+                "plz2 || ' ' || ort2 AS adresse2, pplz || ' ' || ort AS Postfachadresse, "
+                "pplz2 || ' ' || ort2 AS Postfachadresse2 FROM krdaten.db"),
+            QStringLiteral("WHERE nr = ") + QString::number(nr)};
+}
+
 QStringList PostanschriftZeilen(int art, int nr)
 {
     db::Query q;

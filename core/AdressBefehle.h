@@ -16,6 +16,9 @@
 QStringList PostanschriftSQL(int art, int nr);
 // The non-empty, trimmed lines of that postal address, in order.
 QStringList PostanschriftZeilen(int art, int nr);
+// The statement that reads the columns of both addresses of the address nr
+// that the postal-address dialog builds its lines from.
+QStringList PostAdresseDialogSQL(int nr);
 
 // ---- Field replacement over the listed addresses
 

@@ -12,11 +12,20 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QHeaderView>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "core/EditorRegeln.h"
+#include "core/Globals.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/DataBinding.h"
+#include "platform/win/Clock.h"
 
 namespace {
 
@@ -344,4 +353,143 @@ void BuildAdressEditor(TAdressEditor& e, QWidget* kopf, QWidget* pagesParent)
 
     for (int s = 0; s < AnzahlEditorSeiten; ++s)
         finishGrid(grids[s], 2);
+}
+
+// ---- Shared by the main window's editor and the address viewer -------------
+
+namespace {
+
+// Shown on a date the editor cannot believe: light red.
+constexpr qint32 kWarnfarbe = 8421631;
+
+void setBackground(QWidget* w, qint32 farbe)
+{
+    if (!w)
+        return;
+    QPalette p = w->palette();
+    const QColor c = ui::ToQColor(farbe);
+    p.setColor(QPalette::Base, c);
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QFrame*>(w))
+        p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+}
+
+// What the editor shows for a field: the typed text, which may not have
+// reached the field yet.
+QString editorWert(const TAdressEditor& editor, const char* feld)
+{
+    const QWidget* control = editor.ControlOfField(QLatin1String(feld));
+    return control ? ui::DataBinding::ControlText(control) : QString();
+}
+
+} // namespace
+
+void ClearAdressEditColor(const TAdressEditor& editor, const QWidget& fenster)
+{
+    for (const TAdressFeld& f : AdressFelder()) {
+        QWidget* w = editor.Edit[size_t(f.Nr)];
+        if (qobject_cast<QCheckBox*>(w)) {
+            setBackground(w, clBtnFace);
+            setBackground(editor.CheckPanel[size_t(f.Nr)], clBtnFace);
+        } else if (!qobject_cast<QLabel*>(w)) {
+            setBackground(w, clWindow);
+        }
+    }
+    for (int i = 1; i <= 7; ++i)
+        setBackground(editor.Wochentag[size_t(i)], clWindow);
+    for (const char* name : {"CBFeld2", "CBEdit2", "CBEditVTS"})
+        setBackground(fenster.findChild<QWidget*>(QLatin1String(name)), clWindow);
+}
+
+void CheckAdressDatumsfelder(const TAdressEditor& editor, const db::Query* query, bool pruefen)
+{
+    const QDateTime jetzt = win::Now();
+    for (int i = 0; i < DatumsFeldListe.size(); ++i) {
+        if (i == 1)
+            continue; // the name day has no year to check
+        const QString feld = DatumsFeldListe[i].section(QLatin1Char('='), 0, 0);
+        const TAdressFeld* f = AdressFeldByName(feld);
+        QLineEdit* edit = f ? editor.LineEdit(f->Nr) : nullptr;
+        if (!edit)
+            continue;
+        bool warnen = false;
+        if (pruefen && query && query->Active() && !edit->text().isEmpty()) {
+            if (const db::Field* field = query->FindField(feld); field && !field->IsNull())
+                warnen = IstUnplausiblesDatum(field->AsDate(), jetzt);
+        }
+        setBackground(edit, warnen ? kWarnfarbe : clWindow);
+    }
+}
+
+void PaintAdressEditFocus(const TAdressEditor& editor, QWidget* focus)
+{
+    if (!ColorSchema.UseEditcolor || !focus)
+        return;
+    if (auto* combo = qobject_cast<QComboBox*>(focus->parentWidget()))
+        focus = combo;
+    const int nr = editor.NrOf(focus);
+    if (nr && qobject_cast<QCheckBox*>(focus)) {
+        setBackground(focus, ColorSchema.AktivEditFarbe);
+        setBackground(editor.CheckPanel[size_t(nr)], ColorSchema.AktivEditFarbe);
+        return;
+    }
+    if (focus->objectName() == QLatin1String("CBMonat") || focus->objectName() == QLatin1String("CBJahr"))
+        return;
+    if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QComboBox*>(focus) || qobject_cast<QPlainTextEdit*>(focus))
+        setBackground(focus, ColorSchema.AktivEditFarbe);
+}
+
+void SetAdressLabelPanels(const TAdressEditor& editor, QTableView* grid)
+{
+    const QColor hintergrund = ui::ToQColor(ColorSchema.Hintergrund);
+    const QColor schrift = ui::ToQColor(ColorSchema.Schriftfarbe);
+    const int hoehe = editor.Edit[3] ? editor.Edit[3]->height() : 22;
+    const Qt::Alignment ausrichtung =
+        (ColorSchema.Ausrichtung == 1 ? Qt::AlignHCenter : ColorSchema.Ausrichtung == 2 ? Qt::AlignRight
+                                                                                         : Qt::AlignLeft) |
+        Qt::AlignVCenter;
+    for (int n = 1; n <= AnzahlEDBEdits + 2; ++n) {
+        QLabel* panel = editor.Panel[size_t(n)];
+        if (!panel)
+            continue;
+        QPalette p = panel->palette();
+        p.setColor(QPalette::Window, hintergrund);
+        p.setColor(QPalette::WindowText, schrift);
+        panel->setPalette(p);
+        panel->setAutoFillBackground(true);
+        panel->setFrameShape(ColorSchema.Anzeige3D ? QFrame::Panel : QFrame::NoFrame);
+        panel->setFrameShadow(QFrame::Raised);
+        panel->setFixedHeight(ColorSchema.Anzeige3D ? hoehe : hoehe - 1);
+        panel->setAlignment(ausrichtung);
+    }
+    if (!grid)
+        return;
+    QPalette header = grid->horizontalHeader()->palette();
+    header.setColor(QPalette::Button, hintergrund);
+    header.setColor(QPalette::Window, hintergrund);
+    header.setColor(QPalette::ButtonText, schrift);
+    grid->horizontalHeader()->setPalette(header);
+}
+
+void FillEMailVorschlaege(const TAdressEditor& editor, QComboBox* combo, const QStringList& liste)
+{
+    if (!combo)
+        return;
+    const QString email = ui::DataBinding::ControlText(combo);
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    combo->addItems(EMailVorschlaege(liste, editorWert(editor, "Vorname"), editorWert(editor, "Nachname"), email));
+    combo->setEditText(email);
+}
+
+void KuerzeVorschlagBeiAuswahl(QComboBox* combo)
+{
+    QObject::connect(combo, &QComboBox::activated, combo, [combo] {
+        const QString text = combo->currentText();
+        if (HatVorschlagsZusatz(text)) {
+            combo->setEditText(VorschlagOhneZusatz(text));
+            if (combo->lineEdit())
+                combo->lineEdit()->setCursorPosition(int(combo->currentText().size()));
+        }
+    });
 }

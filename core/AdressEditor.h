@@ -78,3 +78,27 @@ struct TAdressEditor {
 // BPanel96 and BPanel97 are made by the search bars, not here.
 void BuildAdressEditor(TAdressEditor& editor, QWidget* kopf, QWidget* pagesParent);
 
+
+// ---- Shared by the main window's editor and the address viewer
+namespace db {
+class Query;
+}
+class QTableView;
+
+// Every entry control back to its plain colour (check boxes and their
+// panels the button face); also the filter boxes CBFeld2, CBEdit2 and the
+// full-text box CBEditVTS of fenster, where it has them.
+void ClearAdressEditColor(const TAdressEditor& editor, const QWidget& fenster);
+// Marks the date edits whose date is implausible (IstUnplausiblesDatum) in
+// light red, the name day never; with pruefen off every one is plain.
+void CheckAdressDatumsfelder(const TAdressEditor& editor, const db::Query* query, bool pruefen);
+// The focused entry control (and a check box's panel) in the active-edit
+// colour when the colour scheme asks for it.
+void PaintAdressEditFocus(const TAdressEditor& editor, QWidget* focus);
+// The colour scheme on the field-label panels and the grid's titles.
+void SetAdressLabelPanels(const TAdressEditor& editor, QTableView* grid);
+// The e-mail drop-down: the pick list with the proposals of the editor's
+// first name and surname, the shown address kept.
+void FillEMailVorschlaege(const TAdressEditor& editor, QComboBox* combo, const QStringList& liste);
+// A picked proposal gives its field the bare value.
+void KuerzeVorschlagBeiAuswahl(QComboBox* combo);

@@ -158,6 +158,9 @@ void meldeVerbindungsfehler(const QString& praefix)
                    ui::BtnOk);
 }
 
+// The viewer's module reports the postal address under codes of its own.
+constexpr TPostFehlercodes kAVPostFehlercodes{26040, Report::Log, 26030, 26035};
+
 TPostQuelle postQuelle(db::Query& query)
 {
     return {[&query](const QString& column) { return query.FieldByName(column).AsString(); },
@@ -808,12 +811,12 @@ void TKRDB::FillPostAnschrift(int art)
 
 void TKRDB::BuildPostAnschrift1(QStringList& list, db::Query& query)
 {
-    BuildPostAnschrift(list, 1, postQuelle(query), kKRDBPostFehlercodes);
+    BuildPostAnschrift(list, 1, postQuelle(query), m_viewer ? kAVPostFehlercodes : kKRDBPostFehlercodes);
 }
 
 void TKRDB::BuildPostAnschrift2(QStringList& list, db::Query& query)
 {
-    BuildPostAnschrift(list, 2, postQuelle(query), kKRDBPostFehlercodes);
+    BuildPostAnschrift(list, 2, postQuelle(query), m_viewer ? kAVPostFehlercodes : kKRDBPostFehlercodes);
 }
 
 void TKRDB::ResetPostAnschrift(int count)
@@ -876,8 +879,7 @@ void TKRDB_AV::OpenQPostAdresse(int nr, int art)
 
 void TKRDB_AV::FillPostAnschrift(int art)
 {
-    ::FillPostAnschrift(Listen.PostAnschrift, art, postQuelle(QPostAdresse),
-                        TPostFehlercodes{26040, Report::Log, 26030, 26035});
+    ::FillPostAnschrift(Listen.PostAnschrift, art, postQuelle(QPostAdresse), kAVPostFehlercodes);
 }
 
 void SaveAdresseAVChanges()

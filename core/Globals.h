@@ -545,7 +545,7 @@ struct TPostAdresse {
     bool NachnameUpper = false;
     bool OrtUpper = false;
     bool LandUpper = false;
-    bool Viewer = false;
+    bool Uebernommen = false; // the postal-address dialog took its lines over
     bool AdressUebernahme = false;
 };
 extern TPostAdresse PostAdresse;

@@ -17,6 +17,7 @@
 #include "core/GitterKontrast.h"
 #include "core/StatusTexte.h"
 #include "core/TerminListenU.h"
+#include "platform/db/Query.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/HintPanel.h"
@@ -275,6 +276,26 @@ void SetModulStatusPanel(QLabel* panel, const QString& text, bool sortPanel)
     const int h = bar ? std::max(bar->height(), 2) : 2;
     panel->setFixedWidth(ModulStatusPanelBreite(panel->fontMetrics().horizontalAdvance(text), h, sortPanel));
     panel->show();
+}
+
+void FolgeGridZeile(QTableView* grid, ui::DataSetModel& model, db::Query& query, std::function<bool()> postPending,
+                    std::function<void()> danach)
+{
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
+                     [grid, &model, &query, postPending = std::move(postPending),
+                      danach = std::move(danach)](const QModelIndex& current) {
+                         if (!query.Active() || !current.isValid() || current.row() == query.CurrentRow())
+                             return;
+                         if (!postPending()) {
+                             grid->setCurrentIndex(model.index(query.CurrentRow(), current.column()));
+                             return;
+                         }
+                         try {
+                             query.SetRecNo(current.row() + 1);
+                         } catch (const std::exception&) {
+                         }
+                         danach();
+                     });
 }
 
 TModulFilterLeiste MakeModulFilterLeiste(QWidget* parent, const QString& titelName)

@@ -17,6 +17,9 @@ class QStatusBar;
 class QTableView;
 class QToolButton;
 class QWidget;
+namespace db {
+class Query;
+}
 namespace ui {
 class DataSetModel;
 }
@@ -25,6 +28,12 @@ class DataSetModel;
 // time, read only, the model's column layout bound, and the grid's current
 // row following the dataset's.
 QTableView* MakeModulListGrid(QWidget* parent, ui::DataSetModel& model);
+
+// A row the user picks in the grid becomes the query's current row once
+// postPending() let the edited row go (else the grid returns to it);
+// danach() runs after the move.
+void FolgeGridZeile(QTableView* grid, ui::DataSetModel& model, db::Query& query, std::function<bool()> postPending,
+                    std::function<void()> danach);
 
 // The quick-filter bar of a module window: caption panel, field box, value
 // box (typed, no completion), "Filter setzen", "Filter aufheben" and the

@@ -15,32 +15,13 @@ bool gleich(const QString& a, const QStringList& liste)
     return liste.contains(a, Qt::CaseInsensitive);
 }
 
-V viewerArt(TTaskNoteEditArt a)
-{
-    switch (a) {
-    case TTaskNoteEditArt::Combo:
-        return V::Combo;
-    case TTaskNoteEditArt::Datum:
-        return V::Datum;
-    case TTaskNoteEditArt::Memo:
-        return V::Memo;
-    case TTaskNoteEditArt::Check:
-        return V::Check;
-    case TTaskNoteEditArt::Liste:
-        return V::Liste;
-    case TTaskNoteEditArt::Unsichtbar:
-        break;
-    }
-    return V::Unsichtbar;
-}
-
 // The controls of the module window, with the viewed folder's pick lists
 // ("<praefix>Text.dat" for the record's name) and the program's fixed lists.
 std::vector<TViewerEdit> ausModulArt(const TTaskNoteArt& art, const QString& praefix)
 {
     std::vector<TViewerEdit> edits;
     for (const TTaskNoteEdit& e : art.Edits) {
-        TViewerEdit v{e.Feld, viewerArt(e.Art), e.Caption, e.Datumwahl, {}, nullptr};
+        TViewerEdit v{e.Feld, e.Art, e.Caption, e.Datumwahl, {}, nullptr};
         if (e.Feld == art.TextFeld)
             v.ListDatei = praefix + QStringLiteral("Text.dat");
         else if (gleich(e.Feld, {QStringLiteral("Kategorie"), QStringLiteral("Status"), QStringLiteral("Zusatz1"),

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/ModulEingabe.h"
 #include "core/ModulListe.h"
 #include "core/TaskNoteArt.h"
 
@@ -23,7 +24,7 @@ class Query;
 // windows' tables (TaskArt, NoteArt); the captions and pick lists come from
 // the viewed folder.
 
-enum class TViewerEditArt { Combo, Liste, Datum, Zeit, Zahl, Memo, Check, Unsichtbar };
+using TViewerEditArt = TEingabefeldArt;
 
 struct TViewerEdit {
     QString Feld;

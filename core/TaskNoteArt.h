@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Globals.h"
+#include "core/ModulEingabe.h"
 #include "core/ModulFenster.h"
 #include "core/ModulGlobals.h"
 #include "core/ModulListe.h"
@@ -20,7 +21,7 @@ class Query;
 // viewers): one table of differences per kind, read by the one window
 // implementation.
 
-enum class TTaskNoteEditArt { Combo, Datum, Memo, Check, Liste, Unsichtbar };
+using TTaskNoteEditArt = TEingabefeldArt;
 
 struct TTaskNoteEdit {
     QString Feld;     // bound field; empty for the invisible series controls

@@ -598,6 +598,7 @@ TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
     InstallSuchassistent();
     InstallAdminDialoge();
     InstallReorganisation();
+    InstallAdressDialoge();
     TProgramm programm;
     programm.MainForm = std::make_unique<TKR1F>();
     if (between)

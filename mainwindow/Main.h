@@ -154,6 +154,10 @@ public:
     void SPBildpfadClick();
     void SetBildpfad(const QString& pfad);
     void ScaleBild();
+    // The postal-address dialog on address art (1, 2) and the enlarged
+    // picture; both wait for their dialogs to be installed.
+    void BBPostAdresseClick(int art);
+    void SPShowBildClick();
     void SPAutoNummerClick();
     void SPAutoNummer2Click();
     void miNeueNummererzeugen1Click();

@@ -18,7 +18,7 @@
 #include "core/IndexCaption.h"
 #include "core/ListenUFelder.h"
 #include "mainwindow/AdressListe.h"
-#include "mainwindow/EMailLinks.h"
+#include "core/EMailLinks.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/win/Clock.h"
 

@@ -23,13 +23,15 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "core/AdressDialoge.h"
+#include "core/DaMoKR.h"
 #include "core/DateCalc.h"
 #include "core/EditorTasten.h"
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
 #include "core/ListenU.h"
-#include "mainwindow/EditorRegeln.h"
+#include "core/EditorRegeln.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/Dialogs.h"
@@ -37,21 +39,6 @@
 #include "platform/win/Clock.h"
 
 namespace {
-
-// Shown on a date the editor cannot believe: light red.
-constexpr qint32 kWarnfarbe = 8421631;
-
-void setBackground(QWidget* w, qint32 farbe)
-{
-    if (!w)
-        return;
-    QPalette p = w->palette();
-    const QColor c = ui::ToQColor(farbe);
-    p.setColor(QPalette::Base, c);
-    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QFrame*>(w))
-        p.setColor(QPalette::Window, c);
-    w->setPalette(p);
-}
 
 // The drop-down fields whose text is passed through the first-letter rule
 // again when they are left (not the name day, phones, mails and links).
@@ -80,15 +67,7 @@ void TKR1F::ConnectEditor()
         if (auto* combo = m_editor.Combo(f.Nr)) {
             if (combo->lineEdit())
                 combo->lineEdit()->installEventFilter(this);
-            // A picked proposal gives its field the bare value.
-            connect(combo, &QComboBox::activated, this, [combo] {
-                const QString text = combo->currentText();
-                if (HatVorschlagsZusatz(text)) {
-                    combo->setEditText(VorschlagOhneZusatz(text));
-                    if (combo->lineEdit())
-                        combo->lineEdit()->setCursorPosition(int(combo->currentText().size()));
-                }
-            });
+            KuerzeVorschlagBeiAuswahl(combo);
         }
     }
     if (auto* c = static_cast<TDBComboBox*>(m_editor.Combo(11)))
@@ -109,10 +88,50 @@ void TKR1F::ConnectEditor()
         PMPostAdresse->popup(frameGeometry().topLeft() + QPoint(820, 377));
     });
 
-    // Commands of other parts of the program that are not built in yet.
+    connect(m_editor.BBPostAdresse1, &QPushButton::clicked, this, [this] { BBPostAdresseClick(1); });
+    connect(m_editor.BBPostAdresse2, &QPushButton::clicked, this, [this] { BBPostAdresseClick(2); });
+    const QList<QAction*> postMenue = PMPostAdresse->actions();
+    for (int i = 0; i < postMenue.size() && i < 2; ++i)
+        connect(postMenue[i], &QAction::triggered, this, [this, i] { BBPostAdresseClick(i + 1); });
+    connect(m_editor.SPShowBild, &QToolButton::clicked, this, &TKR1F::SPShowBildClick);
+
+    // The dialogs live in another part of the program and are installed at start.
+    const bool post = bool(AdressDialoge.PostAdresse);
     m_editor.SPShowBild->setEnabled(false);
-    m_editor.BBPostAdresse1->setEnabled(false);
-    m_editor.BBPostAdresse2->setEnabled(false);
+    m_editor.BBPostAdresse1->setEnabled(post);
+    m_editor.BBPostAdresse2->setEnabled(post);
+    for (QAction* a : PMPostAdresse->actions())
+        a->setEnabled(post);
+}
+
+void TKR1F::BBPostAdresseClick(int art)
+{
+    db::Query* q = QMain();
+    if (!AdressDialoge.PostAdresse || !KRDB || !q || !q->Active() || q->IsEmpty())
+        return;
+    TPostAdresseZiel ziel;
+    ziel.Modus = 1;
+    ziel.AnschriftArt = art;
+    ziel.Modul = KRDB;
+    ziel.Ordner = DBPath;
+    ziel.Bearbeiten = [this] { miEditClick(); };
+    ziel.ZeigeSeite = [this] {
+        // The user sees the fields being filled.
+        if (m_editor.PageControl2->currentIndex() != SeitePostadresse) {
+            m_editor.PageControl2->setCurrentIndex(SeitePostadresse);
+            QCoreApplication::processEvents();
+        }
+    };
+    AdressDialoge.PostAdresse(this, ziel);
+}
+
+void TKR1F::SPShowBildClick()
+{
+    const QString pfad = EditText(QStringLiteral("EDBEdit59"));
+    db::Query* q = QMain();
+    if (pfad.isEmpty() || !AdressDialoge.BildAnzeige || !KRDB || !q)
+        return;
+    AdressDialoge.BildAnzeige(this, pfad, QLatin1Char(' ') + KRDB->GetDatensatzName(*q));
 }
 
 // ---- Keys, mouse and focus ---------------------------------------------------
@@ -301,46 +320,16 @@ void TKR1F::miDeleteTextClick()
 
 void TKR1F::ClearEditColor()
 {
-    guarded(220, QStringLiteral("Fehler in ClearEditColor."), Report::LogAndBox, [&] {
-        for (const TAdressFeld& f : AdressFelder()) {
-            QWidget* w = m_editor.Edit[f.Nr];
-            if (qobject_cast<QCheckBox*>(w)) {
-                setBackground(w, clBtnFace);
-                setBackground(m_editor.CheckPanel[f.Nr], clBtnFace);
-            } else if (!qobject_cast<QLabel*>(w)) {
-                setBackground(w, clWindow);
-            }
-        }
-        for (int i = 1; i <= 7; ++i)
-            setBackground(m_editor.Wochentag[i], clWindow);
-        for (const char* name : {"CBFeld2", "CBEdit2", "CBEditVTS"})
-            setBackground(findChild<QWidget*>(QLatin1String(name)), clWindow);
-    });
+    guarded(220, QStringLiteral("Fehler in ClearEditColor."), Report::LogAndBox,
+            [&] { ClearAdressEditColor(m_editor, *this); });
 }
 
 void TKR1F::CheckDateFields()
 {
     if (!isVisible())
         return;
-    guarded(230, QStringLiteral("Fehler beim Überprüfen des Datums."), Report::LogAndBox, [&] {
-        db::Query* q = QMain();
-        const QDateTime jetzt = win::Now();
-        for (int i = 0; i < DatumsFeldListe.size(); ++i) {
-            if (i == 1)
-                continue; // the name day has no year to check
-            const QString feld = DatumsFeldListe[i].section(QLatin1Char('='), 0, 0);
-            const TAdressFeld* f = AdressFeldByName(feld);
-            QLineEdit* edit = f ? m_editor.LineEdit(f->Nr) : nullptr;
-            if (!edit)
-                continue;
-            bool warnen = false;
-            if (FieldEventsActive && q && q->Active() && !edit->text().isEmpty()) {
-                if (db::Field* field = q->FindField(feld); field && !field->IsNull())
-                    warnen = IstUnplausiblesDatum(field->AsDate(), jetzt);
-            }
-            setBackground(edit, warnen ? kWarnfarbe : clWindow);
-        }
-    });
+    guarded(230, QStringLiteral("Fehler beim Überprüfen des Datums."), Report::LogAndBox,
+            [&] { CheckAdressDatumsfelder(m_editor, QMain(), FieldEventsActive); });
 }
 
 void TKR1F::SetEditColor()
@@ -348,56 +337,14 @@ void TKR1F::SetEditColor()
     guarded(225, QStringLiteral("Fehler in SetEditColor."), Report::LogAndBox, [&] {
         ClearEditColor();
         CheckDateFields();
-        if (!ColorSchema.UseEditcolor)
-            return;
-        QWidget* focus = QApplication::focusWidget();
-        if (!focus)
-            return;
-        if (auto* combo = qobject_cast<QComboBox*>(focus->parentWidget()))
-            focus = combo;
-        const int nr = m_editor.NrOf(focus);
-        if (nr && qobject_cast<QCheckBox*>(focus)) {
-            setBackground(focus, ColorSchema.AktivEditFarbe);
-            setBackground(m_editor.CheckPanel[nr], ColorSchema.AktivEditFarbe);
-            return;
-        }
-        if (focus->objectName() == QLatin1String("CBMonat") || focus->objectName() == QLatin1String("CBJahr"))
-            return;
-        if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QComboBox*>(focus) || qobject_cast<QPlainTextEdit*>(focus))
-            setBackground(focus, ColorSchema.AktivEditFarbe);
+        PaintAdressEditFocus(m_editor, QApplication::focusWidget());
     });
 }
 
 void TKR1F::SetOberflaeche()
 {
-    guarded(210, QStringLiteral("Fehler beim Zuweisen der Oberflächeneigenschaften."), Report::LogAndBox, [&] {
-        const QColor hintergrund = ui::ToQColor(ColorSchema.Hintergrund);
-        const QColor schrift = ui::ToQColor(ColorSchema.Schriftfarbe);
-        const int hoehe = m_editor.Edit[3] ? m_editor.Edit[3]->height() : 22;
-        const Qt::Alignment ausrichtung =
-            (ColorSchema.Ausrichtung == 1 ? Qt::AlignHCenter : ColorSchema.Ausrichtung == 2 ? Qt::AlignRight
-                                                                                             : Qt::AlignLeft) |
-            Qt::AlignVCenter;
-        for (int n = 1; n <= AnzahlEDBEdits + 2; ++n) {
-            QLabel* panel = m_editor.Panel[n];
-            if (!panel)
-                continue;
-            QPalette p = panel->palette();
-            p.setColor(QPalette::Window, hintergrund);
-            p.setColor(QPalette::WindowText, schrift);
-            panel->setPalette(p);
-            panel->setAutoFillBackground(true);
-            panel->setFrameShape(ColorSchema.Anzeige3D ? QFrame::Panel : QFrame::NoFrame);
-            panel->setFrameShadow(QFrame::Raised);
-            panel->setFixedHeight(ColorSchema.Anzeige3D ? hoehe : hoehe - 1);
-            panel->setAlignment(ausrichtung);
-        }
-        QPalette header = DBGrid1->horizontalHeader()->palette();
-        header.setColor(QPalette::Button, hintergrund);
-        header.setColor(QPalette::Window, hintergrund);
-        header.setColor(QPalette::ButtonText, schrift);
-        DBGrid1->horizontalHeader()->setPalette(header);
-    });
+    guarded(210, QStringLiteral("Fehler beim Zuweisen der Oberflächeneigenschaften."), Report::LogAndBox,
+            [&] { SetAdressLabelPanels(m_editor, DBGrid1); });
 }
 
 void TKR1F::SetHint(bool value)
@@ -450,13 +397,7 @@ void TKR1F::EMailDropDown(int nr, const QString& feld, int fehlercode, const QSt
         db::Query* q = QMain();
         if (!q || !q->Active())
             return;
-        QComboBox* combo = m_editor.Combo(nr);
-        const QString email = ui::DataBinding::ControlText(combo);
-        const QSignalBlocker blocker(combo);
-        combo->clear();
-        combo->addItems(EMailVorschlaege(Listen.EMailListe, EditorWert(QStringLiteral("Vorname")),
-                                         EditorWert(QStringLiteral("Nachname")), email));
-        combo->setEditText(email);
+        FillEMailVorschlaege(m_editor, m_editor.Combo(nr), Listen.EMailListe);
     });
 }
 
@@ -538,8 +479,8 @@ void TKR1F::SetBildpfad(const QString& pfad)
 
 void TKR1F::ShowBild(const QString& pfad)
 {
-    // The enlarged view belongs to the viewers; its button waits for them.
-    m_editor.SPShowBild->setEnabled(false);
+    // The enlarged view is installed at start; its button waits for it.
+    m_editor.SPShowBild->setEnabled(!pfad.isEmpty() && AdressDialoge.BildAnzeige);
     if (pfad.isEmpty()) {
         m_bild = QImage();
         m_editor.PMImage1->clear();

@@ -13,6 +13,7 @@
 
 #include <array>
 
+#include "core/AdressAuswahllisten.h"
 #include "core/BenutzerLoginU.h"
 #include "core/DaMoKR.h"
 #include "core/ExtrWork.h"
@@ -38,60 +39,6 @@ namespace {
 
 using ListeFn = QStringList& (*)();
 using VorgabeFn = void (*)(QStringList&);
-
-// The pick lists of the address editor, in loading order.
-struct TAuswahlliste {
-    const char* Datei;
-    ListeFn Liste;
-    bool Sortiert;
-    VorgabeFn Vorgabe; // when the file is missing; nullptr: the list stays empty
-    std::array<const char*, 6> Felder;
-    const char* Titel;
-};
-
-const TAuswahlliste kAuswahllisten[] = {
-    {"Kategorie.dat", [] () -> QStringList& { return Listen.KategorieListe; }, true, nullptr, {"Kategorie"}, "Kategorienliste"},
-    {"Status.dat", [] () -> QStringList& { return Listen.StatusListe; }, true, nullptr, {"Status"}, "Statusliste"},
-    {"Anreden.dat", [] () -> QStringList& { return Listen.AnredenListe; }, false, [](QStringList& l) { SetAnredenDefault(l); }, {"Anrede"}, "Anredenliste"},
-    {"Berufe.dat", [] () -> QStringList& { return Listen.BerufeListe; }, true, nullptr, {"Beruf"}, "Berufeliste"},
-    {"Internet.dat", [] () -> QStringList& { return Listen.InternetListe; }, true, [](QStringList& l) { l.clear(); SetInternetDefault(l); }, {"Internet", "Internet2"}, "Internetliste"},
-    {"EMail.dat", [] () -> QStringList& { return Listen.EMailListe; }, true, [](QStringList& l) { l.clear(); SetEMailDefault(l); }, {"Email", "Email2"}, "E-Mailliste"},
-    {"Orte.dat", [] () -> QStringList& { return Listen.OrteListe; }, true, nullptr, {"Ort", "Ort2"}, "Ortsliste"},
-    {"Nachnamen.dat", [] () -> QStringList& { return Listen.NachnamenListe; }, true, nullptr, {"Nachname"}, "Nachnamenliste"},
-    {"Vornamen.dat", [] () -> QStringList& { return Listen.VornamenListe; }, true, nullptr, {"Vorname", "Vorname2"}, "Vornamenliste"},
-    {"Straßen.dat", [] () -> QStringList& { return Listen.StrassenListe; }, true, nullptr, {"Strasse", "Strasse2"}, "Straßennamenliste"},
-    {"PLZ.dat", [] () -> QStringList& { return Listen.PLZListe; }, true, nullptr, {"PLZ", "PLZ2"}, "Postleitzahlenliste"},
-    {"Telefon.dat", [] () -> QStringList& { return Listen.TelefonListe; }, true, [](QStringList& l) { SetVorwahlenDefault(l); }, {"PTel", "PFax", "Tel2", "PFax2", "T_Kontakt1", "T_Kontakt2"}, "Telefonnummernliste"},
-    {"TMobil.dat", [] () -> QStringList& { return Listen.TMobilListe; }, true, [](QStringList& l) { SetMobilVorwahlenDefault(l); }, {"Mobil", "Mobil2"}, "Mobiltelefonnummernliste"},
-    {"Zusatz1.dat", [] () -> QStringList& { return Listen.ZusatzListe[1]; }, true, nullptr, {"Zusatz1"}, "Zusatz 1-Liste"},
-    {"Zusatz2.dat", [] () -> QStringList& { return Listen.ZusatzListe[2]; }, true, nullptr, {"Zusatz2"}, "Zusatz 2-Liste"},
-    {"Titel.dat", [] () -> QStringList& { return Listen.TitelListe; }, true, [](QStringList& l) { SetTitelDefault(l); }, {"Titel"}, "Titel-Liste"},
-    {"Firma.dat", [] () -> QStringList& { return Listen.FirmaListe; }, true, nullptr, {"Firma"}, "Firma-Liste"},
-    {"Firma2.dat", [] () -> QStringList& { return Listen.Firma2Liste; }, true, nullptr, {"Firma2"}, "Firma 2-Liste"},
-    {"Branchen.dat", [] () -> QStringList& { return Listen.BranchenListe; }, true, nullptr, {"Branche"}, "Branchen-Liste"},
-    {"Abteilung.dat", [] () -> QStringList& { return Listen.AbteilungListe; }, true, nullptr, {"Abteilung"}, "Abteilung-Liste"},
-    {"Bundesland.dat", [] () -> QStringList& { return Listen.BundeslandListe; }, true, nullptr, {"Bundesland", "Bundesland2"}, "Bundesland-Liste"},
-    {"Position.dat", [] () -> QStringList& { return Listen.PositionListe; }, true, nullptr, {"PPosition"}, "Positionen-Liste"},
-    {"Persönlich1.dat", [] () -> QStringList& { return Listen.Persoenlich1Liste; }, true, nullptr, {"Persoenlich1"}, "Persönlich 1-Liste"},
-    {"Persönlich2.dat", [] () -> QStringList& { return Listen.Persoenlich2Liste; }, true, nullptr, {"Persoenlich2"}, "Persönlich 2-Liste"},
-    {"Gruppe.dat", [] () -> QStringList& { return Listen.GruppeListe; }, true, nullptr, {"Gruppe"}, "Gruppen-Liste"},
-    {"Zuordnung1.dat", [] () -> QStringList& { return Listen.Zuordnung1Liste; }, true, nullptr, {"Zuordnung1"}, "Zurodnung 1-Liste"},
-    {"Zuordnung2.dat", [] () -> QStringList& { return Listen.Zuordnung2Liste; }, true, nullptr, {"Zuordnung2"}, "Zuordnung 2-Liste"},
-    {"Zusatz3.dat", [] () -> QStringList& { return Listen.ZusatzListe[3]; }, true, nullptr, {"Zusatz3"}, "Zusatz 3-Liste"},
-    {"Zusatz4.dat", [] () -> QStringList& { return Listen.ZusatzListe[4]; }, true, nullptr, {"Zusatz4"}, "Zusatz 4-Liste"},
-    {"Zusatz5.dat", [] () -> QStringList& { return Listen.ZusatzListe[5]; }, true, nullptr, {"Zusatz5"}, "Zusatz 5-Liste"},
-    {"Zusatz6.dat", [] () -> QStringList& { return Listen.ZusatzListe[6]; }, true, nullptr, {"Zusatz6"}, "Zusatz 6-Liste"},
-    {"Zusatz7.dat", [] () -> QStringList& { return Listen.ZusatzListe[7]; }, true, nullptr, {"Zusatz7"}, "Zusatz 7-Liste"},
-    {"Zusatz8.dat", [] () -> QStringList& { return Listen.ZusatzListe[8]; }, true, nullptr, {"Zusatz8"}, "Zusatz 8-Liste"},
-};
-
-// Written after the other lists at close, read last at start.
-const TAuswahlliste kKontaktlisten[] = {
-    {"S_Kontakt1.dat", [] () -> QStringList& { return Listen.S_KontaktListe[1]; }, true, nullptr, {"S_Kontakt1"}, "Schriftkontakt1-Liste"},
-    {"S_Kontakt2.dat", [] () -> QStringList& { return Listen.S_KontaktListe[2]; }, true, nullptr, {"S_Kontakt2"}, "Schriftkontakt2-Liste"},
-    {"S_Kontakt3.dat", [] () -> QStringList& { return Listen.S_KontaktListe[3]; }, true, nullptr, {"S_Kontakt3"}, "Schriftkontakt3-Liste"},
-    {"S_Kontakt4.dat", [] () -> QStringList& { return Listen.S_KontaktListe[4]; }, true, nullptr, {"S_Kontakt4"}, "Schriftkontakt4-Liste"},
-};
 
 struct TTextliste {
     const char* Datei;
@@ -122,21 +69,6 @@ void ladeCaptions(QStringList& liste, const char* datei, VorgabeFn vorgabe)
         vorgabe(liste);
 }
 
-void ladeAuswahlliste(const TAuswahlliste& a, bool neuLaden)
-{
-    QStringList& liste = a.Liste();
-    if (!laden(liste, QString::fromUtf8(a.Datei))) {
-        // Without a file a list with a built-in content gets it (never a
-        // second copy); any other list keeps what it has.
-        if (a.Vorgabe)
-            a.Vorgabe(liste);
-        else if (!neuLaden)
-            liste.clear();
-    }
-    if (a.Sortiert)
-        SortiereListe(liste);
-}
-
 // Saving one list: SaveListToFile reports a failure itself and the others
 // are still written; the result says whether all went well.
 bool speichern(const QStringList& liste, const QString& datei, const char* titel)
@@ -162,44 +94,17 @@ void ladeFeldlisten()
 
 QString ListenDatei(const QString& datei)
 {
-    QString pfad = DBPath;
-    if (!pfad.endsWith(QLatin1Char('/')))
-        pfad += QLatin1Char('/');
-    // A list written on Windows may spell its name in another case.
-    const QString vorhanden = win::FindFileNoCase(DBPath, datei);
-    return vorhanden.isEmpty() ? pfad + datei : vorhanden;
+    return ListenDateiIn(DBPath, datei);
 }
 
 void TKR1F::FillCombosOfField(const QString& feld, const QStringList& liste)
 {
-    QComboBox* combo = m_editor.Combo(AdressFeldByName(feld) ? AdressFeldByName(feld)->Nr : 0);
-    if (!combo)
-        return;
-    // Filling a list does not change the shown value.
-    const QString text = combo->currentText();
-    const QSignalBlocker blocker(combo);
-    FillComboFromList(combo, liste);
-    combo->setEditText(text);
+    FillAdressCombosOfField(m_editor, feld, liste);
 }
 
 void TKR1F::FillAdressCombos()
 {
-    for (const char* feld : {"Land", "Land2"}) {
-        QComboBox* combo = m_editor.Combo(AdressFeldByName(QLatin1String(feld))->Nr);
-        const QString text = combo->currentText();
-        const QSignalBlocker blocker(combo);
-        FillLaenderCombo(combo);
-        combo->setEditText(text);
-    }
-    const auto fuellen = [this](const TAuswahlliste& a) {
-        for (const char* feld : a.Felder)
-            if (feld)
-                FillCombosOfField(QLatin1String(feld), a.Liste());
-    };
-    for (const TAuswahlliste& a : kAuswahllisten)
-        fuellen(a);
-    for (const TAuswahlliste& a : kKontaktlisten)
-        fuellen(a);
+    ::FillAdressCombos(m_editor, Listen);
 }
 
 void TKR1F::InitListen()
@@ -216,8 +121,8 @@ void TKR1F::InitListen()
             SetLaenderDefault(kLaender.Liste());
         Listen.OperatorListe.clear();
         BuildOperatorListe(Listen.OperatorListe);
-        for (const TAuswahlliste& a : kAuswahllisten)
-            ladeAuswahlliste(a, false);
+        for (const TAuswahlliste& a : AdressAuswahllisten())
+            LadeAuswahlliste(a, Listen, DBPath, false);
         Listen.NamenstagListe.clear();
 
         Listen.EmailtextListe.clear();
@@ -245,8 +150,8 @@ void TKR1F::InitListen()
         ReadNumGenCfg();
         m_editor.SPAutoNummer->setChecked(NrGenerator.AutoTID);
         m_editor.SPAutoNummer2->setChecked(Nr2Generator.AutoTID);
-        for (const TAuswahlliste& a : kKontaktlisten)
-            ladeAuswahlliste(a, false);
+        for (const TAuswahlliste& a : AdressKontaktlisten())
+            LadeAuswahlliste(a, Listen, DBPath, false);
         Listen.PrioritaetListe.clear();
         SetPrioritaetenDefault(Listen.PrioritaetListe);
         Listen.OffenErledigtListe.clear();
@@ -269,8 +174,8 @@ bool TKR1F::SaveListen(bool freeAfter)
         save(NoteFelder, "NoteFelder.dat", "Notiz-Feldliste");
         save(Sortierung.SortierungenListe, "Index.dat", "Liste der definierten Sortierreihenfolgen");
         save(kLaender.Liste(), kLaender.Datei, kLaender.Titel);
-        for (const TAuswahlliste& a : kAuswahllisten)
-            save(a.Liste(), a.Datei, a.Titel);
+        for (const TAuswahlliste& a : AdressAuswahllisten())
+            save(a.Liste(Listen), a.Datei, a.Titel);
         save(Listen.EmailtextListe, "Emailtext.dat", "Emailtext-Liste");
         save(Listen.SternzeichenListe, "Sternzeichen.dat", "Tierkreiszeichenliste");
         save(Listen.AbsendeAdressenListe, "AbsendeAdressen.dat", "Absendeadressenliste");
@@ -294,8 +199,8 @@ bool TKR1F::SaveListen(bool freeAfter)
             }
         }
         save(Listen.PrioritaetListe, "Prioritaet.dat", "Prioritaet-Liste");
-        for (const TAuswahlliste& a : kKontaktlisten)
-            save(a.Liste(), a.Datei, a.Titel);
+        for (const TAuswahlliste& a : AdressKontaktlisten())
+            save(a.Liste(Listen), a.Datei, a.Titel);
         // The lists stay in memory: if the close is refused after all, the
         // window keeps working with them.
     });
@@ -312,8 +217,8 @@ void TKR1F::ReadListen()
         laden(Sortierung.SortierungenListe, QStringLiteral("Index.dat"));
         if (!laden(kLaender.Liste(), QString::fromUtf8(kLaender.Datei)))
             SetLaenderDefault(kLaender.Liste());
-        for (const TAuswahlliste& a : kAuswahllisten)
-            ladeAuswahlliste(a, true);
+        for (const TAuswahlliste& a : AdressAuswahllisten())
+            LadeAuswahlliste(a, Listen, DBPath, true);
         // The first-name lookup comes from the data folder's name-day register.
         if (KRDetail)
             KRDetail->OpenNamenstagRegister();
@@ -334,8 +239,8 @@ void TKR1F::ReadListen()
         for (TEintraege* t : {&Adresskopie.Felder, &AdresseExportFelder, &SteuerdateiFelder})
             for (TEintrag& e : *t)
                 e.Auswahl = true;
-        for (const TAuswahlliste& a : kKontaktlisten)
-            ladeAuswahlliste(a, true);
+        for (const TAuswahlliste& a : AdressKontaktlisten())
+            LadeAuswahlliste(a, Listen, DBPath, true);
         if (!laden(Listen.PrioritaetListe, QStringLiteral("Prioritaet.dat")) || Listen.PrioritaetListe.isEmpty()) {
             Listen.PrioritaetListe.clear();
             SetPrioritaetenDefault(Listen.PrioritaetListe);

@@ -17,11 +17,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "core/AdressDialoge.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
 #include "core/ListenU.h"
 #include "mainwindow/AdressListe.h"
-#include "mainwindow/EMailLinks.h"
+#include "core/EMailLinks.h"
 #include "mainwindow/MainUebersicht.h"
 
 namespace {
@@ -326,6 +327,10 @@ void TKR1F::BuildMenus()
     WireMenuItem("miCancel", [this] { miCancelClick(); });
     WireMenuItem("miNeueNummererzeugen1", [this] { miNeueNummererzeugen1Click(); });
     WireMenuItem("miNeueNummer2erzeugen1", [this] { miNeueNummer2erzeugen1Click(); });
+    if (AdressDialoge.PostAdresse) {
+        WireMenuItem("miPostadresseerstellen1", [this] { BBPostAdresseClick(1); });
+        WireMenuItem("miPostAdresseerstellen2", [this] { BBPostAdresseClick(2); });
+    }
 
     WireMenuItem("miVTSAnzeigen1", [this] { if (m_adressListe) m_adressListe->miVTSAnzeigen1Click(); });
     WireMenuItem("miVTSStarten1", [this] { if (m_adressListe) m_adressListe->miVTSStarten1Click(); });

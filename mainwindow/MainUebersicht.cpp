@@ -54,7 +54,7 @@
 #include "overview/VorausschauForm.h"
 #include "overview/SternzeichenForm.h"
 #include "mainwindow/AdressListe.h"
-#include "mainwindow/EMailLinks.h"
+#include "core/EMailLinks.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainDatenbank.h"
 

@@ -3,11 +3,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "core/AdressDialoge.h"
 #include "core/DaMoTermin.h"
 #include "core/FensterHooks.h"
 #include "core/ModulViewerArt.h"
 #include "viewers/AdressViewerForm.h"
+#include "viewers/BildAnzeigeForm.h"
 #include "viewers/ModulViewerForm.h"
+#include "viewers/PostAdresseForm.h"
 
 void InstallViewerHooks(QWidget& main, TKRTermin& modul)
 {
@@ -30,4 +33,11 @@ void RemoveViewerHooks()
     for (TFensterHook h : {TFensterHook::TerminViewer, TFensterHook::AufgabenViewer, TFensterHook::NotizViewer,
                            TFensterHook::AdressViewer})
         SetFensterHook(h, {});
+    AdressDialoge = {};
+}
+
+void InstallAdressDialoge()
+{
+    AdressDialoge.PostAdresse = ShowPostAdresse;
+    AdressDialoge.BildAnzeige = ShowBildAnzeige;
 }

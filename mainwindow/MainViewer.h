@@ -8,3 +8,6 @@ class QWidget;
 // and removes them before the modules go.
 void InstallViewerHooks(QWidget& main, TKRTermin& modul);
 void RemoveViewerHooks();
+// The postal-address dialog and the enlarged picture for the main
+// window's address editor; installed before the main window is made.
+void InstallAdressDialoge();

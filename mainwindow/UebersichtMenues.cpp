@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "core/DaMoKR.h"
+#include "core/EMailLinks.h"
 #include "core/FensterHooks.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
@@ -31,7 +32,6 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FontDialog.h"
-#include "mainwindow/EMailLinks.h"
 #include "mainwindow/Main.h"
 
 namespace {

@@ -206,22 +206,8 @@ void TTaskNoteF::buildForm()
     DBGrid1 = MakeModulListGrid(split, *m_listModel);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { DBGrid1TitleClick(c); });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                db::Query& q = Q();
-                if (!q.Active() || !current.isValid() || current.row() == q.CurrentRow())
-                    return;
-                // A click in the list moves like the navigator does.
-                if (!DBNavBeforeAction(true)) {
-                    DBGrid1->setCurrentIndex(m_listModel->index(q.CurrentRow(), current.column()));
-                    return;
-                }
-                try {
-                    q.SetRecNo(current.row() + 1);
-                } catch (const std::exception&) {
-                }
-                SetControlStates();
-            });
+    // A click in the list moves like the navigator does.
+    FolgeGridZeile(DBGrid1, *m_listModel, Q(), [this] { return DBNavBeforeAction(true); }, [this] { SetControlStates(); });
     DBGrid1->installEventFilter(this);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -237,64 +223,31 @@ void TTaskNoteF::buildForm()
     int zeile = 0;
     for (int n = 1; n <= m_art.EditCount; ++n) {
         const TTaskNoteEdit& d = m_art.Edits[size_t(n)];
-        auto* label = new QLabel(d.Caption, panel);
-        label->setObjectName(QStringLiteral("BPanel%1").arg(n));
-        label->setFrameShape(QFrame::Panel);
+        const TEingabefeld feld = MakeModulEingabefeld(panel, n, d.Caption, d.Art, this);
+        QLabel* label = feld.Label;
         label->setFrameShadow(QFrame::Raised);
         label->installEventFilter(this);
         m_panels[size_t(n)] = label;
-        QWidget* w = nullptr;
-        switch (d.Art) {
-        case E::Combo:
-        case E::Liste: {
-            auto* c = new QComboBox(panel);
-            c->setEditable(true);
-            c->setInsertPolicy(QComboBox::NoInsert);
-            c->setCompleter(nullptr);
-            c->setProperty("dataAware", true);
-            if (d.Art == E::Liste) {
-                c->lineEdit()->setReadOnly(true);
+        QWidget* w = feld.Control;
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            if (d.Art == E::Liste)
                 m_editor->AddDropDownEdit(c);
-            }
-            c->lineEdit()->installEventFilter(this);
             c->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(c->lineEdit(), &QWidget::customContextMenuRequested, this, [this, c](const QPoint& p) {
                 PMEDBEditPopup();
                 m_editMenu->popup(c->lineEdit()->mapToGlobal(p));
             });
-            w = c;
-            break;
-        }
-        case E::Datum:
-            w = new QLineEdit(panel);
-            break;
-        case E::Memo: {
-            auto* m = new QPlainTextEdit(panel);
+        } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
             m->setMaximumHeight(90);
             m->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(m, &QWidget::customContextMenuRequested, this, [this, m](const QPoint& p) {
                 PMEDBEditPopup();
                 m_editMenu->popup(m->mapToGlobal(p));
             });
-            w = m;
-            break;
         }
-        case E::Check:
-            w = new QCheckBox(panel);
-            break;
-        case E::Unsichtbar:
-            w = new QWidget(panel);
-            break;
-        }
-        w->setObjectName(QStringLiteral("EDBEdit%1").arg(n));
-        w->installEventFilter(this);
         m_edits[size_t(n)] = w;
-        if (d.Art == E::Unsichtbar) {
-            // Kept for the numbering of the design; never shown.
-            w->setVisible(false);
-            label->setVisible(false);
+        if (d.Art == E::Unsichtbar)
             continue;
-        }
         grid->addWidget(label, zeile, 0);
         const TTaskNoteAuswahl* liste = nullptr;
         for (const TTaskNoteAuswahl& a : m_art.Auswahllisten)

@@ -1,50 +1,99 @@
 #include "viewers/AdressViewerForm.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <map>
+
+#include "core/AdressAuswahllisten.h"
+#include "core/EMailLinks.h"
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
-#include "core/FilterAusdruck.h"
-#include "core/TabellenSpalten.h"
-#include "core/TerminListenU.h"
-#include "core/Globals.h"
+#include "core/GitterKontrast.h"
+#include "core/HelpContext.h"
 #include "core/ListenU.h"
 #include "core/ListenUFelder.h"
-#include "core/ModulEditor.h"
-#include "core/ModulGrid.h"
+#include "core/MailLink.h"
 #include "core/ModulListe.h"
 #include "core/StatusTexte.h"
+#include "core/SuchFilter.h"
+#include "core/TerminListenU.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Picture.h"
+#include "platform/win/Clock.h"
 #include "viewers/BildAnzeigeForm.h"
+#include "viewers/PostAdresseForm.h"
+#include "viewers/ViewerMenues.h"
 
 namespace {
 using db::DataSetState;
+using TText = TModulEditor::TTextAktion;
 
 bool editing(const db::DataSet& q)
 {
     return q.State() == DataSetState::Edit || q.State() == DataSetState::Insert;
 }
 
-constexpr const char* kDatumsfelder[] = {"Geburtstag", "Namenstag", "Hochzeitstag", "Eintrittdat",
-                                         "Datum1",     "Datum2",    "Datum3",       "Datum4"};
+// The list's columns: field, width (0: the field's default), centred.
+struct TSpaltenVorgabe {
+    const char* Feld;
+    int Breite;
+    bool Zentriert;
+};
+constexpr TSpaltenVorgabe kSpalten[] = {
+    {"Nachname", 100, false},    {"Vorname", 70, false},     {"Vorname2", 60, false},   {"Anrede", 45, false},
+    {"Firma", 80, false},        {"Firma2", 80, false},      {"Land", 100, false},      {"PLZ", 0, false},
+    {"Ort", 100, false},         {"Strasse", 100, false},    {"Geburtstag", 70, false}, {"Alter", 50, true},
+    {"Sternzeichen", 64, false}, {"Namenstag", 70, false},   {"Bundesland", 80, false}, {"PTel", 70, false},
+    {"Mobil", 70, false},        {"PFax", 70, false},        {"Tel2", 70, false},       {"Nummer", 80, false},
+    {"Nummer2", 80, false},      {"Beruf", 80, false},       {"Rufname", 60, false},    {"Branche", 60, false},
+    {"Abteilung", 60, false},    {"Titel", 60, false},       {"Briefanrede", 80, false}, {"PPLZ", 64, false},
+    {"Postfach", 60, false},     {"Email", 100, false},      {"Zusatz1", 100, false},   {"Zusatz2", 100, false},
+    {"Hochzeitstag", 70, false}, {"Ehedauer", 0, true},      {"Eintrittdat", 70, false}, {"Zugehoerigkeit", 64, true},
+    {"Datum1", 70, false},       {"Jahrestag1", 0, true},    {"Datum2", 70, false},     {"Jahrestag2", 0, true},
+    {"Datum3", 70, false},       {"Jahrestag3", 0, true},    {"Datum4", 70, false},     {"Jahrestag4", 0, true},
+    {"Internet", 100, false},    {"Kategorie", 80, false},   {"Status", 60, false},     {"Email2", 100, false},
+    {"PFax2", 60, false},        {"Mobil2", 80, false},      {"Land2", 100, false},     {"Bundesland2", 80, false},
+    {"PLZ2", 64, false},         {"PPLZ2", 64, false},       {"Ort2", 100, false},      {"Postfach2", 60, false},
+    {"Strasse2", 100, false},    {"ERFDAT", 68, false},      {"ERFUSER", 80, false},    {"AENDDAT", 68, false},
+    {"AENDUSER", 80, false},     {"Mark", 60, true},         {"Zuordnung1", 70, false}, {"Zuordnung2", 70, false},
+    {"Internet2", 80, false},    {"PPosition", 80, false},   {"Persoenlich1", 70, false}, {"Persoenlich2", 70, false},
+    {"Bildpfad", 80, false},     {"Kunde", 60, true},        {"Lieferant", 60, true},   {"Privat", 60, true},
+    {"Zusatz3", 60, false},      {"Zusatz4", 60, false},     {"Zusatz5", 60, false},    {"Zusatz6", 60, false},
+    {"Zusatz7", 60, false},      {"Zusatz8", 60, false},     {"Sonstige", 60, true},    {"Gruppe", 80, false},
+    {"PAdresse1", 80, false},    {"PAdresse2", 80, false},   {"PAdresse3", 80, false},  {"PAdresse4", 80, false},
+    {"PAdresse5", 80, false},    {"PAdresse6", 80, false},   {"PAdresse7", 80, false},  {"PAdrArt", 64, false},
+    {"T_Kontakt1", 80, false},   {"T_Kontakt2", 80, false},  {"S_Kontakt1", 100, false}, {"S_Kontakt2", 100, false},
+    {"S_Kontakt3", 100, false},  {"S_Kontakt4", 100, false},
+};
+
 } // namespace
 
 TAdressViewerF::TAdressViewerF(QWidget* parent, TKRDB_AV& modul)
@@ -52,12 +101,26 @@ TAdressViewerF::TAdressViewerF(QWidget* parent, TKRDB_AV& modul)
     , m_modul(modul)
 {
     setObjectName(QStringLiteral("TAdressViewerF"));
-    // The viewed folder's captions for the filter's field list.
-    const QString felder = QDir::cleanPath(AdressViewerVerwaltung.DBPfad + QStringLiteral("/Felder.dat"));
-    if (!QFile::exists(felder) || !LoadListFromFile(FelderListe, felder) || FelderListe.isEmpty())
-        SetFelderDefault(FelderListe);
+    TModulEditor::Art art;
+    art.Query = &m_modul.QMain;
+    art.Sortierung = &m_keineSortierung;
+    art.FirstPostPending = &m_aus;
+    art.EventsOn = &m_an;
+    art.ReorgRunning = &m_aus;
+    art.PostByUser = &AVPostByUser;
+    art.ModalStatus = 804;
+    art.CodeUndoArray = 25090;
+    art.CodeUndo = 25150;
+    art.CodeEditColor = 25120;
+    art.CodeClearEditColor = 25115;
+    m_felder = std::make_unique<TModulEditor>(std::move(art), this);
+    m_felder->BeginEdit = [this] { miEditClick(); };
     try {
         buildForm();
+        loadViewerLists();
+        setFieldCaptions();
+        guarded(25040, QStringLiteral("Fehler beim Zuweisen der Oberflächeneigenschaften."), Report::LogAndBox,
+                [&] { SetAdressLabelPanels(m_editor, DBGrid1); });
     } catch (...) {
         // Creation errors end it silently; the window shows what was set up.
     }
@@ -70,24 +133,16 @@ TAdressViewerF::~TAdressViewerF()
     AdressViewerVerwaltung.Aktiv = false;
 }
 
+// ---- Creation --------------------------------------------------------------------------
+
 void TAdressViewerF::buildForm()
 {
     setWindowTitle(QStringLiteral(" Adress-Viewer"));
-    resize(1000, 760);
+    resize(1020, 732);
     auto* haupt = new QVBoxLayout(this);
-    const auto knopfIn = [&](QHBoxLayout* zeile, const char* name, const QString& text, std::function<void()> slot) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, std::move(slot));
-        zeile->addWidget(b);
-        return b;
-    };
-    auto* werkzeug = new QHBoxLayout;
-    knopfIn(werkzeug, "TBInsert", QStringLiteral("Neue Adresse"), [this] { miInsertClick(); });
-    knopfIn(werkzeug, "TBAlleAdressen", QStringLiteral("Alle Adressen anzeigen"), [this] { ShowAllRecords(); });
-    werkzeug->addStretch();
-    haupt->addLayout(werkzeug);
+    buildMenus();
+    haupt->setMenuBar(findChild<QMenuBar*>(QStringLiteral("MainMenu1")));
+    haupt->addWidget(findChild<QToolBar*>(QStringLiteral("ToolBar1")));
 
     auto* split = new QSplitter(Qt::Vertical, this);
     auto* editor = new QWidget(split);
@@ -95,8 +150,7 @@ void TAdressViewerF::buildForm()
     auto* kopf = new QWidget(editor);
     editorLayout->addWidget(kopf);
     BuildAdressEditor(m_editor, kopf, editor);
-    // Generated numbers, pick-list editing and postal addresses belong to
-    // the program's own database.
+    // Generated numbers and pick-list editing belong to the program's own database.
     for (QToolButton* b : {m_editor.SPAutoNummer, m_editor.SPSetNummer, m_editor.SPNrGenerator,
                            m_editor.SPAutoNummer2, m_editor.SPSetNummer2, m_editor.SPNr2Generator})
         if (b)
@@ -105,82 +159,75 @@ void TAdressViewerF::buildForm()
         b->setEnabled(false);
     if (m_editor.SPShowBild)
         connect(m_editor.SPShowBild, &QToolButton::clicked, this, [this] { SPShowBildClick(); });
+    PMPostAdresse = new QMenu(this);
+    PMPostAdresse->setObjectName(QStringLiteral("PMPostAdresse"));
+    connect(PMPostAdresse->addAction(QStringLiteral("Postadresse aus \"ADRESSE\" erstellen...")), &QAction::triggered,
+            this, [this] { PostAdresseErstellen(1); });
+    connect(PMPostAdresse->addAction(QStringLiteral("Postadresse aus \"ADRESSE 2\" erstellen...")),
+            &QAction::triggered, this, [this] { PostAdresseErstellen(2); });
+    connect(m_editor.BBPostAdresse1, &QPushButton::clicked, this, [this] { PostAdresseErstellen(1); });
+    connect(m_editor.BBPostAdresse2, &QPushButton::clicked, this, [this] { PostAdresseErstellen(2); });
+    connect(m_editor.BBPostAdresse, &QPushButton::clicked, this,
+            [this] { PMPostAdresse->popup(frameGeometry().topLeft() + QPoint(819, 365)); });
+    m_editor.PageControl2->setToolTip(QStringLiteral("Zum nächsten Tab mit F3;  Zurück mit STRG+F3"));
 
-    m_listModel = new ui::DataSetModel(Q(), this);
-    std::vector<ui::DataSetModel::Column> spalten;
-    for (const char* feld : {"Nachname", "Vorname", "Firma", "Strasse", "PLZ", "Ort", "PTel", "Email", "Geburtstag"}) {
-        ui::DataSetModel::Column c;
-        c.field = QLatin1String(feld);
-        c.title = FeldNameToCaption(c.field);
-        c.width = 110;
-        spalten.push_back(c);
-    }
-    m_listModel->SetColumns(std::move(spalten));
-    DBGrid1 = MakeModulListGrid(split, *m_listModel);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                db::Query& q = Q();
-                if (!q.Active() || !current.isValid() || current.row() == q.CurrentRow())
-                    return;
-                if (!postPending()) {
-                    DBGrid1->setCurrentIndex(m_listModel->index(q.CurrentRow(), current.column()));
-                    return;
-                }
-                try {
-                    q.SetRecNo(current.row() + 1);
-                } catch (const std::exception&) {
-                }
-                SetRecordControls();
-            });
+    buildGrid(split);
     split->addWidget(editor);
     split->addWidget(DBGrid1);
     haupt->addWidget(split, 1);
 
-    auto* filter = new QHBoxLayout;
-    auto* such = new QLabel(QStringLiteral(" Suchfilter  "), this);
-    such->setObjectName(QStringLiteral("BPanel97"));
-    filter->addWidget(such);
-    CBFeld2 = new QComboBox(this);
-    CBFeld2->setObjectName(QStringLiteral("CBFeld2"));
-    filter->addWidget(CBFeld2, 1);
-    filter->addWidget(new QLabel(QStringLiteral("="), this));
-    CBEdit2 = new QComboBox(this);
-    CBEdit2->setObjectName(QStringLiteral("CBEdit2"));
-    CBEdit2->setEditable(true);
-    CBEdit2->setInsertPolicy(QComboBox::NoInsert);
-    CBEdit2->setCompleter(nullptr);
-    filter->addWidget(CBEdit2, 2);
-    knopfIn(filter, "SPFiltern", QStringLiteral("   &Filter setzen "),
-            [this] { SetFilter(CBEdit2->currentText(), CBFeld2->currentText()); });
-    knopfIn(filter, "SPUndoFiltern", QStringLiteral("  Fil&ter aufheben "), [this] { RemoveFilter(); });
-    connect(CBEdit2, &QComboBox::editTextChanged, this, [this](const QString& text) {
+    Filterleiste = MakeModulFilterLeiste(this, QStringLiteral("BPanel97"));
+    Filterleiste.CBFeld2->setMaxVisibleItems(10);
+    Filterleiste.CBFeld2->setMinimumWidth(150);
+    Filterleiste.CBEdit2->setMaxVisibleItems(10);
+    // The sort of the filter belongs to the main window's list.
+    Filterleiste.SPFilterSortier->setEnabled(false);
+    Filterleiste.SPFilterSortier->setToolTip(
+        QStringLiteral("Nicht gedrückt = Benutzerdefinierte Sortierung beim Verwenden des Suchfilters nicht anwenden"));
+    connect(Filterleiste.SPFiltern, &QPushButton::clicked, this,
+            [this] { SetFilter(Filterleiste.CBEdit2->currentText(), Filterleiste.CBFeld2->currentText()); });
+    connect(Filterleiste.SPUndoFiltern, &QPushButton::clicked, this, [this] { RemoveFilter(); });
+    connect(Filterleiste.CBFeld2, &QComboBox::currentIndexChanged, this, [this] { CBFeld2Change(); });
+    connect(Filterleiste.CBEdit2, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (!m_shown)
             return;
-        if (!text.isEmpty() && !CBFeld2->currentText().isEmpty())
-            SetFilter(text, CBFeld2->currentText());
+        if (!text.isEmpty() && !Filterleiste.CBFeld2->currentText().isEmpty())
+            SetFilter(text, Filterleiste.CBFeld2->currentText());
         else
             RemoveFilter();
+        SetFilterButtons();
     });
-    haupt->addLayout(filter);
+    Filterleiste.CBEdit2->installEventFilter(this);
+    haupt->addLayout(Filterleiste.Layout);
 
     auto* nav = new QHBoxLayout;
-    const auto schritt = [this](void (db::DataSet::*s)()) {
-        return [this, s] {
+    const auto knopfIn = [&](const char* name, const QString& text, std::function<void()> slot) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, std::move(slot));
+        nav->addWidget(b);
+    };
+    const auto schritt = [this](void (db::DataSet::*s)(), int code, const char* text) {
+        return [this, s, code, text] {
             if (postPending())
-                guarded(25185, QStringLiteral("Fehler beim Einstellen des Datensatzes."), Report::Box,
-                        [&] { (Q().*s)(); });
+                guarded(code, QString::fromUtf8(text), Report::Box, [&] { (Q().*s)(); });
             SetRecordControls();
         };
     };
-    knopfIn(nav, "DBNavFirst", QStringLiteral("|<"), schritt(&db::DataSet::First));
-    knopfIn(nav, "DBNavPrior", QStringLiteral("<"), schritt(&db::DataSet::Prior));
-    knopfIn(nav, "DBNavNext", QStringLiteral(">"), schritt(&db::DataSet::Next));
-    knopfIn(nav, "DBNavLast", QStringLiteral(">|"), schritt(&db::DataSet::Last));
-    knopfIn(nav, "SPInsert", QStringLiteral("   &Neu   "), [this] { miInsertClick(); });
-    knopfIn(nav, "SPEdit", QStringLiteral(" &Bearbeiten"), [this] { miEditClick(); });
-    knopfIn(nav, "SPPost", QStringLiteral(" &Speichern"), [this] { miPostClick(); });
-    knopfIn(nav, "SPDelete", QStringLiteral(" &Löschen "), [this] { miDeleteClick(); });
-    knopfIn(nav, "SPCancel", QStringLiteral("&Abbrechen"), [this] { miCancelClick(); });
+    knopfIn("DBNavFirst", QStringLiteral("|<"),
+            schritt(&db::DataSet::First, 25185, "Fehler beim Einstellen des ersten Datensatzes."));
+    knopfIn("DBNavPrior", QStringLiteral("<"),
+            schritt(&db::DataSet::Prior, 25190, "Fehler beim Einstellen des vorhergehenden Datensatzes."));
+    knopfIn("DBNavNext", QStringLiteral(">"),
+            schritt(&db::DataSet::Next, 25195, "Fehler beim Einstellen des nächsten Datensatzes."));
+    knopfIn("DBNavLast", QStringLiteral(">|"),
+            schritt(&db::DataSet::Last, 25200, "Fehler beim Einstellen des letzten Datensatzes."));
+    knopfIn("SPInsert", QStringLiteral("   &Neu   "), [this] { miInsertClick(); });
+    knopfIn("SPEdit", QStringLiteral(" &Bearbeiten"), [this] { miEditClick(); });
+    knopfIn("SPPost", QStringLiteral(" &Speichern"), [this] { miPostClick(); });
+    knopfIn("SPDelete", QStringLiteral(" &Löschen "), [this] { miDeleteClick(); });
+    knopfIn("SPCancel", QStringLiteral("&Abbrechen"), [this] { miCancelClick(); });
     haupt->addLayout(nav);
 
     auto* bar = new QStatusBar(this);
@@ -193,8 +240,30 @@ void TAdressViewerF::buildForm()
     haupt->addWidget(bar);
 
     m_binding = new ui::DataBinding(Q(), this);
-    for (const TAdressFeld& f : AdressFelder())
-        m_binding->Bind(m_editor.Edit[size_t(f.Nr)], QLatin1String(f.Feld));
+    for (const TAdressFeld& f : AdressFelder()) {
+        QWidget* control = m_editor.Edit[size_t(f.Nr)];
+        m_binding->Bind(control, QLatin1String(f.Feld));
+        QWidget* eingabe = control;
+        if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            if (combo->lineEdit())
+                eingabe = combo->lineEdit();
+            // The undo value is the text the box shows while the record browses.
+            m_felder->AddUndo(
+                combo, [combo] { return ui::DataBinding::ControlText(combo); },
+                [this, combo, feld = QLatin1String(f.Feld)](const QString& wert) {
+                    m_binding->SetControlText(combo, wert);
+                    Q().FieldByName(feld).SetText(wert);
+                });
+        }
+        control->installEventFilter(this);
+        if (eingabe != control)
+            eingabe->installEventFilter(this);
+        eingabe->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(eingabe, &QWidget::customContextMenuRequested, this, [this, eingabe](const QPoint& pos) {
+            PMEDBEditPopup();
+            PMEDBEdit->popup(eingabe->mapToGlobal(pos));
+        });
+    }
     for (const TWochentagFeld& w : WochentagFelder())
         m_binding->Bind(m_editor.Wochentag[size_t(w.Nr)], QLatin1String(w.Feld));
     m_binding->OnBeginEdit = [this](QWidget*) { miEditClick(); };
@@ -202,6 +271,133 @@ void TAdressViewerF::buildForm()
     m_binding->OnWriteError = [](QWidget*, const QString& error) {
         ui::MessageDlg(error, ui::MsgKind::Error, ui::BtnOk);
     };
+    if (auto* c = static_cast<TDBComboBox*>(m_editor.Combo(15)))
+        c->OnDropDown = [this] { EMailDropDown(15); };
+    if (auto* c = static_cast<TDBComboBox*>(m_editor.Combo(35)))
+        c->OnDropDown = [this] { EMailDropDown(35); };
+
+    // The clipboard is read once per change, not on every tick.
+    const auto klemmbrett = [this] {
+        const QMimeData* daten = QApplication::clipboard()->mimeData();
+        m_klemmbrettText = daten && daten->hasText() && !daten->text().isEmpty();
+    };
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, klemmbrett);
+    klemmbrett();
+
+    SysTimer = new QTimer(this);
+    SysTimer->setObjectName(QStringLiteral("SysTimer"));
+    SysTimer->setInterval(50);
+    connect(SysTimer, &QTimer::timeout, this, &TAdressViewerF::SysTimerTimer);
+}
+
+void TAdressViewerF::buildGrid(QWidget* parent)
+{
+    m_listModel = new ui::DataSetModel(Q(), this);
+    std::vector<ui::DataSetModel::Column> spalten;
+    for (const TSpaltenVorgabe& s : kSpalten) {
+        ui::DataSetModel::Column c;
+        c.field = QLatin1String(s.Feld);
+        c.title = FeldNameToCaption(c.field);
+        if (s.Breite > 0)
+            c.width = s.Breite;
+        if (s.Zentriert)
+            c.alignment = c.titleAlignment = Qt::AlignCenter;
+        spalten.push_back(c);
+    }
+    m_listModel->SetColumns(std::move(spalten));
+    if (GridColors.UseDatensatzMark)
+        m_listModel->SetRowMark(QStringLiteral("Mark"), ui::ToQColor(GridColors.DatensatzMarkColor));
+    DBGrid1 = MakeModulListGrid(parent, *m_listModel);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->installEventFilter(this);
+    FolgeGridZeile(DBGrid1, *m_listModel, Q(), [this] { return postPending(); }, [this] { SetRecordControls(); });
+}
+
+void TAdressViewerF::buildMenus()
+{
+    TViewerTexte texte;
+    texte.Neu = QStringLiteral("&Neue Adresse");
+    texte.AlleAnzeigen = QStringLiteral("Alle Adressen anzeigen");
+    texte.LoeschenMenue = QStringLiteral("Adressen l&öschen");
+    texte.LoeschenEintrag = QStringLiteral("&Gegenwärtig markierte Adresse löschen");
+    texte.Schliessen = QStringLiteral("&Beenden");
+    TViewerBefehle b;
+    b.Neu = b.Einfuegen = [this] { miInsertClick(); };
+    b.AlleAnzeigen = [this] { ShowAllRecords(); };
+    b.Loeschen = b.Entfernen = [this] { miDeleteClick(); };
+    b.Schliessen = [this] { reject(); };
+    b.Internet = [this](int n) { OpenInternet(n); };
+    b.EMail = [this](int n) { SendEMail(n); };
+    b.Undo = [this] { miUndo1Click(); };
+    b.Text = [this](TText aktion) { TextBefehl(aktion); };
+    const auto navigiere = [this](const char* knopfName) {
+        return [this, knopfName] {
+            if (auto* k = findChild<QPushButton*>(QLatin1String(knopfName)))
+                k->click();
+        };
+    };
+    b.Erster = navigiere("DBNavFirst");
+    b.Vorheriger = navigiere("DBNavPrior");
+    b.Naechster = navigiere("DBNavNext");
+    b.Letzter = navigiere("DBNavLast");
+    b.Bearbeiten = [this] { miEditClick(); };
+    b.Speichern = [this] { miPostClick(); };
+    b.Abbrechen = [this] { miCancelClick(); };
+    b.FilterSetzen = [this] { SetFilter(Filterleiste.CBEdit2->currentText(), Filterleiste.CBFeld2->currentText()); };
+    b.FilterAufheben = [this] { RemoveFilter(); };
+    const TViewerMenues m = BaueViewerMenues(*this, texte, b);
+    PMEDBEdit = m.Feld;
+
+    // The postal address belongs to the address viewer only.
+    const auto eintrag = [this](QMenu* menue, const char* name, const QString& text, std::function<void()> befehl) {
+        QAction* a = menue->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, std::move(befehl));
+    };
+    m.Bearbeiten->addSeparator();
+    eintrag(m.Bearbeiten, "miPostanschriftkopieren1", QStringLiteral("&Postanschrift kopieren (aus Adresse)"),
+            [this] { CopyPostAnschrift(1); });
+    eintrag(m.Bearbeiten, "miPostanschriftkopieren2", QStringLiteral("Postanschrift kopieren (aus Adresse 2)"),
+            [this] { CopyPostAnschrift(2); });
+    m.Datensatz->addSeparator();
+    eintrag(m.Datensatz, "miPostadresseerstellen1", QStringLiteral("Postadresse aus \"ADRESSE\" erstellen..."),
+            [this] { PostAdresseErstellen(1); });
+    eintrag(m.Datensatz, "miPostAdresseerstellen2", QStringLiteral("Postadresse aus \"ADRESSE 2\" erstellen..."),
+            [this] { PostAdresseErstellen(2); });
+    connect(m.Datei, &QMenu::aboutToShow, this, &TAdressViewerF::mmiDateiClick);
+    connect(m.Bearbeiten, &QMenu::aboutToShow, this, &TAdressViewerF::mmiBearbeitenClick);
+    connect(m.Datensatz, &QMenu::aboutToShow, this, &TAdressViewerF::mmiDatensatzClick);
+    connect(m.Suchen, &QMenu::aboutToShow, this, &TAdressViewerF::mmiSuchenClick);
+}
+
+void TAdressViewerF::loadViewerLists()
+{
+    guarded(25020, QStringLiteral("Fehler beim Einlesen der Listen."), Report::LogAndBox, [&] {
+        const QString ordner = AdressViewerVerwaltung.DBPfad;
+        const QString felder = ListenDateiIn(ordner, QStringLiteral("Felder.dat"));
+        if (!QFile::exists(felder) || !LoadListFromFile(FelderListe, felder) || FelderListe.isEmpty())
+            SetFelderDefault(FelderListe);
+        for (const TAuswahlliste& a : AdressAuswahllisten())
+            LadeAuswahlliste(a, ViewerListen, ordner, false);
+        for (const TAuswahlliste& a : AdressKontaktlisten())
+            LadeAuswahlliste(a, ViewerListen, ordner, false);
+        FillAdressCombos(m_editor, ViewerListen);
+    });
+}
+
+void TAdressViewerF::setFieldCaptions()
+{
+    // The labels and titles read the program's own captions.
+    guarded(25030, QStringLiteral("Fehler beim Setzen der Beschriftungs-Panels."), Report::LogAndBox, [&] {
+        for (const TAdressFeld& f : AdressFelder()) {
+            QLabel* panel = m_editor.Panel[size_t(f.Nr)];
+            if (!panel)
+                continue;
+            const QString caption = FeldNameToCaption(QLatin1String(f.Feld));
+            panel->setText(QLatin1Char(' ') + (caption.isEmpty() ? QLatin1String(f.Feld) : caption) +
+                           QStringLiteral("  "));
+        }
+    });
 }
 
 bool TAdressViewerF::IsShown() const
@@ -212,9 +408,17 @@ bool TAdressViewerF::IsShown() const
 void TAdressViewerF::FormShow()
 {
     try {
-        setWindowTitle(QStringLiteral(" Adress-Viewer  -  [ ") + AdressViewerVerwaltung.DBPfad + QStringLiteral(" ]"));
-        FillAdresseFilterCombo(CBFeld2, FelderListe);
-        CBFeld2->setCurrentIndex(CBFeld2->findText(FeldNameToCaption(QStringLiteral("Nachname"))));
+        const QString datum =
+            Optionen.SetCurrentDate ? QStringLiteral(":   ") + LangesDatum(win::Today()) : QString();
+        setWindowTitle(QStringLiteral(" Adress-Viewer") + datum + QStringLiteral("  -  [ ") +
+                       AdressViewerVerwaltung.DBPfad + QStringLiteral(" ]"));
+        m_editor.PageControl2->setCurrentIndex(SeiteAdresse);
+        SetGitterKontrast(0, *m_listModel, clBtnFace);
+        {
+            const QSignalBlocker still(Filterleiste.CBFeld2);
+            FillAdresseFilterCombo(Filterleiste.CBFeld2, FelderListe);
+        }
+        SelectFilterField(QStringLiteral("Nachname"));
         AdressViewerVerwaltung.Aktiv = true;
         db::Query& q = Q();
         if (q.Active())
@@ -224,10 +428,12 @@ void TAdressViewerF::FormShow()
             q.Locate(QStringLiteral("nr"), AdressViewerVerwaltung.GotoNr);
         AdressViewerVerwaltung.GotoNr = 0;
         SetRecordControls();
+        SetFilterButtons();
         ShowBild(EditText(QStringLiteral("EDBEdit59")));
     } catch (...) {
     }
     m_shown = true;
+    SysTimer->start();
 }
 
 bool TAdressViewerF::postPending()
@@ -258,6 +464,7 @@ void TAdressViewerF::reject()
     if (m_closing || !FormCloseQuery())
         return;
     m_closing = true;
+    SysTimer->stop();
     QDialog::reject();
 }
 
@@ -268,7 +475,55 @@ void TAdressViewerF::showEvent(QShowEvent* event)
         FormShow();
 }
 
-// ---- What the module calls
+QWidget* TAdressViewerF::fokusFeld() const
+{
+    QWidget* w = QApplication::focusWidget();
+    if (w && qobject_cast<QComboBox*>(w->parentWidget()))
+        return w->parentWidget();
+    return w;
+}
+
+bool TAdressViewerF::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    QWidget* control = w && qobject_cast<QComboBox*>(w->parentWidget()) ? w->parentWidget() : w;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (watched == DBGrid1 || watched == Filterleiste.CBEdit2)
+            break;
+        // A key that changes text starts editing first (line edits through the binding).
+        if (control && m_editor.NrOf(control) && m_felder->TasteImBrowse(control, static_cast<QKeyEvent*>(event)))
+            return true;
+        break;
+    case QEvent::KeyRelease: {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if (watched == DBGrid1 && k->key() == Qt::Key_Delete)
+            miDeleteClick();
+        else if (watched == Filterleiste.CBEdit2 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+                 !Filterleiste.CBEdit2->currentText().isEmpty() && !Filterleiste.CBFeld2->currentText().isEmpty())
+            SetFilter(Filterleiste.CBEdit2->currentText(), Filterleiste.CBFeld2->currentText());
+        break;
+    }
+    case QEvent::FocusIn:
+        if (m_shown)
+            SetEditColor();
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (control && m_editor.NrOf(control)) {
+            miEditClick();
+            if (auto* c = qobject_cast<QComboBox*>(control); c && c->lineEdit())
+                c->lineEdit()->selectAll();
+            else if (auto* e = qobject_cast<QLineEdit*>(control))
+                e->selectAll();
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- What the module calls ---------------------------------------------------------------
 
 void TAdressViewerF::miEditClick()
 {
@@ -302,8 +557,32 @@ void TAdressViewerF::SetEditText(const QString& controlName, const QString& text
         m_binding->SetControlText(w, text);
 }
 
+void TAdressViewerF::SetEditColor()
+{
+    guarded(25120, QStringLiteral("Fehler in SetEditColor."), Report::LogAndBox, [&] {
+        guarded(25115, QStringLiteral("Fehler in ClearEditColor."), Report::LogAndBox,
+                [&] { ClearAdressEditColor(m_editor, *this); });
+        CheckDateFields();
+        PaintAdressEditFocus(m_editor, QApplication::focusWidget());
+    });
+}
+
+void TAdressViewerF::CheckDateFields()
+{
+    if (!AdressViewerVerwaltung.Aktiv)
+        return;
+    guarded(25125, QStringLiteral("Fehler beim Überprüfen des Datums."), Report::LogAndBox,
+            [&] { CheckAdressDatumsfelder(m_editor, &Q(), AVFieldEventsActive); });
+}
+
+void TAdressViewerF::SetUndoArray()
+{
+    m_felder->SetUndoArray();
+}
+
 void TAdressViewerF::SetRecordControls()
 {
+    setEMailRec();
     const DataSetState s = Q().State();
     knopf("SPEdit", s == DataSetState::Browse);
     knopf("SPPost", editing(Q()));
@@ -311,7 +590,21 @@ void TAdressViewerF::SetRecordControls()
     knopf("SPDelete", s != DataSetState::Insert);
     if (m_editor.SPShowBild)
         m_editor.SPShowBild->setEnabled(!EditText(QStringLiteral("EDBEdit59")).isEmpty());
+    setToolButtons();
     SetStatusBar();
+    if (s == DataSetState::Browse)
+        SetUndoArray();
+    if (AdressViewerVerwaltung.Aktiv) {
+        CheckDateFields();
+        // The birthday's hint names the star sign.
+        if (QWidget* geburtstag = m_editor.ControlOfField(QStringLiteral("Geburtstag"))) {
+            const QString zeichen = Q().Active() && !Q().IsEmpty()
+                                        ? Q().FieldByName(QStringLiteral("Sternzeichen")).AsString()
+                                        : QString();
+            geburtstag->setToolTip(zeichen.isEmpty() ? QStringLiteral("Eingabeformat: \"tt.mm.yyyy\"")
+                                                     : QStringLiteral("Sternzeichen: ") + zeichen);
+        }
+    }
 }
 
 void TAdressViewerF::knopf(const char* name, bool on)
@@ -320,13 +613,51 @@ void TAdressViewerF::knopf(const char* name, bool on)
         b->setEnabled(on);
 }
 
+QAction* TAdressViewerF::aktion(const char* name) const
+{
+    return findChild<QAction*>(QLatin1String(name));
+}
+
+void TAdressViewerF::aktionAn(const char* name, bool on)
+{
+    if (QAction* a = aktion(name))
+        a->setEnabled(on);
+}
+
 void TAdressViewerF::SetStatusBar()
 {
-    db::Query& q = Q();
-    const bool filter = q.Active() && q.Filtered();
-    m_status[0]->setText(q.Active() ? AdressenAnzahlText(q.RecordCount(), filter) : QString());
-    m_status[1]->setText(DatenstatusText(q.State(), q.Modified() || (m_binding && m_binding->Modified())));
-    m_status[2]->setText(SuchfilterText(filter));
+    guarded(25075, QStringLiteral("Fehler beim Zuweisen der Werte an die Statusleiste."), Report::LogAndBox, [&] {
+        db::Query& q = Q();
+        const bool filter = q.Active() && q.Filtered();
+        m_status[0]->setText(q.Active() ? AdressenAnzahlText(q.RecordCount(), filter) : QString());
+        m_status[1]->setText(DatenstatusText(q.State(), q.Modified() || (m_binding && m_binding->Modified())));
+        m_status[2]->setText(SuchfilterText(filter));
+    });
+}
+
+void TAdressViewerF::setEMailRec()
+{
+    guarded(25060, QStringLiteral("Fehler in SetEMailRec."), Report::LogAndBox, [&] {
+        db::Query& q = Q();
+        if (!q.Active() || q.IsEmpty())
+            return;
+        m_email = {q.FieldByName(QStringLiteral("Email")).AsString(), q.FieldByName(QStringLiteral("Email2")).AsString()};
+        m_internet = {q.FieldByName(QStringLiteral("Internet")).AsString(),
+                      q.FieldByName(QStringLiteral("Internet2")).AsString()};
+    });
+}
+
+void TAdressViewerF::setToolButtons()
+{
+    if (!AdressViewerVerwaltung.Aktiv)
+        return;
+    guarded(25070, QStringLiteral("Fehler in SetToolButtons."), Report::LogAndBox, [&] {
+        aktionAn("TBAlleAdressen", true);
+        aktionAn("TBHelp", true);
+        aktionAn("TBEMail", !m_email[0].isEmpty() || !m_email[1].isEmpty());
+        aktionAn("TBInternet", !m_internet[0].isEmpty());
+        aktionAn("miUndo1", UndoMoeglich(fokusFeld()));
+    });
 }
 
 void TAdressViewerF::ShowBild(const QString& pfad)
@@ -341,13 +672,18 @@ void TAdressViewerF::ShowBild(const QString& pfad)
         m_editor.BildPanelCaption->setText(pfad.isEmpty()      ? QStringLiteral("<Kein Bild vorhanden>")
                                            : bild.isNull()      ? QStringLiteral("Bild kann nicht angezeigt werden!")
                                                                 : QString());
-    m_editor.PMImage1->setPixmap(bild.isNull() ? QPixmap() : QPixmap::fromImage(bild));
-    const QRect r = ScaleBildRect(bild.size(), m_editor.BildPanel->size());
-    m_editor.PMImage1->setGeometry(r);
-    m_editor.PMImage1->setVisible(!r.isEmpty());
+    guarded(25145, QStringLiteral("Fehler beim Skalieren des Bildes."), Report::Box, [&] {
+        const QRect r = ScaleBildRect(bild.size(), m_editor.BildPanel->size());
+        m_editor.PMImage1->setPixmap(bild.isNull() || r.isEmpty()
+                                         ? QPixmap()
+                                         : QPixmap::fromImage(bild.scaled(r.size(), Qt::IgnoreAspectRatio,
+                                                                          Qt::SmoothTransformation)));
+        m_editor.PMImage1->setGeometry(r);
+        m_editor.PMImage1->setVisible(!r.isEmpty());
+    });
 }
 
-// ---- Records
+// ---- Records -----------------------------------------------------------------------------
 
 void TAdressViewerF::miInsertClick()
 {
@@ -413,17 +749,42 @@ void TAdressViewerF::ShowAllRecords()
             return;
         m_modul.OpenQMain();
         RemoveFilter();
+        SetUndoArray();
     });
 }
 
-// ---- Filter
+// ---- Filter ------------------------------------------------------------------------------
+
+void TAdressViewerF::SelectFilterField(const QString& feld)
+{
+    QComboBox* box = Filterleiste.CBFeld2;
+    const QSignalBlocker still(box);
+    box->setCurrentIndex(box->findText(ListFeldNameToCaption(feld, FelderListe)));
+    CBFeld2Change();
+}
+
+void TAdressViewerF::CBFeld2Change()
+{
+    guarded(25055, QStringLiteral("Fehler beim zuweisen der Suchfilterwerte."), Report::LogAndBox, [&] {
+        QComboBox* box = Filterleiste.CBEdit2;
+        const QString caption = Filterleiste.CBFeld2->currentText();
+        QString feld = ListCaptionToFeldName(caption, FelderListe);
+        if (feld.isEmpty())
+            feld = CaptionToFeldName(caption);
+        // The proposals come from the program's own lists; a new list sets no filter.
+        const QSignalBlocker still(box);
+        if (FillSuchfilterWerte(box, feld) == TWerteListe::Gefuellt)
+            box->setEditText(QString());
+    });
+}
 
 void TAdressViewerF::SetFilter(const QString& wert, const QString& caption)
 {
     if (!postPending())
         return;
-    if (wert.size() > kMaxFilterWert) {
-        ui::MessageDlg(FilterWertZuLangText(), ui::MsgKind::Error, ui::BtnOk);
+    if (wert.size() > kMaxSuchwertLaenge) {
+        ui::MessageDlg(QStringLiteral("Der Suchwert zum Filtern darf maximal 20 Zeichen lang sein."),
+                       ui::MsgKind::Error, ui::BtnOk);
         return;
     }
     if (wert.isEmpty()) {
@@ -431,29 +792,26 @@ void TAdressViewerF::SetFilter(const QString& wert, const QString& caption)
         return;
     }
     guarded(25100, QStringLiteral("Fehler beim Setzen des Filters."), Report::LogAndBox, [&] {
-        TModulFilterFeld feld;
-        feld.Feld = ListCaptionToFeldName(caption, FelderListe);
-        feld.Spalte = feld.Feld;
-        for (const char* d : kDatumsfelder)
-            if (feld.Feld.compare(QLatin1String(d), Qt::CaseInsensitive) == 0) {
-                feld.Art = TFilterArt::Datum;
-                feld.Spalte = GetDatumStringfeld(feld.Feld);
-            }
-        if (feld.Spalte.isEmpty() || SpaltenName(TTabelle::Adressen, feld.Spalte).isEmpty())
-            return; // a calculated field or no column: nothing to filter on
-        QString ausdruck;
-        try {
-            ausdruck = ModulFilterAusdruck(feld, wert);
-        } catch (const EAbort&) {
-            return; // the message was shown
-        }
+        // The field combo shows the viewed folder's captions; the rules
+        // name the fields by the program's.
+        const QString feld = ListCaptionToFeldName(caption, FelderListe);
+        const QString programmCaption = feld.isEmpty() ? caption : FeldNameToCaption(feld);
+        const TSuchfilter f = SuchfilterBedingung(wert, programmCaption.isEmpty() ? caption : programmCaption,
+                                                  win::Now().date()); // shows its message and aborts on bad input
         db::Query& q = Q();
+        q.DisableControls();
+        struct Freigabe {
+            db::Query& q;
+            ~Freigabe() { q.EnableControls(); }
+        } freigabe{q};
         q.SetFilterOptions({true, false});
-        q.SetFilter(ausdruck);
+        q.SetFilter(f.filter);
         q.SetFiltered(true);
+        SetStatusBar();
+        SetFilterButtons();
         q.First();
-        SetRecordControls();
     });
+    SetRecordControls();
 }
 
 void TAdressViewerF::RemoveFilter()
@@ -462,10 +820,154 @@ void TAdressViewerF::RemoveFilter()
         db::Query& q = Q();
         const int nr = q.Active() && !q.IsEmpty() ? q.FieldByName(QStringLiteral("Nr")).AsInteger() : 0;
         q.SetFiltered(false);
-        if (nr > 0)
+        SetStatusBar();
+        SetFilterButtons();
+        if (nr > 0 && q.RecordCount() > 0)
             q.Locate(QStringLiteral("nr"), nr);
         SetRecordControls();
     });
+}
+
+void TAdressViewerF::SetFilterButtons()
+{
+    const bool an = Q().Active() && Q().Filtered();
+    Filterleiste.SPFiltern->setEnabled(!Filterleiste.CBEdit2->currentText().isEmpty() && !an);
+    Filterleiste.SPUndoFiltern->setEnabled(an);
+}
+
+// ---- Undo and the clipboard ----------------------------------------------------------------
+
+bool TAdressViewerF::UndoMoeglich(const QWidget* control) const
+{
+    if (const auto* e = qobject_cast<const QLineEdit*>(control))
+        return e->isUndoAvailable();
+    if (const auto* m = qobject_cast<const QPlainTextEdit*>(control))
+        return m->document()->isUndoAvailable();
+    return m_felder->KannUndo(control);
+}
+
+void TAdressViewerF::miUndo1Click()
+{
+    guarded(25150, QStringLiteral("Fehler in der Fuktion Rückgängig."), Report::Box, [&] {
+        QWidget* control = fokusFeld();
+        if (auto* e = qobject_cast<QLineEdit*>(control))
+            e->undo();
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(control))
+            m->undo();
+        if (auto* c = qobject_cast<QComboBox*>(control); c && m_felder->KannUndo(c)) {
+            m_felder->Undo(c);
+            if (c->lineEdit())
+                c->lineEdit()->selectAll();
+        }
+    });
+}
+
+void TAdressViewerF::TextBefehl(TText aktion)
+{
+    static const std::map<TText, std::pair<int, const char*>> kFehler = {
+        {TText::Ausschneiden, {25155, "Fehler beim Ausschneiden."}},
+        {TText::Kopieren, {25160, "Fehler beim Kopieren."}},
+        {TText::Einfuegen, {25165, "Fehler beim Einfügen."}},
+        {TText::Loeschen, {25170, "Fehler beim Löschen des Textes."}},
+        {TText::AllesMarkieren, {25175, "Fehler beim Markieren."}},
+    };
+    const auto& [code, text] = kFehler.at(aktion);
+    guarded(code, QString::fromUtf8(text), Report::Box, [&] {
+        QWidget* control = fokusFeld();
+        m_felder->TextAktion(aktion, control);
+        // A change in a line edit is the user's: the binding writes it.
+        if (auto* e = qobject_cast<QLineEdit*>(control); e && aktion != TText::Kopieren &&
+                                                          aktion != TText::AllesMarkieren && m_editor.NrOf(e))
+            emit e->textEdited(e->text());
+    });
+}
+
+void TAdressViewerF::klemmbrettKnoepfe(QWidget* fokus)
+{
+    ModulKlemmbrettKnoepfe(*this, fokus);
+    // The address editor's plain edits (numbers, dates, postal lines) too.
+    auto* e = qobject_cast<QLineEdit*>(fokus);
+    if (!e || !m_editor.NrOf(e))
+        return;
+    aktionAn("TBPaste", !e->isReadOnly() && m_klemmbrettText);
+    aktionAn("TBMarkAll", !e->text().isEmpty() && e->selectedText().size() < e->text().size());
+    aktionAn("TBCut", e->hasSelectedText() && !e->isReadOnly());
+    aktionAn("TBCopy", e->hasSelectedText());
+}
+
+void TAdressViewerF::SysTimerTimer()
+{
+    guarded(25180, QStringLiteral("Fehler im System-Timer."), Report::LogAndBox, [&] {
+        QWidget* fokus = fokusFeld();
+        if (AdressViewerVerwaltung.Aktiv)
+            klemmbrettKnoepfe(fokus);
+        // A chosen pick-list entry gives its field the text before its remark.
+        if (auto* combo = qobject_cast<QComboBox*>(fokus); combo && m_editor.NrOf(combo))
+            m_felder->BemerkungEntfernen(combo, m_binding->FieldOf(combo));
+    });
+}
+
+// ---- Links, postal address, picture --------------------------------------------------------
+
+void TAdressViewerF::EMailDropDown(int nr)
+{
+    guarded(nr == 15 ? 25285 : 25290, nr == 15 ? QStringLiteral("Fehler in EDBEdit 15.") : QStringLiteral("Fehler in EDBEdit35."),
+            Report::Box, [&] {
+                if (Q().Active())
+                    FillEMailVorschlaege(m_editor, m_editor.Combo(nr), Listen.EMailListe);
+            });
+}
+
+void TAdressViewerF::SendEMail(int nummer)
+{
+    const QString adresse = m_email[size_t(nummer == 2 ? 1 : 0)].trimmed();
+    if (!adresse.isEmpty())
+        OpenLink(MailToLink(adresse, QString(), MailVorlageText()), adresse);
+}
+
+void TAdressViewerF::OpenInternet(int nummer)
+{
+    const QString adresse = m_internet[size_t(nummer == 2 ? 1 : 0)].trimmed();
+    if (!adresse.isEmpty())
+        OpenInternetAdresse(adresse);
+}
+
+void TAdressViewerF::CopyPostAnschrift(int art)
+{
+    db::Query& q = Q();
+    if (!q.Active() || q.IsEmpty())
+        return;
+    try {
+        m_modul.OpenQPostAdresse(q.FieldByName(QStringLiteral("Nr")).AsInteger(), art);
+        if (m_modul.QPostAdresse.Active() && !m_modul.QPostAdresse.IsEmpty()) {
+            m_modul.ResetPostAnschrift(7);
+            m_modul.FillPostAnschrift(art);
+            QStringList zeilen;
+            for (const QString& z : std::as_const(Listen.PostAnschrift))
+                if (!z.trimmed().isEmpty())
+                    zeilen << z.trimmed();
+            QApplication::clipboard()->setText(zeilen.join(QStringLiteral("\r\n")));
+            ui::MessageDlg(QStringLiteral("Der Datensatz  ") + m_modul.GetDatensatzName(q) +
+                               QStringLiteral("  wurde als Postanschrift\rin die Windows-Zwischenablage kopiert."),
+                           ui::MsgKind::Information, ui::BtnOk);
+        }
+    } catch (...) {
+        // The data module has shown its own errors.
+    }
+    m_modul.QPostAdresse.Close();
+}
+
+void TAdressViewerF::PostAdresseErstellen(int art)
+{
+    if (!Q().Active() || Q().IsEmpty())
+        return;
+    TPostAdresseZiel ziel;
+    ziel.Modus = 2;
+    ziel.AnschriftArt = art;
+    ziel.Modul = &m_modul;
+    ziel.Ordner = AdressViewerVerwaltung.DBPfad;
+    ziel.Bearbeiten = [this] { miEditClick(); };
+    ShowPostAdresse(this, ziel);
 }
 
 void TAdressViewerF::SPShowBildClick()
@@ -473,13 +975,75 @@ void TAdressViewerF::SPShowBildClick()
     const QString pfad = EditText(QStringLiteral("EDBEdit59"));
     if (pfad.isEmpty())
         return;
-    TBildAnzeigeF form(this);
-    form.BildDatei = pfad;
-    form.setWindowTitle(QLatin1Char(' ') + m_modul.GetDatensatzName(Q()));
-    ui::dialogs().execModal(form);
+    ShowBildAnzeige(this, pfad, QLatin1Char(' ') + m_modul.GetDatensatzName(Q()));
 }
 
-// ---- Opening
+// ---- Menus ---------------------------------------------------------------------------------
+
+void TAdressViewerF::mmiDateiClick()
+{
+    guarded(25250, QStringLiteral("Fehler im Menü Datei."), Report::LogAndBox, [&] {
+        SetViewerLinkEintraege(*this, {m_email[0], m_email[1]}, {m_internet[0], m_internet[1]});
+        const auto wie = [this](const char* name, const char* knopfName) {
+            const auto* b = findChild<QPushButton*>(QLatin1String(knopfName));
+            aktionAn(name, b && b->isEnabled());
+        };
+        wie("miNeu", "SPInsert");
+        wie("miLoeschen", "SPDelete");
+        aktionAn("miAlleAnzeigen", aktion("TBAlleAdressen")->isEnabled());
+    });
+}
+
+void TAdressViewerF::mmiBearbeitenClick()
+{
+    guarded(25255, QStringLiteral("Fehler im Menü Bearbeiten."), Report::LogAndBox, [&] {
+        QWidget* fokus = fokusFeld();
+        klemmbrettKnoepfe(fokus);
+        SetViewerTextEintraege(*this, m_editor.NrOf(fokus) ? fokus : nullptr, UndoMoeglich(fokus), false);
+        for (const char* name : {"miPostanschriftkopieren1", "miPostanschriftkopieren2"})
+            aktionAn(name, AVFieldEventsActive && Q().Active() && !Q().IsEmpty());
+    });
+}
+
+void TAdressViewerF::mmiDatensatzClick()
+{
+    guarded(25260, QStringLiteral("Fehler im Menü Datensatz."), Report::LogAndBox, [&] {
+        const auto wie = [this](const char* name, const char* knopfName) {
+            const auto* b = findChild<QPushButton*>(QLatin1String(knopfName));
+            aktionAn(name, b && b->isEnabled());
+        };
+        for (const char* name : {"miFirst", "miPrior", "miNext", "miLast"})
+            wie(name, "DBNavFirst");
+        wie("miInsert", "SPInsert");
+        wie("miEdit", "SPEdit");
+        wie("miPost", "SPPost");
+        wie("miDelete", "SPDelete");
+        wie("miCancel", "SPCancel");
+        for (const char* name : {"miPostadresseerstellen1", "miPostAdresseerstellen2"})
+            aktionAn(name, Q().Active() && !Q().IsEmpty());
+    });
+}
+
+void TAdressViewerF::mmiSuchenClick()
+{
+    guarded(25265, QStringLiteral("Fehler im Menü Suchen."), Report::Box, [&] {
+        aktionAn("miSuchfiltersetzen", Filterleiste.SPFiltern->isEnabled());
+        aktionAn("miSuchfilteraufheben", Filterleiste.SPUndoFiltern->isEnabled());
+    });
+}
+
+void TAdressViewerF::PMEDBEditPopup()
+{
+    guarded(25305, QStringLiteral("Fehler im Popupmenü EDBEdit."), Report::Box, [&] {
+        QWidget* fokus = fokusFeld();
+        klemmbrettKnoepfe(fokus);
+        const auto* b = findChild<QPushButton*>(QStringLiteral("SPEdit"));
+        aktionAn("pmiEdit", b && b->isEnabled());
+        SetViewerTextEintraege(*this, fokus, UndoMoeglich(fokus), true);
+    });
+}
+
+// ---- Opening -------------------------------------------------------------------------------
 
 bool OpenAdressViewer(QWidget* parent)
 {

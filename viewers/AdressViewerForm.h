@@ -9,21 +9,28 @@
 
 #include "core/AdressEditor.h"
 #include "core/DaMoKR.h"
+#include "core/Globals.h"
+#include "core/ModulEditor.h"
+#include "core/ModulGrid.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QTableView;
+class QTimer;
 namespace ui {
 class DataBinding;
 class DataSetModel;
 }
 
 // The addresses of a further database: the main window's table-driven
-// address editor and a list over TKRDB_AV's QMain, with a one-field
-// filter, the record commands and the enlarged picture. It is the
-// module's host while it exists. Captions of the filter's field list come
-// from the viewed folder's "Felder.dat" (defaults when missing); the
-// program's own lists are not changed.
+// address editor and a list over TKRDB_AV's QMain, with the one-field
+// filter and its proposals, undo, the clipboard commands, mail and web
+// links, the postal address and the enlarged picture. It is the module's
+// host while it exists. The pick lists and the filter's field captions
+// come from the viewed folder (built-in defaults where a file is missing);
+// the program's own lists are neither read into it nor changed.
 class TAdressViewerF : public QDialog, public IAddressHost {
     Q_OBJECT
 public:
@@ -33,6 +40,7 @@ public:
     db::Query& Q() const { return m_modul.QMain; }
     const TAdressEditor& Editor() const { return m_editor; }
     QStringList FelderListe; // the viewed folder's captions
+    TListen ViewerListen;    // the viewed folder's pick lists
 
     // ---- IAddressHost
     void miEditClick() override;
@@ -41,9 +49,9 @@ public:
     void SetEditText(const QString& controlName, const QString& text) override;
     void RestoreMainSQL() override {}
     void SetSortierung(int, const QString&) override {}
-    void SetEditColor() override {}
-    void CheckDateFields() override {}
-    void SetUndoArray() override {}
+    void SetEditColor() override;
+    void CheckDateFields() override;
+    void SetUndoArray() override;
     void SetRecordControls() override;
     void SetStatusBar() override;
     void ShowBild(const QString& pfad) override;
@@ -60,32 +68,79 @@ public:
     bool FormCloseQuery();
     void reject() override;
 
+    // ---- Records
     void miInsertClick();
     void miPostClick();
     void miDeleteClick();
     void miCancelClick();
     void ShowAllRecords();
+
+    // ---- Filter
+    void SelectFilterField(const QString& feld);
+    void CBFeld2Change();
     void SetFilter(const QString& wert, const QString& caption);
     void RemoveFilter();
+    void SetFilterButtons();
+
+    // ---- Undo and the clipboard on the focused field
+    void miUndo1Click();
+    void TextBefehl(TModulEditor::TTextAktion aktion);
+    bool UndoMoeglich(const QWidget* control) const;
+    void SysTimerTimer();
+
+    // ---- Links, postal address, picture
+    void EMailDropDown(int nr);
+    void SendEMail(int nummer);     // Email (1) or Email2 (2)
+    void OpenInternet(int nummer);  // Internet (1) or Internet2 (2)
+    void CopyPostAnschrift(int art);
+    void PostAdresseErstellen(int art);
     void SPShowBildClick();
+
+    // ---- Menus, refreshed as they open
+    void mmiDateiClick();
+    void mmiBearbeitenClick();
+    void mmiDatensatzClick();
+    void mmiSuchenClick();
+    void PMEDBEditPopup();
+
+    QMenu* PMPostAdresse = nullptr;
+    QMenu* PMEDBEdit = nullptr;
+    TModulFilterLeiste Filterleiste;
+    QTimer* SysTimer = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildForm();
+    void buildMenus();
+    void buildGrid(QWidget* parent);
+    void loadViewerLists();
+    void setFieldCaptions();
+    void setEMailRec();
+    void setToolButtons();
+    void klemmbrettKnoepfe(QWidget* fokus);
     bool postPending();
     void knopf(const char* name, bool on);
+    QAction* aktion(const char* name) const;
+    void aktionAn(const char* name, bool on);
+    QWidget* fokusFeld() const; // the focused entry control (a combo box for its line edit)
 
     TKRDB_AV& m_modul;
     TAdressEditor m_editor;
+    std::unique_ptr<TModulEditor> m_felder; // undo, keys, text commands, remarks
+    TSortierungTermin m_keineSortierung;
+    bool m_aus = false;
+    bool m_an = true;
     ui::DataBinding* m_binding = nullptr;
     ui::DataSetModel* m_listModel = nullptr;
     QTableView* DBGrid1 = nullptr;
-    QComboBox* CBFeld2 = nullptr;
-    QComboBox* CBEdit2 = nullptr;
     std::array<QLabel*, 3> m_status{};
+    std::array<QString, 2> m_email{};    // Email, Email2 of the current record
+    std::array<QString, 2> m_internet{}; // Internet, Internet2
     QString m_bildPfad;
+    bool m_klemmbrettText = false;
     bool m_shown = false;
     bool m_closing = false;
 };

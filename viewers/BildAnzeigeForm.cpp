@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/BildFit.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Picture.h"
 
 TBildAnzeigeF::TBildAnzeigeF(QWidget* parent)
@@ -81,4 +82,12 @@ void TBildAnzeigeF::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     FitBild();
+}
+
+void ShowBildAnzeige(QWidget* owner, const QString& datei, const QString& caption)
+{
+    TBildAnzeigeF form(owner);
+    form.BildDatei = datei;
+    form.setWindowTitle(caption);
+    ui::dialogs().execModal(form);
 }

@@ -32,3 +32,6 @@ private:
     QImage m_bild;
     QLabel* m_text = nullptr; // in place of a picture that cannot be shown
 };
+
+// Shows the picture file enlarged over owner, with the caption.
+void ShowBildAnzeige(QWidget* owner, const QString& datei, const QString& caption);

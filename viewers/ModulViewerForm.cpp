@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -20,6 +22,9 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QToolButton>
+#include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,6 +46,7 @@
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Knopf.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Shell.h"
 
@@ -158,42 +164,15 @@ void TModulViewerF::buildForm()
     resize(950, 720);
     auto* haupt = new QVBoxLayout(this);
 
-    auto* werkzeug = new QHBoxLayout;
+    buildMenus();
+    haupt->setMenuBar(m_menues.Leiste);
+    haupt->addWidget(m_menues.Werkzeug);
     const auto knopfIn = [&](QHBoxLayout* zeile, const char* name, const QString& text, std::function<void()> slot) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
+        auto* b = ui::MakeKnopf(this, name, text);
         connect(b, &QPushButton::clicked, this, std::move(slot));
         zeile->addWidget(b);
         return b;
     };
-    knopfIn(werkzeug, "TBInsert", QStringLiteral("Neu"), [this] { miInsertClick(); });
-    knopfIn(werkzeug, "TBAlleAdressen", QStringLiteral("Alle ") + m_art.Liste.Mehrzahl + QStringLiteral(" anzeigen"),
-            [this] { ShowAllRecords(); });
-    knopfIn(werkzeug, "TBEMail", QStringLiteral("E-Mail"), [this] {
-        for (int k = 1; k <= 3; ++k)
-            if (!EMail.at(k - 1).isEmpty())
-                return SendEMail(k);
-    });
-    knopfIn(werkzeug, "TBInternet", QStringLiteral("Internet"), [this] {
-        for (int k = 1; k <= 3; ++k)
-            if (!Internet.at(k - 1).isEmpty())
-                return OpenInternet(k);
-    });
-    knopfIn(werkzeug, "TBUndo", QStringLiteral("&Rückgängig"), [this] { miUndo1Click(); });
-    using A = TModulEditor::TTextAktion;
-    for (const auto& [name, text, aktion] : {std::tuple{"TBCut", "Ausschneiden", A::Ausschneiden},
-                                             std::tuple{"TBCopy", "Kopieren", A::Kopieren},
-                                             std::tuple{"TBPaste", "Einfügen", A::Einfuegen},
-                                             std::tuple{"TBMarkAll", "Alles markieren", A::AllesMarkieren}}) {
-        auto* b = knopfIn(werkzeug, name, QString::fromUtf8(text), [this, a = aktion] {
-            m_editor->TextAktion(a, fokus());
-            SetControlStates();
-        });
-        b->setFocusPolicy(Qt::NoFocus); // the command acts on the field that has the focus
-    }
-    werkzeug->addStretch();
-    haupt->addLayout(werkzeug);
 
     auto* split = new QSplitter(Qt::Vertical, this);
     auto* panel = new QWidget(split);
@@ -205,75 +184,38 @@ void TModulViewerF::buildForm()
     int zeile = 0;
     for (int n = 1; n <= anzahl; ++n) {
         const TViewerEdit& d = m_art.Edits[size_t(n)];
-        auto* label = new QLabel(QLatin1Char(' ') + m_art.Caption(d.Feld) + QStringLiteral("  "), panel);
-        label->setObjectName(QStringLiteral("BPanel%1").arg(n));
-        label->setFrameShape(QFrame::Panel);
+        const TEingabefeld feld =
+            MakeModulEingabefeld(panel, n, QLatin1Char(' ') + m_art.Caption(d.Feld) + QStringLiteral("  "), d.Art, this);
+        QLabel* label = feld.Label;
         m_panels[size_t(n)] = label;
-        QWidget* w = nullptr;
+        QWidget* w = feld.Control;
         QWidget* picker = nullptr;
-        switch (d.Art) {
-        case V::Combo:
-        case V::Liste: {
-            auto* c = new QComboBox(panel);
-            c->setEditable(true);
-            c->setInsertPolicy(QComboBox::NoInsert);
-            c->setCompleter(nullptr);
-            c->setProperty("dataAware", true);
-            if (d.Art == V::Liste)
-                c->lineEdit()->setReadOnly(true);
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
             FillComboFromAWL(c, d.ProgrammListe ? *d.ProgrammListe : PickList(d.Feld));
-            c->lineEdit()->installEventFilter(this);
-            w = c;
-            break;
-        }
-        case V::Datum: {
-            w = new QLineEdit(panel);
+        } else if (d.Art == V::Datum) {
             auto* dtp = new QDateEdit(panel);
             dtp->setObjectName(QStringLiteral("DTP%1").arg(d.Datumwahl));
             dtp->setDisplayFormat(kDatumFormat);
             dtp->setCalendarPopup(true);
             connect(dtp, &QDateEdit::dateChanged, this, [this, dtp, n] { pickerChange(dtp, n); });
             picker = dtp;
-            break;
-        }
-        case V::Zeit: {
-            auto* t = new QTimeEdit(panel);
-            t->setDisplayFormat(QStringLiteral("hh:mm"));
+        } else if (auto* t = qobject_cast<QTimeEdit*>(w)) {
             connect(t, &QTimeEdit::timeChanged, this, [this, t, n] { pickerChange(t, n); });
-            w = t;
             m_picker[n] = t;
-            break;
-        }
-        case V::Zahl: {
-            auto* s = new QSpinBox(panel);
-            s->setRange(0, 99999);
-            s->setSuffix(d.Feld == QStringLiteral("AlarmInt") ? QStringLiteral(" Minuten vorher")
+        } else if (auto* z = qobject_cast<QSpinBox*>(w)) {
+            z->setSuffix(d.Feld == QStringLiteral("AlarmInt") ? QStringLiteral(" Minuten vorher")
                                                               : QStringLiteral(" Minuten "));
-            connect(s, &QSpinBox::valueChanged, this, [this, s, n] { pickerChange(s, n); });
-            w = s;
-            m_picker[n] = s;
-            break;
-        }
-        case V::Memo:
-            w = new QPlainTextEdit(panel);
-            break;
-        case V::Check:
-            w = new QCheckBox(panel);
+            connect(z, &QSpinBox::valueChanged, this, [this, z, n] { pickerChange(z, n); });
+            m_picker[n] = z;
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+            memo->setMaximumHeight(90); // the list keeps its room
+        } else if (d.Art == V::Check) {
             // The series flag belongs to the series generator, which the viewer lacks.
             w->setEnabled(d.Feld != QStringLiteral("TSerie"));
-            break;
-        case V::Unsichtbar:
-            w = new QWidget(panel);
-            break;
         }
-        w->setObjectName(QStringLiteral("EDBEdit%1").arg(n));
-        w->installEventFilter(this);
         m_edits[size_t(n)] = w;
-        if (d.Art == V::Unsichtbar) {
-            w->setVisible(false);
-            label->setVisible(false);
+        if (d.Art == V::Unsichtbar)
             continue;
-        }
         grid->addWidget(label, zeile, 0);
         grid->addWidget(w, zeile, 1, 1, picker ? 1 : 2);
         if (picker) {
@@ -299,48 +241,23 @@ void TModulViewerF::buildForm()
     }
     m_listModel->SetColumns(std::move(spalten));
     DBGrid1 = MakeModulListGrid(split, *m_listModel);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                db::Query& q = Q();
-                if (!q.Active() || !current.isValid() || current.row() == q.CurrentRow())
-                    return;
-                if (!postPending()) {
-                    DBGrid1->setCurrentIndex(m_listModel->index(q.CurrentRow(), current.column()));
-                    return;
-                }
-                try {
-                    q.SetRecNo(current.row() + 1);
-                } catch (const std::exception&) {
-                }
-                SetControlStates();
-            });
+    FolgeGridZeile(DBGrid1, *m_listModel, Q(), [this] { return postPending(); }, [this] { SetControlStates(); });
     split->addWidget(panel);
     split->addWidget(DBGrid1);
     split->setStretchFactor(1, 1);
     haupt->addWidget(split, 1);
 
     // Filter bar: one field, one value.
-    auto* filter = new QHBoxLayout;
-    auto* such = new QLabel(QStringLiteral(" Suchfilter  "), this);
-    such->setObjectName(QStringLiteral("BPanel%1").arg(anzahl + 1));
-    such->setFrameShape(QFrame::Panel);
-    m_panels[size_t(anzahl) + 1] = such;
-    filter->addWidget(such);
-    CBFeld2 = new QComboBox(this);
-    CBFeld2->setObjectName(QStringLiteral("CBFeld2"));
-    CBFeld2->setToolTip(QStringLiteral("Auswahlfeld der Datenfelder in dem gefiltert wird"));
-    filter->addWidget(CBFeld2, 1);
-    filter->addWidget(new QLabel(QStringLiteral("="), this));
-    CBEdit2 = new QComboBox(this);
-    CBEdit2->setObjectName(QStringLiteral("CBEdit2"));
-    CBEdit2->setEditable(true);
-    CBEdit2->setInsertPolicy(QComboBox::NoInsert);
-    CBEdit2->setCompleter(nullptr);
-    CBEdit2->setToolTip(QStringLiteral("Eingabe- / Auswahlfeld des Filterwertes"));
-    filter->addWidget(CBEdit2, 2);
-    knopfIn(filter, "SPFiltern", QStringLiteral("   &Filter setzen "),
+    const TModulFilterLeiste leiste = MakeModulFilterLeiste(this, QStringLiteral("BPanel%1").arg(anzahl + 1));
+    leiste.Titel->setFrameShape(QFrame::Panel);
+    m_panels[size_t(anzahl) + 1] = leiste.Titel;
+    CBFeld2 = leiste.CBFeld2;
+    CBEdit2 = leiste.CBEdit2;
+    // The viewer has no sort to apply to a filter.
+    leiste.SPFilterSortier->setEnabled(false);
+    connect(leiste.SPFiltern, &QPushButton::clicked, this,
             [this] { SetFilter(CBEdit2->currentText(), CBFeld2->currentText()); });
-    knopfIn(filter, "SPUndoFiltern", QStringLiteral("  Fil&ter aufheben "), [this] { RemoveFilter(); });
+    connect(leiste.SPUndoFiltern, &QPushButton::clicked, this, [this] { RemoveFilter(); });
     connect(CBFeld2, &QComboBox::currentTextChanged, this, [this] { CBFeld2Change(); });
     connect(CBEdit2, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (!m_shown)
@@ -350,7 +267,7 @@ void TModulViewerF::buildForm()
         else
             RemoveFilter();
     });
-    haupt->addLayout(filter);
+    haupt->addLayout(leiste.Layout);
 
     auto* nav = new QHBoxLayout;
     knopfIn(nav, "DBNavFirst", QStringLiteral("|<"), [this] { miFirstClick(); });
@@ -534,6 +451,7 @@ void TModulViewerF::FormShow()
     } catch (...) {
     }
     m_shown = true;
+    SysTimer->start();
 }
 
 bool TModulViewerF::FormCloseQuery()
@@ -559,6 +477,7 @@ void TModulViewerF::reject()
     if (m_closing || !FormCloseQuery())
         return;
     m_closing = true;
+    SysTimer->stop();
     QDialog::reject();
 }
 
@@ -589,6 +508,101 @@ bool TModulViewerF::eventFilter(QObject* watched, QEvent* event)
 
 // ---- State refresh
 
+void TModulViewerF::buildMenus()
+{
+    using A = TModulEditor::TTextAktion;
+    const QString& einzahl = m_art.Liste.Einzahl;
+    const QString& mehrzahl = m_art.Liste.Mehrzahl;
+    TViewerTexte texte;
+    texte.Neu = (m_art.Kind == 2 ? QStringLiteral("&Neue ") : QStringLiteral("&Neuer ")) + einzahl;
+    texte.AlleAnzeigen = QStringLiteral("Alle ") + mehrzahl + QStringLiteral(" anzeigen");
+    texte.LoeschenMenue = QLatin1Char('&') + mehrzahl + QStringLiteral(" löschen");
+    texte.LoeschenEintrag = QStringLiteral("&Gegenwärtig markierte") + (m_art.Kind == 2 ? QStringLiteral(" ") : QStringLiteral("n ")) +
+                            einzahl + QStringLiteral(" löschen");
+    texte.Schliessen = QStringLiteral("&Schließen");
+    texte.Links = 3;
+    texte.MailEintrag = QStringLiteral("miEMail");
+    texte.WebEintrag = QStringLiteral("miInternet");
+    TViewerBefehle b;
+    b.Neu = b.Einfuegen = [this] { miInsertClick(); };
+    b.AlleAnzeigen = [this] { ShowAllRecords(); };
+    b.Loeschen = b.Entfernen = [this] { miDeleteClick(); };
+    b.Schliessen = [this] { reject(); };
+    b.Internet = [this](int k) { OpenInternet(k); };
+    b.EMail = [this](int k) { SendEMail(k); };
+    b.Undo = [this] { miUndo1Click(); };
+    b.Text = [this](A aktion) {
+        m_editor->TextAktion(aktion, fokus());
+        SetControlStates();
+    };
+    b.Erster = [this] { miFirstClick(); };
+    b.Vorheriger = [this] { miPriorClick(); };
+    b.Naechster = [this] { miNextClick(); };
+    b.Letzter = [this] { miLastClick(); };
+    b.Bearbeiten = [this] { miEditClick(); };
+    b.Speichern = [this] { miPostClick(); };
+    b.Abbrechen = [this] { miCancelClick(); };
+    b.FilterSetzen = [this] { SetFilter(CBEdit2->currentText(), CBFeld2->currentText()); };
+    b.FilterAufheben = [this] { RemoveFilter(); };
+    m_menues = BaueViewerMenues(*this, texte, b);
+    const int code = m_art.Kind == 1 ? 15000 : m_art.Kind == 2 ? 21000 : 22000;
+    connect(m_menues.Datei, &QMenu::aboutToShow, this, [this, code] {
+        guarded(code + 240, QStringLiteral("Fehler im Menü Datei."), Report::Box, [&] {
+            TEMailRecT rec;
+            for (int k = 0; k < 3; ++k) {
+                rec.EMail[k] = EMail.value(k);
+                rec.Internet[k] = Internet.value(k);
+            }
+            ModulLinkMenue(*this, rec);
+            for (const auto& [name, knopfName] : {std::pair{"miNeu", "SPInsert"}, std::pair{"miLoeschen", "SPDelete"}})
+                if (auto* a = findChild<QAction*>(QLatin1String(name)))
+                    a->setEnabled(findChild<QPushButton*>(QLatin1String(knopfName))->isEnabled());
+        });
+    });
+    const auto textEintraege = [this](bool popup) {
+        QWidget* f = fokus();
+        ModulKlemmbrettKnoepfe(*this, f);
+        SetViewerTextEintraege(*this, f, m_editor->KannUndo(f), popup);
+    };
+    connect(m_menues.Bearbeiten, &QMenu::aboutToShow, this, [textEintraege] { textEintraege(false); });
+    connect(m_menues.Feld, &QMenu::aboutToShow, this, [this, textEintraege] {
+        textEintraege(true);
+        if (auto* a = findChild<QAction*>(QStringLiteral("pmiEdit")))
+            a->setEnabled(findChild<QPushButton*>(QStringLiteral("SPEdit"))->isEnabled());
+    });
+    connect(m_menues.Datensatz, &QMenu::aboutToShow, this, [this, code] {
+        guarded(code + 250, QStringLiteral("Fehler im Menü Datensatz."), Report::Box, [&] {
+            for (const auto& [name, knopfName] :
+                 {std::pair{"miFirst", "DBNavFirst"}, std::pair{"miPrior", "DBNavFirst"}, std::pair{"miNext", "DBNavFirst"},
+                  std::pair{"miLast", "DBNavFirst"}, std::pair{"miInsert", "SPInsert"}, std::pair{"miEdit", "SPEdit"},
+                  std::pair{"miPost", "SPPost"}, std::pair{"miDelete", "SPDelete"}, std::pair{"miCancel", "SPCancel"}})
+                if (auto* a = findChild<QAction*>(QLatin1String(name)))
+                    a->setEnabled(findChild<QPushButton*>(QLatin1String(knopfName))->isEnabled());
+        });
+    });
+    connect(m_menues.Suchen, &QMenu::aboutToShow, this, [this] {
+        findChild<QAction*>(QStringLiteral("miSuchfiltersetzen"))
+            ->setEnabled(findChild<QPushButton*>(QStringLiteral("SPFiltern"))->isEnabled());
+        findChild<QAction*>(QStringLiteral("miSuchfilteraufheben"))
+            ->setEnabled(findChild<QPushButton*>(QStringLiteral("SPUndoFiltern"))->isEnabled());
+    });
+
+    // Every 50 ms: the clipboard buttons by the focused field, and a chosen
+    // pick-list entry loses its remark.
+    SysTimer = new QTimer(this);
+    SysTimer->setObjectName(QStringLiteral("SysTimer"));
+    SysTimer->setInterval(50);
+    connect(SysTimer, &QTimer::timeout, this, [this, code] {
+        guarded(code + 220, QStringLiteral("Fehler im System-Timer."), Report::Box, [&] {
+            QWidget* f = fokus();
+            if (m_art.Verwaltung->Aktiv)
+                ModulKlemmbrettKnoepfe(*this, f);
+            if (auto* c = qobject_cast<QComboBox*>(f); c && m_binding && !m_binding->FieldOf(c).isEmpty())
+                m_editor->BemerkungEntfernen(c, m_binding->FieldOf(c));
+        });
+    });
+}
+
 void TModulViewerF::SetControlStates()
 {
     if (!editing(Q())) {
@@ -599,15 +613,20 @@ void TModulViewerF::SetControlStates()
     }
     SetEMailRec();
     const DataSetState s = Q().State();
-    for (const char* n : {"DBNavFirst", "DBNavPrior", "DBNavNext", "DBNavLast", "SPInsert", "TBInsert"})
+    for (const char* n : {"DBNavFirst", "DBNavPrior", "DBNavNext", "DBNavLast", "SPInsert"})
         knopf(n, true);
     knopf("SPEdit", s == DataSetState::Browse);
     knopf("SPPost", editing(Q()));
     knopf("SPCancel", editing(Q()));
     knopf("SPDelete", s != DataSetState::Insert);
-    knopf("TBEMail", std::any_of(EMail.begin(), EMail.end(), [](const QString& a) { return !a.isEmpty(); }));
-    knopf("TBInternet", std::any_of(Internet.begin(), Internet.end(), [](const QString& a) { return !a.isEmpty(); }));
-    knopf("TBUndo", m_editor->KannUndo(fokus()));
+    const auto aktionAn = [this](const char* name, bool an) {
+        if (auto* a = findChild<QAction*>(QLatin1String(name)))
+            a->setEnabled(an);
+    };
+    aktionAn("TBEMail", std::any_of(EMail.begin(), EMail.end(), [](const QString& a) { return !a.isEmpty(); }));
+    aktionAn("TBInternet", std::any_of(Internet.begin(), Internet.end(), [](const QString& a) { return !a.isEmpty(); }));
+    aktionAn("miUndo1", m_editor->KannUndo(fokus()));
+    aktionAn("TBInsert", true);
     SetStatusBar();
 }
 
@@ -895,7 +914,7 @@ void TModulViewerF::SendEMail(int k)
 {
     // Only a mailto link is opened, whatever the field holds.
     if (k >= 1 && k <= 3 && !EMail.at(k - 1).isEmpty())
-        win::ShellOpenLink(QStringLiteral("mailto:") + EMail.at(k - 1).trimmed());
+        ModulLinkOeffnen(EMail.at(k - 1), true);
 }
 
 void TModulViewerF::OpenInternet(int k)

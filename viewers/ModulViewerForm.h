@@ -11,10 +11,12 @@
 
 #include "core/ModulFenster.h"
 #include "core/ModulViewerArt.h"
+#include "viewers/ViewerMenues.h"
 
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QTimer;
 class QPushButton;
 class QSpinBox;
 class QTableView;
@@ -97,12 +99,15 @@ public:
     // The viewed folder's pick list of a field (empty when none).
     QStringList PickList(const QString& feld) const;
 
+    QTimer* SysTimer = nullptr; // 50 ms: clipboard buttons, pick-list remarks
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildForm();
+    void buildMenus();
     void LoadViewerLists();
     QWidget* edit(int nr) const { return m_edits.at(size_t(nr)); }
     QWidget* fokus() const;
@@ -124,6 +129,7 @@ private:
     QTableView* DBGrid1 = nullptr;
     QComboBox* CBFeld2 = nullptr;
     QComboBox* CBEdit2 = nullptr;
+    TViewerMenues m_menues;
     std::array<QLabel*, 3> m_status{};
     bool m_shown = false;
     bool m_closing = false;

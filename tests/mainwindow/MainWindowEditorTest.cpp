@@ -5,8 +5,10 @@
 #include <QToolButton>
 #include <QToolTip>
 
-#include "core/ListenUFelder.h"
+#include "core/AdressDialoge.h"
 #include "core/AdressEditor.h"
+#include "core/DaMoKR.h"
+#include "core/ListenUFelder.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 namespace {
@@ -115,6 +117,37 @@ TEST_F(MainWindowTest, PictureOfTheAddress)
     EXPECT_TRUE(e.BildPanelCaption->text().isEmpty());
     EXPECT_EQ(e.PMImage1->geometry(), ScaleBildRect(QSize(10, 100), e.BildPanel->size()));
     EXPECT_EQ(e.PMImage1->height(), 87); // the inner height of the panel
+}
+
+// The postal-address dialog lives with the viewers; the main window's
+// buttons and menu items reach it through its hook, on the own address.
+TEST_F(MainWindowTest, PostalAddressDialogThroughItsHook)
+{
+    datenordner({{"Adler", "Anna", "Berlin"}});
+    TKR1F& w = starten();
+    w.ShowDataPage();
+    const TAdressEditor& e = w.Editor();
+    ASSERT_TRUE(e.BBPostAdresse1->isEnabled());
+    TPostAdresseZiel ziel;
+    int aufrufe = 0;
+    AdressDialoge.PostAdresse = [&](QWidget*, const TPostAdresseZiel& z) {
+        ziel = z;
+        ++aufrufe;
+    };
+    e.BBPostAdresse2->click();
+    ASSERT_EQ(aufrufe, 1);
+    EXPECT_EQ(ziel.Modus, 1);
+    EXPECT_EQ(ziel.AnschriftArt, 2);
+    EXPECT_EQ(ziel.Modul, KRDB);
+    EXPECT_EQ(ziel.Ordner, DBPath);
+    ziel.ZeigeSeite();
+    EXPECT_EQ(e.PageControl2->currentIndex(), int(SeitePostadresse));
+    ziel.Bearbeiten();
+    EXPECT_EQ(qmain().State(), db::DataSetState::Edit);
+    control<QAction>("miPostadresseerstellen1")->trigger();
+    EXPECT_EQ(aufrufe, 2);
+    EXPECT_EQ(ziel.AnschriftArt, 1);
+    qmain().Cancel();
 }
 
 TEST(ScaleBild, FitsThePanelKeepingTheAspect)

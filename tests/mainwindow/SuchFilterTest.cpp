@@ -1,4 +1,4 @@
-#include "mainwindow/SuchFilter.h"
+#include "core/SuchFilter.h"
 
 #include <QComboBox>
 

@@ -1,8 +1,12 @@
 #include "viewers/AdressViewerForm.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -10,6 +14,8 @@
 #include <memory>
 
 #include "core/Globals.h"
+#include "core/ListenU.h"
+#include "core/ListenUDefaults.h"
 #include "core/ListenUFelder.h"
 #include "core/TabellenSchema.h"
 #include "platform/db/Database.h"
@@ -47,6 +53,16 @@ protected:
         m_dialogs.reset();
         win::SetFakeNow(std::nullopt);
         qunsetenv("MIRVELO_USER_NAME");
+    }
+
+    // The texts of the message boxes asked so far.
+    QStringList meldungen() const
+    {
+        QStringList texte;
+        for (const ui::Asked& a : m_dialogs->asked())
+            if (a.what == QLatin1String("message"))
+                texte << a.text;
+        return texte;
     }
 
     TestRoots m_roots;
@@ -110,6 +126,158 @@ TEST_F(AdressViewerFormTest, NachnameFilterNarrowsTheList)
         EXPECT_EQ(f.Q().RecordCount(), 45);
     });
     EXPECT_TRUE(OpenAdressViewer(nullptr));
+}
+
+// The filter rules of the address list, on the further folder: prefix,
+// yes/no, completed years, star sign across the turn of the year; bad
+// input keeps the filter that was set.
+TEST_F(AdressViewerFormTest, FilterKindsOnTheViewedFolder)
+{
+    SetSternzeichenDefault(Listen.SternzeichenListe);
+    {
+        TKRDB_AV modul;
+        modul.OpenQMain();
+        struct Adresse {
+            const char* nachname;
+            QDate geburtstag;
+            bool kunde;
+        };
+        for (const Adresse& a : {Adresse{"Berg", QDate(1978, 3, 10), true},   // 30 today
+                                 Adresse{"Bach", QDate(1977, 3, 11), false},  // 30, one day short of 31
+                                 Adresse{"Brandt", QDate(1977, 3, 10), true}, // 31 today
+                                 Adresse{"Stein", QDate(1990, 1, 5), false},  // Steinbock
+                                 Adresse{"Winter", QDate(1985, 12, 24), false}}) {
+            modul.QMain.Append();
+            modul.QMain.FieldByName(QStringLiteral("Nachname")).SetAsString(QLatin1String(a.nachname));
+            modul.QMain.FieldByName(QStringLiteral("Geburtstag")).SetAsDate(a.geburtstag);
+            modul.QMain.FieldByName(QStringLiteral("Kunde")).SetAsBoolean(a.kunde);
+            AVPostByUser = true;
+            modul.QMain.Post();
+        }
+        AVPostByUser = false;
+    }
+    struct Fall {
+        const char* feld;
+        const char* wert;
+        int treffer; // -1: refused, the filter before stays
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {"Nachname", "b", 3, nullptr},
+        {"Kunde", "ja", 2, nullptr},
+        {"Kunde", "NEIN", 3, nullptr}, // the other rows hold no value at all
+        {"Alter", "30", 2, nullptr},
+        {"Sternzeichen", "Steinbock", 2, nullptr},
+        {"Alter", "abc", -1, "GBS"},
+        {"Nachname", "abcdefghijklmnopqrstu", -1, "maximal 20 Zeichen"},
+    };
+    m_dialogs->onModal(QStringLiteral("TAdressViewerF"), [&](QDialog& d) {
+        d.show();
+        auto& f = static_cast<TAdressViewerF&>(d);
+        for (const Fall& fall : faelle) {
+            SCOPED_TRACE(std::string(fall.feld) + " " + fall.wert);
+            f.SetFilter(QStringLiteral("b"), FeldNameToCaption(QStringLiteral("Nachname")));
+            if (fall.meldung)
+                m_dialogs->answer(ui::mrOk);
+            m_dialogs->clearAsked();
+            f.SetFilter(QLatin1String(fall.wert), FeldNameToCaption(QLatin1String(fall.feld)));
+            EXPECT_TRUE(f.Q().Filtered());
+            EXPECT_EQ(f.Q().RecordCount(), fall.treffer < 0 ? 3 : fall.treffer);
+            if (fall.meldung) {
+                ASSERT_EQ(meldungen().size(), 1);
+                EXPECT_TRUE(meldungen()[0].contains(QLatin1String(fall.meldung)));
+            }
+        }
+        f.RemoveFilter();
+        EXPECT_FALSE(f.Q().Filtered());
+        EXPECT_EQ(f.Q().RecordCount(), 50);
+    });
+    EXPECT_TRUE(OpenAdressViewer(nullptr));
+}
+
+TEST_F(AdressViewerFormTest, PickListsComeFromTheViewedFolderOrTheDefaults)
+{
+    ASSERT_TRUE(SaveListToFile({QStringLiteral("Verein"), QStringLiteral("Familie")},
+                               m_fremd + QStringLiteral("/Kategorie.dat"), QStringLiteral("Kategorienliste")));
+    Listen.KategorieListe = {QStringLiteral("Eigene")};
+    const TListen eigene = Listen;
+    const auto eintraege = [](const QComboBox* c) {
+        QStringList l;
+        for (int i = 0; c && i < c->count(); ++i)
+            l << c->itemText(i);
+        return l;
+    };
+    m_dialogs->onModal(QStringLiteral("TAdressViewerF"), [&](QDialog& d) {
+        auto& f = static_cast<TAdressViewerF&>(d);
+        const auto combo = [&](const char* feld) {
+            return qobject_cast<QComboBox*>(f.Editor().ControlOfField(QLatin1String(feld)));
+        };
+        EXPECT_EQ(eintraege(combo("Kategorie")), (QStringList{QStringLiteral("Familie"), QStringLiteral("Verein")}));
+        QStringList anreden;
+        SetAnredenDefault(anreden);
+        EXPECT_EQ(eintraege(combo("Anrede")), anreden);
+        EXPECT_TRUE(eintraege(combo("Ort")).isEmpty());
+    });
+    EXPECT_TRUE(OpenAdressViewer(nullptr));
+    EXPECT_EQ(Listen.KategorieListe, eigene.KategorieListe);
+    EXPECT_EQ(Listen.AnredenListe, eigene.AnredenListe);
+    EXPECT_FALSE(QFile::exists(m_fremd + QStringLiteral("/Anreden.dat"))); // the viewer writes no list
+}
+
+TEST_F(AdressViewerFormTest, UndoAndPickListRemarkOnTheFocusedField)
+{
+    m_dialogs->onModal(QStringLiteral("TAdressViewerF"), [&](QDialog& d) {
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        auto& f = static_cast<TAdressViewerF&>(d);
+        auto* nachname = qobject_cast<QComboBox*>(f.Editor().ControlOfField(QStringLiteral("Nachname")));
+        ASSERT_NE(nachname, nullptr);
+        const auto fokus = [&](QComboBox* c) {
+            for (int i = 0; i < f.Editor().PageControl2->count(); ++i)
+                if (f.Editor().PageControl2->widget(i)->isAncestorOf(c))
+                    f.Editor().PageControl2->setCurrentIndex(i);
+            c->setFocus();
+            return QTest::qWaitFor([&] {
+                return QApplication::focusWidget() == c || QApplication::focusWidget() == c->lineEdit();
+            });
+        };
+        ASSERT_TRUE(fokus(nachname));
+        nachname->lineEdit()->selectAll();
+        QTest::keyClicks(nachname->lineEdit(), QStringLiteral("Neu"));
+        EXPECT_EQ(f.Q().State(), db::DataSetState::Edit);
+        EXPECT_TRUE(f.UndoMoeglich(nachname));
+        f.miUndo1Click();
+        EXPECT_EQ(f.Q().FieldByName(QStringLiteral("Nachname")).AsString(), QStringLiteral("Name 1"));
+
+        // A chosen dialling code keeps the text before its remark.
+        auto* tel = qobject_cast<QComboBox*>(f.Editor().ControlOfField(QStringLiteral("PTel")));
+        ASSERT_NE(tel, nullptr);
+        ASSERT_TRUE(fokus(tel));
+        tel->setEditText(QStringLiteral("0049-  {Deutschland}"));
+        f.SysTimerTimer();
+        EXPECT_EQ(f.Q().FieldByName(QStringLiteral("PTel")).AsString(), QStringLiteral("0049-"));
+        m_dialogs->answer(ui::mrNo);
+        d.reject();
+    });
+    EXPECT_TRUE(OpenAdressViewer(nullptr));
+}
+
+TEST_F(AdressViewerFormTest, PostalAddressToTheClipboardTakesTheStoredLines)
+{
+    db::Database::ForFolder(m_fremd)->ExecSQL(
+        QStringLiteral("UPDATE krdaten.db SET PAdrArt = 1, PAdresse1 = 'Frau Berg', PAdresse3 = 'Hof 3', "
+                       "PAdresse4 = '  12345 Dorf ' WHERE nr = 1"));
+    m_dialogs->onModal(QStringLiteral("TAdressViewerF"), [&](QDialog& d) {
+        d.show();
+        auto& f = static_cast<TAdressViewerF&>(d);
+        m_dialogs->answer(ui::mrOk);
+        f.CopyPostAnschrift(1);
+    });
+    EXPECT_TRUE(OpenAdressViewer(nullptr));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Frau Berg\r\nHof 3\r\n12345 Dorf"));
+    EXPECT_EQ(meldungen(), QStringList{QStringLiteral("Der Datensatz  NAME 1  wurde als Postanschrift\r"
+                                                      "in die Windows-Zwischenablage kopiert.")});
 }
 
 TEST_F(AdressViewerFormTest, MissingFolderOpensNothing)

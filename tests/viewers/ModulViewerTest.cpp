@@ -1,11 +1,14 @@
 #include "viewers/ModulViewerForm.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +158,29 @@ TEST_F(ViewerTest, LinkOpensOnItsRecordOrTheFirst)
         EXPECT_EQ(TaskViewerFenster, nullptr);
         EXPECT_EQ(ModalStatus, 0);
     }
+}
+
+// The menu "Datei" names the record's addresses from the additional
+// fields, each entry only when filled; "<Leer>" when a kind has none.
+TEST_F(ViewerTest, FileMenuShowsTheRecordsLinks)
+{
+    db::Database::ForFolder(m_fremd)->ExecSQL(
+        QStringLiteral("INSERT INTO mvtask.db (Aufgabe, AStatus, Zusatz1, Zusatz2) VALUES "
+                       "('Sommerfest', 'Offen', 'Notiz', 'info@verein.de')"));
+    m_dialogs->onModal(QStringLiteral("TTaskViewerF"), [&](QDialog& d) {
+        d.show();
+        auto* datei = d.findChild<QMenu*>(QStringLiteral("mmiDatei"));
+        ASSERT_NE(datei, nullptr);
+        emit datei->aboutToShow();
+        const auto eintrag = [&](const char* name) { return d.findChild<QAction*>(QLatin1String(name)); };
+        EXPECT_FALSE(eintrag("miEMail1")->isVisible());
+        EXPECT_EQ(eintrag("miEMail2")->text(), QStringLiteral("info@verein.de"));
+        EXPECT_TRUE(eintrag("miEMail2")->isEnabled());
+        EXPECT_EQ(eintrag("miInternet1")->text(), QStringLiteral("<Leer>"));
+        EXPECT_FALSE(eintrag("miInternet1")->isEnabled());
+        EXPECT_TRUE(d.findChild<QTimer*>(QStringLiteral("SysTimer"))->isActive());
+    });
+    EXPECT_TRUE(OpenModulViewer(nullptr, *m_modul, TaskViewerArt()));
 }
 
 TEST_F(ViewerTest, MissingFolderOpensNothing)

@@ -1,4 +1,4 @@
-#include "mainwindow/EditorRegeln.h"
+#include "core/EditorRegeln.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/EMailLinks.h"
+#include "core/EMailLinks.h"
 
 #include <QMenu>
 #include <QToolButton>

@@ -5,7 +5,9 @@
 
 #include "core/SuchTexte.h"
 
-// The search filter bar: a field caption and a typed value become a
+class QComboBox;
+
+// The search filter bar of the address lists: a field caption and a typed value become a
 // dataset filter on the address list, in the filter's expression form:
 // bracketed comparisons of a field with a quoted literal, joined by AND or
 // OR; a "*" at the end of a literal is a prefix match. Every typed value
@@ -54,3 +56,11 @@ TSuchfilter SuchfilterBedingung(const QString& wert, const QString& caption, con
 QString SuchfilterSortFeld(const QString& caption);
 
 constexpr int kMaxSuchwertLaenge = 20;
+
+// The value proposals of the filter bar for a field (the program's own
+// pick lists, Ja/Nein, jubilees, the next seven days; an empty list for
+// numbers, calculated and system fields). Gefuellt: a new list whose value
+// starts empty; JaNein: "Ja" chosen; Unveraendert: a field without a list
+// of its own keeps list and value.
+enum class TWerteListe { Gefuellt, JaNein, Unveraendert };
+TWerteListe FillSuchfilterWerte(QComboBox* box, const QString& feld);

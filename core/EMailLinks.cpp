@@ -1,4 +1,4 @@
-#include "mainwindow/EMailLinks.h"
+#include "core/EMailLinks.h"
 
 #include <QAction>
 #include <QMenu>

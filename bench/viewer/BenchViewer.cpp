@@ -1,0 +1,87 @@
+// Timed program for the address viewer of a further database: opening to
+// the first rows, a surname filter and an age filter, on 100,000 and
+// 1,000,000 addresses.
+//   bench_viewer              both sizes
+//   bench_viewer 20000 ...    the given sizes
+// Prints figures only; never fails on a time.
+#include <QApplication>
+#include <QDir>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "bench/support/Adressen.h"
+#include "bench/support/BenchFenster.h"
+#include "bench/support/Stopwatch.h"
+#include "core/DaMoKR.h"
+#include "core/Globals.h"
+#include "core/ListenUDefaults.h"
+#include "core/ListenUFelder.h"
+#include "platform/win/Clock.h"
+#include "viewers/AdressViewerForm.h"
+
+namespace {
+
+QTextStream out(stdout);
+
+void lauf(int n)
+{
+    QTemporaryDir dir;
+    ResetGlobals();
+    DBPath = dir.path() + QStringLiteral("/eigen");
+    QDir().mkpath(DBPath);
+    Optionen.SaveSettings = false;
+    SetFelderDefault(FelderListe);
+    BuildDatumsFeldListe();
+    const QString fremd = dir.path() + QStringLiteral("/fremd");
+    QDir().mkpath(fremd);
+    Stopwatch uhr;
+    FuelleAdressen(fremd, n);
+    out << "addresses: " << n << ", filled in " << uhr.lap() << "\n";
+    AdressViewerVerwaltung.DBPfad = fremd;
+
+    uhr.restart();
+    TKRDB_AV modul;
+    modul.QMain.SetDatabaseName(fremd);
+    modul.QMain.SQL().SetLines({QStringLiteral("SELECT * FROM krdaten.db"), QStringLiteral("WHERE"),
+                                QStringLiteral("(nr >= 1)"), QStringLiteral("ORDER BY nr")});
+    modul.QMain.Open();
+    TAdressViewerF form(nullptr, modul);
+    form.show();
+    auto* grid = form.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    auto& model = *static_cast<ui::DataSetModel*>(grid->model());
+    ersteZeilen(model);
+    out << "open to first rows:   " << uhr.lap() << "\n";
+
+    form.SetFilter(QStringLiteral("Mül"), FeldNameToCaption(QStringLiteral("Nachname")));
+    ersteZeilen(model);
+    out << "Nachname filter:      " << uhr.lap() << "  (" << modul.QMain.RecordCount() << " rows)\n";
+    form.SetFilter(QStringLiteral("30"), FeldNameToCaption(QStringLiteral("Alter")));
+    ersteZeilen(model);
+    out << "Alter 30 filter:      " << uhr.lap() << "  (" << modul.QMain.RecordCount() << " rows)\n";
+    form.RemoveFilter();
+    ersteZeilen(model);
+    out << "filter off:           " << uhr.lap() << "\n";
+    out.flush();
+    form.hide();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    win::SetFakeNow(QDateTime(QDate(2008, 6, 15), QTime(12, 0)));
+    JaDialoge dialoge;
+    ui::SetDialogService(&dialoge);
+    QList<int> groessen;
+    for (int i = 1; i < argc; ++i)
+        groessen << QString::fromLatin1(argv[i]).toInt();
+    if (groessen.isEmpty())
+        groessen = {100000, 1000000};
+    for (const int n : groessen)
+        lauf(n);
+    ui::SetDialogService(nullptr);
+    return 0;
+}

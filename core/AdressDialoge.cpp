@@ -1,0 +1,3 @@
+#include "core/AdressDialoge.h"
+
+TAdressDialoge AdressDialoge;
