@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -227,6 +228,9 @@ void TModulEditor::TextAktion(TTextAktion aktion, QWidget* focused)
     QLineEdit* zeile = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(focused);
     auto* memo = qobject_cast<QPlainTextEdit*>(focused);
     if (!zeile && !memo)
+        return;
+    // A plain field (a date typed as text) is cut and cleared by its own keys only.
+    if (!combo && zeile && (aktion == TTextAktion::Ausschneiden || aktion == TTextAktion::Loeschen))
         return;
     const bool aendert = aktion != TTextAktion::Kopieren && aktion != TTextAktion::AllesMarkieren;
     if (aendert) {
@@ -694,6 +698,14 @@ void TModulEditor::AddEditControl(QWidget* control, QWidget* panel, bool checkBo
 
 namespace {
 
+// The panel of a check box shows the colour in its face; a field that turns
+// with another (a date picker and its text) in its text area.
+QPalette::ColorRole partnerRolle(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ? QPalette::Base
+                                                                                          : QPalette::Window;
+}
+
 void faerbe(QWidget* w, const QColor& farbe, QPalette::ColorRole rolle)
 {
     if (!w)
@@ -715,7 +727,7 @@ void TModulEditor::ClearEditColor()
     guarded(m_art.CodeClearEditColor, QStringLiteral("Fehler in ClearEditColor."), Report::Box, [&] {
         for (const EditControl& e : m_edits) {
             faerbe(e.Control, QColor(), e.CheckBox ? QPalette::Window : QPalette::Base);
-            faerbe(e.Panel, QColor(), QPalette::Window);
+            faerbe(e.Panel, QColor(), partnerRolle(e.Panel));
         }
     });
 }
@@ -732,7 +744,7 @@ void TModulEditor::SetEditColor(QWidget* focused)
             if (!c || !(c == focused || c->isAncestorOf(focused)))
                 continue;
             faerbe(c, farbe, e.CheckBox ? QPalette::Window : QPalette::Base);
-            faerbe(e.Panel, farbe, QPalette::Window);
+            faerbe(e.Panel, farbe, partnerRolle(e.Panel));
         }
     });
 }

@@ -180,8 +180,9 @@ public:
     void TextAktion(TTextAktion aktion, QWidget* focused);
 
     // ---- Highlight of the active field
-    // An edit control with the panel that turns with it (check boxes); a
-    // double click on it (or its inner edit) runs Doppelklick.
+    // An edit control with the panel that turns with it (a check box's
+    // panel, a date picker's text field and back); a double click on it (or
+    // its inner edit) runs Doppelklick.
     void AddEditControl(QWidget* control, QWidget* panel = nullptr, bool checkBox = false);
     void SetEditColor(QWidget* focused);
     void ClearEditColor();

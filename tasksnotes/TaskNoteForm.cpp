@@ -112,6 +112,7 @@ TTaskNoteF::TTaskNoteF(QWidget* parent, TKRTermin& modul, const TTaskNoteArt& ar
     e.CodeUndoArray = art.Code(11030, 12030);
     e.CodeUndo = art.Code(11190, 12180);
     e.CodeEditColor = art.Code(11160, 12150);
+    e.CodeClearEditColor = art.Code(11155, 12145);
     m_editor = std::make_unique<TModulEditor>(std::move(e));
     m_editor->BeginEdit = [this] { miEditClick(); };
     m_editor->OnSetIndexSpalten = [this](const QString& index) { SetIndexSpalten(index); };
@@ -237,6 +238,13 @@ void TTaskNoteF::buildForm()
                 PMEDBEditPopup();
                 m_editMenu->popup(c->lineEdit()->mapToGlobal(p));
             });
+        } else if (auto* datum = qobject_cast<QLineEdit*>(w)) {
+            // A date typed as text.
+            datum->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(datum, &QWidget::customContextMenuRequested, this, [this, datum](const QPoint& p) {
+                PMEDBEditPopup();
+                m_editMenu->popup(datum->mapToGlobal(p));
+            });
         } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
             m->setMaximumHeight(90);
             m->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -272,11 +280,12 @@ void TTaskNoteF::buildForm()
             grid->addWidget(b, zeile, 2);
         }
         ++zeile;
-        m_editor->AddEditControl(w, nullptr, d.Art == E::Check);
+        // A date field and its picker take the active colour together.
+        m_editor->AddEditControl(w, d.Datumwahl ? picker(d.Datumwahl) : nullptr, d.Art == E::Check);
     }
-    for (QDateEdit* d : {DTP1, DTP2})
-        if (d)
-            m_editor->AddEditControl(d);
+    for (int nr : {1, 2})
+        if (QDateEdit* d = picker(nr))
+            m_editor->AddEditControl(d, edit(editVonPicker(nr)));
     split->addWidget(DBGrid1);
     split->addWidget(panel);
     split->setStretchFactor(0, 1);
@@ -1763,6 +1772,13 @@ void TTaskNoteF::PMEDBEditPopup()
         } else if (auto* memo = qobject_cast<QPlainTextEdit*>(f)) {
             auswahl = memo->textCursor().hasSelection();
             undo = memo->document()->isModified();
+        } else if (auto* zeile = qobject_cast<QLineEdit*>(f)) {
+            // A date typed as text: copy what is selected, mark all when
+            // nothing is.
+            auswahl = zeile->hasSelectedText();
+            undo = zeile->isModified();
+            setze("pmiCopy", auswahl);
+            setze("pmiMarkieren", !auswahl && !zeile->text().isEmpty());
         }
         setze("pmiDeleteText", auswahl);
         setze("pmiUndo1", undo);
