@@ -17,7 +17,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,7 +51,15 @@ int ReorgKind(const QString& daten)
     QElapsedTimer uhr;
     uhr.start();
     const TReOrgErgebnis r = ReOrgTabelle(daten, TTabelle::Adressen);
-    std::printf("%s %d %.3f %ld\n", r.Success ? "ok" : "failed", r.Kopiert, Sekunden(uhr), start);
+    // The peak of this process since its exec: the rusage of a child also
+    // holds the parent's memory at the fork.
+    long peak = -1;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& zeile : status.readAll().split('\n'))
+            if (zeile.startsWith("VmHWM:"))
+                peak = zeile.mid(6).trimmed().split(' ').at(0).toLong() / 1024;
+    std::printf("%s %d %.3f %ld %ld\n", r.Success ? "ok" : "failed", r.Kopiert, Sekunden(uhr), start, peak);
     if (!r.Success)
         std::fprintf(stderr, "%s %s\n", qPrintable(r.Meldung), qPrintable(r.Ursache));
     return r.Success ? 0 : 1;
@@ -66,15 +73,13 @@ long ReorgPeakMB(const QString& daten, TReOrgErgebnis& e, double& sekunden, long
     kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--reorg"), daten});
     kind.waitForFinished(-1);
     const QList<QByteArray> teile = kind.readAllStandardOutput().trimmed().split(' ');
-    if (teile.size() == 4) {
-        e.Success = teile.at(0) == "ok";
-        e.Kopiert = teile.at(1).toInt();
-        sekunden = teile.at(2).toDouble();
-        startMB = teile.at(3).toLong();
-    }
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    return u.ru_maxrss / 1024;
+    if (teile.size() != 5)
+        return -1;
+    e.Success = teile.at(0) == "ok";
+    e.Kopiert = teile.at(1).toInt();
+    sekunden = teile.at(2).toDouble();
+    startMB = teile.at(3).toLong();
+    return teile.at(4).toLong();
 }
 
 // synced: and on the disk, as the backup's copy is before it reports success.

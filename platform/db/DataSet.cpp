@@ -464,6 +464,9 @@ struct Cursor {
     {
         if (!lazy())
             return;
+        // Posts alone (a bulk append) fill the cache as reads do.
+        if (cache.size() + 1 > kCacheRows)
+            evict();
         Cached c;
         c.values = values;
         c.used = ++clock;

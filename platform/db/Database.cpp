@@ -34,6 +34,11 @@ constexpr const char* kMainFile = "Mirvelo.sdb";
 // Table files up to this size get SQLite's quick check when first attached.
 constexpr qint64 kQuickCheckMaxBytes = 64LL * 1024 * 1024;
 
+// The main database's cache, which SQLite's sorter fills before it spills
+// (KiB): normally the keys of a million rows fit; bounded, less.
+constexpr int kSortCacheKiB = -65536;
+constexpr int kBoundedSortCacheKiB = -16384;
+
 // Page cache of the check of a large table file (KiB).
 constexpr int kCheckCacheKiB = -2048;
 
@@ -99,7 +104,7 @@ DatabaseImpl::DatabaseImpl(QString f) : folder(std::move(f)), locks(folder)
     RegisterSqlFunctions(db);
     // The sorter of ORDER BY keeps up to this much in memory (in one block)
     // before it spills to temporary files: the keys of a million rows fit.
-    exec(QStringLiteral("PRAGMA main.cache_size = -65536"), {});
+    exec(QStringLiteral("PRAGMA main.cache_size = %1").arg(kSortCacheKiB), {});
     // Statement journals in memory: a post writes a row, its indexes and
     // the text index through triggers, and SQLite keeps the pages each
     // statement changes so that it could undo it alone; as temporary files
@@ -1174,6 +1179,8 @@ void Database::SetBoundedMemory(bool on)
     if (d->inTransaction())
         throw DbError(DbError::Kind::State, QStringLiteral("Der Speicherbedarf kann in einer Transaktion nicht umgestellt werden."));
     d->exec(on ? QStringLiteral("PRAGMA temp_store = FILE") : QStringLiteral("PRAGMA temp_store = MEMORY"), {});
+    // The sorter spills what exceeds the main database's cache.
+    d->exec(QStringLiteral("PRAGMA main.cache_size = %1").arg(on ? kBoundedSortCacheKiB : kSortCacheKiB), {});
     d->mappedReads = !on;
     for (auto& [key, t] : d->tables)
         d->applyMapping(*t);
