@@ -18,60 +18,97 @@
 #include "platform/db/Query.h"
 #include "platform/db/SqlFunctions.h"
 
+// Creates the folder's address table and writes rows into it with plain
+// SQLite inserts of one statement ("%1" stands for the table's name), in one
+// transaction; Ende() commits and fills the text index once.
+class TAdressEinfueger {
+public:
+    TAdressEinfueger(const QString& folder, const QString& insertSql)
+        : m_folder(folder)
+    {
+        {
+            db::Query q;
+            if (!CreateTabelle(q, folder, TTabelle::Adressen))
+                throw std::runtime_error("table not created");
+        }
+        const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"));
+        sqlite3_open(QFile::encodeName(datei).constData(), &m_db);
+        // The table's indexes are kept with the program's upper case.
+        db::RegisterSqlFunctions(m_db);
+        const QString tabelle = QFileInfo(datei).completeBaseName();
+        OhneTextIndex(m_db, tabelle);
+        const QByteArray sql = insertSql.arg(tabelle).toUtf8();
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+        sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+    }
+    TAdressEinfueger(const TAdressEinfueger&) = delete;
+    TAdressEinfueger& operator=(const TAdressEinfueger&) = delete;
+    ~TAdressEinfueger()
+    {
+        if (m_db) {
+            sqlite3_finalize(m_stmt);
+            sqlite3_close(m_db);
+        }
+    }
+
+    // An empty text is written as NULL.
+    void Text(int i, const QString& s)
+    {
+        if (s.isEmpty()) {
+            sqlite3_bind_null(m_stmt, i);
+            return;
+        }
+        const QByteArray u = s.toUtf8();
+        sqlite3_bind_text(m_stmt, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    void Zahl(int i, int v) { sqlite3_bind_int(m_stmt, i, v); }
+    void Zeile()
+    {
+        if (sqlite3_step(m_stmt) != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+        sqlite3_reset(m_stmt);
+    }
+    void Ende()
+    {
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_finalize(m_stmt);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        TextIndexNachFuellen(m_folder);
+    }
+
+private:
+    QString m_folder;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
 // An address table of n rows with a birthday each (and its day index),
 // names, postcodes and places spread as in a real address book.
 inline void FuelleAdressenMitGeburtstag(const QString& folder, int n)
 {
-    {
-        db::Query q;
-        if (!CreateTabelle(q, folder, TTabelle::Adressen))
-            throw std::runtime_error("table not created");
-    }
-    const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"));
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(datei).constData(), &db);
-    // The table's indexes are kept with the program's upper case.
-    db::RegisterSqlFunctions(db);
-    const QString tabelle = QFileInfo(datei).completeBaseName();
-    OhneTextIndex(db, tabelle);
-    const QByteArray sql = QStringLiteral("INSERT INTO \"%1\" (Nachname, Vorname, PLZ, Ort, Anrede, Geburtstag, GBS, "
-                                          "GBSi, EMail, HZSi, ETSi, NTSi, DTS1i, DTS2i, DTS3i, DTS4i) "
-                                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, -1, -1, -1, -1, -1, -1, -1)")
-                               .arg(tabelle)
-                               .toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
+    TAdressEinfueger ein(folder, QStringLiteral("INSERT INTO \"%1\" (Nachname, Vorname, PLZ, Ort, Anrede, Geburtstag, "
+                                                "GBS, GBSi, EMail, HZSi, ETSi, NTSi, DTS1i, DTS2i, DTS3i, DTS4i) "
+                                                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, -1, -1, -1, -1, -1, -1, -1)"));
     QRandomGenerator rng(7);
-    const auto text = [&](int i, const QString& s) {
-        const QByteArray u = s.toUtf8();
-        sqlite3_bind_text(stmt, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    };
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (int i = 0; i < n; ++i) {
         const QDate d = QDate(1930, 1, 1).addDays(rng.bounded(365 * 80));
         // Some double names and umlauts (the order of the lines ignores
         // hyphens and case), and an e-mail address (a link) on every third.
-        text(1, i % 7 == 0 ? QStringLiteral("Müller-Name%1").arg(i) : QStringLiteral("Name%1").arg(i));
-        text(2, QStringLiteral("Vorname%1").arg(i % 997));
-        text(3, QString::number(10000 + rng.bounded(89999)));
-        text(4, QStringLiteral("Ort%1").arg(i % 311));
-        text(5, i % 2 ? QStringLiteral("Frau") : QStringLiteral("Herr"));
-        text(6, d.toString(Qt::ISODate));
+        ein.Text(1, i % 7 == 0 ? QStringLiteral("Müller-Name%1").arg(i) : QStringLiteral("Name%1").arg(i));
+        ein.Text(2, QStringLiteral("Vorname%1").arg(i % 997));
+        ein.Text(3, QString::number(10000 + rng.bounded(89999)));
+        ein.Text(4, QStringLiteral("Ort%1").arg(i % 311));
+        ein.Text(5, i % 2 ? QStringLiteral("Frau") : QStringLiteral("Herr"));
+        ein.Text(6, d.toString(Qt::ISODate));
         const QString gbs = DateToStrDE(d);
-        text(7, gbs);
-        sqlite3_bind_int(stmt, 8, DayIndex2000(gbs));
-        if (i % 3 == 0)
-            text(9, QStringLiteral("p%1@example.org").arg(i));
-        else
-            sqlite3_bind_null(stmt, 9);
-        sqlite3_step(stmt);
-        sqlite3_reset(stmt);
+        ein.Text(7, gbs);
+        ein.Zahl(8, DayIndex2000(gbs));
+        ein.Text(9, i % 3 == 0 ? QStringLiteral("p%1@example.org").arg(i) : QString());
+        ein.Zeile();
     }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    TextIndexNachFuellen(folder);
+    ein.Ende();
 }
 
 // The address table of the list benchmarks: n addresses with names, towns,
@@ -91,65 +128,34 @@ inline const char* const kOrte[] = {"Berlin", "Hamburg", "München", "Köln", "F
 // shadow columns as the data module would write them).
 inline void FuelleAdressen(const QString& folder, int n)
 {
-    {
-        db::Query q;
-        if (!CreateTabelle(q, folder, TTabelle::Adressen))
-            throw std::runtime_error("table not created");
-    }
-    const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"));
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(datei).constData(), &db);
-    // The table's indexes are kept with the program's upper case.
-    db::RegisterSqlFunctions(db);
-    const QString tabelle = QFileInfo(datei).completeBaseName();
-    OhneTextIndex(db, tabelle);
-    const QByteArray sql = QStringLiteral(
+    TAdressEinfueger ein(folder, QStringLiteral(
         "INSERT INTO \"%1\" (Nummer, Nachname, Vorname, Ort, Strasse, PLZ, PTel, Email, Kategorie, Bemerk, "
         "Geburtstag, GBS, GBSi, GBSSi, Kunde, Mark, Lieferant, Privat, Sonstige, PAdrArt, ERFDAT) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, 0, 0, 0, 0, 0, ?16)")
-                               .arg(tabelle)
-                               .toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, 0, 0, 0, 0, 0, ?16)"));
     QRandomGenerator rng(7);
-    const auto text = [&](int i, const QString& s) {
-        if (s.isEmpty()) {
-            sqlite3_bind_null(stmt, i);
-            return;
-        }
-        const QByteArray u = s.toUtf8();
-        sqlite3_bind_text(stmt, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    };
     const auto pick = [&](const auto& liste) {
         return QString::fromUtf8(liste[rng.bounded(int(std::size(liste)))]);
     };
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (int i = 0; i < n; ++i) {
         const QDate geb = QDate(1930, 1, 1).addDays(rng.bounded(28000));
         const QString gbs = geb.toString(QStringLiteral("dd.MM.yyyy"));
-        text(1, QStringLiteral("K%1").arg(i, 7, 10, QLatin1Char('0')));
-        text(2, pick(kNachnamen));
-        text(3, pick(kVornamen));
-        text(4, pick(kOrte));
-        text(5, QStringLiteral("Hauptstraße %1").arg(rng.bounded(1, 200)));
-        text(6, QStringLiteral("%1").arg(rng.bounded(1000, 99999), 5, 10, QLatin1Char('0')));
-        text(7, QStringLiteral("0%1-%2").arg(rng.bounded(30, 999)).arg(rng.bounded(100000, 9999999)));
-        text(8, QStringLiteral("kontakt%1@example.de").arg(i));
-        text(9, rng.bounded(3) ? QStringLiteral("Kunde") : QStringLiteral("Lieferant"));
-        text(10, rng.bounded(10) == 0 ? QStringLiteral("Rückruf erbeten") : QString());
-        text(11, geb.toString(Qt::ISODate));
-        text(12, gbs);
-        sqlite3_bind_int(stmt, 13, DayIndex2000(gbs));
-        sqlite3_bind_int(stmt, 14, SternzeichenSortIndex(gbs));
-        sqlite3_bind_int(stmt, 15, rng.bounded(2));
-        text(16, QDate(2010, 1, 1).addDays(rng.bounded(5000)).toString(Qt::ISODate));
-        if (sqlite3_step(stmt) != SQLITE_DONE)
-            throw std::runtime_error(sqlite3_errmsg(db));
-        sqlite3_reset(stmt);
+        ein.Text(1, QStringLiteral("K%1").arg(i, 7, 10, QLatin1Char('0')));
+        ein.Text(2, pick(kNachnamen));
+        ein.Text(3, pick(kVornamen));
+        ein.Text(4, pick(kOrte));
+        ein.Text(5, QStringLiteral("Hauptstraße %1").arg(rng.bounded(1, 200)));
+        ein.Text(6, QStringLiteral("%1").arg(rng.bounded(1000, 99999), 5, 10, QLatin1Char('0')));
+        ein.Text(7, QStringLiteral("0%1-%2").arg(rng.bounded(30, 999)).arg(rng.bounded(100000, 9999999)));
+        ein.Text(8, QStringLiteral("kontakt%1@example.de").arg(i));
+        ein.Text(9, rng.bounded(3) ? QStringLiteral("Kunde") : QStringLiteral("Lieferant"));
+        ein.Text(10, rng.bounded(10) == 0 ? QStringLiteral("Rückruf erbeten") : QString());
+        ein.Text(11, geb.toString(Qt::ISODate));
+        ein.Text(12, gbs);
+        ein.Zahl(13, DayIndex2000(gbs));
+        ein.Zahl(14, SternzeichenSortIndex(gbs));
+        ein.Zahl(15, rng.bounded(2));
+        ein.Text(16, QDate(2010, 1, 1).addDays(rng.bounded(5000)).toString(Qt::ISODate));
+        ein.Zeile();
     }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    TextIndexNachFuellen(folder);
+    ein.Ende();
 }
