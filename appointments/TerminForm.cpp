@@ -49,6 +49,7 @@
 #include "core/ModulDialoge.h"
 #include "core/MV_Dlgs.h"
 #include "core/ModulEditor.h"
+#include "core/ModulEingabe.h"
 #include "core/ModulReorganisation.h"
 #include "core/ModulGrid.h"
 #include "core/ProgressForm.h"
@@ -122,11 +123,6 @@ constexpr DetailDef kDetail[] = {
     {"terminart", "Termin", 140, false},    {"Naechster", "Fälligkeit", 80, true},
     {"terminID", "Termin-ID", 138, false},  {"tserie", "Serientermin", 100, false},
 };
-
-const char* const kZeiten[] = {"06:00", "06:30", "07:00", "08:00", "08:30", "09:00", "09:30", "10:00",
-                               "10:30", "11:00", "11:30", "12:00", "12:30", "13:00", "13:30", "14:00",
-                               "14:30", "15:00", "15:30", "16:00", "16:30", "17:00", "17:30", "18:00",
-                               "18:30", "19:00", "19:30", "20:00", "20:30", "21:00", "21:30", "22:00"};
 
 bool gleich(const QString& a, const QString& b)
 {
@@ -279,12 +275,7 @@ void TTerminF::buildForm()
     definieren->setObjectName(QStringLiteral("pmiSortierreihenfolgedefinieren1"));
     connect(definieren, &QAction::triggered, this, [this] { miDefinieren1Click(); });
 
-    PMTime = new QMenu(this);
-    PMTime->setObjectName(QStringLiteral("PMTime"));
-    for (const char* zeit : kZeiten) {
-        QAction* a = PMTime->addAction(QLatin1String(zeit));
-        connect(a, &QAction::triggered, this, [this, a] { N06001Click(a->text()); });
-    }
+    PMTime = MakeZeitMenue(this, [this](const QString& zeit) { N06001Click(zeit); });
 }
 
 void TTerminF::buildMenus()

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTimeEdit>
@@ -64,4 +65,23 @@ TEingabefeld MakeModulEingabefeld(QWidget* panel, int n, const QString& caption,
         f.Label->setVisible(false);
     }
     return f;
+}
+
+QStringList ZeitMenueEintraege()
+{
+    QStringList zeiten{QStringLiteral("06:00"), QStringLiteral("06:30"), QStringLiteral("07:00")};
+    for (int halbe = 16; halbe <= 44; ++halbe)
+        zeiten << QStringLiteral("%1:%2").arg(halbe / 2, 2, 10, QLatin1Char('0')).arg(halbe % 2 ? "30" : "00");
+    return zeiten;
+}
+
+QMenu* MakeZeitMenue(QWidget* parent, std::function<void(const QString&)> gewaehlt)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("PMTime"));
+    for (const QString& zeit : ZeitMenueEintraege()) {
+        QAction* a = menu->addAction(zeit);
+        QObject::connect(a, &QAction::triggered, menu, [gewaehlt, zeit] { gewaehlt(zeit); });
+    }
+    return menu;
 }

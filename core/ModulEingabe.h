@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QLabel;
+class QMenu;
 class QObject;
 class QWidget;
 
@@ -31,3 +35,10 @@ struct TEingabefeld {
 // the control (and a drop-down's line edit). An invisible row is hidden.
 TEingabefeld MakeModulEingabefeld(QWidget* panel, int n, const QString& caption, TEingabefeldArt art,
                                   QObject* filter);
+
+// The items of the time menu of the appointment editors: "06:00", "06:30",
+// "07:00", then every half hour from "08:00" to "22:00" (no "07:30").
+QStringList ZeitMenueEintraege();
+// The time menu "PMTime" with those items; a choice runs gewaehlt with the
+// item's text.
+QMenu* MakeZeitMenue(QWidget* parent, std::function<void(const QString&)> gewaehlt);

@@ -32,10 +32,12 @@
 #include "core/DaMoTermin.h"
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
+#include "core/GitterKontrast.h"
 #include "core/Globals.h"
 #include "core/ListenU.h"
 #include "core/ListenUDefaults.h"
 #include "core/ModulEditor.h"
+#include "core/ModulEingabe.h"
 #include "core/ModulGlobals.h"
 #include "core/ModulGrid.h"
 #include "core/StatusTexte.h"
@@ -202,6 +204,18 @@ void TModulViewerF::buildForm()
         } else if (auto* t = qobject_cast<QTimeEdit*>(w)) {
             connect(t, &QTimeEdit::timeChanged, this, [this, t, n] { pickerChange(t, n); });
             m_picker[n] = t;
+            if (!PMTime)
+                PMTime = MakeZeitMenue(this, [this](const QString& zeit) { ZeitGewaehlt(zeit); });
+            const bool start = d.Feld == QStringLiteral("Startzeit");
+            auto* b = new QToolButton(panel);
+            b->setObjectName(start ? QStringLiteral("SPStartzeit") : QStringLiteral("SPEndzeit"));
+            b->setText(QStringLiteral(". . ."));
+            b->setToolTip(start ? QStringLiteral("Startzeit auswählen") : QStringLiteral("Endzeit auswählen"));
+            connect(b, &QToolButton::clicked, this, [this, n, start] {
+                TimePopupTarget = n;
+                PMTime->popup(mapToGlobal(QPoint(start ? 117 : 294, 166)));
+            });
+            picker = b;
         } else if (auto* z = qobject_cast<QSpinBox*>(w)) {
             z->setSuffix(d.Feld == QStringLiteral("AlarmInt") ? QStringLiteral(" Minuten vorher")
                                                               : QStringLiteral(" Minuten "));
@@ -218,7 +232,9 @@ void TModulViewerF::buildForm()
             continue;
         grid->addWidget(label, zeile, 0);
         grid->addWidget(w, zeile, 1, 1, picker ? 1 : 2);
-        if (picker) {
+        if (qobject_cast<QToolButton*>(picker)) {
+            grid->addWidget(picker, zeile, 2);
+        } else if (picker) {
             picker->installEventFilter(this);
             m_picker[n] = picker;
             grid->addWidget(picker, zeile, 2);
@@ -240,6 +256,12 @@ void TModulViewerF::buildForm()
         spalten.push_back(c);
     }
     m_listModel->SetColumns(std::move(spalten));
+    // Marked rows in the mark colour, done ones struck out; both only with
+    // the record mark option.
+    if (GridColors.UseDatensatzMark) {
+        m_listModel->SetRowMark(QStringLiteral("Mark"), GridFarbe(GridColors.DatensatzMarkColor));
+        m_listModel->SetRowStrikeOut(m_art.StatusFeld, QStringLiteral("Erledigt"));
+    }
     DBGrid1 = MakeModulListGrid(split, *m_listModel);
     FolgeGridZeile(DBGrid1, *m_listModel, Q(), [this] { return postPending(); }, [this] { SetControlStates(); });
     split->addWidget(panel);
@@ -383,6 +405,28 @@ void TModulViewerF::fillPickers()
         else if (auto* s = qobject_cast<QSpinBox*>(w))
             s->setValue(f && !f->IsNull() ? f->AsInteger() : 0);
     }
+}
+
+void TModulViewerF::ZeitGewaehlt(const QString& zeit)
+{
+    guarded(15075, QStringLiteral("Fehler beim Zuweisen des Zeitwertes."), Report::Box, [&] {
+        auto* picker = qobject_cast<QTimeEdit*>(edit(TimePopupTarget));
+        if (!picker)
+            return;
+        if (!editing(Q()))
+            miEditClick();
+        if (!editing(Q()))
+            return;
+        const QTime t = QTime::fromString(zeit, QStringLiteral("hh:mm"));
+        {
+            const QSignalBlocker block(picker);
+            picker->setTime(t);
+        }
+        Q().FieldByName(m_art.Edits[size_t(TimePopupTarget)].Feld).SetAsTime(t);
+        m_binding->Refresh();
+        SetControlStates();
+        picker->setFocus();
+    });
 }
 
 void TModulViewerF::pickerChange(QWidget* picker, int nr)

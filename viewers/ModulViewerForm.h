@@ -101,6 +101,11 @@ public:
 
     QTimer* SysTimer = nullptr; // 50 ms: clipboard buttons, pick-list remarks
 
+    // Time menu of the start and end time pickers (appointments only).
+    QMenu* PMTime = nullptr;
+    int TimePopupTarget = 0; // edit number of the picker the menu fills
+    void ZeitGewaehlt(const QString& zeit);
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,7 +7,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QFont>
+#include <QTableView>
 #include <QTest>
+#include <QTimeEdit>
+#include <QToolButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -16,6 +20,7 @@
 
 #include "core/DaMoTermin.h"
 #include "core/FilterAusdruck.h"
+#include "core/GitterKontrast.h"
 #include "core/Globals.h"
 #include "core/ModulEditor.h"
 #include "core/ModulFenster.h"
@@ -24,6 +29,7 @@
 #include "core/TerminListenU.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/win/Clock.h"
 #include "tests/support/TestSupport.h"
 
@@ -241,3 +247,71 @@ TEST_F(ViewerTest, TypingEditsAndClosingAsksAbbrechenKeeps)
 }
 
 } // namespace
+
+// The time buttons beside the appointment's start and end pickers offer the
+// half hours of a working day; a choice starts editing and fills the field.
+TEST_F(ViewerTest, TimeMenuFillsTheChosenPicker)
+{
+    db::Database::ForFolder(m_fremd)->ExecSQL(
+        QStringLiteral("INSERT INTO mvtermin.db (TerminArt, TerminDat, TStatus) VALUES ('Zahnarzt', '2008-03-12', 'Offen')"));
+    m_dialogs->onModal(QStringLiteral("TTerminViewerF"), [&](QDialog& d) {
+        d.show();
+        auto& f = static_cast<TModulViewerF&>(d);
+        auto* menu = d.findChild<QMenu*>(QStringLiteral("PMTime"));
+        ASSERT_NE(menu, nullptr);
+        QStringList zeiten;
+        for (QAction* a : menu->actions())
+            zeiten << a->text();
+        EXPECT_EQ(zeiten.size(), 32);
+        EXPECT_EQ(zeiten.mid(0, 4), (QStringList{QStringLiteral("06:00"), QStringLiteral("06:30"),
+                                                 QStringLiteral("07:00"), QStringLiteral("08:00")}));
+        EXPECT_FALSE(zeiten.contains(QStringLiteral("07:30")));
+        EXPECT_EQ(zeiten.last(), QStringLiteral("22:00"));
+
+        struct Fall {
+            const char* knopf;
+            const char* picker;
+            const char* feld;
+            int eintrag;
+            QTime zeit;
+        } faelle[] = {{"SPStartzeit", "EDBEdit3", "Startzeit", 5, QTime(9, 0)},
+                      {"SPEndzeit", "EDBEdit4", "Endzeit", 31, QTime(22, 0)}};
+        for (const Fall& fall : faelle) {
+            SCOPED_TRACE(fall.feld);
+            auto* knopf = d.findChild<QToolButton*>(QLatin1String(fall.knopf));
+            ASSERT_NE(knopf, nullptr);
+            knopf->click();
+            menu->actions().at(fall.eintrag)->trigger();
+            menu->hide();
+            EXPECT_EQ(f.Q().State(), db::DataSetState::Edit);
+            EXPECT_EQ(f.Q().FieldByName(QLatin1String(fall.feld)).AsTime(), fall.zeit);
+            auto* picker = d.findChild<QTimeEdit*>(QLatin1String(fall.picker));
+            EXPECT_EQ(picker->time(), fall.zeit);
+            EXPECT_EQ(d.focusWidget(), picker);
+        }
+        m_dialogs->answer(ui::mrNo);
+        d.reject();
+    });
+    OpenModulViewer(nullptr, *m_modul, TerminViewerArt());
+}
+
+// With the record mark option the list paints marked rows in the mark
+// colour and strikes out the done ones.
+TEST_F(ViewerTest, MarkedAndDoneRowsAreDrawnAsInTheModuleWindow)
+{
+    GridColors.UseDatensatzMark = true;
+    GridColors.DatensatzMarkColor = 0x00FFFF;
+    auto db = db::Database::ForFolder(m_fremd);
+    db->ExecSQL(QStringLiteral("INSERT INTO mvnote.db (Notiz, NStatus, Mark) VALUES ('Fertig', 'Erledigt', 1)"));
+    db->ExecSQL(QStringLiteral("INSERT INTO mvnote.db (Notiz, NStatus, Mark) VALUES ('Offen', 'Offen', 0)"));
+    m_dialogs->onModal(QStringLiteral("TNoteViewerF"), [&](QDialog& d) {
+        d.show();
+        auto* model = static_cast<ui::DataSetModel*>(d.findChild<QTableView*>(QStringLiteral("DBGrid1"))->model());
+        EXPECT_EQ(model->data(model->index(0, 0), Qt::BackgroundRole).value<QColor>(), GridFarbe(0x00FFFF));
+        EXPECT_TRUE(model->data(model->index(0, 0), Qt::FontRole).value<QFont>().strikeOut());
+        EXPECT_FALSE(model->data(model->index(1, 0), Qt::BackgroundRole).isValid());
+        EXPECT_FALSE(model->data(model->index(1, 0), Qt::FontRole).value<QFont>().strikeOut());
+        d.reject();
+    });
+    OpenModulViewer(nullptr, *m_modul, NoteViewerArt());
+}
