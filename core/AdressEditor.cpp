@@ -493,3 +493,25 @@ void KuerzeVorschlagBeiAuswahl(QComboBox* combo)
         }
     });
 }
+
+TVolltextLeiste MakeVolltextLeiste(QWidget* parent, TAdressEditor& editor)
+{
+    TVolltextLeiste l;
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("PanelVTS"));
+    auto* layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    editor.Panel[96] = new QLabel(QStringLiteral(" Volltextsuche  "), frame);
+    editor.Panel[96]->setObjectName(BPanelName(96));
+    editor.Panel[96]->setFrameShape(QFrame::Panel);
+    editor.Panel[96]->setAutoFillBackground(true);
+    layout->addWidget(editor.Panel[96]);
+    l.CBEditVTS = new QComboBox(frame);
+    l.CBEditVTS->setObjectName(QStringLiteral("CBEditVTS"));
+    l.CBEditVTS->setEditable(true);
+    layout->addWidget(l.CBEditVTS, 1);
+    frame->setEnabled(false);
+    frame->hide();
+    l.Panel = frame;
+    return l;
+}

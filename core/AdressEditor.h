@@ -7,6 +7,8 @@
 #include <array>
 #include <map>
 
+class QComboBox;
+
 #include "core/BildFit.h"
 #include "core/AdressFelder.h"
 
@@ -77,6 +79,15 @@ struct TAdressEditor {
 // page control placed in pagesParent's layout. The two search headings
 // BPanel96 and BPanel97 are made by the search bars, not here.
 void BuildAdressEditor(TAdressEditor& editor, QWidget* kopf, QWidget* pagesParent);
+
+// The full-text bar "PanelVTS": the label panel BPanel96 " Volltextsuche  "
+// (put into editor.Panel[96]) and the edit "CBEditVTS". Made hidden and
+// disabled; the window decides whether it ever shows it.
+struct TVolltextLeiste {
+    QWidget* Panel = nullptr;
+    QComboBox* CBEditVTS = nullptr;
+};
+TVolltextLeiste MakeVolltextLeiste(QWidget* parent, TAdressEditor& editor);
 
 
 // ---- Shared by the main window's editor and the address viewer

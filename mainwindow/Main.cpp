@@ -319,20 +319,7 @@ void TKR1F::BuildDatenSeite(QWidget* page)
     PanelSuchfilter->hide();
     layout->addWidget(PanelSuchfilter);
 
-    PanelVTS = panel(page, QStringLiteral("PanelVTS"));
-    auto* vtsLayout = new QHBoxLayout(PanelVTS);
-    vtsLayout->setContentsMargins(0, 0, 0, 0);
-    m_editor.Panel[96] = new QLabel(QStringLiteral(" Volltextsuche  "), PanelVTS);
-    m_editor.Panel[96]->setObjectName(BPanelName(96));
-    m_editor.Panel[96]->setFrameShape(QFrame::Panel);
-    m_editor.Panel[96]->setAutoFillBackground(true);
-    vtsLayout->addWidget(m_editor.Panel[96]);
-    auto* vts = new QComboBox(PanelVTS);
-    vts->setObjectName(QStringLiteral("CBEditVTS"));
-    vts->setEditable(true);
-    vtsLayout->addWidget(vts, 1);
-    PanelVTS->setEnabled(false);
-    PanelVTS->hide();
+    PanelVTS = MakeVolltextLeiste(page, m_editor).Panel;
     layout->addWidget(PanelVTS);
 
     DBGrid1 = new QTableView(page);

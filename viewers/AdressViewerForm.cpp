@@ -36,6 +36,7 @@
 #include "core/ListenU.h"
 #include "core/ListenUFelder.h"
 #include "core/MailLink.h"
+#include "core/ModulGrid.h"
 #include "core/ModulListe.h"
 #include "core/StatusTexte.h"
 #include "core/SuchFilter.h"
@@ -44,6 +45,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DataBinding.h"
+#include "platform/ui/HintPanel.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Picture.h"
@@ -176,6 +178,9 @@ void TAdressViewerF::buildForm()
     split->addWidget(DBGrid1);
     haupt->addWidget(split, 1);
 
+    // The full-text search is not offered here; the bar stays hidden.
+    haupt->addWidget(MakeVolltextLeiste(this, m_editor).Panel);
+
     Filterleiste = MakeModulFilterLeiste(this, QStringLiteral("BPanel97"));
     Filterleiste.CBFeld2->setMaxVisibleItems(10);
     Filterleiste.CBFeld2->setMinimumWidth(150);
@@ -200,13 +205,10 @@ void TAdressViewerF::buildForm()
     Filterleiste.CBEdit2->installEventFilter(this);
     haupt->addLayout(Filterleiste.Layout);
 
-    auto* nav = new QHBoxLayout;
-    const auto knopfIn = [&](const char* name, const QString& text, std::function<void()> slot) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
+    const TModulNavLeiste nav = MakeModulNavLeiste(this);
+    Panel17 = nav.Panel17;
+    const auto knopfIn = [this](QPushButton* b, std::function<void()> slot) {
         connect(b, &QPushButton::clicked, this, std::move(slot));
-        nav->addWidget(b);
     };
     const auto schritt = [this](void (db::DataSet::*s)(), int code, const char* text) {
         return [this, s, code, text] {
@@ -215,29 +217,23 @@ void TAdressViewerF::buildForm()
             SetRecordControls();
         };
     };
-    knopfIn("DBNavFirst", QStringLiteral("|<"),
-            schritt(&db::DataSet::First, 25185, "Fehler beim Einstellen des ersten Datensatzes."));
-    knopfIn("DBNavPrior", QStringLiteral("<"),
+    knopfIn(nav.DBNavFirst, schritt(&db::DataSet::First, 25185, "Fehler beim Einstellen des ersten Datensatzes."));
+    knopfIn(nav.DBNavPrior,
             schritt(&db::DataSet::Prior, 25190, "Fehler beim Einstellen des vorhergehenden Datensatzes."));
-    knopfIn("DBNavNext", QStringLiteral(">"),
-            schritt(&db::DataSet::Next, 25195, "Fehler beim Einstellen des nächsten Datensatzes."));
-    knopfIn("DBNavLast", QStringLiteral(">|"),
-            schritt(&db::DataSet::Last, 25200, "Fehler beim Einstellen des letzten Datensatzes."));
-    knopfIn("SPInsert", QStringLiteral("   &Neu   "), [this] { miInsertClick(); });
-    knopfIn("SPEdit", QStringLiteral(" &Bearbeiten"), [this] { miEditClick(); });
-    knopfIn("SPPost", QStringLiteral(" &Speichern"), [this] { miPostClick(); });
-    knopfIn("SPDelete", QStringLiteral(" &Löschen "), [this] { miDeleteClick(); });
-    knopfIn("SPCancel", QStringLiteral("&Abbrechen"), [this] { miCancelClick(); });
-    haupt->addLayout(nav);
+    knopfIn(nav.DBNavNext, schritt(&db::DataSet::Next, 25195, "Fehler beim Einstellen des nächsten Datensatzes."));
+    knopfIn(nav.DBNavLast, schritt(&db::DataSet::Last, 25200, "Fehler beim Einstellen des letzten Datensatzes."));
+    knopfIn(nav.SPInsert, [this] { miInsertClick(); });
+    knopfIn(nav.SPEdit, [this] { miEditClick(); });
+    knopfIn(nav.SPPost, [this] { miPostClick(); });
+    knopfIn(nav.SPDelete, [this] { miDeleteClick(); });
+    knopfIn(nav.SPCancel, [this] { miCancelClick(); });
+    haupt->addLayout(nav.Layout);
 
-    auto* bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    for (size_t i = 0; i < m_status.size(); ++i) {
-        m_status[i] = new QLabel(bar);
-        m_status[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        bar->addWidget(m_status[i]);
-    }
-    haupt->addWidget(bar);
+    // Panel 5 shows the hint of the control under the mouse; whether the
+    // controls show theirs as tool tips, SetHint decides.
+    const TModulStatusLeiste status = MakeModulStatusLeiste(this, {});
+    m_status = status.Panels;
+    haupt->addWidget(status.Bar);
 
     m_binding = new ui::DataBinding(Q(), this);
     for (const TAdressFeld& f : AdressFelder()) {
@@ -413,6 +409,10 @@ void TAdressViewerF::FormShow()
         setWindowTitle(QStringLiteral(" Adress-Viewer") + datum + QStringLiteral("  -  [ ") +
                        AdressViewerVerwaltung.DBPfad + QStringLiteral(" ]"));
         m_editor.PageControl2->setCurrentIndex(SeiteAdresse);
+        // Sized once: a later resize keeps the navigator's width.
+        guarded(25045, QStringLiteral("Fehler beim Anpssen der Navigatorschalter."), Report::Box,
+                [&] { ModulArrangeNavButtons(*this, Panel17); });
+        SetHint(Optionen.ShowHint);
         SetGitterKontrast(0, *m_listModel, clBtnFace);
         {
             const QSignalBlocker still(Filterleiste.CBFeld2);
@@ -434,6 +434,42 @@ void TAdressViewerF::FormShow()
     }
     m_shown = true;
     SysTimer->start();
+}
+
+void TAdressViewerF::SetHint(bool show)
+{
+    guarded(25050, QStringLiteral("Fehler in SetHint."), Report::Box, [&] {
+        std::vector<QWidget*> controls{DBGrid1,
+                                       Filterleiste.SPFilterSortier,
+                                       m_editor.PageControl2,
+                                       m_editor.ControlOfField(QStringLiteral("PAdrArt")),
+                                       m_editor.BBPostAdresse,
+                                       m_editor.BBPostAdresse1,
+                                       m_editor.BBPostAdresse2,
+                                       m_editor.SPShowBild,
+                                       m_editor.SPAutoNummer,
+                                       m_editor.SPSetNummer,
+                                       m_editor.SPNrGenerator,
+                                       m_editor.SPAutoNummer2,
+                                       m_editor.SPSetNummer2,
+                                       m_editor.SPNr2Generator};
+        for (const char* name : {"DBNavFirst", "DBNavPrior", "DBNavNext", "DBNavLast", "SPInsert", "SPEdit", "SPPost",
+                                 "SPDelete", "SPCancel"})
+            controls.push_back(findChild<QWidget*>(QLatin1String(name)));
+        for (const auto& [feld, knopf] : m_editor.Auswahl)
+            controls.push_back(knopf);
+        for (QLineEdit* tag : m_editor.Wochentag)
+            controls.push_back(tag);
+        for (const QString& eintrag : DatumsFeldListe)
+            if (const TAdressFeld* f = AdressFeldByName(eintrag.section(QLatin1Char('='), 0, 0)))
+                controls.push_back(m_editor.Edit[size_t(f->Nr)]);
+        if (auto* leiste = findChild<QToolBar*>(QStringLiteral("ToolBar1")))
+            for (QAction* a : leiste->actions())
+                controls.push_back(leiste->widgetForAction(a));
+        for (QWidget* w : controls)
+            if (w)
+                ui::SetShowHint(*w, show);
+    });
 }
 
 bool TAdressViewerF::postPending()
@@ -629,9 +665,11 @@ void TAdressViewerF::SetStatusBar()
     guarded(25075, QStringLiteral("Fehler beim Zuweisen der Werte an die Statusleiste."), Report::LogAndBox, [&] {
         db::Query& q = Q();
         const bool filter = q.Active() && q.Filtered();
-        m_status[0]->setText(q.Active() ? AdressenAnzahlText(q.RecordCount(), filter) : QString());
-        m_status[1]->setText(DatenstatusText(q.State(), q.Modified() || (m_binding && m_binding->Modified())));
-        m_status[2]->setText(SuchfilterText(filter));
+        SetModulStatusPanel(m_status[0], q.Active() ? AdressenAnzahlText(q.RecordCount(), filter) : QString(),
+                            false);
+        SetModulStatusPanel(m_status[1],
+                            DatenstatusText(q.State(), q.Modified() || (m_binding && m_binding->Modified())), false);
+        SetModulStatusPanel(m_status[2], SuchfilterText(filter), false);
     });
 }
 

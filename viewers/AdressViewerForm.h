@@ -66,6 +66,9 @@ public:
 
     void FormShow();
     bool FormCloseQuery();
+    // Whether the buttons, the grid and the date fields show their hints
+    // as tool tips (the hint option); the status bar shows them always.
+    void SetHint(bool show);
     void reject() override;
 
     // ---- Records
@@ -136,7 +139,8 @@ private:
     ui::DataBinding* m_binding = nullptr;
     ui::DataSetModel* m_listModel = nullptr;
     QTableView* DBGrid1 = nullptr;
-    std::array<QLabel*, 3> m_status{};
+    std::array<QLabel*, 6> m_status{};
+    QWidget* Panel17 = nullptr; // navigator, sized once at show
     std::array<QString, 2> m_email{};    // Email, Email2 of the current record
     std::array<QString, 2> m_internet{}; // Internet, Internet2
     QString m_bildPfad;

@@ -48,7 +48,6 @@
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Knopf.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Shell.h"
 
@@ -169,12 +168,6 @@ void TModulViewerF::buildForm()
     buildMenus();
     haupt->setMenuBar(m_menues.Leiste);
     haupt->addWidget(m_menues.Werkzeug);
-    const auto knopfIn = [&](QHBoxLayout* zeile, const char* name, const QString& text, std::function<void()> slot) {
-        auto* b = ui::MakeKnopf(this, name, text);
-        connect(b, &QPushButton::clicked, this, std::move(slot));
-        zeile->addWidget(b);
-        return b;
-    };
 
     auto* split = new QSplitter(Qt::Vertical, this);
     auto* panel = new QWidget(split);
@@ -291,30 +284,16 @@ void TModulViewerF::buildForm()
     });
     haupt->addLayout(leiste.Layout);
 
-    auto* nav = new QHBoxLayout;
-    knopfIn(nav, "DBNavFirst", QStringLiteral("|<"), [this] { miFirstClick(); });
-    knopfIn(nav, "DBNavPrior", QStringLiteral("<"), [this] { miPriorClick(); });
-    knopfIn(nav, "DBNavNext", QStringLiteral(">"), [this] { miNextClick(); });
-    knopfIn(nav, "DBNavLast", QStringLiteral(">|"), [this] { miLastClick(); });
-    knopfIn(nav, "SPInsert", QStringLiteral("   &Neu   "), [this] { miInsertClick(); });
-    knopfIn(nav, "SPEdit", QStringLiteral(" &Bearbeiten"), [this] {
-        miEditClick();
-        edit(1)->setFocus();
-    });
-    knopfIn(nav, "SPPost", QStringLiteral(" &Speichern"), [this] { miPostClick(); });
-    knopfIn(nav, "SPDelete", QStringLiteral(" &Löschen "), [this] { miDeleteClick(); });
-    knopfIn(nav, "SPCancel", QStringLiteral("&Abbrechen"), [this] { miCancelClick(); });
-    haupt->addLayout(nav);
+    const TModulNavLeiste nav = MakeModulNavLeiste(this);
+    Panel17 = nav.Panel17;
+    ConnectModulNavLeiste(nav, this, [this] { edit(1)->setFocus(); });
+    haupt->addLayout(nav.Layout);
 
-    auto* bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    bar->setSizeGripEnabled(false);
-    for (size_t i = 0; i < m_status.size(); ++i) {
-        m_status[i] = new QLabel(bar);
-        m_status[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        bar->addWidget(m_status[i]);
-    }
-    haupt->addWidget(bar);
+    // Panel 5 shows the hint of the control under the mouse; the tool tips
+    // themselves follow the hint option.
+    const TModulStatusLeiste status = MakeModulStatusLeiste(this, [] { return Optionen.ShowHint; });
+    m_status = status.Panels;
+    haupt->addWidget(status.Bar);
 
     m_binding = new ui::DataBinding(Q(), this);
     for (int n = 1; n <= anzahl; ++n) {
@@ -525,6 +504,13 @@ void TModulViewerF::reject()
     QDialog::reject();
 }
 
+void TModulViewerF::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (Panel17)
+        ModulArrangeNavButtons(*this, Panel17);
+}
+
 void TModulViewerF::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -683,9 +669,10 @@ void TModulViewerF::knopf(const char* name, bool on)
 void TModulViewerF::SetStatusBar()
 {
     db::Query& q = Q();
-    m_status[0]->setText(q.Active() ? ModulAnzahlText(q.RecordCount(), m_art.Liste) : QString());
-    m_status[1]->setText(DatenstatusText(q.State(), q.Modified() || (m_binding && m_binding->Modified())));
-    m_status[2]->setText(SuchfilterText(q.Active() && q.Filtered()));
+    SetModulStatusPanel(m_status[0], q.Active() ? ModulAnzahlText(q.RecordCount(), m_art.Liste) : QString(), false);
+    SetModulStatusPanel(m_status[1],
+                        DatenstatusText(q.State(), q.Modified() || (m_binding && m_binding->Modified())), false);
+    SetModulStatusPanel(m_status[2], SuchfilterText(q.Active() && q.Filtered()), false);
 }
 
 void TModulViewerF::SetEditColor()

@@ -108,6 +108,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -135,7 +136,8 @@ private:
     QComboBox* CBFeld2 = nullptr;
     QComboBox* CBEdit2 = nullptr;
     TViewerMenues m_menues;
-    std::array<QLabel*, 3> m_status{};
+    std::array<QLabel*, 6> m_status{};
+    QWidget* Panel17 = nullptr; // navigator, 44.2 % of the width
     bool m_shown = false;
     bool m_closing = false;
 };

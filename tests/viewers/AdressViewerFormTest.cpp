@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,51 @@ TEST_F(AdressViewerFormTest, TypingEditsClosingAsksAndAbbrechenKeeps)
     EXPECT_EQ(runden, 1);
     ASSERT_FALSE(m_dialogs->asked().empty());
     EXPECT_TRUE(m_dialogs->asked().at(0).text.contains(QStringLiteral("ist noch nicht gespeichert")));
+}
+
+// The record row is sized once at show: the navigator 44.2 % of the window,
+// the five record buttons a fifth of the rest each; a later resize keeps
+// the navigator's width. The full-text bar stays hidden, and the hint
+// option decides whether buttons and date fields show tool tips.
+TEST_F(AdressViewerFormTest, RecordRowSizedAtShowHintsFollowTheOption)
+{
+    Optionen.ShowHint = true;
+    m_dialogs->onModal(QStringLiteral("TAdressViewerF"), [&](QDialog& d) {
+        d.show();
+        QApplication::processEvents();
+        auto& f = static_cast<TAdressViewerF&>(d);
+        auto* navigator = d.findChild<QWidget*>(QStringLiteral("Panel17"));
+        const int breite = qRound(d.width() * 0.442);
+        EXPECT_EQ(navigator->width(), breite);
+        const int w = d.findChild<QWidget*>(QStringLiteral("Panel18"))->width() / 5;
+        int links = 0;
+        for (const char* name : {"SPInsert", "SPEdit", "SPPost", "SPDelete", "SPCancel"}) {
+            const QRect r = d.findChild<QPushButton*>(QLatin1String(name))->geometry();
+            EXPECT_EQ(r.x(), links) << name;
+            EXPECT_EQ(r.width(), w) << name;
+            links += w;
+        }
+        d.resize(d.width() - 200, d.height());
+        QApplication::processEvents();
+        EXPECT_EQ(navigator->width(), breite);
+
+        auto* vts = d.findChild<QWidget*>(QStringLiteral("PanelVTS"));
+        ASSERT_NE(vts, nullptr);
+        EXPECT_FALSE(vts->isVisible());
+        EXPECT_FALSE(vts->isEnabled());
+
+        const auto zeigt = [&](QWidget* w) { return w->property("mvShowHint").toBool(); };
+        QWidget* geburtstag = f.Editor().ControlOfField(QStringLiteral("Geburtstag"));
+        QWidget* erster = d.findChild<QWidget*>(QStringLiteral("DBNavFirst"));
+        for (bool an : {true, false}) {
+            if (!an)
+                f.SetHint(false);
+            EXPECT_EQ(zeigt(erster), an);
+            EXPECT_EQ(zeigt(geburtstag), an);
+            EXPECT_EQ(zeigt(f.Editor().SPShowBild), an);
+        }
+    });
+    EXPECT_TRUE(OpenAdressViewer(nullptr));
 }
 
 TEST_F(AdressViewerFormTest, NachnameFilterNarrowsTheList)

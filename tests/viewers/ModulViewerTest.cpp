@@ -1,6 +1,7 @@
 #include "viewers/ModulViewerForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -314,4 +315,23 @@ TEST_F(ViewerTest, MarkedAndDoneRowsAreDrawnAsInTheModuleWindow)
         d.reject();
     });
     OpenModulViewer(nullptr, *m_modul, NoteViewerArt());
+}
+
+// The module viewers redo the record row on every resize.
+TEST_F(ViewerTest, RecordRowFollowsTheWindowWidth)
+{
+    m_dialogs->onModal(QStringLiteral("TTaskViewerF"), [&](QDialog& d) {
+        d.show();
+        for (int fensterBreite : {1000, 760}) {
+            d.resize(fensterBreite, 700);
+            QApplication::processEvents();
+            EXPECT_EQ(d.findChild<QWidget*>(QStringLiteral("Panel17"))->width(), qRound(fensterBreite * 0.442));
+            const int w = d.findChild<QWidget*>(QStringLiteral("Panel18"))->width() / 5;
+            const QRect r = d.findChild<QPushButton*>(QStringLiteral("SPCancel"))->geometry();
+            EXPECT_EQ(r.x(), 4 * w) << fensterBreite;
+            EXPECT_EQ(r.width(), w) << fensterBreite;
+        }
+        d.reject();
+    });
+    OpenModulViewer(nullptr, *m_modul, TaskViewerArt());
 }
