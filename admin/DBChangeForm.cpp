@@ -382,8 +382,16 @@ void TDBChangeF::BBDBConnectClick()
 
 void TDBChangeF::BBNewDBClick()
 {
-    const bool gleich = GleicherOrdner();
-    const bool vorhanden = DatenbankIn(m_ziel, false);
+    bool gleich = false;
+    bool vorhanden = false;
+    try {
+        gleich = GleicherOrdner();
+        vorhanden = DatenbankIn(m_ziel, false);
+    } catch (...) {
+        ui::MessageDlg(FehlercodeText(7898, QStringLiteral("Fehler beim Erstellen der neuen Datenbank %1 .").arg(Gross(m_ziel))),
+                       ui::MsgKind::Error, ui::BtnOk);
+        return;
+    }
     const int code = gleich ? 7895 : vorhanden ? 7896 : 7897;
     guarded(code, QStringLiteral("Die Datenbank %1 konnte nicht erstellt werden.").arg(Gross(m_ziel)), Report::LogAndBox, [&] {
         if (gleich && !vorhanden) {
