@@ -133,6 +133,18 @@ void NeueUebersicht(TKR1F& f)
 
 bool PostPending(TKR1F& f) { return f.DBNavMainBeforeAction(TKR1F::nbFirst); }
 
+// The backup window in either direction (BackupRestore says which), with the
+// data folder's side locked; its answer is in BackupRestore.OK.
+void ZeigeBackupForm(TKR1F& f)
+{
+    TBackupF form(&f);
+    form.LockDataSide();
+    Zentrieren(f, form);
+    ModalStatus = 1;
+    ui::dialogs().execModal(form);
+    ModalStatus = 0;
+}
+
 void ReportBackup(int r)
 {
     if (r == 0) {
@@ -228,14 +240,7 @@ static void miBackupClick(TKR1F& f)
         BackupRestore.Ziel = BackupRestore.BackupPath;
     if (BackupRestore.Ziel.isEmpty())
         BackupRestore.Ziel = QDir::homePath();
-    {
-        TBackupF form(&f);
-        form.LockDataSide();
-        Zentrieren(f, form);
-        ModalStatus = 1;
-        ui::dialogs().execModal(form);
-        ModalStatus = 0;
-    }
+    ZeigeBackupForm(f);
     if (!BackupRestore.OK) {
         BackupRestore.Dateien.clear();
         Resortieren(f);
@@ -290,14 +295,7 @@ static void miRestoreClick(TKR1F& f)
     if (BackupRestore.Quelle.isEmpty())
         BackupRestore.Quelle = QDir::homePath();
     BackupRestore.Ziel = DBPath;
-    {
-        TBackupF form(&f);
-        form.LockDataSide();
-        Zentrieren(f, form);
-        ModalStatus = 1;
-        ui::dialogs().execModal(form);
-        ModalStatus = 0;
-    }
+    ZeigeBackupForm(f);
     if (!BackupRestore.OK) {
         BackupRestore.Dateien.clear();
         timer(true);
