@@ -28,6 +28,7 @@
 #include <map>
 
 #include "core/AdressAuswahllisten.h"
+#include "core/AdressBearbeitung.h"
 #include "core/EMailLinks.h"
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
@@ -96,7 +97,35 @@ constexpr TSpaltenVorgabe kSpalten[] = {
     {"S_Kontakt3", 100, false},  {"S_Kontakt4", 100, false},
 };
 
+// The viewer gives its key handlers to controls one by one, not by kind
+// as the main window does: these fields take another key set than their
+// kind's, or none (their own change starts editing).
+struct TTastenAbweichung {
+    const char* Feld;
+    bool MitTasten;
+    TEingabeArt Art;
+};
+constexpr TTastenAbweichung kTastenAbweichungen[] = {
+    {"Postfach", true, TEingabeArt::DropDown}, {"PPLZ", true, TEingabeArt::DropDown},
+    {"Namenstag", true, TEingabeArt::Edit},    {"Nachname", false, {}},
+    {"Vorname", false, {}},                    {"Vorname2", false, {}},
+    {"Rufname", false, {}},                    {"Titel", false, {}},
+    {"Firma", false, {}},                      {"Firma2", false, {}},
+    {"Branche", false, {}},                    {"Abteilung", false, {}},
+};
+
 } // namespace
+
+bool ViewerTastenArt(const QWidget* control, TEingabeArt& art)
+{
+    const QString feld = control ? control->property("dataField").toString() : QString();
+    for (const TTastenAbweichung& a : kTastenAbweichungen)
+        if (feld == QLatin1String(a.Feld)) {
+            art = a.Art;
+            return a.MitTasten;
+        }
+    return EingabeArtOf(control, art);
+}
 
 TAdressViewerF::TAdressViewerF(QWidget* parent, TKRDB_AV& modul)
     : QDialog(parent)
@@ -223,7 +252,11 @@ void TAdressViewerF::buildForm()
     knopfIn(nav.DBNavNext, schritt(&db::DataSet::Next, 25195, "Fehler beim Einstellen des nächsten Datensatzes."));
     knopfIn(nav.DBNavLast, schritt(&db::DataSet::Last, 25200, "Fehler beim Einstellen des letzten Datensatzes."));
     knopfIn(nav.SPInsert, [this] { miInsertClick(); });
-    knopfIn(nav.SPEdit, [this] { miEditClick(); });
+    knopfIn(nav.SPEdit, [this] {
+        miEditClick();
+        if (QWidget* anrede = m_editor.ControlOfField(QStringLiteral("Anrede")))
+            anrede->setFocus();
+    });
     knopfIn(nav.SPPost, [this] { miPostClick(); });
     knopfIn(nav.SPDelete, [this] { miDeleteClick(); });
     knopfIn(nav.SPCancel, [this] { miCancelClick(); });
@@ -264,6 +297,7 @@ void TAdressViewerF::buildForm()
         m_binding->Bind(m_editor.Wochentag[size_t(w.Nr)], QLatin1String(w.Feld));
     m_binding->OnBeginEdit = [this](QWidget*) { miEditClick(); };
     m_binding->OnChange = [this](QWidget*) { SetStatusBar(); };
+    m_binding->OnExit = [this](QWidget* control) { AdressFeldVerlassen(control, m_modul, Q()); };
     m_binding->OnWriteError = [](QWidget*, const QString& error) {
         ui::MessageDlg(error, ui::MsgKind::Error, ui::BtnOk);
     };
@@ -284,6 +318,7 @@ void TAdressViewerF::buildForm()
     SysTimer->setObjectName(QStringLiteral("SysTimer"));
     SysTimer->setInterval(50);
     connect(SysTimer, &QTimer::timeout, this, &TAdressViewerF::SysTimerTimer);
+    SetViewerHilfe(*this, 0);
 }
 
 void TAdressViewerF::buildGrid(QWidget* parent)
@@ -527,9 +562,23 @@ bool TAdressViewerF::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         if (watched == DBGrid1 || watched == Filterleiste.CBEdit2)
             break;
-        // A key that changes text starts editing first (line edits through the binding).
-        if (control && m_editor.NrOf(control) && m_felder->TasteImBrowse(control, static_cast<QKeyEvent*>(event)))
-            return true;
+        if (control && m_editor.NrOf(control)) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // The drop-down's edit and the box both see the key; act once.
+            if (qobject_cast<QComboBox*>(watched) && static_cast<QComboBox*>(watched)->lineEdit())
+                break;
+            TAdressTaste taste;
+            taste.CodeEdit = 25275;
+            taste.CodeMemo = 25280;
+            const bool browsing = Q().Active() && Q().State() == DataSetState::Browse;
+            if (ViewerTastenArt(control, taste.Art) &&
+                AdressTasteImBrowse(control, taste, key, browsing, [this] { miEditClick(); }))
+                return true;
+            // Browsing, the arrows never change a drop-down's value behind the record's back.
+            if (qobject_cast<QComboBox*>(control) && browsing &&
+                (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && !(key->modifiers() & Qt::AltModifier))
+                return true;
+        }
         break;
     case QEvent::KeyRelease: {
         const auto* k = static_cast<QKeyEvent*>(event);
@@ -620,10 +669,16 @@ void TAdressViewerF::SetRecordControls()
 {
     setEMailRec();
     const DataSetState s = Q().State();
-    knopf("SPEdit", s == DataSetState::Browse);
-    knopf("SPPost", editing(Q()));
-    knopf("SPCancel", editing(Q()));
-    knopf("SPDelete", s != DataSetState::Insert);
+    guarded(25065, QStringLiteral("Fehler in SetNavigatorButtons."), Report::LogAndBox, [&] {
+        // While an operation runs on the whole table, nothing may move or change the record.
+        const bool frei = !AVDBOperationActive;
+        for (const char* name : {"DBNavFirst", "DBNavPrior", "DBNavNext", "DBNavLast", "SPInsert"})
+            knopf(name, frei);
+        knopf("SPEdit", frei && s == DataSetState::Browse);
+        knopf("SPPost", frei && editing(Q()));
+        knopf("SPCancel", frei && editing(Q()));
+        knopf("SPDelete", frei && s != DataSetState::Insert);
+    });
     if (m_editor.SPShowBild)
         m_editor.SPShowBild->setEnabled(!EditText(QStringLiteral("EDBEdit59")).isEmpty());
     setToolButtons();
@@ -662,14 +717,14 @@ void TAdressViewerF::aktionAn(const char* name, bool on)
 
 void TAdressViewerF::SetStatusBar()
 {
+    if (QApplication::closingDown())
+        return;
     guarded(25075, QStringLiteral("Fehler beim Zuweisen der Werte an die Statusleiste."), Report::LogAndBox, [&] {
+        // Panels 3 and 4 stay empty: the viewer has no sort and no login of its own.
         db::Query& q = Q();
         const bool filter = q.Active() && q.Filtered();
-        SetModulStatusPanel(m_status[0], q.Active() ? AdressenAnzahlText(q.RecordCount(), filter) : QString(),
-                            false);
-        SetModulStatusPanel(m_status[1],
-                            DatenstatusText(q.State(), q.Modified() || (m_binding && m_binding->Modified())), false);
-        SetModulStatusPanel(m_status[2], SuchfilterText(filter), false);
+        SetAdressStatusPanels(m_status, m_status[0]->parentWidget()->height(), q, filter, filter,
+                              q.Modified() || (m_binding && m_binding->Modified()));
     });
 }
 
@@ -690,10 +745,14 @@ void TAdressViewerF::setToolButtons()
     if (!AdressViewerVerwaltung.Aktiv)
         return;
     guarded(25070, QStringLiteral("Fehler in SetToolButtons."), Report::LogAndBox, [&] {
-        aktionAn("TBAlleAdressen", true);
-        aktionAn("TBHelp", true);
-        aktionAn("TBEMail", !m_email[0].isEmpty() || !m_email[1].isEmpty());
-        aktionAn("TBInternet", !m_internet[0].isEmpty());
+        const bool frei = !AVDBOperationActive;
+        aktionAn("TBAlleAdressen", frei);
+        aktionAn("TBHelp", frei);
+        aktionAn("TBEMail", frei && (!m_email[0].isEmpty() || !m_email[1].isEmpty()));
+        aktionAn("TBInternet", frei && !m_internet[0].isEmpty());
+        QWidget* fokus = fokusFeld();
+        aktionAn("TBMarkAll", frei && (qobject_cast<QComboBox*>(fokus) || qobject_cast<QLineEdit*>(fokus) ||
+                                       qobject_cast<QPlainTextEdit*>(fokus)));
         aktionAn("miUndo1", UndoMoeglich(fokusFeld()));
     });
 }
@@ -729,6 +788,8 @@ void TAdressViewerF::miInsertClick()
         if (!postPending())
             return;
         Q().Append();
+        if (QWidget* anrede = m_editor.ControlOfField(QStringLiteral("Anrede")))
+            anrede->setFocus();
         SetRecordControls();
     });
 }
@@ -1039,7 +1100,7 @@ void TAdressViewerF::mmiBearbeitenClick()
         klemmbrettKnoepfe(fokus);
         SetViewerTextEintraege(*this, m_editor.NrOf(fokus) ? fokus : nullptr, UndoMoeglich(fokus), false);
         for (const char* name : {"miPostanschriftkopieren1", "miPostanschriftkopieren2"})
-            aktionAn(name, AVFieldEventsActive && Q().Active() && !Q().IsEmpty());
+            aktionAn(name, AVFieldEventsActive && !AVDBOperationActive && Q().Active() && !Q().IsEmpty());
     });
 }
 
@@ -1058,7 +1119,7 @@ void TAdressViewerF::mmiDatensatzClick()
         wie("miDelete", "SPDelete");
         wie("miCancel", "SPCancel");
         for (const char* name : {"miPostadresseerstellen1", "miPostAdresseerstellen2"})
-            aktionAn(name, Q().Active() && !Q().IsEmpty());
+            aktionAn(name, !AVDBOperationActive && Q().Active() && !Q().IsEmpty());
     });
 }
 
