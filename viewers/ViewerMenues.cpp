@@ -1,13 +1,12 @@
 #include "viewers/ViewerMenues.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QShortcut>
 #include <QToolBar>
 
 #include "core/EMailLinks.h"
@@ -61,6 +60,21 @@ constexpr THilfeThema kHilfe[] = {
     {"miPrior", 335, 335},          {"miNext", 340, 340},            {"miLast", 345, 345},
     {"miInsert", 350, 350},         {"miEdit", 355, 355},            {"pmiEdit", 355, 355},
     {"miPost", 360, 360},           {"miDelete", 365, 365},          {"miCancel", 370, 370},
+};
+
+// F1 that no control took: the topic of the window's focused control,
+// else the index.
+class THilfeTaste : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+            ShowHelpContext(ui::HelpContextOf(static_cast<QWidget*>(watched)->focusWidget()));
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 bool hatAuswahl(const QWidget* w)
@@ -187,10 +201,7 @@ void SetViewerHilfe(QWidget& fenster, int art)
     if (art == 2 || art == 3)
         for (const THilfeThema& t : kHilfe)
             ui::SetHelpContextOf(fenster, QLatin1String(t.Name), art == 2 ? t.Aufgabe : t.Notiz);
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &fenster);
-    f1->setObjectName(QStringLiteral("F1Hilfe"));
-    QObject::connect(f1, &QShortcut::activated, &fenster,
-                     [] { ShowHelpContext(ui::HelpContextOf(QApplication::focusWidget())); });
+    fenster.installEventFilter(new THilfeTaste(&fenster));
     ui::InstallMenuHelp(fenster, [](int thema) { ShowHelpContext(thema); });
 }
 
