@@ -114,6 +114,33 @@ constexpr TTastenAbweichung kTastenAbweichungen[] = {
     {"Branche", false, {}},                    {"Abteilung", false, {}},
 };
 
+// A double click into an entry control starts editing and selects its text,
+// as in the main window, except: the address page's entries do it on a
+// single click (a choice from a drop-down's list), these others not at all.
+enum class TKlick { Doppel, Einfach, Keiner };
+constexpr struct {
+    const char* Feld;
+    TKlick Klick;
+} kKlickAbweichungen[] = {
+    {"Strasse", TKlick::Einfach},  {"PLZ", TKlick::Einfach},     {"Ort", TKlick::Einfach},
+    {"Land", TKlick::Einfach},     {"Bundesland", TKlick::Einfach}, {"Postfach", TKlick::Einfach},
+    {"PPLZ", TKlick::Einfach},     {"Nummer", TKlick::Keiner},   {"Nummer2", TKlick::Keiner},
+    {"Geburtstag", TKlick::Keiner}, {"Strasse2", TKlick::Keiner}, {"PLZ2", TKlick::Keiner},
+    {"Ort2", TKlick::Keiner},      {"Land2", TKlick::Keiner},    {"Bundesland2", TKlick::Keiner},
+};
+
+TKlick klickOf(const QWidget* control)
+{
+    const QString feld = control->property("dataField").toString();
+    for (const auto& k : kKlickAbweichungen)
+        if (feld == QLatin1String(k.Feld))
+            return k.Klick;
+    const auto* edit = qobject_cast<const QLineEdit*>(control);
+    const bool eingabe = qobject_cast<const QComboBox*>(control) || qobject_cast<const QPlainTextEdit*>(control) ||
+                         (edit && !edit->isReadOnly());
+    return eingabe ? TKlick::Doppel : TKlick::Keiner;
+}
+
 } // namespace
 
 bool ViewerTastenArt(const QWidget* control, TEingabeArt& art)
@@ -287,6 +314,8 @@ void TAdressViewerF::buildForm()
         control->installEventFilter(this);
         if (eingabe != control)
             eingabe->installEventFilter(this);
+        if (auto* combo = qobject_cast<QComboBox*>(control); combo && klickOf(combo) == TKlick::Einfach)
+            connect(combo, &QComboBox::activated, this, [this, combo] { EDBEdit1DblClick(combo); });
         eingabe->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(eingabe, &QWidget::customContextMenuRequested, this, [this, eingabe](const QPoint& pos) {
             PMEDBEditPopup();
@@ -342,6 +371,7 @@ void TAdressViewerF::buildGrid(QWidget* parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->installEventFilter(this);
     FolgeGridZeile(DBGrid1, *m_listModel, Q(), [this] { return postPending(); }, [this] { SetRecordControls(); });
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { miEditClick(); });
 }
 
 void TAdressViewerF::buildMenus()
@@ -594,18 +624,31 @@ bool TAdressViewerF::eventFilter(QObject* watched, QEvent* event)
             SetEditColor();
         break;
     case QEvent::MouseButtonDblClick:
-        if (control && m_editor.NrOf(control)) {
-            miEditClick();
-            if (auto* c = qobject_cast<QComboBox*>(control); c && c->lineEdit())
-                c->lineEdit()->selectAll();
-            else if (auto* e = qobject_cast<QLineEdit*>(control))
-                e->selectAll();
-        }
+        if (control && m_editor.NrOf(control) && klickOf(control) == TKlick::Doppel)
+            EDBEdit1DblClick(control);
+        break;
+    case QEvent::MouseButtonRelease:
+        if (control && qobject_cast<QLineEdit*>(control) && m_editor.NrOf(control) &&
+            klickOf(control) == TKlick::Einfach)
+            EDBEdit1DblClick(control);
         break;
     default:
         break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TAdressViewerF::EDBEdit1DblClick(QWidget* control)
+{
+    try {
+        miEditClick();
+        if (auto* c = qobject_cast<QComboBox*>(control); c && c->lineEdit())
+            c->lineEdit()->selectAll();
+        else if (auto* e = qobject_cast<QLineEdit*>(control))
+            e->selectAll();
+    } catch (...) {
+        // A click never reports an error.
+    }
 }
 
 // ---- What the module calls ---------------------------------------------------------------
@@ -822,10 +865,25 @@ void TAdressViewerF::miDeleteClick()
         if (ui::MessageDlg(QStringLiteral("Datensatz  ") + m_modul.GetDatensatzName(q) +
                                QStringLiteral("  wirklich löschen?"),
                            ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) == ui::mrYes) {
-            if (editing(q))
-                q.Cancel();
-            q.Delete();
+            QCoreApplication::processEvents();
+            guarded(25220, QStringLiteral("Fehler beim Löschen eines Datensatzes."), Report::LogAndBox, [&] {
+                const int nr = q.FieldByName(QStringLiteral("Nr")).AsInteger();
+                const int zeile = q.RecNo();
+                if (editing(q))
+                    q.Cancel();
+                // Read the table anew first: others may have changed it meanwhile.
+                m_modul.OpenQMain();
+                if (!q.Active() || !q.Locate(QStringLiteral("nr"), nr))
+                    return;
+                q.Delete();
+                // The row that now stands where the deleted one stood.
+                if (zeile <= q.RecordCount())
+                    q.SetRecNo(zeile);
+            });
+        } else {
+            QCoreApplication::processEvents();
         }
+        SetUndoArray();
         SetRecordControls();
     });
 }

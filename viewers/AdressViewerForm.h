@@ -91,6 +91,8 @@ public:
     void TextBefehl(TModulEditor::TTextAktion aktion);
     bool UndoMoeglich(const QWidget* control) const;
     void SysTimerTimer();
+    // Starts editing and selects the control's text.
+    void EDBEdit1DblClick(QWidget* control);
 
     // ---- Links, postal address, picture
     void EMailDropDown(int nr);

@@ -453,3 +453,61 @@ TEST_F(AdressViewerFormTest, F1OpensTheFocusedControlsTopic)
     SetShowHelpContextHandler({});
     EXPECT_EQ(themen, (std::vector<int>{168, 355, 0}));
 }
+
+// Deleting reads the table anew (a row added elsewhere meanwhile shows up)
+// and stands on the row that took the deleted one's place, or stays where
+// the deletion left it at the end.
+TEST_F(AdressViewerFormTest, DeleteReadsTheTableAnewAndKeepsTheRowPosition)
+{
+    m_dialogs->onModal(QStringLiteral("TAdressViewerF"), [&](QDialog& d) {
+        d.show();
+        auto& f = static_cast<TAdressViewerF&>(d);
+        db::Database::ForFolder(m_fremd)->ExecSQL(QStringLiteral("INSERT INTO krdaten.db (Nachname) VALUES ('Zugang')"));
+        f.Q().SetRecNo(3);
+        m_dialogs->answer(ui::mrYes);
+        f.miDeleteClick();
+        EXPECT_EQ(f.Q().RecordCount(), 45);
+        EXPECT_EQ(f.Q().FieldByName(QStringLiteral("Nr")).AsInteger(), 4);
+        f.Q().Last();
+        m_dialogs->answer(ui::mrYes);
+        f.miDeleteClick();
+        EXPECT_EQ(f.Q().RecordCount(), 44);
+        EXPECT_EQ(f.Q().FieldByName(QStringLiteral("Nachname")).AsString(), QStringLiteral("Name 45"));
+        d.reject();
+    });
+    EXPECT_TRUE(OpenAdressViewer(nullptr));
+    EXPECT_TRUE(meldungen().filter(QStringLiteral("Fehlercode")).isEmpty());
+}
+
+// A double click starts editing and selects the text; the address page's
+// edits do it on a single click, the numbers and the birthday not at all.
+TEST_F(AdressViewerFormTest, ClicksThatStartEditing)
+{
+    const struct {
+        const char* feld;
+        bool doppelt;
+        bool startet;
+    } faelle[] = {{"Vorname", true, true}, {"Postfach2", true, true}, {"Nummer", true, false},
+                  {"Geburtstag", true, false}, {"Alter", true, false}, {"Postfach", false, true},
+                  {"Postfach2", false, false}};
+    m_dialogs->onModal(QStringLiteral("TAdressViewerF"), [&](QDialog& d) {
+        d.show();
+        auto& f = static_cast<TAdressViewerF&>(d);
+        for (const auto& fall : faelle) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(fall.feld)).arg(fall.doppelt).toStdString());
+            QWidget* control = f.Editor().ControlOfField(QLatin1String(fall.feld));
+            ASSERT_NE(control, nullptr);
+            auto* combo = qobject_cast<QComboBox*>(control);
+            auto* zeile = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(control);
+            ASSERT_NE(zeile, nullptr);
+            if (fall.doppelt)
+                QTest::mouseDClick(zeile, Qt::LeftButton);
+            else
+                QTest::mouseClick(zeile, Qt::LeftButton);
+            EXPECT_EQ(f.Q().State() == db::DataSetState::Edit, fall.startet);
+            f.miCancelClick();
+        }
+        d.reject();
+    });
+    EXPECT_TRUE(OpenAdressViewer(nullptr));
+}
