@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -127,6 +128,28 @@ constexpr struct {
     {"PPLZ", TKlick::Einfach},     {"Nummer", TKlick::Keiner},   {"Nummer2", TKlick::Keiner},
     {"Geburtstag", TKlick::Keiner}, {"Strasse2", TKlick::Keiner}, {"PLZ2", TKlick::Keiner},
     {"Ort2", TKlick::Keiner},      {"Land2", TKlick::Keiner},    {"Bundesland2", TKlick::Keiner},
+};
+
+// Edit, save and cancel show the record anew; a focused drop-down keeps
+// its caret and selection across them.
+class TCaretHalter {
+public:
+    explicit TCaretHalter(QWidget* fokus)
+        : m_combo(qobject_cast<QComboBox*>(fokus))
+    {
+        if (m_combo)
+            RememberSelection(m_combo, m_start, m_laenge);
+    }
+    ~TCaretHalter()
+    {
+        if (m_combo)
+            RestoreSelection(m_combo, m_start, m_laenge);
+    }
+
+private:
+    QPointer<QComboBox> m_combo;
+    int m_start = 0;
+    int m_laenge = 0;
 };
 
 TKlick klickOf(const QWidget* control)
@@ -655,7 +678,8 @@ void TAdressViewerF::EDBEdit1DblClick(QWidget* control)
 
 void TAdressViewerF::miEditClick()
 {
-    guarded(25205, QStringLiteral("Fehler beim Editieren eines Datensatzes."), Report::LogAndBox, [&] {
+    const TCaretHalter caret(fokusFeld());
+    guarded(25135, QStringLiteral("Fehler beim Bearbeiten eines Datensatzes."), Report::LogAndBox, [&] {
         db::Query& q = Q();
         if (!editing(q) && q.Active()) {
             if (q.IsEmpty())
@@ -839,6 +863,7 @@ void TAdressViewerF::miInsertClick()
 
 void TAdressViewerF::miPostClick()
 {
+    const TCaretHalter caret(fokusFeld());
     guarded(25215, QStringLiteral("Fehler beim Speichern."), Report::LogAndBox, [&] {
         AVPostByUser = true;
         struct Zurueck {
@@ -866,7 +891,7 @@ void TAdressViewerF::miDeleteClick()
                                QStringLiteral("  wirklich löschen?"),
                            ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) == ui::mrYes) {
             QCoreApplication::processEvents();
-            guarded(25220, QStringLiteral("Fehler beim Löschen eines Datensatzes."), Report::LogAndBox, [&] {
+            guarded(25220, QStringLiteral("Fehler beim Löschen eines Datensatzes."), Report::Box, [&] {
                 const int nr = q.FieldByName(QStringLiteral("Nr")).AsInteger();
                 const int zeile = q.RecNo();
                 if (editing(q))
@@ -890,6 +915,7 @@ void TAdressViewerF::miDeleteClick()
 
 void TAdressViewerF::miCancelClick()
 {
+    const TCaretHalter caret(fokusFeld());
     guarded(25230, QStringLiteral("Fehler nach Abbrechen der Bearbeitung."), Report::LogAndBox, [&] {
         if (editing(Q())) {
             Q().Cancel();
