@@ -693,8 +693,10 @@ void TAdressViewerF::miEditClick()
 
 void TAdressViewerF::SetFieldFirstLetter(const QString& feldName, const QString& text)
 {
-    if (QWidget* w = m_editor.ControlOfField(feldName))
-        m_binding->SetControlText(w, CapitalizeFirst(text, Optionen.BFL ? 1 : 0));
+    guarded(25140, QStringLiteral("Fehler beim Zuweisen des ersten Buchstabens."), Report::Box, [&] {
+        if (QWidget* w = m_editor.ControlOfField(feldName))
+            m_binding->SetControlText(w, CapitalizeFirst(text, Optionen.BFL ? 1 : 0));
+    });
 }
 
 QString TAdressViewerF::EditText(const QString& controlName)
