@@ -138,6 +138,21 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
     const auto aufraeumen = [&] {
         QDir(temp).removeRecursively();
     };
+    // The question of a copy over the data folder, before anything is copied.
+    QStringList auswahl;
+    for (const QString& q : quellen) {
+        const QString vorhanden = DateiImOrdner(daten, QFileInfo(q).fileName());
+        if (!vorhanden.isEmpty() && optionen.confirmOverwrite) {
+            const win::OverwriteAnswer antwort = optionen.confirmOverwrite(vorhanden);
+            if (antwort == win::OverwriteAnswer::Cancel) {
+                e.Result = win::CopyResult::Cancelled;
+                return e;
+            }
+            if (antwort == win::OverwriteAnswer::Skip)
+                continue;
+        }
+        auswahl << q;
+    }
     aufraeumen();
     if (!QDir().mkpath(temp)) {
         e.Result = win::CopyResult::TargetFullOrProtected;
@@ -145,15 +160,16 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
         return e;
     }
     win::CopyOptions kopieren = optionen;
+    kopieren.confirmOverwrite = nullptr;
     kopieren.syncLater = true;
-    e.Result = win::CopyFilesToFolder(quellen, temp, kopieren);
+    e.Result = win::CopyFilesToFolder(auswahl, temp, kopieren);
     if (e.Result != win::CopyResult::Ok) {
         aufraeumen();
         return e;
     }
 
     QStringList namen, kopien;
-    for (const QString& q : quellen) {
+    for (const QString& q : auswahl) {
         namen << QFileInfo(q).fileName();
         kopien << temp + u'/' + namen.back();
     }
