@@ -87,11 +87,14 @@ long ReorgPeakMB(const QString& daten, TReOrgErgebnis& e, double& sekunden, long
     return teile.at(4).toLong();
 }
 
-// synced: and on the disk, as the backup's copy is before it reports success.
+// synced: and on the disk, as the backup's copy is before it reports
+// success. Files already in the folder are replaced, as a copy over them
+// does (their space and cached pages are given back first).
 void PlainCopy(const QStringList& dateien, const QString& ziel, bool synced)
 {
     for (const QString& d : dateien) {
         const QString kopie = ziel + u'/' + QFileInfo(d).fileName();
+        QFile::remove(kopie);
         QFile::copy(d, kopie);
         QFile f(kopie);
         if (synced && f.open(QIODevice::ReadWrite))
@@ -118,17 +121,20 @@ TZeit Miss(F&& schritt)
     return {uhr.wallSeconds(), uhr.cpuSeconds()};
 }
 
-QString Text(const TZeit& z, const TZeit& plain, const TZeit& synced)
+QString Text(const TZeit& z, const TZeit& plain, const TZeit& synced, const TZeit* ueber = nullptr)
 {
-    return QStringLiteral("%1 s (cpu %2 s; %3x, %4x synced)")
+    return QStringLiteral("%1 s (cpu %2 s; %3x, %4x synced%5)")
         .arg(z.wall, 0, 'f', 2)
         .arg(z.cpu, 0, 'f', 2)
         .arg(z.wall / plain.wall, 0, 'f', 1)
-        .arg(z.wall / synced.wall, 0, 'f', 1);
+        .arg(z.wall / synced.wall, 0, 'f', 1)
+        .arg(ueber ? QStringLiteral(", %1x over").arg(z.wall / ueber->wall, 0, 'f', 1) : QString());
 }
 
 // Backup and restore of the given tables of the data folder against a
-// plain copy, unsynced and synced, of the same files.
+// plain copy, unsynced and synced, of the same files into an empty folder
+// and, for the restore, unsynced over the files of a folder ("over"), as
+// a restore replaces the data folder's files.
 void BackupUndRestore(const QStringList& dateien, const QString& daten, const QString& arbeit, int laeufe)
 {
     qint64 bytes = 0;
@@ -142,6 +148,7 @@ void BackupUndRestore(const QStringList& dateien, const QString& daten, const QS
         }
         const TZeit plain = Miss([&] { PlainCopy(dateien, arbeit + QStringLiteral("/plain"), false); });
         const TZeit synced = Miss([&] { PlainCopy(dateien, arbeit + QStringLiteral("/synced"), true); });
+        const TZeit ueber = Miss([&] { PlainCopy(dateien, arbeit + QStringLiteral("/plain"), false); });
         const QString backup = arbeit + QStringLiteral("/backup");
         QDir(backup).removeRecursively();
         QDir().mkpath(backup);
@@ -152,10 +159,10 @@ void BackupUndRestore(const QStringList& dateien, const QString& daten, const QS
             zurueck << backup + u'/' + f;
         TRestoreErgebnis rr;
         const TZeit rest = Miss([&] { rr = RestoreDateien(zurueck, daten); });
-        std::printf("%.0f MB, load %s: plain copy %.2f s (cpu %.2f s), synced %.2f s (cpu %.2f s); backup %s, result %d; "
-                    "restore with checks %s, result %d\n",
-                    bytes / 1048576.0, qPrintable(last), plain.wall, plain.cpu, synced.wall, synced.cpu,
-                    qPrintable(Text(bak, plain, synced)), r, qPrintable(Text(rest, plain, synced)), rr.Result);
+        std::printf("%.0f MB, load %s: plain copy %.2f s (cpu %.2f s), synced %.2f s (cpu %.2f s), over %.2f s (cpu %.2f s); "
+                    "backup %s, result %d; restore with checks %s, result %d\n",
+                    bytes / 1048576.0, qPrintable(last), plain.wall, plain.cpu, synced.wall, synced.cpu, ueber.wall, ueber.cpu,
+                    qPrintable(Text(bak, plain, synced)), r, qPrintable(Text(rest, plain, synced, &ueber)), rr.Result);
         if (rr.Result != 0)
             std::fprintf(stderr, "%s\n", qPrintable(rr.Ursache));
         std::fflush(stdout);
