@@ -18,9 +18,9 @@
 namespace win {
 namespace {
 
-// Fewer calls than with small steps; a larger buffer is slower again
-// (measured: 4 MB took several times the processor time of 1 MB).
-constexpr qint64 kChunk = 1024 * 1024;
+// One buffer for every step; larger ones were not faster (4 MB took
+// several times the processor time).
+constexpr qint64 kChunk = 256 * 1024;
 
 // A full medium is told apart from other write failures by the space left
 // (Qt reports a short write on a full disk without an error of its own).
@@ -47,19 +47,6 @@ int syncHandle(int handle, bool folder)
     Q_UNUSED(handle);
     Q_UNUSED(folder);
     return CopyResult::Ok;
-#endif
-}
-
-// The disk starts writing what was just written, without waiting for it:
-// the sync at the end then finds most of it done.
-void startWriteback(const QFileDevice& out, qint64 offset, qint64 length)
-{
-#ifdef Q_OS_LINUX
-    ::sync_file_range(out.handle(), offset, length, SYNC_FILE_RANGE_WRITE);
-#else
-    Q_UNUSED(out);
-    Q_UNUSED(offset);
-    Q_UNUSED(length);
 #endif
 }
 
@@ -123,8 +110,6 @@ public:
                 break;
             if (out.write(m_buffer.constData(), n) != n)
                 return writeFailure(out, folder, source.size() - written);
-            if (!m_options.syncLater)
-                startWriteback(out, written, n);
             written += n;
             m_progress.bytesDone += n;
             if (!report())
