@@ -363,18 +363,24 @@ TEST_F(IndexTest, IndexesSetAsideForAnImportComeBackWhole)
     }
     ASSERT_TRUE(m_db->SetIndexesAside(QStringLiteral("krdaten.db")));
     EXPECT_EQ(alle(), std::vector<bool>(3, false));
-    EXPECT_TRUE(m_db->HasTextIndex(QStringLiteral("krdaten.db")));
+    // The text index misses the new rows until the end: it counts as missing meanwhile.
+    EXPECT_FALSE(m_db->HasTextIndex(QStringLiteral("krdaten.db")));
     {
         db::Transaction tx(m_db);
         m_db->BulkWrite(QStringLiteral("krdaten.db"));
         AddAddress(QStringLiteral("Zeller"), {}, QStringLiteral("Zwickau"), QStringLiteral("12.05.1970"));
         tx.Commit();
     }
+    Exec(QStringLiteral("UPDATE krdaten.db SET Ort = 'Würzburg' WHERE Nr = 2")); // a row there before
     const QStringList ohne = Gefiltert(QStringLiteral("(Nachname = 'ze*') OR (GBS = '12.05.*')"));
     EXPECT_EQ(ohne, (QStringList{"1", "3", "5"}));
     m_db->RestoreIndexes(QStringLiteral("krdaten.db"));
     EXPECT_EQ(alle(), std::vector<bool>(3, true));
+    EXPECT_TRUE(m_db->HasTextIndex(QStringLiteral("krdaten.db")));
     EXPECT_EQ(Gefiltert(QStringLiteral("(Nachname = 'ze*') OR (GBS = '12.05.*')")), ohne);
+    const QString suche = QStringLiteral("SELECT * FROM krdaten.db WHERE UPPER(Ort) LIKE UPPER(:p) ORDER BY Nr");
+    EXPECT_EQ(Beide(suche, {{QStringLiteral("p"), QStringLiteral("%wick%")}}), QStringList{"5"});
+    EXPECT_EQ(Beide(suche, {{QStringLiteral("p"), QStringLiteral("%ürzb%")}}), QStringList{"2"});
     EXPECT_EQ(Beide(QStringLiteral("SELECT * FROM krdaten.db ORDER BY Nachname DESC")), (QStringList{"5", "1", "4", "2", "3"}));
     EXPECT_NO_THROW(m_db->RestoreIndexes(QStringLiteral("krdaten.db"))); // nothing set aside
 }
