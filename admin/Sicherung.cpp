@@ -6,6 +6,8 @@
 
 #include <future>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/db/Database.h"
@@ -130,6 +132,47 @@ bool ListenWiederhergestellt(const QStringList& dateien)
 
 QString RestoreTempFolder(const QString& dataFolder) { return QDir::cleanPath(dataFolder + QStringLiteral("/KRDBRestore")); }
 
+namespace {
+
+// The files a restore replaced, removed in the background: a large table
+// takes seconds to give its space back. The next restore and the end of
+// the program wait for it.
+class TAufraeumer {
+public:
+    ~TAufraeumer() { warten(); }
+    void warten()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // Removes the folder, in the background where a thread can be had.
+    void entfernen(const QString& ordner)
+    {
+        warten();
+        try {
+            m_thread = std::thread([ordner] { QDir(ordner).removeRecursively(); });
+        } catch (const std::system_error&) {
+            QDir(ordner).removeRecursively();
+        }
+    }
+
+private:
+    std::thread m_thread;
+};
+
+TAufraeumer& Aufraeumer()
+{
+    static TAufraeumer aufraeumer;
+    return aufraeumer;
+}
+
+// Where the replaced files wait for their removal.
+QString ErsetztOrdner(const QString& daten) { return RestoreTempFolder(daten) + QStringLiteral("-alt"); }
+
+} // namespace
+
+void RestoreAufraeumenAbwarten() { Aufraeumer().warten(); }
+
 TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataFolder, const win::CopyOptions& optionen)
 {
     TRestoreErgebnis e;
@@ -138,6 +181,10 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
     const auto aufraeumen = [&] {
         QDir(temp).removeRecursively();
     };
+    // The last restore's replaced files are gone before this one starts
+    // (also those a crash left).
+    Aufraeumer().warten();
+    QDir(ErsetztOrdner(daten)).removeRecursively();
     // The question of a copy over the data folder, before anything is copied.
     QStringList auswahl;
     for (const QString& q : quellen) {
@@ -285,6 +332,9 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
     // The new names on the disk too. Nothing is left to undo if this fails:
     // every file is in place and on the disk already.
     (void)win::SyncToDisk({daten});
-    aufraeumen();
+    if (QDir().rename(temp, ErsetztOrdner(daten)))
+        Aufraeumer().entfernen(ErsetztOrdner(daten));
+    else
+        aufraeumen();
     return e;
 }

@@ -48,3 +48,7 @@ struct TRestoreErgebnis {
 // closed this process's datasets.
 TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataFolder,
                                 const win::CopyOptions& optionen = {});
+
+// The files a restore replaced are removed in the background after it
+// returns; this waits until they are gone.
+void RestoreAufraeumenAbwarten();

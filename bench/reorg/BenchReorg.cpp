@@ -159,10 +159,13 @@ void BackupUndRestore(const QStringList& dateien, const QString& daten, const QS
             zurueck << backup + u'/' + f;
         TRestoreErgebnis rr;
         const TZeit rest = Miss([&] { rr = RestoreDateien(zurueck, daten); });
+        // Not part of the restore's time, but never under the next step's.
+        const TZeit weg = Miss([] { RestoreAufraeumenAbwarten(); });
         std::printf("%.0f MB, load %s: plain copy %.2f s (cpu %.2f s), synced %.2f s (cpu %.2f s), over %.2f s (cpu %.2f s); "
-                    "backup %s, result %d; restore with checks %s, result %d\n",
+                    "backup %s, result %d; restore with checks %s, result %d; then the replaced files removed in the "
+                    "background within %.2f s\n",
                     bytes / 1048576.0, qPrintable(last), plain.wall, plain.cpu, synced.wall, synced.cpu, ueber.wall, ueber.cpu,
-                    qPrintable(Text(bak, plain, synced)), r, qPrintable(Text(rest, plain, synced, &ueber)), rr.Result);
+                    qPrintable(Text(bak, plain, synced)), r, qPrintable(Text(rest, plain, synced, &ueber)), rr.Result, weg.wall);
         if (rr.Result != 0)
             std::fprintf(stderr, "%s\n", qPrintable(rr.Ursache));
         std::fflush(stdout);

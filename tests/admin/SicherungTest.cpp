@@ -67,6 +67,9 @@ protected:
         WriteTestFile(m_backup + QStringLiteral("/Anreden.dat"), "gesichert\n");
     }
 
+    // The replaced files go in the background; the folder goes after them.
+    void TearDown() override { RestoreAufraeumenAbwarten(); }
+
     static void Add(const QString& ordner, const QString& name)
     {
         db::Table t;
@@ -116,6 +119,8 @@ TEST_F(RestoreTest, ReplacesTablesAndLists)
     EXPECT_EQ(Nachname(), QStringLiteral("Gesichert"));
     EXPECT_EQ(ReadTestFile(m_daten + QStringLiteral("/Anreden.dat")), "gesichert\n");
     EXPECT_FALSE(QDir(RestoreTempFolder(m_daten)).exists());
+    RestoreAufraeumenAbwarten();
+    EXPECT_EQ(QDir(m_daten).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList()) << "the replaced files are gone";
 }
 
 TEST_F(RestoreTest, AsksBeforeReplacingEachFileOfTheDataFolder)
