@@ -234,6 +234,7 @@ struct TKRStart {
     int CloseTime = 0;
     int AnzahlHeute = 0;
     int AnzahlVorschau = 0;
+    bool StartFertig = false; // the main window has been shown once
 };
 extern TKRStart KRStart;
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "core/Globals.h"
 #include "core/ModalOeffner.h"
 #include "platform/ui/Dialogs.h"
 
@@ -105,6 +106,11 @@ TProgressF* CreateProgressForm(QWidget* owner)
 {
     ProgressF = new TProgressF(owner);
     ZentriereUeber(*ProgressF, owner ? owner->window() : nullptr);
+    // Work done while the program starts (an upgrade, the first overview)
+    // runs before the main window is there; its progress box stays all but
+    // invisible instead of flashing up alone on the screen.
+    if (!KRStart.StartFertig)
+        ProgressF->setWindowOpacity(1.0 / 255);
     return ProgressF;
 }
 

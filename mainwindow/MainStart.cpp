@@ -256,6 +256,7 @@ void TKR1F::FormShow()
     if (!m_showDone)
         SetCaption();
     m_showDone = true;
+    KRStart.StartFertig = true;
 }
 
 void TKR1F::ApplyGridFelder()

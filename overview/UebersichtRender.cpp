@@ -6,6 +6,7 @@
 #include "core/DateCalc.h"
 #include "core/DetailHost.h"
 #include "core/ExtrWork.h"
+#include "core/Globals.h"
 #include "core/LinkSpan.h"
 #include "core/ListenUFelder.h"
 #include "core/ProgressForm.h"
@@ -107,10 +108,15 @@ private:
 void links(TRichWriter& w, QTextDocument& doc, const QString& text)
 {
     w.Fertig();
-    if (EreignisAusgabe.SetEreignisLinks) {
-        Fortschritt fortschritt(text);
-        FormatHyperlinks(doc, false, [&](int gesamt, int k) { fortschritt(gesamt, k); });
+    if (!EreignisAusgabe.SetEreignisLinks)
+        return;
+    // While the program starts there is no progress window worth updating.
+    if (!KRStart.StartFertig) {
+        FormatHyperlinks(doc, false);
+        return;
     }
+    Fortschritt fortschritt(text);
+    FormatHyperlinks(doc, false, [&](int gesamt, int k) { fortschritt(gesamt, k); });
 }
 
 } // namespace

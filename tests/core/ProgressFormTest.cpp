@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Globals.h"
 #include "tests/support/TestSupport.h"
 
 TEST(ProgressWindow, PositionAndLabel)
@@ -45,4 +46,15 @@ TEST(ProgressWindow, LateUpdateAfterCloseIsHarmless)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(ProgressF.isNull());
     SetProgress(10, 5, QStringLiteral("zu spät")); // must not touch the freed window
+}
+
+TEST(ProgressWindow, AllButInvisibleUntilTheMainWindowWasShown)
+{
+    for (const bool fertig : {false, true}) {
+        KRStart.StartFertig = fertig;
+        TProgressF* f = CreateProgressForm(nullptr);
+        EXPECT_EQ(f->windowOpacity() < 0.01, !fertig) << fertig;
+        delete f;
+    }
+    KRStart.StartFertig = false;
 }

@@ -6,7 +6,9 @@
 
 TEST_F(MainWindowTest, FirstStartOnAnEmptyFolderAndAnAddressTyped)
 {
+    EXPECT_FALSE(KRStart.StartFertig);
     TKR1F& w = starten();
+    EXPECT_TRUE(KRStart.StartFertig); // progress boxes show from now on
     const QString db = m_roots.path(QStringLiteral("docs/Tovarek/Mirvelo/DB"));
     EXPECT_EQ(DBPath, db);
     EXPECT_TRUE(TabelleVorhanden(db, TTabelle::Adressen));
