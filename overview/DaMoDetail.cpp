@@ -237,12 +237,7 @@ void jedeZeile(DataSet& q, const std::function<void()>& zeile)
         return;
     q.DisableControls();
     try {
-        q.First();
-        while (!q.Eof()) {
-            zeile();
-            q.Next();
-        }
-        q.First();
+        q.ReadRows(zeile);
     } catch (...) {
         q.EnableControls();
         throw;

@@ -44,9 +44,7 @@ void jedeZeile(db::DataSet& q, F zeile)
         return;
     q.DisableControls();
     try {
-        for (q.First(); !q.Eof(); q.Next())
-            zeile();
-        q.First();
+        q.ReadRows(zeile);
     } catch (...) {
         q.EnableControls();
         throw;

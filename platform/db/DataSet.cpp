@@ -1710,4 +1710,118 @@ void DataSet::FlushToDisk()
     // full sync) before AfterPost runs, and a transaction writes at Commit.
 }
 
+// ---------------------------------------------------------------- reading walk
+
+namespace {
+
+// Rows a reading walk asks for in one statement.
+constexpr int kWalkRows = 256;
+
+// A column into a value as ColumnValue gives it; an ASCII text reuses the
+// value's string when it is the value's own and large enough (a walk fills
+// the same records row after row, without an allocation per value).
+void readColumnInto(sqlite3_stmt* stmt, int column, Value& into)
+{
+    if (sqlite3_column_type(stmt, column) == SQLITE_TEXT) {
+        QString* s = std::get_if<QString>(&into.v);
+        const int n = sqlite3_column_bytes(stmt, column);
+        if (s && n > 0 && s->isDetached() && s->capacity() >= n) {
+            const auto* text = sqlite3_column_text(stmt, column);
+            int ascii = 0;
+            while (ascii < n && text[ascii] < 0x80)
+                ++ascii;
+            if (ascii == n) {
+                s->resize(n);
+                QChar* out = s->data();
+                for (int i = 0; i < n; ++i)
+                    out[i] = QChar(char16_t(text[i]));
+                return;
+            }
+        }
+    }
+    into = ColumnValue(stmt, column);
+}
+
+} // namespace
+
+void DataSet::ReadRows(const std::function<void()>& row)
+{
+    checkBrowseMode();
+    Cursor* const cursor = m_cursor.get();
+    const int n = static_cast<int>(cursor->keys.size());
+    // What a row may not do to the walk.
+    const auto unchanged = [&] {
+        if (m_state != DataSetState::Browse || m_cursor.get() != cursor || static_cast<int>(cursor->keys.size()) != n)
+            stateError(QStringLiteral("Die Datenmenge wurde während des Lesens ihrer Datensätze geändert."));
+    };
+    if (!cursor->lazy()) {
+        for (int r = 0; r < n; ++r) {
+            moveTo(r, r == 0, false);
+            row();
+            unchanged();
+        }
+    } else if (n > 0) {
+        Cursor& c = *cursor;
+        const QString sql = c.st.select.PageSql(kWalkRows);
+        std::vector<std::vector<Value>> page(kWalkRows);
+        std::vector<std::pair<qint64, int>> byKey; // key and place in the page, by key
+        std::vector<char> found;
+        Buffer& buffer = m_current ? *m_current : *(m_current = std::make_unique<Buffer>());
+        for (int from = 0; from < n; from += kWalkRows) {
+            const int count = std::min(kWalkRows, n - from);
+            byKey.clear();
+            for (int i = 0; i < count; ++i)
+                byKey.emplace_back(c.keys[static_cast<size_t>(from + i)], i);
+            std::sort(byKey.begin(), byKey.end());
+            found.assign(static_cast<size_t>(count), 0);
+            sqlite3_stmt* stmt = c.impl->cached(c.source(), sql, c.original);
+            c.impl->bindParams(stmt, c.st.params, c.params, c.original);
+            const int first = sqlite3_bind_parameter_index(stmt, ":mv_k1");
+            for (int i = 0; i < kWalkRows; ++i) {
+                if (i < count)
+                    sqlite3_bind_int64(stmt, first + i, c.keys[static_cast<size_t>(from + i)]);
+                else
+                    sqlite3_bind_null(stmt, first + i);
+            }
+            const int columns = std::min(c.dataCount, sqlite3_column_count(stmt) - 1);
+            int rc;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                const qint64 key = sqlite3_column_int64(stmt, sqlite3_column_count(stmt) - 1);
+                const auto at = std::lower_bound(byKey.begin(), byKey.end(), std::pair<qint64, int>(key, -1));
+                if (at == byKey.end() || at->first != key)
+                    continue;
+                std::vector<Value>& values = page[static_cast<size_t>(at->second)];
+                values.resize(static_cast<size_t>(c.dataCount));
+                for (int i = 0; i < columns; ++i)
+                    readColumnInto(stmt, i, values[static_cast<size_t>(i)]);
+                for (int i = columns; i < c.dataCount; ++i)
+                    values[static_cast<size_t>(i)] = Value();
+                found[static_cast<size_t>(at->second)] = 1;
+            }
+            sqlite3_reset(stmt);
+            if (rc != SQLITE_DONE)
+                c.impl->fail(rc, c.original);
+            for (int i = 0; i < count; ++i) {
+                std::vector<Value>& values = page[static_cast<size_t>(i)];
+                // Rows deleted by someone else since the keys were read: empty, as a page read gives them.
+                if (!found[static_cast<size_t>(i)])
+                    values.assign(static_cast<size_t>(c.dataCount), Value());
+                const int r = from + i;
+                m_row = r;
+                m_bof = r == 0;
+                m_eof = false;
+                buffer.data.swap(values);
+                buffer.key = c.keys[static_cast<size_t>(r)];
+                buffer.changed.assign(static_cast<size_t>(c.dataCount), 0);
+                m_active = &buffer;
+                m_viewRow = -1;
+                calcFields(buffer);
+                row();
+                unchanged();
+            }
+        }
+    }
+    First();
+}
+
 } // namespace db

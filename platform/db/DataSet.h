@@ -180,6 +180,13 @@ public:
     Bookmark GetBookmark() const;
     void GotoBookmark(const Bookmark& bookmark);
     bool BookmarkValid(const Bookmark& bookmark) const;
+    // Reads every record once, in the dataset's order, for a walk that only
+    // reads: each becomes the current record (fields and calculated fields
+    // as Next gives them) and row runs. The rows are read in large pages
+    // straight into the record, without the page cache and without scroll
+    // events; the walk ends on the first record (First, with its events).
+    // A row that edits, closes or reopens the dataset ends it (DbError).
+    void ReadRows(const std::function<void()>& row);
 
     void Insert();
     void Append();

@@ -506,3 +506,69 @@ TEST_F(DbTest, ManyRowsAreReadInPagesAndStayCorrect)
     EXPECT_TRUE(q.Locate(QStringLiteral("Nr"), 1));
     EXPECT_EQ(q.RecNo(), n);
 }
+
+// A reading walk gives every record as Next does (data, calculated fields,
+// display texts), across its pages, for lazy, filtered and materialised
+// results, with texts of every length and umlauts refilling the same record.
+TEST_F(DbTest, ReadRowsGivesTheRecordsOfTheWalkWithNext)
+{
+    CreateAddresses();
+    {
+        db::Transaction tx(dir());
+        for (int i = 0; i < 700; ++i) {
+            const QString name = i % 7 == 0 ? QString()
+                                 : i % 5 == 0 ? QStringLiteral("Müller-%1").arg(i)
+                                              : QStringLiteral("N%1").arg(QString(i % 9 + 1, QLatin1Char('x')));
+            AddAddress(name, i % 3 == 0 ? QStringLiteral("Ännchen") : QStringLiteral("Vorname %1").arg(i),
+                       QStringLiteral("Ort"), i % 4 == 0 ? QString() : QStringLiteral("0%1.03.1980").arg(i % 9 + 1));
+        }
+        tx.Commit();
+    }
+    const auto text = [](db::DataSet& ds) {
+        QStringList t;
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            t << ds.Fields(i).DisplayText();
+        return t.join(QLatin1Char('|'));
+    };
+    const QList<QStringList> statements = {
+        {QStringLiteral("SELECT * FROM krdaten.db ORDER BY Nachname, Vorname")},
+        {QStringLiteral("SELECT nr, nachname, UPPER(nachname) || \", \" || vorname AS name, geburtstag FROM krdaten.db"),
+         QStringLiteral("WHERE nr > 20 ORDER BY geburtstag DESC")},
+        {QStringLiteral("SELECT DISTINCT nachname, vorname FROM krdaten.db ORDER BY nachname")},
+    };
+    for (const QStringList& sql : statements) {
+        for (const bool filtered : {false, true}) {
+            SCOPED_TRACE(sql.join(QLatin1Char(' ')).toStdString() + (filtered ? " filtered" : ""));
+            db::Query q;
+            q.AddCalcField(QStringLiteral("Lang"), db::FieldType::String, 40);
+            q.OnCalcFields = [](db::DataSet& ds) {
+                ds.FieldByName(QStringLiteral("Lang")).SetAsString(ds.Fields(0).AsString() + QStringLiteral("!"));
+            };
+            q.SetFilter(QStringLiteral("(Nachname = 'N*')"));
+            q.SetFiltered(filtered);
+            OpenQuery(q, sql, false);
+            ASSERT_GT(q.RecordCount(), filtered ? 100 : 300);
+            QStringList mitNext;
+            for (q.First(); !q.Eof(); q.Next())
+                mitNext << text(q);
+            q.Last();
+            QStringList gelesen;
+            q.ReadRows([&] { gelesen << text(q); });
+            EXPECT_EQ(gelesen, mitNext);
+            EXPECT_EQ(q.RecNo(), 1);
+            EXPECT_FALSE(q.Eof());
+        }
+    }
+    // A row deleted after the keys were read is read empty, as a page read gives it.
+    db::Query q;
+    OpenQuery(q, {QStringLiteral("SELECT nr, nachname FROM krdaten.db ORDER BY nr")}, false);
+    Exec(QStringLiteral("DELETE FROM krdaten.db WHERE nr = 2"));
+    QStringList gelesen;
+    q.ReadRows([&] { gelesen << text(q); });
+    ASSERT_GE(gelesen.size(), 3);
+    EXPECT_EQ(gelesen.mid(0, 3), (QStringList{QStringLiteral("1|"), QStringLiteral("|"), QStringLiteral("3|Nxxx")}));
+    // A walk is for reading only.
+    db::Query live;
+    OpenQuery(live, {QStringLiteral("SELECT * FROM krdaten.db ORDER BY nr")});
+    EXPECT_THROW(live.ReadRows([&] { live.Edit(); }), db::DbError);
+}
