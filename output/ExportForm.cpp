@@ -16,20 +16,8 @@
 #include "core/HelpContext.h"
 #include "core/shared/SharedStrings.h"
 #include "output/TransferArten.h"
+#include "platform/ui/Knopf.h"
 #include "platform/ui/Dialogs.h"
-
-namespace {
-
-QPushButton* knopf(QWidget* parent, const char* name, const QString& text, const QString& hint = {})
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 TExportF::TExportF(QWidget* owner) : TFeldListeDialog(owner)
 {
@@ -41,17 +29,17 @@ TExportF::TExportF(QWidget* owner) : TFeldListeDialog(owner)
     CBTextBegrenzung->setObjectName(QStringLiteral("CBTextBegrenzung"));
     ChBoxSteuersatz = new QCheckBox(QStringLiteral("Mit Steuerdatensatz exportieren (empfohlen)"), this);
     ChBoxSteuersatz->setObjectName(QStringLiteral("ChBoxSteuersatz"));
-    BBOk = knopf(this, "BBOk", QStringLiteral("Weiter\nmit Export"), QStringLiteral("Weiter zum Speichern der Exportdatei"));
+    BBOk = ui::MakeKnopf(this, "BBOk", QStringLiteral("Weiter\nmit Export"), QStringLiteral("Weiter zum Speichern der Exportdatei"));
     BBOk->setDefault(true);
-    BBCancel = knopf(this, "BBCancel", QStringLiteral(" &Abbrechen"), QStringLiteral("Auswahl abbrechen"));
-    BBHelp = knopf(this, "BBHelp", QStringLiteral("  &Hilfe...      "));
-    BBOpenESD = knopf(this, "BBOpenESD", QStringLiteral("ESD-&Öffnen..."));
-    BBSaveESD = knopf(this, "BBSaveESD", QStringLiteral("ESD-&Speichern"));
-    BBDatengitter = knopf(this, "BBDatengitter", QStringLiteral(" &Datengitter- \n anordnung  "),
-                          QStringLiteral("Anordnung und Markierung wie im Datengitter der Seite Datenverwaltung ohne "
-                                         "Beachtung der Sortierung"));
-    BBMarkieren = knopf(this, "BBMarkieren", QStringLiteral("Alle Felder markieren"));
-    BBDemarkieren = knopf(this, "BBDemarkieren", QStringLiteral("Alle Felder demarkieren"));
+    BBCancel = ui::MakeKnopf(this, "BBCancel", QStringLiteral(" &Abbrechen"), QStringLiteral("Auswahl abbrechen"));
+    BBHelp = ui::MakeKnopf(this, "BBHelp", QStringLiteral("  &Hilfe...      "));
+    BBOpenESD = ui::MakeKnopf(this, "BBOpenESD", QStringLiteral("ESD-&Öffnen..."));
+    BBSaveESD = ui::MakeKnopf(this, "BBSaveESD", QStringLiteral("ESD-&Speichern"));
+    BBDatengitter = ui::MakeKnopf(this, "BBDatengitter", QStringLiteral(" &Datengitter- \n anordnung  "),
+                                  QStringLiteral("Anordnung und Markierung wie im Datengitter der Seite Datenverwaltung ohne "
+                                                 "Beachtung der Sortierung"));
+    BBMarkieren = ui::MakeKnopf(this, "BBMarkieren", QStringLiteral("Alle Felder markieren"));
+    BBDemarkieren = ui::MakeKnopf(this, "BBDemarkieren", QStringLiteral("Alle Felder demarkieren"));
 
     auto* rechts = new QVBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(BBOk), static_cast<QWidget*>(BBCancel), static_cast<QWidget*>(BBHelp),

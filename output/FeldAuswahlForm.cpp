@@ -8,36 +8,24 @@
 
 #include "core/HelpContext.h"
 #include "output/TransferArten.h"
+#include "platform/ui/Knopf.h"
 
 TSDExport SDExport;
-
-namespace {
-
-QPushButton* knopf(QWidget* parent, const char* name, const QString& text, const QString& hint = {})
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 TFieldSelectF::TFieldSelectF(QWidget* owner) : TFeldListeDialog(owner)
 {
     setObjectName(QStringLiteral("TFieldSelectF"));
-    BBOk = knopf(this, "BBOk", QStringLiteral("  &Weiter   "), QStringLiteral("Weiter zum Speichern der Exportdatei"));
+    BBOk = ui::MakeKnopf(this, "BBOk", QStringLiteral("  &Weiter   "), QStringLiteral("Weiter zum Speichern der Exportdatei"));
     BBOk->setDefault(true);
-    BBCancel = knopf(this, "BBCancel", QStringLiteral(" &Abbrechen"), QStringLiteral("Feldauswahl abbrechen"));
-    BBHelp = knopf(this, "BBHelp", QStringLiteral("  &Hilfe...      "));
-    BBOpenESD = knopf(this, "BBOpenESD", QStringLiteral("ESD-&Öffnen..."));
-    BBDatengitter = knopf(this, "BBDatengitter", QStringLiteral(" &Datengitter- \n anordnung  "),
-                          QStringLiteral("Anordnung und Markierung wie im Datengitter der Seite Datenverwaltung ohne "
-                                         "Beachtung der Sortierung"));
-    BBMarkieren = knopf(this, "BBMarkieren", QStringLiteral("Alle Felder markieren"));
-    BBDemarkieren = knopf(this, "BBDemarkieren", QStringLiteral("Alle Felder demarkieren"));
-    BBUmkehren = knopf(this, "BBUmkehren", QStringLiteral("Markierung umkehren"));
+    BBCancel = ui::MakeKnopf(this, "BBCancel", QStringLiteral(" &Abbrechen"), QStringLiteral("Feldauswahl abbrechen"));
+    BBHelp = ui::MakeKnopf(this, "BBHelp", QStringLiteral("  &Hilfe...      "));
+    BBOpenESD = ui::MakeKnopf(this, "BBOpenESD", QStringLiteral("ESD-&Öffnen..."));
+    BBDatengitter = ui::MakeKnopf(this, "BBDatengitter", QStringLiteral(" &Datengitter- \n anordnung  "),
+                                  QStringLiteral("Anordnung und Markierung wie im Datengitter der Seite Datenverwaltung ohne "
+                                                 "Beachtung der Sortierung"));
+    BBMarkieren = ui::MakeKnopf(this, "BBMarkieren", QStringLiteral("Alle Felder markieren"));
+    BBDemarkieren = ui::MakeKnopf(this, "BBDemarkieren", QStringLiteral("Alle Felder demarkieren"));
+    BBUmkehren = ui::MakeKnopf(this, "BBUmkehren", QStringLiteral("Markierung umkehren"));
     auto* rechts = new QVBoxLayout;
     for (QPushButton* b : {BBOk, BBCancel, BBHelp, BBOpenESD, BBDatengitter, BBMarkieren, BBDemarkieren, BBUmkehren,
                            BBUp, BBDown})

@@ -22,18 +22,10 @@
 #include "output/DatenImport.h"
 #include "output/ExportSchema.h"
 #include "output/TransferArten.h"
+#include "platform/ui/Knopf.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
-
-QPushButton* knopf(QWidget* parent, const char* name, const QString& text, const QString& hint)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // The text of an entry after its "{* ... *}" prefix, and the prefix.
 QString ohnePrefix(const QString& eintrag)
@@ -62,15 +54,15 @@ TImportFehlerF::TImportFehlerF(QWidget* owner) : QDialog(owner)
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    BBOK = knopf(this, "BBOK", QStringLiteral(" Schließen\n && &Löschen"),
-                 QStringLiteral("Anzeigedialog der abgebrochenen Datensätze schließen und Listeninhalt löschen"));
+    BBOK = ui::MakeKnopf(this, "BBOK", QStringLiteral(" Schließen\n && &Löschen"),
+                         QStringLiteral("Anzeigedialog der abgebrochenen Datensätze schließen und Listeninhalt löschen"));
     BBOK->setDefault(true);
-    BBCancel = knopf(this, "BBCancel", QStringLiteral(" &Abbrechen"), QStringLiteral("Ansicht abbrechen und Listeninhalt beibehalten"));
-    BBClear = knopf(this, "BBClear", QStringLiteral(" Datensatz\n &entfernen"), QStringLiteral("Markierten Datensatz löschen"));
-    BBEdit = knopf(this, "BBEdit", QStringLiteral(" Datensatz\n &bearbeiten"), QStringLiteral("Markierten Datensatz zum Bearbeiten öffnen"));
-    BBPrint = knopf(this, "BBPrint", QStringLiteral(" Liste\n &drucken"), QStringLiteral("Liste ausdrucken"));
-    BBSave = knopf(this, "BBSave", QStringLiteral(" Liste\n &speichern"), QStringLiteral("Liste als Importformat TEXTFORMAT speichern"));
-    BBHelp = knopf(this, "BBHelp", QStringLiteral("  &Hilfe...      "), QStringLiteral("Hilfedialog starten"));
+    BBCancel = ui::MakeKnopf(this, "BBCancel", QStringLiteral(" &Abbrechen"), QStringLiteral("Ansicht abbrechen und Listeninhalt beibehalten"));
+    BBClear = ui::MakeKnopf(this, "BBClear", QStringLiteral(" Datensatz\n &entfernen"), QStringLiteral("Markierten Datensatz löschen"));
+    BBEdit = ui::MakeKnopf(this, "BBEdit", QStringLiteral(" Datensatz\n &bearbeiten"), QStringLiteral("Markierten Datensatz zum Bearbeiten öffnen"));
+    BBPrint = ui::MakeKnopf(this, "BBPrint", QStringLiteral(" Liste\n &drucken"), QStringLiteral("Liste ausdrucken"));
+    BBSave = ui::MakeKnopf(this, "BBSave", QStringLiteral(" Liste\n &speichern"), QStringLiteral("Liste als Importformat TEXTFORMAT speichern"));
+    BBHelp = ui::MakeKnopf(this, "BBHelp", QStringLiteral("  &Hilfe...      "), QStringLiteral("Hilfedialog starten"));
     auto* knoepfe = new QHBoxLayout;
     for (QPushButton* b : {BBOK, BBCancel, BBClear, BBEdit, BBPrint, BBSave, BBHelp})
         knoepfe->addWidget(b);
@@ -257,11 +249,11 @@ TFehlerDatensatzF::TFehlerDatensatzF(int listIndex, QWidget* owner) : QDialog(ow
     setWindowTitle(QStringLiteral(" Datensatz bearbeiten"));
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    BBEdit = knopf(this, "BBEdit", QStringLiteral("&Feldwert\nbearbeiten"), QStringLiteral("Feldwert ändern"));
-    BBDirektImport = knopf(this, "BBDirektImport", QStringLiteral("&Datensatz\nimportieren"), QString());
-    BBOk = knopf(this, "BBOk", QStringLiteral("  &OK"), QStringLiteral("Datensatz übernehmen"));
-    BBCancel = knopf(this, "BBCancel", QStringLiteral(" &Abbrechen"), QStringLiteral("Datensatzbearbeitung abbrechen"));
-    BBHelp = knopf(this, "BBHelp", QStringLiteral("  &Hilfe...      "), QStringLiteral("Hilfedialog starten"));
+    BBEdit = ui::MakeKnopf(this, "BBEdit", QStringLiteral("&Feldwert\nbearbeiten"), QStringLiteral("Feldwert ändern"));
+    BBDirektImport = ui::MakeKnopf(this, "BBDirektImport", QStringLiteral("&Datensatz\nimportieren"), QString());
+    BBOk = ui::MakeKnopf(this, "BBOk", QStringLiteral("  &OK"), QStringLiteral("Datensatz übernehmen"));
+    BBCancel = ui::MakeKnopf(this, "BBCancel", QStringLiteral(" &Abbrechen"), QStringLiteral("Datensatzbearbeitung abbrechen"));
+    BBHelp = ui::MakeKnopf(this, "BBHelp", QStringLiteral("  &Hilfe...      "), QStringLiteral("Hilfedialog starten"));
     auto* knoepfe = new QVBoxLayout;
     for (QPushButton* b : {BBEdit, BBDirektImport, BBOk, BBCancel, BBHelp})
         knoepfe->addWidget(b);

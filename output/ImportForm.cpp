@@ -18,6 +18,7 @@
 #include "core/shared/SharedStrings.h"
 #include "output/ExportSchema.h"
 #include "output/TransferArten.h"
+#include "platform/ui/Knopf.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -36,15 +37,6 @@ QString spaltenText(int nr, const QString& name)
 QString feldText(int nr, const QString& feld, const QString& caption)
 {
     return u'<' + IntToZeroPadded(nr, 3) + QStringLiteral(">   ") + feld + QStringLiteral("  {") + caption + u'}';
-}
-
-QPushButton* knopf(QWidget* parent, const char* name, const QString& text, const QString& hint)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
 }
 
 QListWidget* liste(QWidget* parent, const char* name, const QString& hint)
@@ -89,10 +81,10 @@ TImportF::TImportF(QWidget* owner) : QDialog(owner)
     ListBoxImp = liste(this, "ListBoxImp", QStringLiteral("Alle zu importierenden Datenfelder"));
     ListBoxDB = liste(this, "ListBoxDB", QStringLiteral("Datenbankfelder der Ostrevani-Datenbank"));
     ListBoxVkn = liste(this, "ListBoxVkn", QStringLiteral("Aktuell gültiges Verknüpfungsschema zum Datenimport"));
-    BBVkn = knopf(this, "BBVkn", QStringLiteral("Felder &verknüpfen"), QStringLiteral("Markierte Felder verknüpfen"));
-    BBVknLoesen = knopf(this, "BBVknLoesen", QStringLiteral("Verknüpfung &lösen"), QStringLiteral("Markierte Verknüpfung lösen"));
-    BBAuto = knopf(this, "BBAuto", QString(), QStringLiteral("Alle Felder automatisch verknüpfen"));
-    BBClear = knopf(this, "BBClear", QStringLiteral("       Alle l&ösen       "), QStringLiteral("Alle Verknüpfungen lösen"));
+    BBVkn = ui::MakeKnopf(this, "BBVkn", QStringLiteral("Felder &verknüpfen"), QStringLiteral("Markierte Felder verknüpfen"));
+    BBVknLoesen = ui::MakeKnopf(this, "BBVknLoesen", QStringLiteral("Verknüpfung &lösen"), QStringLiteral("Markierte Verknüpfung lösen"));
+    BBAuto = ui::MakeKnopf(this, "BBAuto", QString(), QStringLiteral("Alle Felder automatisch verknüpfen"));
+    BBClear = ui::MakeKnopf(this, "BBClear", QStringLiteral("       Alle l&ösen       "), QStringLiteral("Alle Verknüpfungen lösen"));
     ChBoxASCII = new QCheckBox(QStringLiteral("ASCII -> ANSI - Konvertierung durchführen"), this);
     ChBoxASCII->setObjectName(QStringLiteral("ChBoxASCII"));
     ChBoxASCII->setToolTip(QStringLiteral("ASCII-Zeichensatz (DOS) in den ANSI-Zeichensatz konvertieren"));
@@ -101,12 +93,12 @@ TImportF::TImportF(QWidget* owner) : QDialog(owner)
     ChBoxUseSteuersatz->setToolTip(QStringLiteral("Steuerdatensatz (1. Zeile) als Adressdatensatz importieren"));
     ChBoxASCII->setEnabled(false);
     ChBoxUseSteuersatz->setEnabled(false);
-    BBOpen = knopf(this, "BBOpen", QStringLiteral(" ISD-&Öffnen..."), QStringLiteral("Verknüpfungsschema öffnen"));
-    BBSave = knopf(this, "BBSave", QStringLiteral("ISD-&Speichern..."), QStringLiteral("Verknüpfungsschema speichern"));
-    BBOk = knopf(this, "BBOk", QString(), QStringLiteral("Import ausführen"));
+    BBOpen = ui::MakeKnopf(this, "BBOpen", QStringLiteral(" ISD-&Öffnen..."), QStringLiteral("Verknüpfungsschema öffnen"));
+    BBSave = ui::MakeKnopf(this, "BBSave", QStringLiteral("ISD-&Speichern..."), QStringLiteral("Verknüpfungsschema speichern"));
+    BBOk = ui::MakeKnopf(this, "BBOk", QString(), QStringLiteral("Import ausführen"));
     BBOk->setDefault(true);
-    BBCancel = knopf(this, "BBCancel", QStringLiteral(" &Abbrechen"), QStringLiteral("Import abbrechen"));
-    BBHelp = knopf(this, "BBHelp", QStringLiteral("  &Hilfe...      "), QStringLiteral("Hilfedialog starten"));
+    BBCancel = ui::MakeKnopf(this, "BBCancel", QStringLiteral(" &Abbrechen"), QStringLiteral("Import abbrechen"));
+    BBHelp = ui::MakeKnopf(this, "BBHelp", QStringLiteral("  &Hilfe...      "), QStringLiteral("Hilfedialog starten"));
 
     auto* g = new QGridLayout(this);
     auto* label1 = new QLabel(QStringLiteral("Importfelder:"), this);

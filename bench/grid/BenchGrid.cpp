@@ -6,7 +6,7 @@
 //   bench_grid 20000 ...    the given sizes
 // BENCH_GRID_ORDNER=dir keeps the filled table in dir/<size> and takes it
 // from there on the next run (the fill of a million rows takes minutes);
-// BENCH_GRID_NUR=text times only the commands whose name holds text;
+// BENCH_GRID_NUR=text|text times only the commands whose name holds one;
 // BENCH_GRID_NUR_INDEX=1 only the indexed way (for a profile).
 // Prints figures only; never fails on a time.
 #include <QApplication>
@@ -63,6 +63,22 @@ int ersteZeilen(ui::DataSetModel& model)
 // repeat of the same command a moment before.
 std::function<void()> schreibe;
 
+// The process's own memory (kB of a line of /proc/self/status, 0 where
+// there is none): RssAnon is what the program holds, RssFile the pages of
+// the mapped table file, which the system takes back when it needs them.
+qint64 speicher(const char* zeile)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray name = QByteArray(zeile) + ':';
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith(name))
+            return l.mid(name.size()).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+qint64 spitzeAnon = 0;
+
 // BENCH_GRID_PERF=fifo: the control fifo of "perf record --control
 // fifo:<fifo> -D -1", which then records the indexed way only.
 void perfSteuerung(bool indexed, const char* befehl)
@@ -82,8 +98,8 @@ void perfSteuerung(bool indexed, const char* befehl)
 void messe(const char* name, ui::DataSetModel& model, const std::function<void()>& befehl,
            const std::function<void()>& vorher = {})
 {
-    const QString nur = qEnvironmentVariable("BENCH_GRID_NUR");
-    if (!nur.isEmpty() && !QLatin1String(name).contains(nur))
+    const QStringList nur = qEnvironmentVariable("BENCH_GRID_NUR").split(u'|', Qt::SkipEmptyParts);
+    if (!nur.isEmpty() && std::none_of(nur.begin(), nur.end(), [&](const QString& n) { return QLatin1String(name).contains(n); }))
         return;
     QString zeilen[2] = {QStringLiteral("-"), QString()};
     const int ab = qEnvironmentVariableIsSet("BENCH_GRID_NUR_INDEX") ? 1 : 0;
@@ -98,6 +114,7 @@ void messe(const char* name, ui::DataSetModel& model, const std::function<void()
         befehl();
         const int rows = ersteZeilen(model);
         perfSteuerung(mitIndex == 1, "disable\n");
+        spitzeAnon = std::max(spitzeAnon, speicher("RssAnon"));
         zeilen[mitIndex] = QStringLiteral("%1, %2 rows").arg(uhr.elapsed()).arg(rows);
     }
     out << QStringLiteral("  %1 unindexed %2\n  %3   indexed %4\n")
@@ -177,6 +194,10 @@ void laufe(int n)
         const int rows = ersteZeilen(model);
         out << QStringLiteral("  %1 %2, %3 rows\n").arg(QStringLiteral("close and open again:"), -34).arg(uhr.elapsed()).arg(rows);
     }
+    out << QStringLiteral("  (memory after the commands: peak anonymous %1 MB, file pages mapped now %2 MB, peak of all %3 MB)\n")
+               .arg(spitzeAnon / 1024.0, 0, 'f', 1)
+               .arg(speicher("RssFile") / 1024.0, 0, 'f', 1)
+               .arg(speicher("VmHWM") / 1024.0, 0, 'f', 1);
     out << QStringLiteral("  (table file %1 MB)\n")
                .arg(QFileInfo(db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"))).size() / 1048576.0,
                     0, 'f', 1);

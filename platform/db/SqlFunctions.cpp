@@ -355,16 +355,18 @@ struct TextHits {
 void sqlTextColumn(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     sqlite3_result_int(ctx, 1);
-    auto* hits = static_cast<TextHits*>(api->xUserData(fts));
-    const auto* key = argc > 0 ? sqlite3_value_text(argv[0]) : nullptr;
-    if (!hits || !key)
-        return;
-    std::vector<unsigned char>& columns = hits->columns[reinterpret_cast<const char*>(key)];
-    if (!api->xGetAuxdata(fts, 0)) {
+    auto* noted = static_cast<std::vector<unsigned char>*>(api->xGetAuxdata(fts, 0));
+    if (!noted) {
         // The first row of this lookup: hints of an earlier one go.
-        std::fill(columns.begin(), columns.end(), 0);
-        api->xSetAuxdata(fts, hits, nullptr);
+        auto* hits = static_cast<TextHits*>(api->xUserData(fts));
+        const auto* key = argc > 0 ? sqlite3_value_text(argv[0]) : nullptr;
+        if (!hits || !key)
+            return;
+        noted = &hits->columns[reinterpret_cast<const char*>(key)];
+        std::fill(noted->begin(), noted->end(), 0);
+        api->xSetAuxdata(fts, noted, nullptr);
     }
+    std::vector<unsigned char>& columns = *noted;
     int count = 0;
     int phrase = 0;
     int column = 0;
@@ -385,17 +387,23 @@ void sqlTextColumn(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_contex
 // row's first match noted under key, or NULL.
 void sqlTextHint(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    const auto* hits = static_cast<const TextHits*>(sqlite3_user_data(ctx));
-    const auto* key = sqlite3_value_text(argv[0]);
+    // The notes of the key, kept with the statement while the key stays.
+    auto* columns = static_cast<const std::vector<unsigned char>*>(sqlite3_get_auxdata(ctx, 0));
+    if (!columns) {
+        auto* hits = static_cast<TextHits*>(sqlite3_user_data(ctx));
+        const auto* key = sqlite3_value_text(argv[0]);
+        if (!key) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        columns = &hits->columns[reinterpret_cast<const char*>(key)];
+        sqlite3_set_auxdata(ctx, 0, const_cast<std::vector<unsigned char>*>(columns), nullptr);
+    }
     const qint64 row = sqlite3_value_int64(argv[1]);
-    const auto it = key ? hits->columns.find(std::string_view(reinterpret_cast<const char*>(key),
-                                                               static_cast<size_t>(sqlite3_value_bytes(argv[0]))))
-                        : hits->columns.end();
-    if (it == hits->columns.end() || row < 0 || static_cast<quint64>(row) >= it->second.size()
-        || it->second[static_cast<size_t>(row)] == 0)
+    if (row < 0 || static_cast<quint64>(row) >= columns->size() || (*columns)[static_cast<size_t>(row)] == 0)
         sqlite3_result_null(ctx);
     else
-        sqlite3_result_int(ctx, it->second[static_cast<size_t>(row)] - 1);
+        sqlite3_result_int(ctx, (*columns)[static_cast<size_t>(row)] - 1);
 }
 
 fts5_api* ftsApi(sqlite3* db)
