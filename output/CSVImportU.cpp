@@ -356,8 +356,35 @@ private:
     // Writes the values as a new record (nr 0) or over record nr; false
     // when the record was rejected or failed.
     bool schreibe(int nr, const QStringList& werte, const QString& zeile);
-    void setzeWert(db::DataSet& ds, const QString& feld, const QString& wert, bool& aenddatAusDatei);
-    QStringList schluesselWerte(db::DataSet& ds) const;
+    // How a linked column is written, decided once per import.
+    struct Ziel {
+        enum class Art { Datum, Namenstag, Boolean, Zahl, Zeit, SerienNr, Land, Stempel, Text };
+        Art art = Art::Text;
+        const DatumsRegel* datum = nullptr;
+        const char* schatten = nullptr; // shadow text of a time
+    };
+    // A linked column's field and its shadow fields in one dataset.
+    struct FeldZiel {
+        db::Field* feld = nullptr;
+        db::Field* text = nullptr;
+        db::Field* index = nullptr;
+        db::Field* stern = nullptr;
+    };
+    struct Felder {
+        std::vector<FeldZiel> ziele; // per import field entry
+        std::vector<db::Field*> schluessel; // the compared columns
+        db::Field* erfdat = nullptr;
+        db::Field* erfuser = nullptr;
+        db::Field* aenddat = nullptr;
+        db::Field* aenduser = nullptr;
+        db::Field* pflicht = nullptr;
+        db::Field* pflichtOder = nullptr;
+        db::Field* nr = nullptr;
+    };
+    Ziel zielVon(const QString& feld) const;
+    Felder felderVon(db::DataSet& ds) const;
+    void setzeWert(const Felder& felder, std::size_t eintrag, const QString& wert, bool& aenddatAusDatei);
+    QStringList schluesselWerte(const Felder& felder) const;
     QString anzeigeName(const QStringList& werte) const;
     QString frageText(const QString& name, int k, int n, bool einSlot, const QString& einFeld) const;
     void verarbeite(QStringList& werte, const QString& zeile);
@@ -377,6 +404,8 @@ private:
     QString m_benutzer = win::GetWindowsUserName();
     db::Query m_neu;
     db::Query m_alt;
+    std::vector<Ziel> m_ziele; // per import field entry
+    Felder m_neuFelder;        // of m_neu
 };
 
 void Importer::abbruch(const QString& grundText, const QString& zeile, const QStringList& werte)
@@ -406,36 +435,98 @@ QString Importer::pflichtGrund() const
            + QStringLiteral(" nicht gesetzt.");
 }
 
-QStringList Importer::schluesselWerte(db::DataSet& ds) const
+Importer::Ziel Importer::zielVon(const QString& feld) const
+{
+    using Art = Ziel::Art;
+    for (const DatumsRegel& d : m_r.daten)
+        if (gleich(feld, d.feld))
+            return {Art::Datum, &d, nullptr};
+    if (m_r.namenstag && gleich(feld, m_r.namenstag))
+        return {Art::Namenstag, nullptr, nullptr};
+    if (einer(feld, m_r.booleans))
+        return {Art::Boolean, nullptr, nullptr};
+    if (einer(feld, m_r.zahlen))
+        return {Art::Zahl, nullptr, nullptr};
+    for (const auto& [zeit, schatten] : m_r.zeiten)
+        if (gleich(feld, zeit))
+            return {Art::Zeit, nullptr, schatten};
+    if (m_r.serienNr && gleich(feld, "TSerienNr"))
+        return {Art::SerienNr, nullptr, nullptr};
+    if (m_r.land && gleich(feld, "Land"))
+        return {Art::Land, nullptr, nullptr};
+    if (feld == QLatin1String("ERFDAT") || feld == QLatin1String("AENDDAT"))
+        return {Art::Stempel, nullptr, nullptr};
+    return {};
+}
+
+Importer::Felder Importer::felderVon(db::DataSet& ds) const
+{
+    Felder f;
+    const auto finde = [&](const char* name) { return name ? ds.FindField(QLatin1String(name)) : nullptr; };
+    for (std::size_t i = 0; i < m_a.felder.size(); ++i) {
+        const TEintrag& e = m_a.felder[i];
+        const Ziel& z = m_ziele[i];
+        FeldZiel& t = f.ziele.emplace_back();
+        if (!e.Auswahl || e.Feld.isEmpty())
+            continue;
+        t.feld = ds.FindField(e.Feld);
+        if (z.art == Ziel::Art::Datum) {
+            t.text = finde(z.datum->text);
+            t.index = finde(z.datum->index);
+            t.stern = finde(z.datum->stern);
+        } else if (z.art == Ziel::Art::Namenstag) {
+            t.text = finde("NTS");
+            t.index = finde("NTSi");
+        } else if (z.art == Ziel::Art::Zeit) {
+            t.text = finde(z.schatten);
+        }
+    }
+    for (const QString& s : m_bestand.spalten)
+        f.schluessel.push_back(ds.FindField(s));
+    f.erfdat = finde("ERFDAT");
+    f.erfuser = finde("ERFUSER");
+    f.aenddat = finde("AENDDAT");
+    f.aenduser = finde("AENDUSER");
+    f.pflicht = finde(m_r.pflicht);
+    f.pflichtOder = finde(m_r.pflichtOder);
+    f.nr = finde("Nr");
+    return f;
+}
+
+QStringList Importer::schluesselWerte(const Felder& felder) const
 {
     QStringList werte;
-    for (const QString& s : m_bestand.spalten) {
-        const db::Field* f = ds.FindField(s);
+    for (const db::Field* f : felder.schluessel)
         werte << (f ? vergleichsText(*f) : QString());
-    }
     return werte;
 }
 
-void Importer::setzeWert(db::DataSet& ds, const QString& feld, const QString& wert, bool& aenddatAusDatei)
+void Importer::setzeWert(const Felder& felder, std::size_t eintrag, const QString& wert, bool& aenddatAusDatei)
 {
-    for (const DatumsRegel& d : m_r.daten) {
-        if (!gleich(feld, d.feld))
-            continue;
+    const Ziel& z = m_ziele[eintrag];
+    const FeldZiel& t = felder.ziele[eintrag];
+    // A missing column fails the record, as any failed write does.
+    const auto feld = [&]() -> db::Field& {
+        if (!t.feld)
+            throw db::DbError(db::DbError::Kind::NotFound, QStringLiteral("Feld '%1' nicht gefunden.").arg(m_a.felder[eintrag].Feld));
+        return *t.feld;
+    };
+    switch (z.art) {
+    case Ziel::Art::Datum: {
         const auto datum = regionalDatum(wert);
         if (!datum)
             return;
         const QString text = DateToStrDE(*datum);
-        ds.FieldByName(feld).SetAsDate(*datum);
-        if (db::Field* t = ds.FindField(QLatin1String(d.text)))
-            t->SetAsString(text);
-        if (db::Field* i = ds.FindField(QLatin1String(d.index)))
-            i->SetAsInteger(DayIndex2000(text));
-        if (d.stern)
-            if (db::Field* s = ds.FindField(QLatin1String(d.stern)))
-                s->SetAsInteger(SternzeichenSortIndex(text));
+        feld().SetAsDate(*datum);
+        if (t.text)
+            t.text->SetAsString(text);
+        if (t.index)
+            t.index->SetAsInteger(DayIndex2000(text));
+        if (t.stern)
+            t.stern->SetAsInteger(SternzeichenSortIndex(text));
         return;
     }
-    if (m_r.namenstag && gleich(feld, m_r.namenstag)) {
+    case Ziel::Art::Namenstag: {
         const auto datum = regionalDatum(wert);
         if (!datum)
             return;
@@ -446,63 +537,61 @@ void Importer::setzeWert(db::DataSet& ds, const QString& feld, const QString& we
         } catch (...) {
             return;
         }
-        ds.FieldByName(feld).SetAsString(text.left(5) + QStringLiteral(".2000"));
-        if (db::Field* t = ds.FindField(QStringLiteral("NTS")))
-            t->SetAsString(text.left(6));
-        if (db::Field* i = ds.FindField(QStringLiteral("NTSi")))
-            i->SetAsInteger(DayIndex2000(text));
+        feld().SetAsString(text.left(5) + QStringLiteral(".2000"));
+        if (t.text)
+            t.text->SetAsString(text.left(6));
+        if (t.index)
+            t.index->SetAsInteger(DayIndex2000(text));
         return;
     }
-    if (einer(feld, m_r.booleans)) {
-        ds.FieldByName(feld).SetAsBoolean(TextToBool(UpperCaseUmlaut(wert)));
+    case Ziel::Art::Boolean:
+        feld().SetAsBoolean(TextToBool(UpperCaseUmlaut(wert)));
         return;
-    }
-    if (einer(feld, m_r.zahlen)) {
+    case Ziel::Art::Zahl: {
         // An empty value writes nothing; another text that is no number fails the record.
         if (wert.trimmed().isEmpty())
             return;
         const auto zahl = DecimalToInt(wert.trimmed());
         if (!zahl)
             throw db::DbError(db::DbError::Kind::Value, QStringLiteral("Keine Zahl: ") + wert);
-        ds.FieldByName(feld).SetAsInteger(*zahl);
+        feld().SetAsInteger(*zahl);
         return;
     }
-    for (const auto& [zeit, schatten] : m_r.zeiten) {
-        if (!gleich(feld, zeit))
-            continue;
+    case Ziel::Art::Zeit: {
         if (wert.trimmed().isEmpty())
             return;
-        const QTime t = StrToTimeDE(wert.trimmed());
-        ds.FieldByName(feld).SetAsTime(t);
-        if (db::Field* s = ds.FindField(QLatin1String(schatten)))
-            s->SetAsString(TimeToStrDE(t));
+        const QTime zeit = StrToTimeDE(wert.trimmed());
+        feld().SetAsTime(zeit);
+        if (t.text)
+            t.text->SetAsString(TimeToStrDE(zeit));
         return;
     }
-    if (m_r.serienNr && gleich(feld, "TSerienNr")) {
+    case Ziel::Art::SerienNr: {
         if (!m_erfdatSchluessel) {
-            ds.FieldByName(feld).SetAsInteger(-1);
+            feld().SetAsInteger(-1);
             return;
         }
         const auto zahl = DecimalToInt(wert.trimmed());
         if (!zahl)
             throw db::DbError(db::DbError::Kind::Value, QStringLiteral("Keine Zahl: ") + wert);
-        ds.FieldByName(feld).SetAsInteger(*zahl);
+        feld().SetAsInteger(*zahl);
         return;
     }
-    if (m_r.land && gleich(feld, "Land")) {
+    case Ziel::Art::Land:
         if (!wert.isEmpty())
-            ds.FieldByName(feld).SetAsString(LandCodeToName(wert));
+            feld().SetAsString(LandCodeToName(wert));
         return;
-    }
-    if (feld == QLatin1String("ERFDAT") || feld == QLatin1String("AENDDAT")) {
+    case Ziel::Art::Stempel:
         if (const auto d = regionalDatum(wert)) {
-            ds.FieldByName(feld).SetAsDate(*d);
-            if (feld == QLatin1String("AENDDAT"))
+            feld().SetAsDate(*d);
+            if (m_a.felder[eintrag].Feld == QLatin1String("AENDDAT"))
                 aenddatAusDatei = true;
         }
         return;
+    case Ziel::Art::Text:
+        feld().SetAsString(wert);
+        return;
     }
-    ds.FieldByName(feld).SetAsString(wert);
 }
 
 bool Importer::schreibe(int nr, const QStringList& werte, const QString& zeile)
@@ -527,22 +616,32 @@ bool Importer::schreibe(int nr, const QStringList& werte, const QString& zeile)
                 if (!f.Calculated() && !f.ReadOnly())
                     f.Clear();
             }
+        // The fields of the dataset: those of the one for new records are found once.
+        std::optional<Felder> eigene;
+        if (nr != 0)
+            eigene = felderVon(q);
+        const Felder& felder = eigene ? *eigene : m_neuFelder;
         bool aenddatAusDatei = false;
         for (std::size_t i = 0; i < m_a.felder.size(); ++i) {
             const TEintrag& e = m_a.felder[i];
             if (!e.Auswahl || e.Feld.isEmpty())
                 continue;
-            setzeWert(q, e.Feld, werte.value(qsizetype(i)), aenddatAusDatei);
+            setzeWert(felder, i, werte.value(qsizetype(i)), aenddatAusDatei);
         }
         // New records carry who made them even without a data module.
         if (nr == 0) {
-            if (db::Field* f = q.FindField(QStringLiteral("ERFDAT")); f && f->IsNull())
+            if (db::Field* f = felder.erfdat; f && f->IsNull())
                 f->SetAsDateTime(m_jetzt);
-            if (db::Field* f = q.FindField(QStringLiteral("ERFUSER")); f && f->IsNull())
+            if (db::Field* f = felder.erfuser; f && f->IsNull())
                 f->SetAsString(m_benutzer);
         }
-        const bool leer = q.FieldByName(QLatin1String(m_r.pflicht)).AsString().trimmed().isEmpty()
-                          && (!m_r.pflichtOder || q.FieldByName(QLatin1String(m_r.pflichtOder)).AsString().trimmed().isEmpty());
+        const auto pflicht = [&](db::Field* f, const char* name) -> db::Field& {
+            if (!f)
+                throw db::DbError(db::DbError::Kind::NotFound, QStringLiteral("Feld '%1' nicht gefunden.").arg(QLatin1String(name)));
+            return *f;
+        };
+        const bool leer = pflicht(felder.pflicht, m_r.pflicht).AsString().trimmed().isEmpty()
+                          && (!m_r.pflichtOder || pflicht(felder.pflichtOder, m_r.pflichtOder).AsString().trimmed().isEmpty());
         if (leer) {
             q.Cancel();
             abbruch(pflichtGrund(), zeile, werte);
@@ -550,14 +649,14 @@ bool Importer::schreibe(int nr, const QStringList& werte, const QString& zeile)
         }
         // A change is stamped, unless the file brings its own change date
         // from 2000 on.
-        db::Field& aenddat = q.FieldByName(QStringLiteral("AENDDAT"));
+        db::Field& aenddat = pflicht(felder.aenddat, "AENDDAT");
         if (!aenddatAusDatei || aenddat.IsNull() || aenddat.AsDate() < QDate(2000, 1, 1)) {
             aenddat.SetAsDateTime(m_jetzt);
-            if (db::Field* u = q.FindField(QStringLiteral("AENDUSER")))
+            if (db::Field* u = felder.aenduser)
                 u->SetAsString(m_benutzer);
         }
         q.Post();
-        m_bestand.setze(q.FieldByName(QStringLiteral("Nr")).AsInteger(), schluesselWerte(q));
+        m_bestand.setze(pflicht(felder.nr, "Nr").AsInteger(), schluesselWerte(felder));
         if (nr == 0)
             ++ImportZaehler.Hinzugefuegt;
         else
@@ -797,6 +896,9 @@ ImportEnde Importer::lauf()
             q->SetParam(QStringLiteral("nr"), -1);
         }
         m_neu.Open();
+        for (const TEintrag& e : m_a.felder)
+            m_ziele.push_back(zielVon(e.Feld));
+        m_neuFelder = felderVon(m_neu);
     } catch (const std::exception&) {
         if (m_a.fehler)
             m_a.fehler(fehlerText(m_r.leseFehler, m_r.leseText));

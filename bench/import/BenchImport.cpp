@@ -59,6 +59,8 @@ double importiere(const QString& ordner, const QString& text)
         e.Auswahl = true;
     }
     a.frage = [](const QString&, int) { return DuplikatAntwort::Ignorieren; };
+    if (const int batch = qEnvironmentVariableIntValue("MIRVELO_BENCH_BATCH"); batch > 0)
+        a.batch = batch;
     Stopwatch t;
     ImportCSV(a);
     const double s = t.wallSeconds();

@@ -124,12 +124,14 @@ public:
     // Rollback undoes it with the rest.
     void BulkWrite(const QString& tableName);
     // A large import (outside a transaction): the table's column indexes
-    // (not the text index) are dropped, so that rows are written without
-    // them, and RestoreIndexes makes them again at the end from all rows at
-    // once, which is far quicker than keeping them row by row. Meanwhile
-    // the table is held exclusively; statements find the same rows without
-    // the indexes. False (nothing done) while another program has the
-    // table open. A crash in between leaves the rows and no column indexes:
+    // are dropped and the text index takes no new rows, so that rows are
+    // written without them, and RestoreIndexes makes the column indexes
+    // again from all rows and gives the text index the new rows at once,
+    // which is far quicker than keeping them row by row. Meanwhile the
+    // table is held exclusively; statements find the same rows without
+    // the indexes (the text index counts as missing). False (nothing done)
+    // while another program has the table open. A crash in between leaves
+    // the rows, no column indexes and a text index known to be incomplete:
     // the program makes them at its next start. RestoreIndexes makes every
     // index it can and throws DbError naming those it could not (the table
     // works without them).
