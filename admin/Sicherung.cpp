@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <future>
 #include <memory>
 #include <vector>
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Query.h"
 
 namespace {
 
@@ -138,29 +138,55 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
     const auto aufraeumen = [&] {
         QDir(temp).removeRecursively();
     };
+    // The question of a copy over the data folder, before anything is copied.
+    QStringList auswahl;
+    for (const QString& q : quellen) {
+        const QString vorhanden = DateiImOrdner(daten, QFileInfo(q).fileName());
+        if (!vorhanden.isEmpty() && optionen.confirmOverwrite) {
+            const win::OverwriteAnswer antwort = optionen.confirmOverwrite(vorhanden);
+            if (antwort == win::OverwriteAnswer::Cancel) {
+                e.Result = win::CopyResult::Cancelled;
+                return e;
+            }
+            if (antwort == win::OverwriteAnswer::Skip)
+                continue;
+        }
+        auswahl << q;
+    }
     aufraeumen();
     if (!QDir().mkpath(temp)) {
         e.Result = win::CopyResult::TargetFullOrProtected;
         e.Ursache = QStringLiteral("Der Arbeitsordner %1 kann nicht angelegt werden.").arg(QDir::toNativeSeparators(temp));
         return e;
     }
-    e.Result = win::CopyFilesToFolder(quellen, temp, optionen);
+    win::CopyOptions kopieren = optionen;
+    kopieren.confirmOverwrite = nullptr;
+    kopieren.syncLater = true;
+    e.Result = win::CopyFilesToFolder(auswahl, temp, kopieren);
     if (e.Result != win::CopyResult::Ok) {
         aufraeumen();
         return e;
     }
 
-    QStringList namen;
-    for (const QString& q : quellen)
+    QStringList namen, kopien;
+    for (const QString& q : auswahl) {
         namen << QFileInfo(q).fileName();
+        kopien << temp + u'/' + namen.back();
+    }
+
+    // The disk writes the copies while they are checked (a thread that
+    // only syncs them); only checked and synced files are swapped in.
+    std::future<int> sync = std::async(std::launch::async | std::launch::deferred, [kopien] { return win::SyncToDisk(kopien); });
 
     // Every table copied must be whole and the one its name says.
-    for (const QString& name : namen) {
-        if (!IstTabelle(name))
-            continue;
-        try {
-            auto db = db::Database::ForFolder(temp);
-            db->SetBoundedMemory(true);
+    QString geprueft; // the table being checked
+    try {
+        auto db = db::Database::ForFolder(temp);
+        db->SetBoundedMemory(true);
+        for (const QString& name : namen) {
+            if (!IstTabelle(name))
+                continue;
+            geprueft = name;
             // Every page and record, also of a table too large for the
             // check at open.
             db->CheckTable(name);
@@ -172,17 +198,20 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
             if (!gefunden)
                 throw db::DbError(db::DbError::Kind::General,
                                   QStringLiteral("Die Datei %1 enthält nicht die erwartete Tabelle.").arg(name));
-            db::Query q;
-            q.SetDatabaseName(temp);
-            q.SQL().SetLines({QStringLiteral("SELECT COUNT(*) AS anzahl FROM \"%1\"").arg(name)});
-            q.Open();
-            q.Close();
-        } catch (const std::exception& ex) {
-            e.Result = 30;
-            e.Ursache = QStringLiteral("Die gesicherte Tabelle %1 ist nicht lesbar: %2").arg(name, QString::fromUtf8(ex.what()));
-            aufraeumen();
-            return e;
         }
+    } catch (const std::exception& ex) {
+        e.Result = 30;
+        e.Ursache = QStringLiteral("Die gesicherte Tabelle %1 ist nicht lesbar: %2").arg(geprueft, QString::fromUtf8(ex.what()));
+        sync.wait();
+        aufraeumen();
+        return e;
+    }
+    e.Result = sync.get();
+    if (e.Result != win::CopyResult::Ok) {
+        e.Ursache = QStringLiteral("Die Dateien können nicht in den Arbeitsordner %1 geschrieben werden.")
+                        .arg(QDir::toNativeSeparators(temp));
+        aufraeumen();
+        return e;
     }
 
     // Every table it replaces must be free of other programs, all at once.
@@ -253,6 +282,9 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
         return e;
     }
     freigeben();
+    // The new names on the disk too. Nothing is left to undo if this fails:
+    // every file is in place and on the disk already.
+    (void)win::SyncToDisk({daten});
     aufraeumen();
     return e;
 }

@@ -42,7 +42,9 @@ struct TRestoreErgebnis {
 // folder; every table among them must open, pass its check and be the
 // table its name says; every table of the data folder it replaces must be
 // free of other programs. Only then are the files swapped in by rename.
-// Any failure leaves the data folder exactly as it was. The caller has
+// Any failure leaves the data folder exactly as it was. The overwrite
+// question of the options is asked for each file the data folder holds,
+// before anything is copied; a skipped file stays as it is. The caller has
 // closed this process's datasets.
 TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataFolder,
                                 const win::CopyOptions& optionen = {});

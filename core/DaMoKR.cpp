@@ -26,6 +26,7 @@ TKRDB* KRDB = nullptr;
 TKRDB_AV* KRDB_AV = nullptr;
 bool AVFieldEventsActive = true;
 bool AVPostByUser = false;
+bool AVDBOperationActive = false;
 
 namespace {
 

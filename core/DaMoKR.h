@@ -143,10 +143,12 @@ private:
 // The module in use (set while an instance exists).
 extern TKRDB* KRDB;
 
-// The flags of the address viewer: its field events, and its Save command
-// posting without the save question.
+// The flags of the address viewer: its field events, its Save command
+// posting without the save question, and a running operation on its
+// whole table, which disables its record and tool buttons meanwhile.
 extern bool AVFieldEventsActive;
 extern bool AVPostByUser;
+extern bool AVDBOperationActive;
 
 // The address module of the address viewer: the same query and record
 // rules on the folder AdressViewerVerwaltung.DBPfad, bound to the viewer

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "core/ModalOeffner.h"
 #include "platform/ui/Dialogs.h"
 
 QPointer<TProgressF> ProgressF;
@@ -103,6 +104,7 @@ void TProgressF::closeEvent(QCloseEvent* event)
 TProgressF* CreateProgressForm(QWidget* owner)
 {
     ProgressF = new TProgressF(owner);
+    ZentriereUeber(*ProgressF, owner ? owner->window() : nullptr);
     return ProgressF;
 }
 

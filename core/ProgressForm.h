@@ -31,7 +31,8 @@ private:
 // null, so a late SetProgress does nothing instead of touching freed memory.
 extern QPointer<TProgressF> ProgressF;
 
-// Creates the (hidden) window and makes it the one in use.
+// Creates the (hidden) window centred on the owner's window and makes it
+// the one in use.
 TProgressF* CreateProgressForm(QWidget* owner);
 
 // Updates the window in use, if there is one.

@@ -346,8 +346,6 @@ private:
     // text of a record that it does not put into edit state).
     bool KeyDownInEditor(QWidget* control, QKeyEvent* event);
     QWidget* FocusedEditorControl() const;
-    void RememberSelection(QWidget* control, int& start, int& length) const;
-    void RestoreSelection(QWidget* control, int start, int length);
     // Puts the record into edit state and gives the control its selection back.
     void EditKeepingSelection(QWidget* control);
     void SetPanelColors();

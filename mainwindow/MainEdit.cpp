@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "core/AdressBearbeitung.h"
 #include "core/DateCalc.h"
 #include "core/ExtrDB.h"
 #include "core/ExtrWork.h"
@@ -389,36 +390,6 @@ QWidget* TKR1F::FocusedEditorControl() const
     if (auto* combo = qobject_cast<QComboBox*>(focus->parentWidget()); combo && m_editor.NrOf(combo))
         return combo;
     return nullptr;
-}
-
-void TKR1F::RememberSelection(QWidget* control, int& start, int& length) const
-{
-    start = 0;
-    length = 0;
-    QLineEdit* edit = qobject_cast<QLineEdit*>(control);
-    if (auto* combo = qobject_cast<QComboBox*>(control))
-        edit = combo->lineEdit();
-    if (!edit)
-        return;
-    if (edit->hasSelectedText()) {
-        start = edit->selectionStart();
-        length = int(edit->selectedText().size());
-    } else {
-        start = edit->cursorPosition();
-    }
-}
-
-void TKR1F::RestoreSelection(QWidget* control, int start, int length)
-{
-    QLineEdit* edit = qobject_cast<QLineEdit*>(control);
-    if (auto* combo = qobject_cast<QComboBox*>(control))
-        edit = combo->lineEdit();
-    if (!edit)
-        return;
-    if (length > 0)
-        edit->setSelection(start, length);
-    else
-        edit->setCursorPosition(qMin(start, int(edit->text().size())));
 }
 
 QString TKR1F::EditText(const QString& controlName)

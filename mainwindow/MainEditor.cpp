@@ -23,10 +23,10 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "core/AdressBearbeitung.h"
 #include "core/AdressDialoge.h"
 #include "core/DaMoKR.h"
 #include "core/DateCalc.h"
-#include "core/EditorTasten.h"
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
@@ -37,24 +37,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Picture.h"
 #include "platform/win/Clock.h"
-
-namespace {
-
-// The drop-down fields whose text is passed through the first-letter rule
-// again when they are left (not the name day, phones, mails and links).
-bool ErsterBuchstabeBeimVerlassen(const QString& feld)
-{
-    static const char* const ohne[] = {"Namenstag", "PTel",     "PFax",      "Tel2",       "PFax2",
-                                       "Mobil",     "Mobil2",   "T_Kontakt1", "T_Kontakt2", "Email",
-                                       "Email2",    "Internet", "Internet2", "S_Kontakt1", "S_Kontakt2",
-                                       "S_Kontakt3", "S_Kontakt4"};
-    for (const char* f : ohne)
-        if (feld.compare(QLatin1String(f), Qt::CaseInsensitive) == 0)
-            return false;
-    return true;
-}
-
-} // namespace
 
 void TKR1F::ConnectEditor()
 {
@@ -203,65 +185,13 @@ bool TKR1F::eventFilter(QObject* watched, QEvent* event)
 
 bool TKR1F::KeyDownInEditor(QWidget* control, QKeyEvent* event)
 {
-    TEingabeArt art;
-    int code = 0;
-    bool verschluckt = false;
-    if (qobject_cast<QComboBox*>(control)) {
-        art = TEingabeArt::DropDown;
-    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        if (edit->isReadOnly())
-            return false;
-        art = TEingabeArt::Edit;
-        code = 760;
-    } else if (qobject_cast<QPlainTextEdit*>(control)) {
-        art = TEingabeArt::Memo;
-        code = 765;
-    } else {
+    TAdressTaste taste;
+    taste.CodeEdit = 760;
+    taste.CodeMemo = 765;
+    db::Query* q = QMain();
+    if (!EingabeArtOf(control, taste.Art) || !q)
         return false;
-    }
-    const auto body = [&] {
-        db::Query* q = QMain();
-        if (!q || !q->Active() || Editing())
-            return;
-        int start = 0;
-        int length = 0;
-        RememberSelection(control, start, length);
-        bool hatAuswahl = length > 0;
-        QString text = ui::DataBinding::ControlText(control);
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
-            hatAuswahl = memo->textCursor().hasSelection();
-        if (!TasteStartetBearbeitung(art, VirtualKey(*event), hatAuswahl, text.isEmpty())) {
-            // A key that starts no edit must not change the shown text
-            // either: the change would start one behind the table's back.
-            const QString zeichen = event->text();
-            verschluckt = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace ||
-                          (!zeichen.isEmpty() && zeichen.at(0).isPrint());
-            return;
-        }
-        QTextCursor memoCursor;
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
-            memoCursor = memo->textCursor();
-        miEditClick();
-        // Entering edit state shows the record anew; the key lands where the
-        // caret was.
-        RestoreSelection(control, start, length);
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
-            QTextCursor c = memo->textCursor();
-            c.setPosition(qMin(memoCursor.anchor(), int(memo->toPlainText().size())));
-            c.setPosition(qMin(memoCursor.position(), int(memo->toPlainText().size())), QTextCursor::KeepAnchor);
-            memo->setTextCursor(c);
-        }
-    };
-    if (art == TEingabeArt::DropDown) {
-        try {
-            body();
-        } catch (...) {
-            // The drop-downs' key handling reports nothing.
-        }
-    } else {
-        guarded(code, QStringLiteral("Fehler beim Zuweisen der Oberflächeneigenschaften."), Report::Box, body);
-    }
-    return verschluckt;
+    return AdressTasteImBrowse(control, taste, event, q->Active() && !Editing(), [this] { miEditClick(); });
 }
 
 void TKR1F::EDBEdit43MouseDown()
@@ -275,18 +205,8 @@ void TKR1F::EDBEdit43MouseDown()
 
 void TKR1F::EDBEdit1Exit(QWidget* control)
 {
-    try {
-        auto* combo = qobject_cast<QComboBox*>(control);
-        db::Query* q = QMain();
-        if (!combo || !q || !Editing() || combo->currentText().isEmpty())
-            return;
-        const QString feld = combo->property("dataField").toString();
-        if (!ErsterBuchstabeBeimVerlassen(feld))
-            return;
-        KRDB->QMainNachnameSetText(q->FieldByName(feld), combo->currentText());
-    } catch (...) {
-        // Leaving a field must never keep the user in it.
-    }
+    if (db::Query* q = QMain(); q && KRDB)
+        AdressFeldVerlassen(control, *KRDB, *q);
 }
 
 void TKR1F::miDeleteTextClick()

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "core/AdressBearbeitung.h"
 #include "core/AdressDialoge.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"

@@ -22,6 +22,7 @@
 
 #include <cmath>
 
+#include "core/AdressBearbeitung.h"
 #include "core/IndexCaption.h"
 #include "core/BenutzerLoginU.h"
 #include "core/Fehlercode.h"
@@ -137,34 +138,25 @@ void TKR1F::SetStatusBar()
     if (QApplication::closingDown())
         return;
     guarded(155, QStringLiteral("Fehler beim Zuweisen der Werte an die Statusleiste."), Report::LogAndBox, [&] {
-        for (int i = 0; i < 5; ++i) {
-            m_statusPanels[i]->clear();
-            m_statusPanels[i]->hide();
-        }
         db::Query* q = QMain();
-        if (!q || !q->Active())
-            return;
-        const int h = qMax(statusBar()->height(), 2);
+        const int h = statusBar()->height();
         const auto setzen = [&](int panel, const QString& text, int extra = 0) {
-            QLabel* label = m_statusPanels[panel];
-            label->setText(text);
-            if (text.isEmpty())
-                return;
-            const int breite = label->fontMetrics().horizontalAdvance(text);
-            // At most the panel's width; a narrow window shrinks the panels
-            // rather than growing to fit them.
-            label->setMinimumWidth(1);
-            label->setMaximumWidth(StatusPanelBreite(breite, h) + extra);
-            label->show();
+            SetAdressStatusPanel(m_statusPanels[panel], text, h, extra);
         };
-        if (PageControl1->currentWidget() == TabDaten) {
+        const bool daten = PageControl1->currentWidget() == TabDaten;
+        if (daten && q) {
             const bool filter = m_adressListe && m_adressListe->FilterAktiv();
             const bool treffer =
                 filter || (m_adressListe && (m_adressListe->VTSAktiv() || m_adressListe->SuchassistentAktiv()));
-            setzen(0, AdressenAnzahlText(q->RecordCount(), treffer));
-            const bool geaendert = q->Modified() || (m_binding && m_binding->Modified());
-            setzen(1, DatenstatusText(q->State(), geaendert));
-            setzen(2, SuchfilterText(filter));
+            SetAdressStatusPanels(m_statusPanels, h, *q, treffer, filter,
+                                  q->Modified() || (m_binding && m_binding->Modified()));
+        } else {
+            for (int i = 0; i < 5; ++i)
+                setzen(i, QString());
+        }
+        if (!q || !q->Active())
+            return;
+        if (daten) {
             const QString sortText =
                 SortierungText(Sortierung.Sortierung,
                                AdresseIndexToCaption(Sortierung.Sortierung == 1 ? Sortierung.Index : QStringLiteral("nr")),

@@ -1839,16 +1839,8 @@ void TTaskNoteF::SetHelpContexts()
         {"miDelete", 365, 365},         {"pmiDelete", 365, 365},       {"miCancel", 370, 370},
         {"miHilfeindex1", 1500, 1500},  {"TBHelp", 1500, 1500},
     };
-    for (const auto& t : themen) {
-        const QString name = QLatin1String(t.name);
-        const int thema = m_art.Code(t.task, t.note);
-        if (QAction* a = act(name))
-            ui::SetHelpContext(*a, thema);
-        else if (auto* menu = findChild<QMenu*>(name))
-            ui::SetHelpContext(*menu->menuAction(), thema);
-        else if (auto* w = findChild<QWidget*>(name))
-            ui::SetHelpContext(*w, thema);
-    }
+    for (const auto& t : themen)
+        ui::SetHelpContextOf(*this, QLatin1String(t.name), m_art.Code(t.task, t.note));
 }
 
 void TTaskNoteF::miReorganisation1Click()

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -28,6 +29,7 @@
 #include <map>
 
 #include "core/AdressAuswahllisten.h"
+#include "core/AdressBearbeitung.h"
 #include "core/EMailLinks.h"
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
@@ -96,7 +98,84 @@ constexpr TSpaltenVorgabe kSpalten[] = {
     {"S_Kontakt3", 100, false},  {"S_Kontakt4", 100, false},
 };
 
+// The viewer gives its key handlers to controls one by one, not by kind
+// as the main window does: these fields take another key set than their
+// kind's, or none (their own change starts editing).
+struct TTastenAbweichung {
+    const char* Feld;
+    bool MitTasten;
+    TEingabeArt Art;
+};
+constexpr TTastenAbweichung kTastenAbweichungen[] = {
+    {"Postfach", true, TEingabeArt::DropDown}, {"PPLZ", true, TEingabeArt::DropDown},
+    {"Namenstag", true, TEingabeArt::Edit},    {"Nachname", false, {}},
+    {"Vorname", false, {}},                    {"Vorname2", false, {}},
+    {"Rufname", false, {}},                    {"Titel", false, {}},
+    {"Firma", false, {}},                      {"Firma2", false, {}},
+    {"Branche", false, {}},                    {"Abteilung", false, {}},
+};
+
+// A double click into an entry control starts editing and selects its text,
+// as in the main window, except: the address page's entries do it on a
+// single click (a choice from a drop-down's list), these others not at all.
+enum class TKlick { Doppel, Einfach, Keiner };
+constexpr struct {
+    const char* Feld;
+    TKlick Klick;
+} kKlickAbweichungen[] = {
+    {"Strasse", TKlick::Einfach},  {"PLZ", TKlick::Einfach},     {"Ort", TKlick::Einfach},
+    {"Land", TKlick::Einfach},     {"Bundesland", TKlick::Einfach}, {"Postfach", TKlick::Einfach},
+    {"PPLZ", TKlick::Einfach},     {"Nummer", TKlick::Keiner},   {"Nummer2", TKlick::Keiner},
+    {"Geburtstag", TKlick::Keiner}, {"Strasse2", TKlick::Keiner}, {"PLZ2", TKlick::Keiner},
+    {"Ort2", TKlick::Keiner},      {"Land2", TKlick::Keiner},    {"Bundesland2", TKlick::Keiner},
+};
+
+// Edit, save and cancel show the record anew; a focused drop-down keeps
+// its caret and selection across them.
+class TCaretHalter {
+public:
+    explicit TCaretHalter(QWidget* fokus)
+        : m_combo(qobject_cast<QComboBox*>(fokus))
+    {
+        if (m_combo)
+            RememberSelection(m_combo, m_start, m_laenge);
+    }
+    ~TCaretHalter()
+    {
+        if (m_combo)
+            RestoreSelection(m_combo, m_start, m_laenge);
+    }
+
+private:
+    QPointer<QComboBox> m_combo;
+    int m_start = 0;
+    int m_laenge = 0;
+};
+
+TKlick klickOf(const QWidget* control)
+{
+    const QString feld = control->property("dataField").toString();
+    for (const auto& k : kKlickAbweichungen)
+        if (feld == QLatin1String(k.Feld))
+            return k.Klick;
+    const auto* edit = qobject_cast<const QLineEdit*>(control);
+    const bool eingabe = qobject_cast<const QComboBox*>(control) || qobject_cast<const QPlainTextEdit*>(control) ||
+                         (edit && !edit->isReadOnly());
+    return eingabe ? TKlick::Doppel : TKlick::Keiner;
+}
+
 } // namespace
+
+bool ViewerTastenArt(const QWidget* control, TEingabeArt& art)
+{
+    const QString feld = control ? control->property("dataField").toString() : QString();
+    for (const TTastenAbweichung& a : kTastenAbweichungen)
+        if (feld == QLatin1String(a.Feld)) {
+            art = a.Art;
+            return a.MitTasten;
+        }
+    return EingabeArtOf(control, art);
+}
 
 TAdressViewerF::TAdressViewerF(QWidget* parent, TKRDB_AV& modul)
     : QDialog(parent)
@@ -223,7 +302,11 @@ void TAdressViewerF::buildForm()
     knopfIn(nav.DBNavNext, schritt(&db::DataSet::Next, 25195, "Fehler beim Einstellen des nächsten Datensatzes."));
     knopfIn(nav.DBNavLast, schritt(&db::DataSet::Last, 25200, "Fehler beim Einstellen des letzten Datensatzes."));
     knopfIn(nav.SPInsert, [this] { miInsertClick(); });
-    knopfIn(nav.SPEdit, [this] { miEditClick(); });
+    knopfIn(nav.SPEdit, [this] {
+        miEditClick();
+        if (QWidget* anrede = m_editor.ControlOfField(QStringLiteral("Anrede")))
+            anrede->setFocus();
+    });
     knopfIn(nav.SPPost, [this] { miPostClick(); });
     knopfIn(nav.SPDelete, [this] { miDeleteClick(); });
     knopfIn(nav.SPCancel, [this] { miCancelClick(); });
@@ -254,6 +337,8 @@ void TAdressViewerF::buildForm()
         control->installEventFilter(this);
         if (eingabe != control)
             eingabe->installEventFilter(this);
+        if (auto* combo = qobject_cast<QComboBox*>(control); combo && klickOf(combo) == TKlick::Einfach)
+            connect(combo, &QComboBox::activated, this, [this, combo] { EDBEdit1DblClick(combo); });
         eingabe->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(eingabe, &QWidget::customContextMenuRequested, this, [this, eingabe](const QPoint& pos) {
             PMEDBEditPopup();
@@ -264,6 +349,7 @@ void TAdressViewerF::buildForm()
         m_binding->Bind(m_editor.Wochentag[size_t(w.Nr)], QLatin1String(w.Feld));
     m_binding->OnBeginEdit = [this](QWidget*) { miEditClick(); };
     m_binding->OnChange = [this](QWidget*) { SetStatusBar(); };
+    m_binding->OnExit = [this](QWidget* control) { AdressFeldVerlassen(control, m_modul, Q()); };
     m_binding->OnWriteError = [](QWidget*, const QString& error) {
         ui::MessageDlg(error, ui::MsgKind::Error, ui::BtnOk);
     };
@@ -284,6 +370,7 @@ void TAdressViewerF::buildForm()
     SysTimer->setObjectName(QStringLiteral("SysTimer"));
     SysTimer->setInterval(50);
     connect(SysTimer, &QTimer::timeout, this, &TAdressViewerF::SysTimerTimer);
+    SetViewerHilfe(*this, 0);
 }
 
 void TAdressViewerF::buildGrid(QWidget* parent)
@@ -307,6 +394,7 @@ void TAdressViewerF::buildGrid(QWidget* parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->installEventFilter(this);
     FolgeGridZeile(DBGrid1, *m_listModel, Q(), [this] { return postPending(); }, [this] { SetRecordControls(); });
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { miEditClick(); });
 }
 
 void TAdressViewerF::buildMenus()
@@ -527,9 +615,23 @@ bool TAdressViewerF::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         if (watched == DBGrid1 || watched == Filterleiste.CBEdit2)
             break;
-        // A key that changes text starts editing first (line edits through the binding).
-        if (control && m_editor.NrOf(control) && m_felder->TasteImBrowse(control, static_cast<QKeyEvent*>(event)))
-            return true;
+        if (control && m_editor.NrOf(control)) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // The drop-down's edit and the box both see the key; act once.
+            if (qobject_cast<QComboBox*>(watched) && static_cast<QComboBox*>(watched)->lineEdit())
+                break;
+            TAdressTaste taste;
+            taste.CodeEdit = 25275;
+            taste.CodeMemo = 25280;
+            const bool browsing = Q().Active() && Q().State() == DataSetState::Browse;
+            if (ViewerTastenArt(control, taste.Art) &&
+                AdressTasteImBrowse(control, taste, key, browsing, [this] { miEditClick(); }))
+                return true;
+            // Browsing, the arrows never change a drop-down's value behind the record's back.
+            if (qobject_cast<QComboBox*>(control) && browsing &&
+                (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && !(key->modifiers() & Qt::AltModifier))
+                return true;
+        }
         break;
     case QEvent::KeyRelease: {
         const auto* k = static_cast<QKeyEvent*>(event);
@@ -545,13 +647,13 @@ bool TAdressViewerF::eventFilter(QObject* watched, QEvent* event)
             SetEditColor();
         break;
     case QEvent::MouseButtonDblClick:
-        if (control && m_editor.NrOf(control)) {
-            miEditClick();
-            if (auto* c = qobject_cast<QComboBox*>(control); c && c->lineEdit())
-                c->lineEdit()->selectAll();
-            else if (auto* e = qobject_cast<QLineEdit*>(control))
-                e->selectAll();
-        }
+        if (control && m_editor.NrOf(control) && klickOf(control) == TKlick::Doppel)
+            EDBEdit1DblClick(control);
+        break;
+    case QEvent::MouseButtonRelease:
+        if (control && qobject_cast<QLineEdit*>(control) && m_editor.NrOf(control) &&
+            klickOf(control) == TKlick::Einfach)
+            EDBEdit1DblClick(control);
         break;
     default:
         break;
@@ -559,11 +661,25 @@ bool TAdressViewerF::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void TAdressViewerF::EDBEdit1DblClick(QWidget* control)
+{
+    try {
+        miEditClick();
+        if (auto* c = qobject_cast<QComboBox*>(control); c && c->lineEdit())
+            c->lineEdit()->selectAll();
+        else if (auto* e = qobject_cast<QLineEdit*>(control))
+            e->selectAll();
+    } catch (...) {
+        // A click never reports an error.
+    }
+}
+
 // ---- What the module calls ---------------------------------------------------------------
 
 void TAdressViewerF::miEditClick()
 {
-    guarded(25205, QStringLiteral("Fehler beim Editieren eines Datensatzes."), Report::LogAndBox, [&] {
+    const TCaretHalter caret(fokusFeld());
+    guarded(25135, QStringLiteral("Fehler beim Bearbeiten eines Datensatzes."), Report::LogAndBox, [&] {
         db::Query& q = Q();
         if (!editing(q) && q.Active()) {
             if (q.IsEmpty())
@@ -577,8 +693,10 @@ void TAdressViewerF::miEditClick()
 
 void TAdressViewerF::SetFieldFirstLetter(const QString& feldName, const QString& text)
 {
-    if (QWidget* w = m_editor.ControlOfField(feldName))
-        m_binding->SetControlText(w, CapitalizeFirst(text, Optionen.BFL ? 1 : 0));
+    guarded(25140, QStringLiteral("Fehler beim Zuweisen des ersten Buchstabens."), Report::Box, [&] {
+        if (QWidget* w = m_editor.ControlOfField(feldName))
+            m_binding->SetControlText(w, CapitalizeFirst(text, Optionen.BFL ? 1 : 0));
+    });
 }
 
 QString TAdressViewerF::EditText(const QString& controlName)
@@ -620,10 +738,16 @@ void TAdressViewerF::SetRecordControls()
 {
     setEMailRec();
     const DataSetState s = Q().State();
-    knopf("SPEdit", s == DataSetState::Browse);
-    knopf("SPPost", editing(Q()));
-    knopf("SPCancel", editing(Q()));
-    knopf("SPDelete", s != DataSetState::Insert);
+    guarded(25065, QStringLiteral("Fehler in SetNavigatorButtons."), Report::LogAndBox, [&] {
+        // While an operation runs on the whole table, nothing may move or change the record.
+        const bool frei = !AVDBOperationActive;
+        for (const char* name : {"DBNavFirst", "DBNavPrior", "DBNavNext", "DBNavLast", "SPInsert"})
+            knopf(name, frei);
+        knopf("SPEdit", frei && s == DataSetState::Browse);
+        knopf("SPPost", frei && editing(Q()));
+        knopf("SPCancel", frei && editing(Q()));
+        knopf("SPDelete", frei && s != DataSetState::Insert);
+    });
     if (m_editor.SPShowBild)
         m_editor.SPShowBild->setEnabled(!EditText(QStringLiteral("EDBEdit59")).isEmpty());
     setToolButtons();
@@ -662,14 +786,14 @@ void TAdressViewerF::aktionAn(const char* name, bool on)
 
 void TAdressViewerF::SetStatusBar()
 {
+    if (QApplication::closingDown())
+        return;
     guarded(25075, QStringLiteral("Fehler beim Zuweisen der Werte an die Statusleiste."), Report::LogAndBox, [&] {
+        // Panels 3 and 4 stay empty: the viewer has no sort and no login of its own.
         db::Query& q = Q();
         const bool filter = q.Active() && q.Filtered();
-        SetModulStatusPanel(m_status[0], q.Active() ? AdressenAnzahlText(q.RecordCount(), filter) : QString(),
-                            false);
-        SetModulStatusPanel(m_status[1],
-                            DatenstatusText(q.State(), q.Modified() || (m_binding && m_binding->Modified())), false);
-        SetModulStatusPanel(m_status[2], SuchfilterText(filter), false);
+        SetAdressStatusPanels(m_status, m_status[0]->parentWidget()->height(), q, filter, filter,
+                              q.Modified() || (m_binding && m_binding->Modified()));
     });
 }
 
@@ -690,10 +814,14 @@ void TAdressViewerF::setToolButtons()
     if (!AdressViewerVerwaltung.Aktiv)
         return;
     guarded(25070, QStringLiteral("Fehler in SetToolButtons."), Report::LogAndBox, [&] {
-        aktionAn("TBAlleAdressen", true);
-        aktionAn("TBHelp", true);
-        aktionAn("TBEMail", !m_email[0].isEmpty() || !m_email[1].isEmpty());
-        aktionAn("TBInternet", !m_internet[0].isEmpty());
+        const bool frei = !AVDBOperationActive;
+        aktionAn("TBAlleAdressen", frei);
+        aktionAn("TBHelp", frei);
+        aktionAn("TBEMail", frei && (!m_email[0].isEmpty() || !m_email[1].isEmpty()));
+        aktionAn("TBInternet", frei && !m_internet[0].isEmpty());
+        QWidget* fokus = fokusFeld();
+        aktionAn("TBMarkAll", frei && (qobject_cast<QComboBox*>(fokus) || qobject_cast<QLineEdit*>(fokus) ||
+                                       qobject_cast<QPlainTextEdit*>(fokus)));
         aktionAn("miUndo1", UndoMoeglich(fokusFeld()));
     });
 }
@@ -729,12 +857,15 @@ void TAdressViewerF::miInsertClick()
         if (!postPending())
             return;
         Q().Append();
+        if (QWidget* anrede = m_editor.ControlOfField(QStringLiteral("Anrede")))
+            anrede->setFocus();
         SetRecordControls();
     });
 }
 
 void TAdressViewerF::miPostClick()
 {
+    const TCaretHalter caret(fokusFeld());
     guarded(25215, QStringLiteral("Fehler beim Speichern."), Report::LogAndBox, [&] {
         AVPostByUser = true;
         struct Zurueck {
@@ -761,16 +892,32 @@ void TAdressViewerF::miDeleteClick()
         if (ui::MessageDlg(QStringLiteral("Datensatz  ") + m_modul.GetDatensatzName(q) +
                                QStringLiteral("  wirklich löschen?"),
                            ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) == ui::mrYes) {
-            if (editing(q))
-                q.Cancel();
-            q.Delete();
+            QCoreApplication::processEvents();
+            guarded(25220, QStringLiteral("Fehler beim Löschen eines Datensatzes."), Report::Box, [&] {
+                const int nr = q.FieldByName(QStringLiteral("Nr")).AsInteger();
+                const int zeile = q.RecNo();
+                if (editing(q))
+                    q.Cancel();
+                // Read the table anew first: others may have changed it meanwhile.
+                m_modul.OpenQMain();
+                if (!q.Active() || !q.Locate(QStringLiteral("nr"), nr))
+                    return;
+                q.Delete();
+                // The row that now stands where the deleted one stood.
+                if (zeile <= q.RecordCount())
+                    q.SetRecNo(zeile);
+            });
+        } else {
+            QCoreApplication::processEvents();
         }
+        SetUndoArray();
         SetRecordControls();
     });
 }
 
 void TAdressViewerF::miCancelClick()
 {
+    const TCaretHalter caret(fokusFeld());
     guarded(25230, QStringLiteral("Fehler nach Abbrechen der Bearbeitung."), Report::LogAndBox, [&] {
         if (editing(Q())) {
             Q().Cancel();
@@ -1039,7 +1186,7 @@ void TAdressViewerF::mmiBearbeitenClick()
         klemmbrettKnoepfe(fokus);
         SetViewerTextEintraege(*this, m_editor.NrOf(fokus) ? fokus : nullptr, UndoMoeglich(fokus), false);
         for (const char* name : {"miPostanschriftkopieren1", "miPostanschriftkopieren2"})
-            aktionAn(name, AVFieldEventsActive && Q().Active() && !Q().IsEmpty());
+            aktionAn(name, AVFieldEventsActive && !AVDBOperationActive && Q().Active() && !Q().IsEmpty());
     });
 }
 
@@ -1058,7 +1205,7 @@ void TAdressViewerF::mmiDatensatzClick()
         wie("miDelete", "SPDelete");
         wie("miCancel", "SPCancel");
         for (const char* name : {"miPostadresseerstellen1", "miPostAdresseerstellen2"})
-            aktionAn(name, Q().Active() && !Q().IsEmpty());
+            aktionAn(name, !AVDBOperationActive && Q().Active() && !Q().IsEmpty());
     });
 }
 

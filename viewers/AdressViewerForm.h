@@ -9,6 +9,7 @@
 
 #include "core/AdressEditor.h"
 #include "core/DaMoKR.h"
+#include "core/EditorTasten.h"
 #include "core/Globals.h"
 #include "core/ModulEditor.h"
 #include "core/ModulGrid.h"
@@ -90,6 +91,8 @@ public:
     void TextBefehl(TModulEditor::TTextAktion aktion);
     bool UndoMoeglich(const QWidget* control) const;
     void SysTimerTimer();
+    // Starts editing and selects the control's text.
+    void EDBEdit1DblClick(QWidget* control);
 
     // ---- Links, postal address, picture
     void EMailDropDown(int nr);
@@ -148,6 +151,11 @@ private:
     bool m_shown = false;
     bool m_closing = false;
 };
+
+// The key set under which a key in the control may start editing the
+// browsing record; false when the control has none (its own change then
+// starts editing).
+bool ViewerTastenArt(const QWidget* control, TEingabeArt& art);
 
 // Opens the address table of AdressViewerVerwaltung.DBPfad and shows the
 // viewer modally (ModalStatus 804) on GotoNr when it exists. Nothing opens,

@@ -335,6 +335,7 @@ void TModulViewerF::buildForm()
                     qobject_cast<QSpinBox*>(w)->setValue(v.toInt());
             });
     }
+    SetViewerHilfe(*this, m_art.Kind);
 }
 
 // ---- Date, time and spin controls

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,6 +11,7 @@
 
 #include "core/EMailLinks.h"
 #include "core/HelpContext.h"
+#include "platform/ui/HintPanel.h"
 
 namespace {
 
@@ -39,6 +41,41 @@ void setze(QWidget& fenster, const QString& name, bool an)
     if (auto* a = fenster.findChild<QAction*>(name))
         a->setEnabled(an);
 }
+
+// The task and note windows' topics of the commands their viewers share.
+struct THilfeThema {
+    const char* Name;
+    int Aufgabe, Notiz;
+};
+constexpr THilfeThema kHilfe[] = {
+    {"SPFiltern", 420, 420},        {"SPUndoFiltern", 420, 420},     {"miSuchfiltersetzen", 420, 420},
+    {"miSuchfilteraufheben", 420, 420}, {"miLoeschenMenue", 2220, 2620}, {"miLoeschen", 2220, 2620},
+    {"miEMailsenden", 1800, 1800},  {"TBEMail", 1800, 1800},         {"miInternetverbindung", 1810, 1810},
+    {"TBInternet", 1810, 1810},     {"miUndo1", 270, 270},           {"pmiUndo", 270, 270},
+    {"miCut", 275, 275},            {"pmiCut", 275, 275},            {"TBCut", 275, 275},
+    {"miCopy", 280, 280},           {"pmiCopy", 280, 280},           {"TBCopy", 280, 280},
+    {"miPaste", 285, 285},          {"pmiPaste", 285, 285},          {"TBPaste", 285, 285},
+    {"miDeleteText", 290, 290},     {"pmiDeleteText", 290, 290},     {"miMarkieren", 295, 295},
+    {"pmiMarkieren", 295, 295},     {"TBMarkAll", 295, 295},         {"miFirst", 330, 330},
+    {"miPrior", 335, 335},          {"miNext", 340, 340},            {"miLast", 345, 345},
+    {"miInsert", 350, 350},         {"miEdit", 355, 355},            {"pmiEdit", 355, 355},
+    {"miPost", 360, 360},           {"miDelete", 365, 365},          {"miCancel", 370, 370},
+};
+
+// F1 that no control took: the topic of the window's focused control,
+// else the index.
+class THilfeTaste : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+            ShowHelpContext(ui::HelpContextOf(static_cast<QWidget*>(watched)->focusWidget()));
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 bool hatAuswahl(const QWidget* w)
 {
@@ -118,8 +155,8 @@ TViewerMenues BaueViewerMenues(QWidget& fenster, const TViewerTexte& texte, cons
     eintrag(f, m.Suchen, QStringLiteral("miSuchfilteraufheben"), QStringLiteral("Suchfilter &aufheben"),
             b.FilterAufheben);
     QMenu* hilfe = menue(m.Leiste, nullptr, "mmiHilfe", QStringLiteral("&Hilfe"));
-    eintrag(f, hilfe, QStringLiteral("miHilfeindex1"), QStringLiteral("Hilf&eindex..."), [] { ShowHelpContext(0); },
-            QKeySequence(Qt::Key_F1));
+    eintrag(f, hilfe, QStringLiteral("miHilfeindex1"), QStringLiteral("Hilf&eindex...\tF1"),
+            [] { ShowHelpContext(0); });
 
     m.Werkzeug = new QToolBar(&fenster);
     m.Werkzeug->setObjectName(QStringLiteral("ToolBar1"));
@@ -157,6 +194,15 @@ TViewerMenues BaueViewerMenues(QWidget& fenster, const TViewerTexte& texte, cons
     m.Feld->addSeparator();
     eintrag(f, m.Feld, QStringLiteral("pmiEdit"), QStringLiteral("&Datensatz bearbeiten"), b.Bearbeiten);
     return m;
+}
+
+void SetViewerHilfe(QWidget& fenster, int art)
+{
+    if (art == 2 || art == 3)
+        for (const THilfeThema& t : kHilfe)
+            ui::SetHelpContextOf(fenster, QLatin1String(t.Name), art == 2 ? t.Aufgabe : t.Notiz);
+    fenster.installEventFilter(new THilfeTaste(&fenster));
+    ui::InstallMenuHelp(fenster, [](int thema) { ShowHelpContext(thema); });
 }
 
 void SetViewerLinkEintraege(QWidget& fenster, const QStringList& mail, const QStringList& web)

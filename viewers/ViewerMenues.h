@@ -51,7 +51,7 @@ struct TViewerMenues {
 // the link entries (TViewerTexte), miBeenden1, miUndo1, miCut, miCopy,
 // miPaste, miDeleteText, miMarkieren, miFirst .. miLast, miInsert, miEdit,
 // miPost, miDelete, miCancel, miSuchfiltersetzen, miSuchfilteraufheben,
-// miHilfeindex1; the pop-up pmiUndo .. pmiEdit.
+// miHilfeindex1 (the help index); the pop-up pmiUndo .. pmiEdit.
 TViewerMenues BaueViewerMenues(QWidget& fenster, const TViewerTexte& texte, const TViewerBefehle& befehle);
 
 // The link entries of "&Datei" for the record's addresses: the first shows
@@ -61,3 +61,9 @@ void SetViewerLinkEintraege(QWidget& fenster, const QStringList& mail, const QSt
 // Cut, copy, paste and mark all of the menus follow the tool buttons;
 // delete needs a selection in the focused field, undo what kannUndo says.
 void SetViewerTextEintraege(QWidget& fenster, QWidget* fokus, bool kannUndo, bool popup);
+
+// Help, once the window is built: F1 opens the topic of the focused control
+// (in a menu: of the highlighted item), else the help index. The task (art
+// 2) and note (3) viewers' commands take their windows' topics; the others
+// have those of the shared record and filter bars.
+void SetViewerHilfe(QWidget& fenster, int art);

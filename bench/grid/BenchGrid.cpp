@@ -4,6 +4,10 @@
 // rows.
 //   bench_grid              both sizes
 //   bench_grid 20000 ...    the given sizes
+// BENCH_GRID_ORDNER=dir keeps the filled table in dir/<size> and takes it
+// from there on the next run (the fill of a million rows takes minutes);
+// BENCH_GRID_NUR=text times only the commands whose name holds text;
+// BENCH_GRID_NUR_INDEX=1 only the indexed way (for a profile).
 // Prints figures only; never fails on a time.
 #include <QApplication>
 #include <QDir>
@@ -59,21 +63,41 @@ int ersteZeilen(ui::DataSetModel& model)
 // repeat of the same command a moment before.
 std::function<void()> schreibe;
 
+// BENCH_GRID_PERF=fifo: the control fifo of "perf record --control
+// fifo:<fifo> -D -1", which then records the indexed way only.
+void perfSteuerung(bool indexed, const char* befehl)
+{
+    const QByteArray fifo = qgetenv("BENCH_GRID_PERF");
+    if (fifo.isEmpty() || !indexed)
+        return;
+    QFile f(QString::fromLocal8Bit(fifo));
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(befehl);
+        f.close();
+    }
+}
+
 // The command without the indexes, then with them (each after the
 // untimed step vorher, which puts the list back where the command starts).
 void messe(const char* name, ui::DataSetModel& model, const std::function<void()>& befehl,
            const std::function<void()>& vorher = {})
 {
-    QString zeilen[2];
-    for (int mitIndex = 0; mitIndex < 2; ++mitIndex) {
+    const QString nur = qEnvironmentVariable("BENCH_GRID_NUR");
+    if (!nur.isEmpty() && !QLatin1String(name).contains(nur))
+        return;
+    QString zeilen[2] = {QStringLiteral("-"), QString()};
+    const int ab = qEnvironmentVariableIsSet("BENCH_GRID_NUR_INDEX") ? 1 : 0;
+    for (int mitIndex = ab; mitIndex < 2; ++mitIndex) {
         db::SetIndexesUsed(mitIndex == 1);
         if (vorher)
             vorher();
         if (schreibe)
             schreibe();
+        perfSteuerung(mitIndex == 1, "enable\n");
         const Stopwatch uhr;
         befehl();
         const int rows = ersteZeilen(model);
+        perfSteuerung(mitIndex == 1, "disable\n");
         zeilen[mitIndex] = QStringLiteral("%1, %2 rows").arg(uhr.elapsed()).arg(rows);
     }
     out << QStringLiteral("  %1 unindexed %2\n  %3   indexed %4\n")
@@ -87,11 +111,13 @@ void messe(const char* name, ui::DataSetModel& model, const std::function<void()
 void laufe(int n)
 {
     QTemporaryDir tmp;
-    const QString folder = tmp.path() + QStringLiteral("/data");
+    const QString kept = qEnvironmentVariable("BENCH_GRID_ORDNER");
+    const QString folder = kept.isEmpty() ? tmp.path() + QStringLiteral("/data") : kept + QStringLiteral("/%1").arg(n);
+    const bool filled = !kept.isEmpty() && !QDir(folder).entryList({QStringLiteral("krdaten.db")}, QDir::Files).isEmpty();
     QDir().mkpath(folder);
     out << QStringLiteral("== %1 addresses\n").arg(n);
     out.flush();
-    {
+    if (!filled) {
         const Stopwatch uhr;
         FuelleAdressen(folder, n);
         out << QStringLiteral("  (table filled in %1)\n").arg(uhr.elapsed());

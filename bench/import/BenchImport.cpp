@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <sys/resource.h>
+
 #include "bench/support/Stopwatch.h"
 #include "core/Globals.h"
 #include "core/TabellenSchema.h"
@@ -57,11 +59,11 @@ double importiere(const QString& ordner, const QString& text)
         e.Auswahl = true;
     }
     a.frage = [](const QString&, int) { return DuplikatAntwort::Ignorieren; };
-    QElapsedTimer t;
-    t.start();
+    Stopwatch t;
     ImportCSV(a);
-    const double s = t.nsecsElapsed() / 1e9;
-    std::printf("  %d added, %d rejected\n", ImportZaehler.Hinzugefuegt, ImportZaehler.Abgebrochen);
+    const double s = t.wallSeconds();
+    std::printf("  %d added, %d rejected; %s, %.0f us cpu per row\n", ImportZaehler.Hinzugefuegt, ImportZaehler.Abgebrochen,
+                qPrintable(t.elapsed()), t.cpuSeconds() * 1e6 / kAnzahl);
     return s;
 }
 
@@ -73,6 +75,11 @@ int main(int argc, char** argv)
     if (argc > 1 && std::atoi(argv[1]) > 0)
         kAnzahl = std::atoi(argv[1]);
     QTemporaryDir tmp;
+    // MIRVELO_BENCH_KEEP=1 keeps the folder (its path is printed) to look at the files.
+    if (qEnvironmentVariableIsSet("MIRVELO_BENCH_KEEP")) {
+        tmp.setAutoRemove(false);
+        std::printf("folder: %s\n", qPrintable(tmp.path()));
+    }
     const QString ordner = tmp.path() + QStringLiteral("/data");
     QDir().mkpath(ordner);
     db::Query q;
@@ -98,6 +105,8 @@ int main(int argc, char** argv)
     const QString skript = QStringLiteral("CREATE TABLE a(%1);\n.mode csv\n.separator ;\n.import --skip 1 %2 a\n")
                                .arg(ddl.join(QStringLiteral(", ")), csv);
     QProcess p;
+    rusage vorher{};
+    getrusage(RUSAGE_CHILDREN, &vorher);
     QElapsedTimer t;
     t.start();
     p.start(QStringLiteral("sqlite3"), {ziel});
@@ -105,7 +114,12 @@ int main(int argc, char** argv)
     p.closeWriteChannel();
     p.waitForFinished(-1);
     const double shell = t.nsecsElapsed() / 1e9;
-    std::printf("sqlite3 .import: %.2f s, %.0f rows/s\n", shell, kAnzahl / shell);
+    rusage nachher{};
+    getrusage(RUSAGE_CHILDREN, &nachher);
+    const auto sekunden = [](const timeval& a, const timeval& b) { return (b.tv_sec - a.tv_sec) + (b.tv_usec - a.tv_usec) / 1e6; };
+    const double shellCpu = sekunden(vorher.ru_utime, nachher.ru_utime) + sekunden(vorher.ru_stime, nachher.ru_stime);
+    std::printf("sqlite3 .import: %.2f s, %.0f rows/s (cpu %.2f s, %.1f us per row)\n", shell, kAnzahl / shell, shellCpu,
+                shellCpu * 1e6 / kAnzahl);
     std::printf("ratio (empty table / shell): %.2f\n", shell / leer);
     return 0;
 }

@@ -8,6 +8,10 @@
 // insert rate) and the rest through plain SQLite, the text index built
 // after them. The reorganisation runs in a fresh process of this program
 // ("--reorg <folder>"), so that its peak memory is its own.
+//
+// "--restore <folder> [runs]" measures only backup and restore of the
+// tables of a kept data folder (BENCH_KEEP=1 keeps the run's folder), each
+// run with wall and processor time and the machine's load.
 
 #include <QCoreApplication>
 #include <QDate>
@@ -25,6 +29,7 @@
 #include "admin/ReOrg.h"
 #include "admin/Sicherung.h"
 #include "bench/support/AdressenFuellen.h"
+#include "bench/support/Stopwatch.h"
 #include "core/TabellenSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -82,20 +87,94 @@ long ReorgPeakMB(const QString& daten, TReOrgErgebnis& e, double& sekunden, long
     return teile.at(4).toLong();
 }
 
-// synced: and on the disk, as the backup's copy is before it reports success.
-double PlainCopy(const QStringList& dateien, const QString& ziel, bool synced)
+// synced: and on the disk, as the backup's copy is before it reports
+// success. Files already in the folder are replaced, as a copy over them
+// does (their space and cached pages are given back first).
+void PlainCopy(const QStringList& dateien, const QString& ziel, bool synced)
 {
-    QDir().mkpath(ziel);
-    QElapsedTimer uhr;
-    uhr.start();
     for (const QString& d : dateien) {
         const QString kopie = ziel + u'/' + QFileInfo(d).fileName();
+        QFile::remove(kopie);
         QFile::copy(d, kopie);
         QFile f(kopie);
         if (synced && f.open(QIODevice::ReadWrite))
             ::fsync(f.handle());
     }
-    return Sekunden(uhr);
+}
+
+QString Last()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().split(' ').mid(0, 3).join(' ')) : QString();
+}
+
+struct TZeit {
+    double wall = 0;
+    double cpu = 0;
+};
+
+template <typename F>
+TZeit Miss(F&& schritt)
+{
+    Stopwatch uhr;
+    schritt();
+    return {uhr.wallSeconds(), uhr.cpuSeconds()};
+}
+
+QString Text(const TZeit& z, const TZeit& plain, const TZeit& synced, const TZeit* ueber = nullptr)
+{
+    return QStringLiteral("%1 s (cpu %2 s; %3x, %4x synced%5)")
+        .arg(z.wall, 0, 'f', 2)
+        .arg(z.cpu, 0, 'f', 2)
+        .arg(z.wall / plain.wall, 0, 'f', 1)
+        .arg(z.wall / synced.wall, 0, 'f', 1)
+        .arg(ueber ? QStringLiteral(", %1x over").arg(z.wall / ueber->wall, 0, 'f', 1) : QString());
+}
+
+// Backup and restore of the given tables of the data folder against a
+// plain copy, unsynced and synced, of the same files into an empty folder
+// and, for the restore, unsynced over the files of a folder ("over"), as
+// a restore replaces the data folder's files.
+void BackupUndRestore(const QStringList& dateien, const QString& daten, const QString& arbeit, int laeufe)
+{
+    qint64 bytes = 0;
+    for (const QString& d : dateien)
+        bytes += QFileInfo(d).size();
+    for (int lauf = 1; lauf <= laeufe; ++lauf) {
+        const QString last = Last();
+        for (const char* ordner : {"/plain", "/synced"}) {
+            QDir(arbeit + QLatin1String(ordner)).removeRecursively();
+            QDir().mkpath(arbeit + QLatin1String(ordner));
+        }
+        const TZeit plain = Miss([&] { PlainCopy(dateien, arbeit + QStringLiteral("/plain"), false); });
+        const TZeit synced = Miss([&] { PlainCopy(dateien, arbeit + QStringLiteral("/synced"), true); });
+        const TZeit ueber = Miss([&] { PlainCopy(dateien, arbeit + QStringLiteral("/plain"), false); });
+        const QString backup = arbeit + QStringLiteral("/backup");
+        QDir(backup).removeRecursively();
+        QDir().mkpath(backup);
+        int r = 0;
+        const TZeit bak = Miss([&] { r = win::CopyFilesToFolder(dateien, backup); });
+        QStringList zurueck;
+        for (const QString& f : QDir(backup).entryList(QDir::Files))
+            zurueck << backup + u'/' + f;
+        TRestoreErgebnis rr;
+        const TZeit rest = Miss([&] { rr = RestoreDateien(zurueck, daten); });
+        std::printf("%.0f MB, load %s: plain copy %.2f s (cpu %.2f s), synced %.2f s (cpu %.2f s), over %.2f s (cpu %.2f s); "
+                    "backup %s, result %d; restore with checks %s, result %d\n",
+                    bytes / 1048576.0, qPrintable(last), plain.wall, plain.cpu, synced.wall, synced.cpu, ueber.wall, ueber.cpu,
+                    qPrintable(Text(bak, plain, synced)), r, qPrintable(Text(rest, plain, synced, &ueber)), rr.Result);
+        if (rr.Result != 0)
+            std::fprintf(stderr, "%s\n", qPrintable(rr.Ursache));
+        std::fflush(stdout);
+    }
+}
+
+QStringList Tabellen(const QString& daten)
+{
+    QStringList dateien;
+    for (const QString& f : QDir(daten).entryList({QStringLiteral("*.db")}, QDir::Files))
+        dateien << QDir(daten).filePath(f);
+    return dateien;
 }
 
 } // namespace
@@ -105,6 +184,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc > 2 && QByteArray(argv[1]) == "--reorg")
         return ReorgKind(QString::fromLocal8Bit(argv[2]));
+    if (argc > 2 && QByteArray(argv[1]) == "--restore") {
+        const QString daten = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+        QTemporaryDir arbeit(daten + QStringLiteral("/../restore-XXXXXX"));
+        BackupUndRestore(Tabellen(daten), daten, arbeit.path(), argc > 3 ? QString::fromLatin1(argv[3]).toInt() : 3);
+        return 0;
+    }
     const int anzahl = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
     QTemporaryDir tmp;
     tmp.setAutoRemove(qEnvironmentVariableIsEmpty("BENCH_KEEP")); // kept: the files for a closer look
@@ -132,29 +217,12 @@ int main(int argc, char** argv)
                 "started)\n",
                 e.Success ? "ok" : "FAILED", e.Kopiert, reorg, e.Kopiert / reorg, (e.Kopiert / reorg) / rate, peak, startMB);
     std::fflush(stdout);
+    BackupUndRestore(Tabellen(daten), daten, tmp.path(), 1);
+    if (!tmp.autoRemove())
+        std::printf("kept: %s\n", qPrintable(daten));
+
     QElapsedTimer uhr;
-
-    const QStringList dateien{QDir(daten).filePath(QDir(daten).entryList({QStringLiteral("krdaten.db")}, QDir::Files).at(0))};
-    const double plain = PlainCopy(dateien, tmp.path() + QStringLiteral("/plain"), false);
-    const double synced = PlainCopy(dateien, tmp.path() + QStringLiteral("/synced"), true);
-    const QString backup = tmp.path() + QStringLiteral("/backup");
-    QDir().mkpath(backup);
     uhr.start();
-    const int r = win::CopyFilesToFolder(dateien, backup);
-    const double bak = Sekunden(uhr);
-    QStringList zurueck;
-    for (const QString& f : QDir(backup).entryList(QDir::Files))
-        zurueck << backup + u'/' + f;
-    uhr.restart();
-    const TRestoreErgebnis rr = RestoreDateien(zurueck, daten);
-    const double rest = Sekunden(uhr);
-    std::printf("%.0f MB: plain copy %.2f s, synced %.2f s; backup %.2f s (%.1fx, %.1fx synced; result %d); restore with "
-                "checks %.2f s (%.1fx, %.1fx synced; result %d)\n",
-                QFileInfo(dateien.at(0)).size() / 1048576.0, plain, synced, bak, bak / plain, bak / synced, r, rest,
-                rest / plain, rest / synced, rr.Result);
-    std::fflush(stdout);
-
-    uhr.restart();
     db::Query q;
     q.SetDatabaseName(daten);
     q.SQL().SetLines({QStringLiteral("SELECT * FROM krdaten.db"), QStringLiteral("WHERE"), QStringLiteral("(nr >= 1)"),

@@ -22,6 +22,8 @@ public:
             .arg(m_wall.nsecsElapsed() / 1e6, 0, 'f', 1)
             .arg((cpuNs() - m_cpu) / 1e6, 0, 'f', 1);
     }
+    double wallSeconds() const { return m_wall.nsecsElapsed() / 1e9; }
+    double cpuSeconds() const { return (cpuNs() - m_cpu) / 1e9; }
     // The same, and a restart for the next step.
     QString lap()
     {

@@ -343,16 +343,22 @@ void DatabaseImpl::readIndexes(sql::TableInfo& info)
     const QString order = sql::OrderIndexName(info.table, QString()).toLower();
     const QString text = sql::TextIndexName(info.table);
     sqlite3_stmt* stmt = prepare(QStringLiteral("SELECT type, name FROM %1.sqlite_master WHERE (type = 'index' AND tbl_name = ?1) "
-                                                "OR (type = 'table' AND name = ?2)").arg(schema),
+                                                "OR (type = 'table' AND name = ?2) OR (type = 'trigger' AND name = ?3)")
+                                     .arg(schema),
                                  info.fileName);
     const QByteArray t = utf8(info.table);
     const QByteArray x = utf8(text);
+    const QByteArray insertTrigger = utf8(text + QStringLiteral("_ai"));
     sqlite3_bind_text(stmt, 1, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(stmt, 2, x.constData(), static_cast<int>(x.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 3, insertTrigger.constData(), static_cast<int>(insertTrigger.size()), SQLITE_TRANSIENT);
+    bool kept = false;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
         const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))).toLower();
-        if (type == u"table")
+        if (type == u"trigger")
+            kept = true;
+        else if (type == u"table")
             info.textIndex = text;
         else if (name.startsWith(plain))
             info.indexed.push_back(name.mid(plain.size()));
@@ -362,6 +368,11 @@ void DatabaseImpl::readIndexes(sql::TableInfo& info)
             info.orderIndexed.push_back(name.mid(order.size()));
     }
     sqlite3_finalize(stmt);
+    // Without its insert trigger the text index misses rows (set aside by a
+    // large import that did not end): it counts as missing, so nothing is
+    // narrowed through it and CreateTextIndex builds it anew.
+    if (!kept)
+        info.textIndex.clear();
     if (info.textIndex.isEmpty())
         return;
     stmt = prepare(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, sql::QuoteIdent(text)), info.fileName);
@@ -955,6 +966,8 @@ QString columnIndexSql(const sql::TableInfo& info, const QString& column, AsideI
         index = sql::OrderIndexName(info.table, name);
         expr = q + QStringLiteral(" COLLATE ") + QLatin1String(kGermanCollation);
         break;
+    case AsideIndex::Kind::Text:
+        throw DbError(DbError::Kind::State, QStringLiteral("Der Textindex ist kein Spaltenindex."), tableName);
     }
     return QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON %3 (%4)")
         .arg(sql::QuoteIdent(info.schema), sql::QuoteIdent(index), sql::QuoteIdent(info.table), expr);
@@ -1264,12 +1277,33 @@ bool Database::SetIndexesAside(const QString& tableName)
                                                                          : sql::IndexName(t.info.table, c, kind == AsideIndex::Kind::Upper);
                     d->exec(QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(sql::QuoteIdent(t.info.schema), sql::QuoteIdent(name)),
                             tableName);
-                    aside.push_back({c, kind});
+                    aside.push_back({c, kind, {}, 0});
                 }
             };
             take(t.info.indexed, AsideIndex::Kind::Plain);
             take(t.info.upperIndexed, AsideIndex::Kind::Upper);
             take(t.info.orderIndexed, AsideIndex::Kind::Order);
+            if (!t.info.textIndex.isEmpty()) {
+                // The text index keeps the rows there now (changes of them
+                // included) and takes the new ones at the end in one go. Its
+                // insert trigger is gone meanwhile, which marks it incomplete
+                // should the import never end (readIndexes).
+                AsideIndex x;
+                x.kind = AsideIndex::Kind::Text;
+                for (const QString& c : t.info.textColumns)
+                    x.textColumns << c;
+                sqlite3_stmt* top = d->prepare(QStringLiteral("SELECT max(rowid) FROM %1.%2")
+                                                   .arg(sql::QuoteIdent(t.info.schema), sql::QuoteIdent(t.info.table)),
+                                               tableName);
+                x.watermark = sqlite3_step(top) == SQLITE_ROW ? sqlite3_column_int64(top, 0) : 0;
+                sqlite3_finalize(top);
+                const TextIndexSql sqlText = textIndexSql(t.info.schema, t.info.table, x.textColumns);
+                for (const QString& drop : sqlText.dropTriggers())
+                    d->exec(drop, tableName);
+                for (const QString& trigger : sqlText.triggers(x.watermark))
+                    d->exec(trigger, tableName);
+                aside.push_back(std::move(x));
+            }
         });
     } catch (...) {
         ReleaseExclusive(tableName);
@@ -1305,19 +1339,23 @@ void Database::RestoreIndexes(const QString& tableName)
         }
     };
     cache(kBulkCacheKiB);
+    const auto restore = [&](AttachedTable& t, const AsideIndex& x) {
+        if (x.kind == AsideIndex::Kind::Text)
+            d->fillTextIndex(t.info.schema, t.info.table, tableName, x.textColumns, x.watermark);
+        else
+            d->exec(columnIndexSql(t.info, x.column, x.kind, tableName), tableName);
+    };
     try {
         d->changeIndexes(tableName, [&](AttachedTable& t) {
             for (const AsideIndex& x : aside)
-                d->exec(columnIndexSql(t.info, x.column, x.kind, tableName), tableName);
+                restore(t, x);
         });
     } catch (const DbError&) {
         for (const AsideIndex& x : aside) {
             try {
-                d->changeIndexes(tableName, [&](AttachedTable& t) {
-                    d->exec(columnIndexSql(t.info, x.column, x.kind, tableName), tableName);
-                });
+                d->changeIndexes(tableName, [&](AttachedTable& t) { restore(t, x); });
             } catch (const DbError& e) {
-                failed << x.column;
+                failed << (x.kind == AsideIndex::Kind::Text ? sql::TextIndexName(d->ResolveTable(tableName).table) : x.column);
                 reason = e.text();
             }
         }
@@ -1342,30 +1380,40 @@ void DatabaseImpl::endBulk()
     bulk.clear();
 }
 
+void DatabaseImpl::fillTextIndex(const QString& schema, const QString& table, const QString& fileName, const QStringList& columns,
+                                 qint64 watermark)
+{
+    const TextIndexSql sqlText = textIndexSql(schema, table, columns);
+    // The trigram index holds its new terms in memory up to this size
+    // before it writes a segment: larger means fewer segments to merge.
+    const QString config = QStringLiteral("INSERT INTO %1.%2 (%2, rank) VALUES ('hashsize', %3)")
+                               .arg(sql::QuoteIdent(schema), sql::QuoteIdent(sqlText.index));
+    exec(config.arg(kBulkTextHashBytes), fileName);
+    sqlite3_stmt* fill = prepare(sqlText.fill, fileName);
+    sqlite3_bind_int64(fill, 1, watermark);
+    try {
+        run(fill, fileName);
+    } catch (...) {
+        sqlite3_finalize(fill);
+        throw;
+    }
+    sqlite3_finalize(fill);
+    exec(config.arg(kTextHashBytes), fileName);
+    for (const QString& drop : sqlText.dropTriggers())
+        exec(drop, fileName);
+    for (const QString& trigger : sqlText.triggers(-1))
+        exec(trigger, fileName);
+}
+
 void Database::Commit()
 {
     if (!d->inTransaction())
         throw DbError(DbError::Kind::State, QStringLiteral("Es läuft keine Transaktion."));
     // Text indexes of bulk-written tables take the rows added meanwhile in
     // one statement and get their triggers back, all within the transaction.
-    for (const BulkTable& x : d->bulk) {
-        if (x.columns.isEmpty())
-            continue;
-        const TextIndexSql sqlText = textIndexSql(x.schema, x.table, x.columns);
-        sqlite3_stmt* fill = d->prepare(sqlText.fill, x.fileName);
-        sqlite3_bind_int64(fill, 1, x.watermark);
-        try {
-            d->run(fill, x.fileName);
-        } catch (...) {
-            sqlite3_finalize(fill);
-            throw;
-        }
-        sqlite3_finalize(fill);
-        for (const QString& drop : sqlText.dropTriggers())
-            d->exec(drop, x.fileName);
-        for (const QString& trigger : sqlText.triggers(-1))
-            d->exec(trigger, x.fileName);
-    }
+    for (const BulkTable& x : d->bulk)
+        if (!x.columns.isEmpty())
+            d->fillTextIndex(x.schema, x.table, x.fileName, x.columns, x.watermark);
     d->exec(QStringLiteral("COMMIT"), {});
     d->endBulk();
     d->releaseUnused();

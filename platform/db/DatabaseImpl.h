@@ -35,6 +35,10 @@ struct AttachedTable {
 // written in bulk.
 constexpr int kTableCacheKiB = -16000;
 constexpr int kBulkCacheKiB = -262144;
+// Memory of the text index for terms not yet written (SQLite's default),
+// and while it takes the rows of a large import at once.
+constexpr int kTextHashBytes = 1048576;
+constexpr int kBulkTextHashBytes = 67108864;
 
 // A table written in bulk in the running transaction; its text index
 // (columns empty: none) takes the rows above the watermark at the commit.
@@ -47,11 +51,14 @@ struct BulkTable {
     qint64 watermark = 0; // the highest rowid when the bulk began
 };
 
-// A column index set aside for a bulk import, made again at its end.
+// An index set aside for a bulk import, made again at its end: a column
+// index, or the text index that takes the rows above the watermark then.
 struct AsideIndex {
-    enum class Kind { Plain, Upper, Order };
+    enum class Kind { Plain, Upper, Order, Text };
     QString column;
     Kind kind = Kind::Plain;
+    QStringList textColumns; // Text
+    qint64 watermark = 0;    // Text
 };
 
 struct DatabaseImpl final : sql::Catalog {
@@ -88,6 +95,10 @@ struct DatabaseImpl final : sql::Catalog {
     // Index upkeep: SQLite statements run in one write transaction on the
     // table, which is read anew afterwards.
     void changeIndexes(const QString& tableName, const std::function<void(AttachedTable&)>& change);
+    // The text index takes the rows above the watermark and gets its
+    // triggers back (inside the caller's transaction).
+    void fillTextIndex(const QString& schema, const QString& table, const QString& fileName, const QStringList& columns,
+                       qint64 watermark);
 
     // A statement kept for the table while it stays attached (reset after use).
     sqlite3_stmt* cached(const sql::TableInfo& table, const QString& sql, const QString& original);

@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -336,6 +339,77 @@ int compareGerman(void*, int n1, const void* p1, int n2, const void* p2)
     return ka.size() == kb.size() ? 0 : (ka.size() < kb.size() ? -1 : 1);
 }
 
+// Hits of the text index: for each row that a lookup found, the first
+// column holding a match (plus one; 0 for none). Filled by the lookup's
+// mv_textcol, read by mv_texthint in the exact condition of the same
+// statement, which then checks that column first. Only ever a hint: the
+// exact condition stands whatever it says.
+struct TextHits {
+    static constexpr qint64 kMaxRow = qint64(1) << 24; // larger keys get no hint
+    std::map<std::string, std::vector<unsigned char>, std::less<>> columns;
+};
+
+// mv_textcol(index, key): an auxiliary function of the text index; notes
+// under key the column of the row's first match and is always 1, so that
+// "... MATCH q AND mv_textcol(...)" finds the rows of the MATCH alone.
+void sqlTextColumn(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    sqlite3_result_int(ctx, 1);
+    auto* hits = static_cast<TextHits*>(api->xUserData(fts));
+    const auto* key = argc > 0 ? sqlite3_value_text(argv[0]) : nullptr;
+    if (!hits || !key)
+        return;
+    std::vector<unsigned char>& columns = hits->columns[reinterpret_cast<const char*>(key)];
+    if (!api->xGetAuxdata(fts, 0)) {
+        // The first row of this lookup: hints of an earlier one go.
+        std::fill(columns.begin(), columns.end(), 0);
+        api->xSetAuxdata(fts, hits, nullptr);
+    }
+    int count = 0;
+    int phrase = 0;
+    int column = 0;
+    int offset = 0;
+    if (api->xInstCount(fts, &count) != SQLITE_OK || count == 0
+        || api->xInst(fts, 0, &phrase, &column, &offset) != SQLITE_OK || column < 0 || column > 254)
+        return;
+    const qint64 row = api->xRowid(fts);
+    if (row < 0 || row >= TextHits::kMaxRow)
+        return;
+    const auto at = static_cast<size_t>(row);
+    if (columns.size() <= at)
+        columns.resize(std::max(at + 1, std::min(columns.size() * 2, static_cast<size_t>(TextHits::kMaxRow))), 0);
+    columns[at] = static_cast<unsigned char>(column + 1);
+}
+
+// mv_texthint(key, rowid): the column (from 0, in the text index) of the
+// row's first match noted under key, or NULL.
+void sqlTextHint(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto* hits = static_cast<const TextHits*>(sqlite3_user_data(ctx));
+    const auto* key = sqlite3_value_text(argv[0]);
+    const qint64 row = sqlite3_value_int64(argv[1]);
+    const auto it = key ? hits->columns.find(std::string_view(reinterpret_cast<const char*>(key),
+                                                               static_cast<size_t>(sqlite3_value_bytes(argv[0]))))
+                        : hits->columns.end();
+    if (it == hits->columns.end() || row < 0 || static_cast<quint64>(row) >= it->second.size()
+        || it->second[static_cast<size_t>(row)] == 0)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_int(ctx, it->second[static_cast<size_t>(row)] - 1);
+}
+
+fts5_api* ftsApi(sqlite3* db)
+{
+    fts5_api* api = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_pointer(stmt, 1, static_cast<void*>(&api), "fts5_api_ptr", nullptr);
+        sqlite3_step(stmt);
+    }
+    sqlite3_finalize(stmt);
+    return api && api->iVersion >= 2 ? api : nullptr;
+}
+
 } // namespace
 
 int CompareGerman(const char* a, int aLength, const char* b, int bLength)
@@ -439,6 +513,12 @@ void RegisterSqlFunctions(sqlite3* db)
     // keeping the index with SQLite's ASCII-only upper and spoiling it).
     sqlite3_create_function(db, "mvupper", 1, flags | SQLITE_INNOCUOUS, nullptr, sqlUpper, nullptr, nullptr);
     sqlite3_create_collation(db, kGermanCollation, SQLITE_UTF8, nullptr, compareGerman);
+    // The hints live as long as the connection (freed with mv_texthint).
+    auto* hits = new TextHits;
+    sqlite3_create_function_v2(db, "mv_texthint", 2, SQLITE_UTF8, hits, sqlTextHint, nullptr, nullptr,
+                               [](void* p) { delete static_cast<TextHits*>(p); });
+    if (fts5_api* api = ftsApi(db))
+        api->xCreateFunction(api, "mv_textcol", hits, sqlTextColumn, nullptr);
 }
 
 } // namespace db

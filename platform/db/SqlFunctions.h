@@ -20,6 +20,9 @@ namespace db {
 // mvkey(x): sort key of a text in the German order with case ignored
 //           (ä as a, ß as ss, accents dropped); other values are returned
 //           unchanged.
+// mv_texthint(key, rowid): the column (number in the text index) where a
+//           lookup "... MATCH q AND mv_textcol(<index>, key)" of the same
+//           statement found the row first, or NULL; a hint only.
 // Collation mvgerman: texts in the order of mvkey (the order indexes).
 void RegisterSqlFunctions(sqlite3* db);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/db/DbError.h"
 #include "platform/db/SqlFunctions.h"
@@ -1443,6 +1444,7 @@ public:
         struct Group {
             QString head; // pattern, escape, case flag
             QStringList values;
+            std::vector<const Expr*> columns; // the values' expressions
             QString single; // the term as written, for a group of one
             int slot = 0;
         };
@@ -1462,11 +1464,12 @@ public:
                                           upper ? QStringLiteral("1") : QStringLiteral("0"));
             auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.head == head; });
             if (g == groups.end()) {
-                groups.push_back({head, {}, gen(*t, scope), int(parts.size())});
+                groups.push_back({head, {}, {}, gen(*t, scope), int(parts.size())});
                 parts << QString();
                 g = groups.end() - 1;
             }
             g->values << gen(*value, scope);
+            g->columns.push_back(value);
         }
         // SQLite's limit of function arguments is 127 at the least.
         constexpr int kValuesPerCall = 100;
@@ -1476,12 +1479,45 @@ public:
                 continue;
             }
             QStringList calls;
+            if (const QString hint = hintedTerm(g.head, g.columns, scope); !hint.isEmpty())
+                calls << hint;
             for (int i = 0; i < g.values.size(); i += kValuesPerCall)
                 calls << QStringLiteral("mv_like_any(%1, %2)")
                              .arg(g.head, g.values.mid(i, kValuesPerCall).join(QLatin1String(", ")));
             parts[g.slot] = calls.join(QLatin1String(" OR "));
         }
         return parts;
+    }
+
+    // The group's check on the one column where the text index found the
+    // row first, put before the check of all values: "(hinted IS 1) OR
+    // all" is "all" (the hinted check is one of its terms, and IS 1 is
+    // never NULL), but a row found by the index mostly stops there,
+    // without reading every column. Empty without a hinted lookup of
+    // the values' table in this statement.
+    QString hintedTerm(const QString& head, const std::vector<const Expr*>& values, const Scope& scope)
+    {
+        if (!m_hintTable)
+            return {};
+        QString alias;
+        std::map<size_t, QString> byIndexColumn;
+        for (const Expr* v : values) {
+            const auto r = v->k == Expr::K::Col ? resolve(*v, scope) : std::nullopt;
+            if (!r || !r->source || r->source->info != m_hintTable)
+                return {};
+            alias = r->source->alias;
+            const auto& text = m_hintTable->textColumns;
+            const auto at = std::find(text.begin(), text.end(), r->def.name.toLower());
+            if (at != text.end())
+                byIndexColumn.emplace(static_cast<size_t>(at - text.begin()), r->sql);
+        }
+        if (byIndexColumn.empty())
+            return {};
+        QString cases;
+        for (const auto& [index, sql] : byIndexColumn)
+            cases += QStringLiteral(" WHEN %1 THEN %2").arg(index).arg(sql);
+        return QStringLiteral("(mv_like_any(%1, CASE mv_texthint(%2, %3.rowid)%4 END) IS 1)")
+            .arg(head, textHintKey(*m_hintTable), QuoteIdent(alias), cases);
     }
 
     static bool foldableLike(const Expr& t, const Expr*& value, const Expr*& pattern, bool& upper)
@@ -1558,7 +1594,7 @@ public:
             }
             queries.removeDuplicates();
             if (!queries.isEmpty())
-                parts.prepend(textLookup(table, alias, queries.join(QLatin1String(" OR "))));
+                parts.prepend(textLookup(table, alias, queries.join(QLatin1String(" OR ")), true));
             return u'(' + parts.join(QLatin1String(" OR ")) + u')';
         }
         if (e.k == Expr::K::Like) {
@@ -1632,11 +1668,19 @@ public:
         return true;
     }
 
-    static QString textLookup(const TableInfo& table, const QString& alias, const QString& query)
+    // With hints, the lookup notes the column of each row's first match
+    // (mv_textcol is always true), which the exact condition reads.
+    static QString textLookup(const TableInfo& table, const QString& alias, const QString& query, bool hints = false)
     {
-        const QString index = TextIndexName(table.table);
-        return QStringLiteral("(%1.rowid IN (SELECT rowid FROM %2.%3 WHERE %3 MATCH %4))")
-            .arg(QuoteIdent(alias), QuoteIdent(table.schema), QuoteIdent(index), LiteralSql(Value::Text(query)));
+        const QString index = QuoteIdent(TextIndexName(table.table));
+        const QString hint = hints ? QStringLiteral(" AND mv_textcol(%1, %2)").arg(index, textHintKey(table)) : QString();
+        return QStringLiteral("(%1.rowid IN (SELECT rowid FROM %2.%3 WHERE %3 MATCH %4%5))")
+            .arg(QuoteIdent(alias), QuoteIdent(table.schema), index, LiteralSql(Value::Text(query)), hint);
+    }
+
+    static QString textHintKey(const TableInfo& table)
+    {
+        return LiteralSql(Value::Text(table.schema + u'.' + TextIndexName(table.table)));
     }
 
     bool tableColumn(const Expr& e, const Scope& scope, const TableInfo& table, QString& column) const
@@ -1815,8 +1859,24 @@ public:
             items << rc.sql + QStringLiteral(" AS ") + QuoteIdent(rc.name);
         }
         plan.items = items.join(QLatin1String(", "));
+        bool aggregate = false;
+        for (const SelectItem& item : s.items)
+            if (item.expr && containsAggregate(*item.expr))
+                aggregate = true;
+        plan.lazy = s.from.size() == 1 && !s.from[0].sub && !s.distinct && s.groupBy.empty() && !s.having && !aggregate;
+        // The narrowing first: where it looks text up with hints, the
+        // exact condition reads them.
+        QString narrow;
+        const TableInfo* const outerHint = std::exchange(m_hintTable, nullptr); // of a statement around this one
+        if (plan.lazy && s.where && g_indexesUsed && b.scope.sources[0].info) {
+            const TableInfo& table = *b.scope.sources[0].info;
+            narrow = narrowing(*s.where, b.scope, table, b.scope.sources[0].alias);
+            if (narrow.contains(QLatin1String(" mv_textcol(")))
+                m_hintTable = &table;
+        }
         if (s.where)
             plan.where = gen(*s.where, b.scope);
+        m_hintTable = outerHint;
         if (!s.groupBy.empty()) {
             QStringList g;
             for (const auto& e : s.groupBy)
@@ -1826,21 +1886,13 @@ public:
         if (s.having)
             plan.having = gen(*s.having, b.scope);
 
-        bool aggregate = false;
-        for (const SelectItem& item : s.items)
-            if (item.expr && containsAggregate(*item.expr))
-                aggregate = true;
-        plan.lazy = s.from.size() == 1 && !s.from[0].sub && !s.distinct && s.groupBy.empty() && !s.having && !aggregate;
         if (plan.lazy) {
             plan.source = b.scope.sources[0].info;
             plan.sourceAlias = b.scope.sources[0].alias;
             plan.whereOnRowKey = !s.where || (plan.source && readsOnlyRowKey(*s.where, *plan.source));
             plan.whereRowKeyFloor = s.where && plan.source && onlyRowKeyFloor(*s.where, *plan.source);
-            if (s.where && g_indexesUsed && plan.source) {
-                const QString n = narrowing(*s.where, b.scope, *plan.source, plan.sourceAlias);
-                if (!n.isEmpty())
-                    plan.where = n + QStringLiteral(" AND (") + plan.where + u')';
-            }
+            if (!narrow.isEmpty())
+                plan.where = narrow + QStringLiteral(" AND (") + plan.where + u')';
             // Without the indexes nothing is read through them (keys in order, or the sort's values).
             if (!g_indexesUsed)
                 plan.from += QStringLiteral(" NOT INDEXED");
@@ -1934,6 +1986,8 @@ private:
     const QVariantMap& m_params;
     QString m_stmt;
     QString m_stmtText;
+    // The table whose text lookup in the statement being built notes hints.
+    const TableInfo* m_hintTable = nullptr;
     int m_aliasCount = 0;
 };
 

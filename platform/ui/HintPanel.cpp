@@ -116,6 +116,16 @@ void SetHelpContext(QAction& item, int helpContext)
     item.setProperty(kHelpContext, helpContext);
 }
 
+void SetHelpContextOf(QWidget& window, const QString& name, int helpContext)
+{
+    if (auto* item = window.findChild<QAction*>(name))
+        SetHelpContext(*item, helpContext);
+    else if (auto* menu = window.findChild<QMenu*>(name))
+        SetHelpContext(*menu->menuAction(), helpContext);
+    else if (auto* control = window.findChild<QWidget*>(name))
+        SetHelpContext(*control, helpContext);
+}
+
 int MenuHelpContext(const QMenu& menu, const QAction* item)
 {
     if (item) {

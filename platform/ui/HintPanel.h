@@ -5,6 +5,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QString;
 class QWidget;
 
 namespace ui {
@@ -23,6 +24,10 @@ void SetShowHint(QWidget& control, bool show);
 // its parents up to the window.
 void SetHelpContext(QWidget& control, int helpContext);
 int HelpContextOf(const QWidget* control);
+
+// The topic of the window's item, menu or control of that name (its
+// objectName), in this order; nothing when none has it.
+void SetHelpContextOf(QWidget& window, const QString& name, int helpContext);
 
 // A menu item's help topic; 0 for none. MenuHelpContext asks the item,
 // then the items that open the menus it sits in.

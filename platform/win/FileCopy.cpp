@@ -4,17 +4,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStorageInfo>
+
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace win {
 namespace {
 
+// One buffer for every step; larger ones were not faster (4 MB took
+// several times the processor time).
 constexpr qint64 kChunk = 256 * 1024;
 
 // A full medium is told apart from other write failures by the space left
 // (Qt reports a short write on a full disk without an error of its own).
-int writeFailure(const QSaveFile& out, const QString& folder, qint64 remaining)
+int writeFailure(const QFileDevice& out, const QString& folder, qint64 remaining)
 {
     if (out.error() == QFileDevice::ResourceError)
         return CopyResult::TargetFullOrProtected;
@@ -22,6 +32,46 @@ int writeFailure(const QSaveFile& out, const QString& folder, qint64 remaining)
     if (storage.isValid() && storage.bytesAvailable() < remaining)
         return CopyResult::TargetFullOrProtected;
     return CopyResult::WriteFailed;
+}
+
+// The contents of a file (or the entries of a folder) on the disk. A file
+// system without sync support is no failure; a full one may only say so
+// here (space is taken when the blocks are written).
+int syncHandle(int handle, bool folder)
+{
+#ifdef Q_OS_UNIX
+    if ((folder ? ::fsync(handle) : ::fdatasync(handle)) == 0 || errno == EINVAL || errno == ENOTSUP)
+        return CopyResult::Ok;
+    return errno == ENOSPC || errno == EDQUOT ? CopyResult::TargetFullOrProtected : CopyResult::WriteFailed;
+#else
+    Q_UNUSED(handle);
+    Q_UNUSED(folder);
+    return CopyResult::Ok;
+#endif
+}
+
+// A new file beside the target under a name nobody uses.
+bool openTemporary(QFile& out, const QString& target)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        out.setFileName(target + QStringLiteral(".%1~").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            return true;
+        if (!out.exists())
+            return false;
+    }
+    return false;
+}
+
+// Replaces the target in one step.
+bool renameOver(const QString& from, const QString& to)
+{
+#ifdef Q_OS_UNIX
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#else
+    QFile::remove(to);
+    return QFile::rename(from, to);
+#endif
 }
 
 class Copier {
@@ -40,53 +90,47 @@ public:
     int copy(const QFileInfo& source, const QString& target)
     {
         QFile in(source.absoluteFilePath());
-        if (!in.open(QIODevice::ReadOnly))
+        if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return in.exists() ? CopyResult::ReadFailed : CopyResult::SourceMissing;
-        QSaveFile out(target);
-        out.setDirectWriteFallback(false); // never write under the real name
-        if (!out.open(QIODevice::WriteOnly))
+        const QString folder = QFileInfo(target).absolutePath();
+        // Written under a temporary name, never under the real one: a
+        // failure or a cancel removes it.
+        QFile out;
+        if (!openTemporary(out, target))
             return CopyResult::TargetFullOrProtected;
-        QByteArray buffer;
+        auto discard = qScopeGuard([&] { out.remove(); });
+        if (m_buffer.size() < kChunk)
+            m_buffer.resize(kChunk);
         qint64 written = 0;
         for (;;) {
-            buffer = in.read(kChunk);
-            if (buffer.isEmpty()) {
-                if (in.error() != QFileDevice::NoError) {
-                    out.cancelWriting();
-                    return CopyResult::ReadFailed;
-                }
+            const qint64 n = in.read(m_buffer.data(), kChunk);
+            if (n < 0)
+                return CopyResult::ReadFailed;
+            if (n == 0)
                 break;
-            }
-            if (out.write(buffer) != buffer.size()) {
-                const int result = writeFailure(out, QFileInfo(target).absolutePath(), source.size() - written);
-                out.cancelWriting();
-                return result;
-            }
-            written += buffer.size();
-            m_progress.bytesDone += buffer.size();
-            if (!report()) {
-                out.cancelWriting();
+            if (out.write(m_buffer.constData(), n) != n)
+                return writeFailure(out, folder, source.size() - written);
+            written += n;
+            m_progress.bytesDone += n;
+            if (!report())
                 return CopyResult::Cancelled;
-            }
         }
-        // Flush first: the check for space needs the temporary file still there.
-        if (!out.flush()) {
-            const int result = writeFailure(out, QFileInfo(target).absolutePath(), 1);
-            out.cancelWriting();
-            return result;
-        }
-        if (!out.commit())
-            return writeFailure(out, QFileInfo(target).absolutePath(), 1);
         // Keep the time of the original, as a copy in the file manager does.
-        QFile copied(target);
-        if (copied.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-            copied.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
+        out.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
+        if (!m_options.syncLater)
+            if (const int result = syncHandle(out.handle(), false); result != CopyResult::Ok)
+                return result;
+        out.close();
+        if (!renameOver(out.fileName(), target))
+            return writeFailure(out, folder, 1);
+        discard.dismiss();
         return CopyResult::Ok;
     }
 
 private:
     const CopyOptions& m_options;
     CopyProgress& m_progress;
+    QByteArray m_buffer; // one for every file
 };
 
 } // namespace
@@ -135,6 +179,24 @@ int CopyFilesToFolder(const QStringList& sources, const QString& targetFolder, c
         if (!copier.report() && progress.filesDone < progress.filesTotal)
             return CopyResult::Cancelled;
     }
+    return CopyResult::Ok;
+}
+
+int SyncToDisk(const QStringList& paths)
+{
+#ifdef Q_OS_UNIX
+    for (const QString& path : paths) {
+        const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (handle < 0)
+            return CopyResult::WriteFailed;
+        const int result = syncHandle(handle, QFileInfo(path).isDir());
+        ::close(handle);
+        if (result != CopyResult::Ok)
+            return result;
+    }
+#else
+    Q_UNUSED(paths);
+#endif
     return CopyResult::Ok;
 }
 

@@ -39,11 +39,20 @@ struct CopyOptions {
     std::function<bool(const CopyProgress&)> progress;
     // Asked before a file in the folder is replaced; unset replaces.
     std::function<OverwriteAnswer(const QString& target)> confirmOverwrite;
+    // Each file is on the disk before it gets its name. A caller that checks
+    // the copies first may leave that to SyncToDisk: the disk then writes
+    // while the caller checks, and the copies must not count as safe before.
+    bool syncLater = false;
 };
 
 // Copies every source file into targetFolder under its own name. All
 // sources are checked before anything is copied. Returns a CopyResult.
 [[nodiscard]] int CopyFilesToFolder(const QStringList& sources, const QString& targetFolder,
                                     const CopyOptions& options = {});
+
+// Puts the files (their contents) and folders (their entries, e.g. after a
+// rename) on the disk. Returns a CopyResult: Ok, TargetFullOrProtected or
+// WriteFailed.
+[[nodiscard]] int SyncToDisk(const QStringList& paths);
 
 } // namespace win

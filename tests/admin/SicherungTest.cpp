@@ -118,6 +118,32 @@ TEST_F(RestoreTest, ReplacesTablesAndLists)
     EXPECT_FALSE(QDir(RestoreTempFolder(m_daten)).exists());
 }
 
+TEST_F(RestoreTest, AsksBeforeReplacingEachFileOfTheDataFolder)
+{
+    // The answer for the pick list; every table is replaced.
+    for (const win::OverwriteAnswer liste : {win::OverwriteAnswer::Cancel, win::OverwriteAnswer::Skip}) {
+        SCOPED_TRACE(int(liste));
+        const auto vorher = Stand();
+        QStringList gefragt;
+        win::CopyOptions optionen;
+        optionen.confirmOverwrite = [&](const QString& ziel) {
+            gefragt << QFileInfo(ziel).fileName();
+            return ziel.endsWith(QLatin1String(".dat")) ? liste : win::OverwriteAnswer::Replace;
+        };
+        const TRestoreErgebnis e = RestoreDateien(Quellen(), m_daten, optionen);
+        EXPECT_TRUE(gefragt.contains(QStringLiteral("Anreden.dat")));
+        EXPECT_EQ(ReadTestFile(m_daten + QStringLiteral("/Anreden.dat")), "alt\n");
+        if (liste == win::OverwriteAnswer::Cancel) {
+            EXPECT_EQ(e.Result, win::CopyResult::Cancelled);
+            EXPECT_EQ(Stand(), vorher);
+        } else {
+            ASSERT_EQ(e.Result, 0) << e.Ursache.toStdString();
+            EXPECT_EQ(gefragt.size(), Quellen().size());
+            EXPECT_EQ(Nachname(), QStringLiteral("Gesichert"));
+        }
+    }
+}
+
 TEST_F(RestoreTest, DamagedTableLeavesEveryFileUnchanged)
 {
     const QString krdaten = QDir(m_backup).entryList({QStringLiteral("krdaten.db")}, QDir::Files).at(0);

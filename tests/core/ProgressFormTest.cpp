@@ -26,6 +26,16 @@ TEST(ProgressWindow, PositionAndLabel)
     f->close();
 }
 
+TEST(ProgressWindow, CentredOnTheOwnersWindow)
+{
+    QWidget haupt;
+    haupt.setGeometry(100, 50, 801, 600);
+    auto* innen = new QWidget(&haupt);
+    TProgressF* f = CreateProgressForm(innen);
+    EXPECT_EQ(f->pos(), QPoint(100 + (801 - f->width()) / 2, 50 + (600 - f->height()) / 2));
+    delete f;
+}
+
 TEST(ProgressWindow, LateUpdateAfterCloseIsHarmless)
 {
     ui::ScriptedDialogs quiet;

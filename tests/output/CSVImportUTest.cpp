@@ -379,6 +379,9 @@ TEST_F(CSVImportUTest, ALargeImportBuildsTheIndexesAtItsEndAndAfterAKill)
         },
         ::testing::ExitedWithCode(7), "");
     EXPECT_EQ(zeilen(datei, {QStringLiteral("Nr")}).size(), 2100 + 1500);
+    // The text index lacks the new rows: it is known to be incomplete and not used.
+    EXPECT_FALSE(db::Database::ForFolder(m_dir)->HasTextIndex(datei));
+    EXPECT_EQ(orte(), erwartet(2100) + erwartet(1500));
     EXPECT_TRUE(CreateAdressIndizes(m_dir));
     EXPECT_TRUE(indiziert());
     EXPECT_EQ(orte(), erwartet(2100) + erwartet(1500));

@@ -5,8 +5,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -15,10 +18,13 @@
 
 #include <memory>
 
+#include "core/DaMoKR.h"
 #include "core/Globals.h"
+#include "core/HelpContext.h"
 #include "core/ListenU.h"
 #include "core/ListenUDefaults.h"
 #include "core/ListenUFelder.h"
+#include "core/StatusTexte.h"
 #include "core/TabellenSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -335,3 +341,173 @@ TEST_F(AdressViewerFormTest, MissingFolderOpensNothing)
 }
 
 } // namespace
+
+// The key set belongs to the handler a control is given, not to its kind:
+// Postfach (an edit) takes the drop-downs' set, Namenstag (a drop-down) the
+// edits', the name block none (its own change starts editing).
+TEST_F(AdressViewerFormTest, KeySetsBelongToTheirHandler)
+{
+    const struct {
+        const char* feld;
+        Qt::Key taste;
+        bool startet;
+    } faelle[] = {
+        {"Postfach", Qt::Key_Space, true},   {"Postfach", Qt::Key_Home, true},
+        {"Postfach", Qt::Key_Backspace, false}, {"Postfach2", Qt::Key_Space, false},
+        {"Postfach2", Qt::Key_Home, false},  {"Postfach2", Qt::Key_Delete, false},
+        {"PAdresse1", Qt::Key_A, true},      {"Namenstag", Qt::Key_Space, false},
+        {"Strasse", Qt::Key_Space, true},    {"Strasse", Qt::Key_F5, false},
+        {"Strasse", Qt::Key_Left, false},    {"Strasse", Qt::Key_Down, false},
+        {"Bemerk", Qt::Key_Return, true},    {"Bemerk", Qt::Key_Home, false},
+        {"Nachname", Qt::Key_Space, true},   {"Nachname", Qt::Key_F5, false},
+    };
+    m_dialogs->onModal(QStringLiteral("TAdressViewerF"), [&](QDialog& d) {
+        d.show();
+        auto& f = static_cast<TAdressViewerF&>(d);
+        for (const auto& fall : faelle) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(fall.feld)).arg(int(fall.taste)).toStdString());
+            QWidget* control = f.Editor().ControlOfField(QLatin1String(fall.feld));
+            ASSERT_NE(control, nullptr);
+            auto* combo = qobject_cast<QComboBox*>(control);
+            QWidget* ziel = combo && combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : control;
+            ziel->setFocus();
+            const QString vorher = combo ? combo->currentText() : QString();
+            QTest::keyClick(ziel, fall.taste);
+            EXPECT_EQ(f.Q().State() == db::DataSetState::Edit, fall.startet);
+            if (combo && !fall.startet)
+                EXPECT_EQ(combo->currentText(), vorher); // nothing typed behind the record's back
+            f.miCancelClick();
+            ASSERT_EQ(f.Q().State(), db::DataSetState::Browse);
+        }
+        d.reject();
+    });
+    EXPECT_TRUE(OpenAdressViewer(nullptr));
+    EXPECT_TRUE(meldungen().isEmpty()) << meldungen().join(u'|').toStdString();
+}
+
+// Panels 0 to 2 as in the main window (count, data state, filter), 3 and 4
+// empty; a running table operation locks the record and tool buttons.
+TEST_F(AdressViewerFormTest, StatusBarAndTheOperationLock)
+{
+    m_dialogs->onModal(QStringLiteral("TAdressViewerF"), [&](QDialog& d) {
+        d.show();
+        auto& f = static_cast<TAdressViewerF&>(d);
+        const auto panel = [&](int i) { return d.findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i)); };
+        const auto texte = [&] {
+            QStringList t;
+            for (int i = 0; i < 5; ++i)
+                t << panel(i)->text();
+            return t;
+        };
+        EXPECT_EQ(texte(), (QStringList{QStringLiteral(" 45  Adressen"), QStringLiteral(" Datenstatus: Lesen"), QString(),
+                                        QString(), QString()}));
+        const int h = d.findChild<QStatusBar*>(QStringLiteral("StatusBar1"))->height();
+        EXPECT_EQ(panel(0)->maximumWidth(),
+                  StatusPanelBreite(panel(0)->fontMetrics().horizontalAdvance(panel(0)->text()), h));
+        EXPECT_TRUE(panel(3)->isHidden());
+
+        f.SetFilter(QStringLiteral("Name 1"), QStringLiteral("Nachname"));
+        EXPECT_EQ(texte(), (QStringList{QStringLiteral(" Trefferliste: 11  Adressen"),
+                                        QStringLiteral(" Datenstatus: Lesen"), QStringLiteral(" Suchfilter: Aktiv"),
+                                        QString(), QString()}));
+        f.RemoveFilter();
+
+        const QStringList knoepfe{QStringLiteral("DBNavFirst"), QStringLiteral("DBNavLast"), QStringLiteral("SPInsert"),
+                                  QStringLiteral("SPEdit"), QStringLiteral("SPDelete")};
+        const auto an = [&](const QString& name) {
+            if (auto* b = d.findChild<QPushButton*>(name))
+                return b->isEnabled();
+            return d.findChild<QAction*>(name)->isEnabled();
+        };
+        for (const bool sperre : {true, false}) {
+            SCOPED_TRACE(sperre);
+            AVDBOperationActive = sperre;
+            f.SetRecordControls();
+            emit d.findChild<QMenu*>(QStringLiteral("mmiDatensatz"))->aboutToShow();
+            for (const QString& name : knoepfe + QStringList{QStringLiteral("TBAlleAdressen"), QStringLiteral("TBHelp"),
+                                                             QStringLiteral("miPostadresseerstellen1")})
+                EXPECT_EQ(an(name), !sperre) << name.toStdString();
+        }
+        d.reject();
+    });
+    EXPECT_TRUE(OpenAdressViewer(nullptr));
+    AVDBOperationActive = false;
+}
+
+// F1: the focused control's topic (record row, filter), else the index.
+TEST_F(AdressViewerFormTest, F1OpensTheFocusedControlsTopic)
+{
+    std::vector<int> themen;
+    SetShowHelpContextHandler([&](int thema) { themen.push_back(thema); });
+    m_dialogs->onModal(QStringLiteral("TAdressViewerF"), [&](QDialog& d) {
+        d.show();
+        auto& f = static_cast<TAdressViewerF&>(d);
+        for (QWidget* w : {static_cast<QWidget*>(f.Filterleiste.CBEdit2), d.findChild<QWidget*>(QStringLiteral("SPEdit")),
+                           f.Editor().ControlOfField(QStringLiteral("Bemerk"))}) {
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_F1);
+        }
+        d.reject();
+    });
+    EXPECT_TRUE(OpenAdressViewer(nullptr));
+    SetShowHelpContextHandler({});
+    EXPECT_EQ(themen, (std::vector<int>{168, 355, 0}));
+}
+
+// Deleting reads the table anew (a row added elsewhere meanwhile shows up)
+// and stands on the row that took the deleted one's place, or stays where
+// the deletion left it at the end.
+TEST_F(AdressViewerFormTest, DeleteReadsTheTableAnewAndKeepsTheRowPosition)
+{
+    m_dialogs->onModal(QStringLiteral("TAdressViewerF"), [&](QDialog& d) {
+        d.show();
+        auto& f = static_cast<TAdressViewerF&>(d);
+        db::Database::ForFolder(m_fremd)->ExecSQL(QStringLiteral("INSERT INTO krdaten.db (Nachname) VALUES ('Zugang')"));
+        f.Q().SetRecNo(3);
+        m_dialogs->answer(ui::mrYes);
+        f.miDeleteClick();
+        EXPECT_EQ(f.Q().RecordCount(), 45);
+        EXPECT_EQ(f.Q().FieldByName(QStringLiteral("Nr")).AsInteger(), 4);
+        f.Q().Last();
+        m_dialogs->answer(ui::mrYes);
+        f.miDeleteClick();
+        EXPECT_EQ(f.Q().RecordCount(), 44);
+        EXPECT_EQ(f.Q().FieldByName(QStringLiteral("Nachname")).AsString(), QStringLiteral("Name 45"));
+        d.reject();
+    });
+    EXPECT_TRUE(OpenAdressViewer(nullptr));
+    EXPECT_TRUE(meldungen().filter(QStringLiteral("Fehlercode")).isEmpty());
+}
+
+// A double click starts editing and selects the text; the address page's
+// edits do it on a single click, the numbers and the birthday not at all.
+TEST_F(AdressViewerFormTest, ClicksThatStartEditing)
+{
+    const struct {
+        const char* feld;
+        bool doppelt;
+        bool startet;
+    } faelle[] = {{"Vorname", true, true}, {"Postfach2", true, true}, {"Nummer", true, false},
+                  {"Geburtstag", true, false}, {"Alter", true, false}, {"Postfach", false, true},
+                  {"Postfach2", false, false}};
+    m_dialogs->onModal(QStringLiteral("TAdressViewerF"), [&](QDialog& d) {
+        d.show();
+        auto& f = static_cast<TAdressViewerF&>(d);
+        for (const auto& fall : faelle) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(fall.feld)).arg(fall.doppelt).toStdString());
+            QWidget* control = f.Editor().ControlOfField(QLatin1String(fall.feld));
+            ASSERT_NE(control, nullptr);
+            auto* combo = qobject_cast<QComboBox*>(control);
+            auto* zeile = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(control);
+            ASSERT_NE(zeile, nullptr);
+            if (fall.doppelt)
+                QTest::mouseDClick(zeile, Qt::LeftButton);
+            else
+                QTest::mouseClick(zeile, Qt::LeftButton);
+            EXPECT_EQ(f.Q().State() == db::DataSetState::Edit, fall.startet);
+            f.miCancelClick();
+        }
+        d.reject();
+    });
+    EXPECT_TRUE(OpenAdressViewer(nullptr));
+}

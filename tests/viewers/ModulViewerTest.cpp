@@ -22,6 +22,7 @@
 #include "core/DaMoTermin.h"
 #include "core/FilterAusdruck.h"
 #include "core/GitterKontrast.h"
+#include "core/HelpContext.h"
 #include "core/Globals.h"
 #include "core/ModulEditor.h"
 #include "core/ModulFenster.h"
@@ -31,6 +32,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/HintPanel.h"
 #include "platform/win/Clock.h"
 #include "tests/support/TestSupport.h"
 
@@ -334,4 +336,44 @@ TEST_F(ViewerTest, RecordRowFollowsTheWindowWidth)
         d.reject();
     });
     OpenModulViewer(nullptr, *m_modul, TaskViewerArt());
+}
+
+// F1 opens the focused control's topic, else the index; the task and note
+// viewers' commands carry their windows' topics, the deletion its kind's.
+TEST_F(ViewerTest, HelpTopicsFollowTheRecordWindow)
+{
+    aufgaben(1);
+    const struct {
+        const TModulViewerArt* art;
+        const char* fenster;
+        int loeschen;
+    } faelle[] = {{&TaskViewerArt(), "TTaskViewerF", 2220}, {&NoteViewerArt(), "TNoteViewerF", 2620}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fenster);
+        std::vector<int> themen;
+        SetShowHelpContextHandler([&](int thema) { themen.push_back(thema); });
+        m_dialogs->onModal(QLatin1String(f.fenster), [&](QDialog& d) {
+            d.show();
+            const auto thema = [&](const char* menue, const char* eintrag) {
+                return ui::MenuHelpContext(*d.findChild<QMenu*>(QLatin1String(menue)),
+                                           d.findChild<QAction*>(QLatin1String(eintrag)));
+            };
+            EXPECT_EQ(thema("miLoeschenMenue", "miLoeschen"), f.loeschen);
+            EXPECT_EQ(thema("mmiBearbeiten", "miCut"), 275);
+            EXPECT_EQ(thema("mmiDatensatz", "miCancel"), 370);
+            EXPECT_EQ(thema("miEMailsenden", "miEMail2"), 1800); // the sub-menu's topic
+            EXPECT_EQ(thema("mmiHilfe", "miHilfeindex1"), 0);
+            EXPECT_EQ(ui::HelpContextOf(d.findChild<QWidget*>(QStringLiteral("SPFiltern"))), 420);
+            for (const char* name : {"CBEdit2", "SPInsert", "DBNavNext", "EDBEdit1"}) {
+                auto* w = d.findChild<QWidget*>(QLatin1String(name));
+                ASSERT_NE(w, nullptr) << name;
+                w->setFocus();
+                QTest::keyClick(w, Qt::Key_F1);
+            }
+            d.reject();
+        });
+        EXPECT_TRUE(OpenModulViewer(nullptr, *m_modul, *f.art));
+        SetShowHelpContextHandler({});
+        EXPECT_EQ(themen, (std::vector<int>{168, 350, 340, 0}));
+    }
 }

@@ -158,6 +158,54 @@ TEST_F(IndexTest, StatementsFindTheSameRowsThroughTheIndexes)
         QStringLiteral("MATCH")));
 }
 
+// A search over many columns checks first the column where the text index
+// found the row; where that column does not hold the whole pattern (runs
+// spread over columns, a case-sensitive memo), every column is checked.
+TEST_F(IndexTest, SearchesOverManyColumnsCheckEveryColumnWhereTheFirstFoundFails)
+{
+    Indizes();
+    AddAddress(QStringLiteral("Abcxy"), QStringLiteral("abc-def"), QStringLiteral("Def")); // 5: Vorname holds it
+    AddAddress(QStringLiteral("Abc"), QStringLiteral("Def"));                              // 6: no column does
+    AddAddress(QStringLiteral("Xabcq"), {}, QStringLiteral("Uabcvdefw"));                  // 7: Ort holds it
+    AddAddress(QStringLiteral("abc"), {}, {}, {}, {}, QStringLiteral("ABC def"));           // 8: memo, case differs
+    const QString viele = QStringLiteral("UPPER(Nachname) LIKE UPPER(:p) ESCAPE '\\' OR UPPER(Vorname) LIKE UPPER(:p) "
+                                         "ESCAPE '\\' OR UPPER(Ort) LIKE UPPER(:p) ESCAPE '\\' OR Bemerk LIKE :p ESCAPE '\\'");
+    const struct {
+        QString where;
+        const char* p;
+        QStringList rows;
+    } faelle[] = {
+        {viele, "%abc%def%", {"5", "7"}},
+        {viele, "%ABC d%", {"8"}},
+        {viele, "%abc%", {"5", "6", "7", "8"}},
+        {QStringLiteral("(%1) AND Nr > 5").arg(viele), "%abc%def%", {"7"}},
+        // NULL in a column leaves the OR unknown, and NOT of it too.
+        {QStringLiteral("NOT (%1) AND Nr > 0").arg(viele), "%abc%def%", {"1", "2", "3"}},
+    };
+    for (const auto& f : faelle) {
+        const QString sql = QStringLiteral("SELECT * FROM krdaten.db WHERE %1 ORDER BY Nr").arg(f.where);
+        EXPECT_EQ(Beide(sql, {{QStringLiteral("p"), QString::fromUtf8(f.p)}}), f.rows) << f.p;
+    }
+    // After a change the next search checks what the table holds now.
+    Exec(QStringLiteral("UPDATE krdaten.db SET Vorname = 'abc' WHERE Nr = 5"));
+    Exec(QStringLiteral("UPDATE krdaten.db SET Ort = 'abcdef' WHERE Nr = 6"));
+    EXPECT_EQ(Beide(QStringLiteral("SELECT * FROM krdaten.db WHERE %1 ORDER BY Nr").arg(viele),
+                    {{QStringLiteral("p"), QStringLiteral("%abc%def%")}}),
+              QStringList({QStringLiteral("6"), QStringLiteral("7")}));
+    // The search does read the hints of its lookup.
+    db::sql::TableInfo info = adressTabelle();
+    for (const char* n : {"Nr", "Nachname", "Vorname"})
+        info.columns.push_back({QLatin1String(n), db::FieldType::String, 20, QStringLiteral("CHAR(20)"), false});
+    info.textIndex = db::sql::TextIndexName(info.table);
+    info.textColumns = {QStringLiteral("nachname"), QStringLiteral("vorname")};
+    Tabellen katalog(info);
+    const QString where = db::sql::Translate(QStringLiteral("SELECT * FROM krdaten.db WHERE UPPER(Nachname) LIKE UPPER(:p) "
+                                                            "OR UPPER(Vorname) LIKE UPPER(:p)"),
+                                             katalog, {{QStringLiteral("p"), QStringLiteral("%abc%")}})
+                              .select.where;
+    EXPECT_TRUE(where.contains(QStringLiteral("mv_textcol(")) && where.contains(QStringLiteral("mv_texthint("))) << where.toStdString();
+}
+
 TEST_F(IndexTest, FiltersFindTheSameRowsThroughTheIndexes)
 {
     Indizes();
@@ -315,18 +363,24 @@ TEST_F(IndexTest, IndexesSetAsideForAnImportComeBackWhole)
     }
     ASSERT_TRUE(m_db->SetIndexesAside(QStringLiteral("krdaten.db")));
     EXPECT_EQ(alle(), std::vector<bool>(3, false));
-    EXPECT_TRUE(m_db->HasTextIndex(QStringLiteral("krdaten.db")));
+    // The text index misses the new rows until the end: it counts as missing meanwhile.
+    EXPECT_FALSE(m_db->HasTextIndex(QStringLiteral("krdaten.db")));
     {
         db::Transaction tx(m_db);
         m_db->BulkWrite(QStringLiteral("krdaten.db"));
         AddAddress(QStringLiteral("Zeller"), {}, QStringLiteral("Zwickau"), QStringLiteral("12.05.1970"));
         tx.Commit();
     }
+    Exec(QStringLiteral("UPDATE krdaten.db SET Ort = 'Würzburg' WHERE Nr = 2")); // a row there before
     const QStringList ohne = Gefiltert(QStringLiteral("(Nachname = 'ze*') OR (GBS = '12.05.*')"));
     EXPECT_EQ(ohne, (QStringList{"1", "3", "5"}));
     m_db->RestoreIndexes(QStringLiteral("krdaten.db"));
     EXPECT_EQ(alle(), std::vector<bool>(3, true));
+    EXPECT_TRUE(m_db->HasTextIndex(QStringLiteral("krdaten.db")));
     EXPECT_EQ(Gefiltert(QStringLiteral("(Nachname = 'ze*') OR (GBS = '12.05.*')")), ohne);
+    const QString suche = QStringLiteral("SELECT * FROM krdaten.db WHERE UPPER(Ort) LIKE UPPER(:p) ORDER BY Nr");
+    EXPECT_EQ(Beide(suche, {{QStringLiteral("p"), QStringLiteral("%wick%")}}), QStringList{"5"});
+    EXPECT_EQ(Beide(suche, {{QStringLiteral("p"), QStringLiteral("%ürzb%")}}), QStringList{"2"});
     EXPECT_EQ(Beide(QStringLiteral("SELECT * FROM krdaten.db ORDER BY Nachname DESC")), (QStringList{"5", "1", "4", "2", "3"}));
     EXPECT_NO_THROW(m_db->RestoreIndexes(QStringLiteral("krdaten.db"))); // nothing set aside
 }

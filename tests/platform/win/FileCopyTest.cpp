@@ -96,6 +96,20 @@ TEST_F(FileCopyTest, CancelLeavesNoHalfFile)
         << "cancelled before the start";
 }
 
+// A caller that checks the copies first syncs them afterwards.
+TEST_F(FileCopyTest, SyncLaterCopiesTheSameAndSyncsOnRequest)
+{
+    WriteTestFile(dst(QStringLiteral("MVTermin.db")), "alte Sicherung");
+    CopyOptions options;
+    options.syncLater = true;
+    ASSERT_EQ(CopyFilesToFolder(sources(), m_target, options), CopyResult::Ok);
+    EXPECT_EQ(targetFiles(), (QStringList{QStringLiteral("KRDaten.db"), QStringLiteral("Leer.dat"), QStringLiteral("MVTermin.db")}));
+    EXPECT_EQ(ReadTestFile(dst(QStringLiteral("MVTermin.db"))), m_big);
+
+    EXPECT_EQ(SyncToDisk({dst(QStringLiteral("MVTermin.db")), dst(QStringLiteral("Leer.dat")), m_target}), CopyResult::Ok);
+    EXPECT_EQ(SyncToDisk({dst(QStringLiteral("KRDaten.db")), dst(QStringLiteral("fehlt.db"))}), CopyResult::WriteFailed);
+}
+
 TEST_F(FileCopyTest, AsksBeforeReplacing)
 {
     const struct { OverwriteAnswer answer; int result; QByteArray content; } cases[] = {
