@@ -1714,8 +1714,10 @@ void DataSet::FlushToDisk()
 
 namespace {
 
-// Rows a reading walk asks for in one statement.
-constexpr int kWalkRows = 256;
+// Rows a reading walk asks for in one statement: the page statement of
+// the dataset's own reads, already prepared (a statement for more keys
+// costs more to prepare than a short walk saves with it).
+constexpr int kWalkRows = kPageRows;
 
 // A column into a value as ColumnValue gives it; an ASCII text reuses the
 // value's string when it is the value's own and large enough (a walk fills
@@ -1762,7 +1764,9 @@ void DataSet::ReadRows(const std::function<void()>& row)
         }
     } else if (n > 0) {
         Cursor& c = *cursor;
-        const QString sql = c.st.select.PageSql(kWalkRows);
+        if (c.pageSql.isEmpty())
+            c.pageSql = c.st.select.PageSql(kPageRows);
+        const QString sql = c.pageSql;
         std::vector<std::vector<Value>> page(kWalkRows);
         std::vector<std::pair<qint64, int>> byKey; // key and place in the page, by key
         std::vector<char> found;
