@@ -208,12 +208,16 @@ struct ZeilenSpalten {
 
 QString adressZeile(const ZeilenSpalten& s, int art, int tag, int dbNr)
 {
-    QString z = EreignisKopf(tag, art);
-    z.reserve(160);
+    // Written into one buffer kept for every line (datasets are read on the
+    // main thread only) and copied out at its size: no growing per line, and
+    // a list of many lines holds no unused room.
+    static QString z;
+    z.resize(0);
+    z += EreignisKopf(tag, art);
     for (const db::Field* f : s.felder)
         AddFeld(z, f ? f->DisplayText() : QString());
     AddFeld(z, QString::number(dbNr));
-    return z;
+    return QString(z.constData(), z.size());
 }
 
 // Lines appended to a sorted list go in order when this ends, however the

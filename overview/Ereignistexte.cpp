@@ -1,5 +1,7 @@
 #include "overview/Ereignistexte.h"
 
+#include <array>
+
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
@@ -91,22 +93,30 @@ QString ErsetzePronomen(const QString& text, const QString& anrede)
         return text;
     const bool frau = anrede.contains(QStringLiteral("Frau"), Qt::CaseInsensitive);
     const bool herr = !frau && anrede.contains(QStringLiteral("Herr"), Qt::CaseInsensitive);
-    QString t = text;
-    for (const char* variante : {"[ihren/seinen]", "[ihre/seine]", "[ihr/sein]", "[sie/er]"}) {
-        const QString v = QString::fromLatin1(variante);
-        int von = 0;
-        for (;;) {
-            const int i = t.indexOf(v, von, Qt::CaseInsensitive);
-            if (i < 0)
-                break;
+    // One pass from bracket to bracket: no word put in holds a bracket, so
+    // no replacement can make or hide another.
+    static constexpr std::array<QStringView, 4> varianten = {u"[ihren/seinen]", u"[ihre/seine]", u"[ihr/sein]",
+                                                              u"[sie/er]"};
+    QString t;
+    qsizetype kopiert = 0;
+    for (qsizetype i = text.indexOf(QLatin1Char('[')); i >= 0; i = text.indexOf(QLatin1Char('['), i + 1)) {
+        for (QStringView v : varianten) {
+            const QStringView stelle = QStringView(text).mid(i, v.size());
+            if (stelle.size() != v.size() || stelle.compare(v, Qt::CaseInsensitive) != 0)
+                continue;
             // The words as the template writes them keep their letter case.
-            const QString inhalt = t.mid(i + 1, v.size() - 2);
-            const int strich = inhalt.indexOf(QLatin1Char('/'));
-            const QString wort = frau ? inhalt.left(strich) : herr ? inhalt.mid(strich + 1) : inhalt;
-            t.replace(i, v.size(), wort);
-            von = i + int(wort.size());
+            const QStringView inhalt = stelle.mid(1, v.size() - 2);
+            const qsizetype strich = inhalt.indexOf(QLatin1Char('/'));
+            t += QStringView(text).mid(kopiert, i - kopiert);
+            t += frau ? inhalt.left(strich) : herr ? inhalt.mid(strich + 1) : inhalt;
+            kopiert = i + v.size();
+            i = kopiert - 1;
+            break;
         }
     }
+    if (kopiert == 0)
+        return text;
+    t += QStringView(text).mid(kopiert);
     return t;
 }
 

@@ -1714,8 +1714,10 @@ void DataSet::FlushToDisk()
 
 namespace {
 
-// Rows a reading walk asks for in one statement.
-constexpr int kWalkRows = 256;
+// Rows a reading walk asks for in one statement: the page statement of
+// the dataset's own reads, already prepared (a statement for more keys
+// costs more to prepare than a short walk saves with it).
+constexpr int kWalkRows = kPageRows;
 
 // A column into a value as ColumnValue gives it; an ASCII text reuses the
 // value's string when it is the value's own and large enough (a walk fills
@@ -1762,10 +1764,15 @@ void DataSet::ReadRows(const std::function<void()>& row)
         }
     } else if (n > 0) {
         Cursor& c = *cursor;
-        const QString sql = c.st.select.PageSql(kWalkRows);
+        if (c.pageSql.isEmpty())
+            c.pageSql = c.st.select.PageSql(kPageRows);
+        const QString sql = c.pageSql;
         std::vector<std::vector<Value>> page(kWalkRows);
         std::vector<std::pair<qint64, int>> byKey; // key and place in the page, by key
         std::vector<char> found;
+        // Parameters of the dataset's own in the statement (the keys are
+        // bound per page): bound with every page only when there are some.
+        int ownParams = -1;
         Buffer& buffer = m_current ? *m_current : *(m_current = std::make_unique<Buffer>());
         for (int from = 0; from < n; from += kWalkRows) {
             const int count = std::min(kWalkRows, n - from);
@@ -1775,7 +1782,16 @@ void DataSet::ReadRows(const std::function<void()>& row)
             std::sort(byKey.begin(), byKey.end());
             found.assign(static_cast<size_t>(count), 0);
             sqlite3_stmt* stmt = c.impl->cached(c.source(), sql, c.original);
-            c.impl->bindParams(stmt, c.st.params, c.params, c.original);
+            if (ownParams < 0) {
+                ownParams = 0;
+                for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
+                    const char* name = sqlite3_bind_parameter_name(stmt, i);
+                    if (name && std::strncmp(name + 1, "mv_", 3) != 0)
+                        ++ownParams;
+                }
+            }
+            if (ownParams > 0)
+                c.impl->bindParams(stmt, c.st.params, c.params, c.original);
             const int first = sqlite3_bind_parameter_index(stmt, ":mv_k1");
             for (int i = 0; i < kWalkRows; ++i) {
                 if (i < count)

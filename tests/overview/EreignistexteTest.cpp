@@ -56,6 +56,19 @@ TEST_F(EreignistexteTest, PlaceholdersPronounsAndBreaks)
     EXPECT_EQ(ErsetzePronomen(QStringLiteral("[Ihre/Seine] und [sie/er]"), QStringLiteral("Frau Dr.")),
               QStringLiteral("Ihre und sie"));
     EXPECT_EQ(ErsetzePronomen(QStringLiteral("[Ihre/Seine]"), QStringLiteral("Herr")), QStringLiteral("Seine"));
+    const struct {
+        const char* text;
+        const char* anrede;
+        const char* ergebnis;
+    } pronomen[] = {
+        {"[ihren/seinen] [IHR/SEIN] [ihre/seine]", "Herr", "seinen SEIN seine"},
+        {"[ihr/sein][sie/er]!", "", "ihr/seinsie/er!"},
+        {"[[sie/er]] [ihr/sein [ihr] [x/y]", "frau", "[sie] [ihr/sein [ihr] [x/y]"},
+        {"[sie/er", "Frau", "[sie/er"},
+    };
+    for (const auto& f : pronomen)
+        EXPECT_EQ(ErsetzePronomen(QString::fromUtf8(f.text), QString::fromUtf8(f.anrede)), QString::fromUtf8(f.ergebnis))
+            << f.text;
 
     Listen.EreignistextListe[0] = QStringLiteral("  <Wohnort>[ENTER]<Name>[enter]");
     TEreignisArrayFeld e = anna(QStringLiteral("Frau"));
