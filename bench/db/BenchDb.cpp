@@ -26,6 +26,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlFunctions.h"
 
 namespace {
 
@@ -160,11 +161,18 @@ void createIndexes(const QString& folder)
     database->CreateTextIndex(QStringLiteral("krdaten.db"));
 }
 
-double plainInsert(const QString& folder, int n)
+// Prepared inserts on a bare SQLite connection. With the indexes, the table
+// gets the program's indexes first and the connection the SQL functions they
+// are built on, so SQLite keeps exactly what the dataset's insert keeps.
+double plainInsert(const QString& folder, int n, bool mitIndizes = false)
 {
     createTable(folder);
+    if (mitIndizes)
+        createIndexes(folder);
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(folder + QStringLiteral("/KRDaten.DB")).constData(), &db);
+    if (mitIndizes)
+        db::RegisterSqlFunctions(db);
     sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     const char* sql =
         "INSERT INTO KRDaten (Nummer, Nachname, Vorname, Anrede, Titel, Land, PLZ, Ort, Strasse, PTel, Mobil, Email, "
@@ -398,14 +406,19 @@ void runSize(int n)
     out << QStringLiteral("== %1 rows\n").arg(n);
     out.flush();
     const double plain = plainInsert(plainDir, n);
+    const QString plainIndexedDir = tmp.path() + QStringLiteral("/plain-indexed");
+    QDir().mkpath(plainIndexedDir);
+    const double plainIndexed = plainInsert(plainIndexedDir, n, true);
     const double viaDataset = datasetInsert(dataDir, n);
     const QString bareDir = tmp.path() + QStringLiteral("/bare");
     QDir().mkpath(bareDir);
     const double bare = datasetInsert(bareDir, n, false);
     out << QStringLiteral("  plain SQLite insert (1 transaction): %1 rows/s\n").arg(n / plain, 0, 'f', 0);
-    out << QStringLiteral("  dataset insert, indexes kept:        %1 rows/s (%2 % of plain)\n")
+    out << QStringLiteral("  plain SQLite insert, same indexes:   %1 rows/s\n").arg(n / plainIndexed, 0, 'f', 0);
+    out << QStringLiteral("  dataset insert, indexes kept:        %1 rows/s (%2 % of plain, %3 % of plain with the same indexes)\n")
                .arg(n / viaDataset, 0, 'f', 0)
-               .arg(100.0 * plain / viaDataset, 0, 'f', 0);
+               .arg(100.0 * plain / viaDataset, 0, 'f', 0)
+               .arg(100.0 * plainIndexed / viaDataset, 0, 'f', 0);
     out << QStringLiteral("  dataset insert, no indexes:          %1 rows/s (%2 % of plain)\n")
                .arg(n / bare, 0, 'f', 0)
                .arg(100.0 * plain / bare, 0, 'f', 0);
