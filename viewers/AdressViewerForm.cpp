@@ -405,14 +405,7 @@ void TAdressViewerF::buildMenus()
     texte.LoeschenMenue = QStringLiteral("Adressen l&öschen");
     texte.LoeschenEintrag = QStringLiteral("&Gegenwärtig markierte Adresse löschen");
     texte.Schliessen = QStringLiteral("&Beenden");
-    TViewerBefehle b;
-    b.Neu = b.Einfuegen = [this] { miInsertClick(); };
-    b.AlleAnzeigen = [this] { ShowAllRecords(); };
-    b.Loeschen = b.Entfernen = [this] { miDeleteClick(); };
-    b.Schliessen = [this] { reject(); };
-    b.Internet = [this](int n) { OpenInternet(n); };
-    b.EMail = [this](int n) { SendEMail(n); };
-    b.Undo = [this] { miUndo1Click(); };
+    TViewerBefehle b = ViewerRecordBefehle(this);
     b.Text = [this](TText aktion) { TextBefehl(aktion); };
     const auto navigiere = [this](const char* knopfName) {
         return [this, knopfName] {
@@ -424,11 +417,7 @@ void TAdressViewerF::buildMenus()
     b.Vorheriger = navigiere("DBNavPrior");
     b.Naechster = navigiere("DBNavNext");
     b.Letzter = navigiere("DBNavLast");
-    b.Bearbeiten = [this] { miEditClick(); };
-    b.Speichern = [this] { miPostClick(); };
-    b.Abbrechen = [this] { miCancelClick(); };
     b.FilterSetzen = [this] { SetFilter(Filterleiste.CBEdit2->currentText(), Filterleiste.CBFeld2->currentText()); };
-    b.FilterAufheben = [this] { RemoveFilter(); };
     const TViewerMenues m = BaueViewerMenues(*this, texte, b);
     PMEDBEdit = m.Feld;
 

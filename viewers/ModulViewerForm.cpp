@@ -554,14 +554,7 @@ void TModulViewerF::buildMenus()
     texte.Links = 3;
     texte.MailEintrag = QStringLiteral("miEMail");
     texte.WebEintrag = QStringLiteral("miInternet");
-    TViewerBefehle b;
-    b.Neu = b.Einfuegen = [this] { miInsertClick(); };
-    b.AlleAnzeigen = [this] { ShowAllRecords(); };
-    b.Loeschen = b.Entfernen = [this] { miDeleteClick(); };
-    b.Schliessen = [this] { reject(); };
-    b.Internet = [this](int k) { OpenInternet(k); };
-    b.EMail = [this](int k) { SendEMail(k); };
-    b.Undo = [this] { miUndo1Click(); };
+    TViewerBefehle b = ViewerRecordBefehle(this);
     b.Text = [this](A aktion) {
         m_editor->TextAktion(aktion, fokus());
         SetControlStates();
@@ -570,11 +563,7 @@ void TModulViewerF::buildMenus()
     b.Vorheriger = [this] { miPriorClick(); };
     b.Naechster = [this] { miNextClick(); };
     b.Letzter = [this] { miLastClick(); };
-    b.Bearbeiten = [this] { miEditClick(); };
-    b.Speichern = [this] { miPostClick(); };
-    b.Abbrechen = [this] { miCancelClick(); };
     b.FilterSetzen = [this] { SetFilter(CBEdit2->currentText(), CBFeld2->currentText()); };
-    b.FilterAufheben = [this] { RemoveFilter(); };
     m_menues = BaueViewerMenues(*this, texte, b);
     const int code = m_art.Kind == 1 ? 15000 : m_art.Kind == 2 ? 21000 : 22000;
     connect(m_menues.Datei, &QMenu::aboutToShow, this, [this, code] {

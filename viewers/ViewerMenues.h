@@ -37,6 +37,26 @@ struct TViewerBefehle {
     std::function<void()> FilterSetzen, FilterAufheben;
 };
 
+// The commands both viewers carry under the same handler names; each
+// viewer adds its text, navigation and filter commands.
+template <class Viewer>
+TViewerBefehle ViewerRecordBefehle(Viewer* v)
+{
+    TViewerBefehle b;
+    b.Neu = b.Einfuegen = [v] { v->miInsertClick(); };
+    b.AlleAnzeigen = [v] { v->ShowAllRecords(); };
+    b.Loeschen = b.Entfernen = [v] { v->miDeleteClick(); };
+    b.Schliessen = [v] { v->reject(); };
+    b.Internet = [v](int n) { v->OpenInternet(n); };
+    b.EMail = [v](int n) { v->SendEMail(n); };
+    b.Undo = [v] { v->miUndo1Click(); };
+    b.Bearbeiten = [v] { v->miEditClick(); };
+    b.Speichern = [v] { v->miPostClick(); };
+    b.Abbrechen = [v] { v->miCancelClick(); };
+    b.FilterAufheben = [v] { v->RemoveFilter(); };
+    return b;
+}
+
 struct TViewerMenues {
     QMenuBar* Leiste = nullptr; // "MainMenu1"
     QToolBar* Werkzeug = nullptr; // "ToolBar1": TBInsert, TBAlleAdressen, TBEMail, TBInternet, TBMarkAll, TBCut, TBCopy, TBPaste, TBHelp
