@@ -372,34 +372,43 @@ struct Cursor {
             if (key != kPendingKey && !cache.count(key))
                 wanted.push_back(key);
         }
+        eachPageRow(wanted.data(), static_cast<int>(wanted.size()), [&](sqlite3_stmt* stmt, int columns, qint64 key) {
+            Cached c;
+            c.used = ++clock;
+            c.values.resize(dataCount);
+            for (int i = 0; i < columns; ++i)
+                c.values[i] = ColumnValue(stmt, i);
+            cache.insert_or_assign(key, std::move(c));
+        });
+        // Rows deleted by someone else since the keys were read: shown empty until a refresh.
+        for (qint64 key : wanted)
+            if (!cache.count(key))
+                cache.emplace(key, Cached{std::vector<Value>(dataCount), ++clock});
+    }
+
+    // Runs the page statement for up to kPageRows keys; each row found goes
+    // to found(statement, data columns to read, key), in the statement's order.
+    template <class Found>
+    void eachPageRow(const qint64* wanted, int count, Found&& found)
+    {
         if (pageSql.isEmpty())
             pageSql = st.select.PageSql(kPageRows);
         sqlite3_stmt* stmt = impl->cached(source(), pageSql, original);
         impl->bindParams(stmt, st.params, params, original);
         for (int i = 0; i < kPageRows; ++i) {
-            if (i < static_cast<int>(wanted.size()))
-                sqlite3_bind_int64(stmt, i + 1 + keyParamOffset(stmt), wanted[static_cast<size_t>(i)]);
+            if (i < count)
+                sqlite3_bind_int64(stmt, i + 1 + keyParamOffset(stmt), wanted[i]);
             else
                 sqlite3_bind_null(stmt, i + 1 + keyParamOffset(stmt));
         }
+        const int keyColumn = sqlite3_column_count(stmt) - 1;
+        const int columns = std::min(dataCount, keyColumn);
         int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            Cached c;
-            c.used = ++clock;
-            c.values.resize(dataCount);
-            const int columns = sqlite3_column_count(stmt) - 1;
-            const int m = std::min(dataCount, columns);
-            for (int i = 0; i < m; ++i)
-                c.values[i] = ColumnValue(stmt, i);
-            cache.insert_or_assign(sqlite3_column_int64(stmt, columns), std::move(c));
-        }
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            found(stmt, columns, sqlite3_column_int64(stmt, keyColumn));
         sqlite3_reset(stmt);
         if (rc != SQLITE_DONE)
             impl->fail(rc, original);
-        // Rows deleted by someone else since the keys were read: shown empty until a refresh.
-        for (qint64 key : wanted)
-            if (!cache.count(key))
-                cache.emplace(key, Cached{std::vector<Value>(dataCount), ++clock});
     }
 
     // Index of :mv_k1 minus one (named parameters of the statement may come first).
@@ -1764,48 +1773,22 @@ void DataSet::ReadRows(const std::function<void()>& row)
         }
     } else if (n > 0) {
         Cursor& c = *cursor;
-        if (c.pageSql.isEmpty())
-            c.pageSql = c.st.select.PageSql(kPageRows);
-        const QString sql = c.pageSql;
         std::vector<std::vector<Value>> page(kWalkRows);
         std::vector<std::pair<qint64, int>> byKey; // key and place in the page, by key
         std::vector<char> found;
-        // Parameters of the dataset's own in the statement (the keys are
-        // bound per page): bound with every page only when there are some.
-        int ownParams = -1;
         Buffer& buffer = m_current ? *m_current : *(m_current = std::make_unique<Buffer>());
         for (int from = 0; from < n; from += kWalkRows) {
             const int count = std::min(kWalkRows, n - from);
+            const qint64* keys = c.keys.data() + from;
             byKey.clear();
             for (int i = 0; i < count; ++i)
-                byKey.emplace_back(c.keys[static_cast<size_t>(from + i)], i);
+                byKey.emplace_back(keys[i], i);
             std::sort(byKey.begin(), byKey.end());
             found.assign(static_cast<size_t>(count), 0);
-            sqlite3_stmt* stmt = c.impl->cached(c.source(), sql, c.original);
-            if (ownParams < 0) {
-                ownParams = 0;
-                for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
-                    const char* name = sqlite3_bind_parameter_name(stmt, i);
-                    if (name && std::strncmp(name + 1, "mv_", 3) != 0)
-                        ++ownParams;
-                }
-            }
-            if (ownParams > 0)
-                c.impl->bindParams(stmt, c.st.params, c.params, c.original);
-            const int first = sqlite3_bind_parameter_index(stmt, ":mv_k1");
-            for (int i = 0; i < kWalkRows; ++i) {
-                if (i < count)
-                    sqlite3_bind_int64(stmt, first + i, c.keys[static_cast<size_t>(from + i)]);
-                else
-                    sqlite3_bind_null(stmt, first + i);
-            }
-            const int columns = std::min(c.dataCount, sqlite3_column_count(stmt) - 1);
-            int rc;
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-                const qint64 key = sqlite3_column_int64(stmt, sqlite3_column_count(stmt) - 1);
+            c.eachPageRow(keys, count, [&](sqlite3_stmt* stmt, int columns, qint64 key) {
                 const auto at = std::lower_bound(byKey.begin(), byKey.end(), std::pair<qint64, int>(key, -1));
                 if (at == byKey.end() || at->first != key)
-                    continue;
+                    return;
                 std::vector<Value>& values = page[static_cast<size_t>(at->second)];
                 values.resize(static_cast<size_t>(c.dataCount));
                 for (int i = 0; i < columns; ++i)
@@ -1813,10 +1796,7 @@ void DataSet::ReadRows(const std::function<void()>& row)
                 for (int i = columns; i < c.dataCount; ++i)
                     values[static_cast<size_t>(i)] = Value();
                 found[static_cast<size_t>(at->second)] = 1;
-            }
-            sqlite3_reset(stmt);
-            if (rc != SQLITE_DONE)
-                c.impl->fail(rc, c.original);
+            });
             for (int i = 0; i < count; ++i) {
                 std::vector<Value>& values = page[static_cast<size_t>(i)];
                 // Rows deleted by someone else since the keys were read: empty, as a page read gives them.

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstring>
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
 #endif
@@ -259,11 +260,11 @@ void DatabaseImpl::bindParams(sqlite3_stmt* stmt, const std::map<QString, FieldD
     const int n = sqlite3_bind_parameter_count(stmt);
     for (int i = 1; i <= n; ++i) {
         const char* raw = sqlite3_bind_parameter_name(stmt, i);
-        if (!raw)
+        // Unnamed, or the engine's own (keys): checked before any conversion,
+        // a page statement has dozens of them.
+        if (!raw || std::strncmp(raw + 1, "mv_", 3) == 0)
             continue;
         const QString name = QString::fromUtf8(raw + 1);
-        if (name.startsWith(QLatin1String("mv_")))
-            continue; // the engine's own (keys)
         auto v = values.find(name);
         if (v == values.end())
             throw DbError(DbError::Kind::NotFound, QStringLiteral("Der Parameter '%1' hat keinen Wert.").arg(name), original);
