@@ -55,8 +55,10 @@ constexpr const char* kAdressGrossIndexSpalten[] = {
     "Nachname", "Vorname", "Firma", "Ort", "PLZ", "Nummer",
     "GBS", "NTS", "HZS", "ETS", "DTS1", "DTS2", "DTS3", "DTS4",
 };
-// Columns a list is sorted by most: read in order along their index.
-constexpr const char* kAdressOrdnungsIndexSpalten[] = {"Nachname", "Vorname", "Firma", "Ort"};
+// Columns a list is sorted by most: read in order along their index. The
+// name list (opened with the address module) is sorted by the three names.
+constexpr const char* kAdressOrdnungsIndexSpalten[] = {"Nachname", "Vorname", "Firma", "Ort",
+                                                        "Nachname+Vorname+Vorname2"};
 const QString kIndexText = QStringLiteral("der Suchindex der Adressen aufgebaut.");
 
 constexpr const char* kTerminUpgrade[] = {"TSerienNr", "Prioritaet", "TStatus", "STSettings"};

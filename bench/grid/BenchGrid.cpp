@@ -140,6 +140,12 @@ void laufe(int n)
         out << QStringLiteral("  (table filled in %1)\n").arg(uhr.elapsed());
     }
 
+    if (filled) {
+        // A kept table gets what the start's upgrade adds (untimed).
+        const Stopwatch uhr;
+        CreateAdressIndizes(folder);
+        out << QStringLiteral("  (indexes checked in %1)\n").arg(uhr.elapsed());
+    }
     ResetGlobals();
     DBPath = folder;
     SetFelderDefault(FelderListe);

@@ -500,7 +500,7 @@ struct Cursor {
                 return;
             }
             if (!walk.isEmpty()) {
-                readAlongIndex(walk, plan.sortTerms[0]);
+                readAlongIndex(walk, plan.sortTerms);
                 impl->keepKeys(source().schema, keptAs, params, stamp, keys);
                 return;
             }
@@ -551,20 +551,25 @@ struct Cursor {
         sqlite3_finalize(stmt);
     }
 
-    // Every key of the table along an index in the order of the term:
+    // Every key of the table along an index in the order of the terms:
     // ascending as read (ties come by key); descending by taking the runs
     // of equal values from the last to the first, each still by key.
-    void readAlongIndex(const QString& sql, const sql::SelectPlan::SortTerm& term)
+    void readAlongIndex(const QString& sql, const std::vector<sql::SelectPlan::SortTerm>& terms)
     {
+        const bool desc = terms[0].desc;
         std::vector<size_t> runs;
-        std::string previous;
-        int previousType = -1;
+        std::vector<TermValue> previous(terms.size());
         eachRow(sql, [&](sqlite3_stmt* stmt) {
-            if (term.desc && !sameTermValue(stmt, term.text, previousType, previous))
-                runs.push_back(keys.size());
+            if (desc) {
+                bool same = true;
+                for (size_t i = 0; i < terms.size(); ++i)
+                    same = previous[i].sameAs(stmt, static_cast<int>(i) + 1, terms[i].text) && same;
+                if (!same || runs.empty())
+                    runs.push_back(keys.size());
+            }
             keys.push_back(sqlite3_column_int64(stmt, 0));
         });
-        if (!term.desc)
+        if (!desc)
             return;
         std::vector<qint64> reversed;
         reversed.reserve(keys.size());
@@ -577,31 +582,38 @@ struct Cursor {
         keys.swap(reversed);
     }
 
-    // Whether column 1 holds a value equal in the order to the one before
-    // (kept in type and bytes); remembers it for the next row.
-    static bool sameTermValue(sqlite3_stmt* stmt, bool text, int& type, std::string& bytes)
-    {
-        int t = sqlite3_column_type(stmt, 1);
-        if (t == SQLITE_FLOAT)
-            t = SQLITE_INTEGER; // numbers compare by value
-        const char* data = nullptr;
-        int n = 0;
-        double number = 0;
-        if (t == SQLITE_INTEGER) {
-            number = sqlite3_column_double(stmt, 1);
-            data = reinterpret_cast<const char*>(&number);
-            n = sizeof number;
-        } else if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
-            data = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
-            n = sqlite3_column_bytes(stmt, 1);
+    // The value of a term in the row before (kept in type and bytes).
+    struct TermValue {
+        int type = -1;
+        std::string bytes;
+
+        // Whether the column holds a value equal in the order to the one
+        // before; remembers it for the next row.
+        bool sameAs(sqlite3_stmt* stmt, int column, bool text)
+        {
+            int t = sqlite3_column_type(stmt, column);
+            if (t == SQLITE_FLOAT)
+                t = SQLITE_INTEGER; // numbers compare by value
+            const char* data = nullptr;
+            int n = 0;
+            double number = 0;
+            if (t == SQLITE_INTEGER) {
+                number = sqlite3_column_double(stmt, column);
+                data = reinterpret_cast<const char*>(&number);
+                n = sizeof number;
+            } else if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
+                data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+                n = sqlite3_column_bytes(stmt, column);
+            }
+            bool same = t == type && static_cast<size_t>(n) == bytes.size()
+                        && (n == 0 || std::memcmp(data, bytes.data(), static_cast<size_t>(n)) == 0);
+            if (!same && t == type && t == SQLITE_TEXT && text)
+                same = CompareGerman(bytes.data(), static_cast<int>(bytes.size()), data, n) == 0;
+            type = t;
+            bytes.assign(data ? data : "", static_cast<size_t>(n));
+            return same;
         }
-        bool same = t == type && static_cast<size_t>(n) == bytes.size() && (n == 0 || std::memcmp(data, bytes.data(), static_cast<size_t>(n)) == 0);
-        if (!same && t == type && t == SQLITE_TEXT && text)
-            same = CompareGerman(bytes.data(), static_cast<int>(bytes.size()), data, n) == 0;
-        type = t;
-        bytes.assign(data ? data : "", static_cast<size_t>(n));
-        return same;
-    }
+    };
 
     int indexOfKey(qint64 key) const
     {

@@ -948,10 +948,15 @@ namespace {
 // CREATE INDEX of one of the engine's column indexes.
 QString columnIndexSql(const sql::TableInfo& info, const QString& column, AsideIndex::Kind kind, const QString& tableName)
 {
-    const int c = info.FindColumn(column);
-    if (c < 0)
-        throw DbError(DbError::Kind::NotFound, QStringLiteral("Feld '%1' nicht gefunden.").arg(column), tableName);
-    const QString name = info.columns[static_cast<size_t>(c)].name;
+    // The table's own spelling of each column (an order index may have several).
+    QStringList names;
+    for (const QString& part : column.split(sql::kOrderColumnSeparator)) {
+        const int c = info.FindColumn(part);
+        if (c < 0 || (names.size() > 0 && kind != AsideIndex::Kind::Order))
+            throw DbError(DbError::Kind::NotFound, QStringLiteral("Feld '%1' nicht gefunden.").arg(part), tableName);
+        names << info.columns[static_cast<size_t>(c)].name;
+    }
+    const QString name = names.join(sql::kOrderColumnSeparator);
     const QString q = sql::QuoteIdent(name);
     QString index, expr;
     switch (kind) {
@@ -965,7 +970,9 @@ QString columnIndexSql(const sql::TableInfo& info, const QString& column, AsideI
         break;
     case AsideIndex::Kind::Order:
         index = sql::OrderIndexName(info.table, name);
-        expr = q + QStringLiteral(" COLLATE ") + QLatin1String(kGermanCollation);
+        for (const QString& n : names)
+            expr += (expr.isEmpty() ? QString() : QStringLiteral(", ")) + sql::QuoteIdent(n) + QStringLiteral(" COLLATE ")
+                    + QLatin1String(kGermanCollation);
         break;
     case AsideIndex::Kind::Text:
         throw DbError(DbError::Kind::State, QStringLiteral("Der Textindex ist kein Spaltenindex."), tableName);

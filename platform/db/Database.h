@@ -66,7 +66,9 @@ public:
     void CreateIndex(const QString& tableName, const QString& column, bool upperCase = false);
     // On a text column in the German order of ORDER BY (case and accents
     // ignored, ties in key order), so that the whole table sorted by that
-    // column is read along the index instead of being sorted.
+    // column is read along the index instead of being sorted. Several text
+    // columns joined by '+' ("Nachname+Vorname") make one index for an
+    // ORDER BY of those columns in that sequence.
     void CreateOrderIndex(const QString& tableName, const QString& column);
     // The text index: a trigram index over the upper case of every text
     // and memo column, kept by triggers, that finds the rows holding a text

@@ -2091,24 +2091,36 @@ QString SelectPlan::KeysSql(const QString& extraCondition) const
 
 QString SelectPlan::IndexOrderSql() const
 {
-    if (!lazy || !source || !g_indexesUsed || !whereOnRowKey || sortTerms.size() != 1 || sortTerms[0].rowKey
-        || sortTerms[0].column.isEmpty())
+    if (!lazy || !source || !g_indexesUsed || !whereOnRowKey || sortTerms.empty())
         return {};
-    const SortTerm& t = sortTerms[0];
-    // Text in the German order only along an index in that order; other
-    // values in SQLite's own order, which the sort outside SQLite keeps.
+    QStringList columns;
+    for (const SortTerm& t : sortTerms) {
+        if (t.rowKey || t.column.isEmpty() || t.desc != sortTerms[0].desc || (sortTerms.size() > 1 && !t.text))
+            return {};
+        columns << t.column;
+    }
+    // Text in the German order only along an index in that order (one
+    // over all the terms in their sequence); other values in SQLite's own
+    // order, which the sort outside SQLite keeps.
+    const SortTerm& first = sortTerms[0];
+    const QString joined = columns.join(kOrderColumnSeparator);
     QString index;
-    if (t.text && listed(source->orderIndexed, t.column))
-        index = OrderIndexName(source->table, t.column);
-    else if (!t.text && listed(source->indexed, t.column))
-        index = IndexName(source->table, t.column, false);
+    if (first.text && listed(source->orderIndexed, joined))
+        index = OrderIndexName(source->table, joined);
+    else if (!first.text && listed(source->indexed, first.column))
+        index = IndexName(source->table, first.column, false);
     if (index.isEmpty())
         return {};
     const QString key = QuoteIdent(sourceAlias) + QStringLiteral(".rowid");
-    const QString term = QuoteIdent(sourceAlias) + u'.' + QuoteIdent(t.column);
-    return QStringLiteral("SELECT %1, %2 FROM %3 INDEXED BY %4%5 ORDER BY %2%6, %1")
-        .arg(key, term, from, QuoteIdent(index), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
-             t.text ? QStringLiteral(" COLLATE ") + QLatin1String(kGermanCollation) : QString());
+    QStringList terms, order;
+    for (const QString& c : columns) {
+        terms << QuoteIdent(sourceAlias) + u'.' + QuoteIdent(c);
+        order << terms.back() + (first.text ? QStringLiteral(" COLLATE ") + QLatin1String(kGermanCollation) : QString());
+    }
+    // The values only where the runs of equal ones are to be found (descending).
+    return QStringLiteral("SELECT %1%2 FROM %3 INDEXED BY %4%5 ORDER BY %6, %1")
+        .arg(key, first.desc ? QStringLiteral(", ") + terms.join(QLatin1String(", ")) : QString(), from, QuoteIdent(index),
+             where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, order.join(QLatin1String(", ")));
 }
 
 QString SelectPlan::RowSql() const

@@ -42,6 +42,8 @@ struct TableInfo {
 // Names of the engine's indexes of a table.
 QString IndexName(const QString& table, const QString& column, bool upperCase);
 QString OrderIndexName(const QString& table, const QString& column);
+// Separates the columns of an order index over several ("Nachname+Vorname").
+constexpr char16_t kOrderColumnSeparator = u'+';
 QString TextIndexName(const QString& table);
 
 // Whether conditions are narrowed down through the indexes before they are
@@ -96,10 +98,11 @@ struct SelectPlan {
     // Keys of the rows (lazy only): SELECT rowid[, term ...] ...; the caller
     // sorts them (by the key when KeysOrdered(), else by the terms).
     QString KeysSql(const QString& extraCondition) const;
-    // Keys of the rows in the order of the single ORDER BY term, ascending
-    // with ties by key, read along an index of the term: SELECT rowid,
-    // term ... Empty when no index serves (a condition on other columns
-    // than the row key, more terms, no such index, indexes switched off).
+    // Keys of the rows in the order of the ORDER BY terms (all in one
+    // direction), ascending with ties by key, read along an index of the
+    // terms: SELECT rowid[, term ... when descending] ... Empty when no
+    // index serves (a condition on other columns than the row key, no such
+    // index, indexes switched off).
     QString IndexOrderSql() const;
     // One row by key, parameter :mv_key (lazy only).
     QString RowSql() const;

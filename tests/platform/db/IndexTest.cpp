@@ -297,18 +297,26 @@ TEST_F(IndexTest, SortedListsReadAlongAnOrderIndexInTheSameOrder)
 {
     // Names equal in the German order (case, umlaut, accent) spread over the
     // keys, so that ties are decided by the key in both directions.
+    // First names and places equal in that order too, for an index over several columns.
+    const char* vornamen[] = {"Jörg", "", "jorg", "Anna", "JÖRG", "anna"};
+    int i = 0;
     for (const char* name : {"müller", "Zander", "Muller", "ärger", "", "MÜLLER", "Arger", "Åberg", "zander", "Ärger",
-                             "Mueller", "", "Straße", "STRASSE", "Strasse"})
-        AddAddress(QString::fromUtf8(name));
+                             "Mueller", "", "Straße", "STRASSE", "Strasse"}) {
+        AddAddress(QString::fromUtf8(name), QString::fromUtf8(vornamen[i % 6]), i % 4 ? QStringLiteral("Köln") : QString());
+        ++i;
+    }
     Exec(QStringLiteral("UPDATE krdaten.db SET GBSi = 132 WHERE Nr > 12"));
     m_db->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"));
+    m_db->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname+Vorname+Ort"));
+    EXPECT_TRUE(m_db->HasOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("nachname+vorname+ort")));
     m_db->CreateIndex(QStringLiteral("krdaten.db"), QStringLiteral("GBSi"));
     EXPECT_TRUE(m_db->HasOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("nachname")));
     // Written after the index was made: kept by it.
     Exec(QStringLiteral("UPDATE krdaten.db SET Nachname = 'Muller' WHERE Nr = 2"));
     Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nr = 7"));
     AddAddress(QStringLiteral("MULLER"));
-    for (const char* order : {"Nachname", "Nachname DESC", "GBSi", "GBSi DESC", "4 DESC", "Vorname DESC", "Nr DESC"}) {
+    for (const char* order : {"Nachname", "Nachname DESC", "GBSi", "GBSi DESC", "4 DESC", "Vorname DESC", "Nr DESC",
+                              "Nachname, Vorname, Ort", "Nachname DESC, Vorname DESC, Ort DESC", "Nachname, Vorname DESC, Ort"}) {
         const QStringList rows = Beide(QStringLiteral("SELECT Nr, Vorname, Ort, Nachname, GBSi FROM krdaten.db ORDER BY ")
                                        + QLatin1String(order));
         EXPECT_EQ(rows.size(), 19) << order;
@@ -327,7 +335,8 @@ TEST_F(IndexTest, SortedListsReadAlongAnOrderIndexInTheSameOrder)
     for (const char* n : {"Nachname", "Vorname"})
         info.columns.push_back({QLatin1String(n), db::FieldType::String, 20, QStringLiteral("CHAR(20)"), false});
     info.columns.push_back({QStringLiteral("GBSi"), db::FieldType::Integer, 0, QStringLiteral("INTEGER"), false});
-    info.orderIndexed = {QStringLiteral("nachname")};
+    info.columns.push_back({QStringLiteral("Ort"), db::FieldType::String, 20, QStringLiteral("CHAR(20)"), false});
+    info.orderIndexed = {QStringLiteral("nachname"), QStringLiteral("nachname+vorname+ort")};
     info.indexed = {QStringLiteral("vorname"), QStringLiteral("gbsi")};
     Tabellen katalog(info);
     const struct {
@@ -339,6 +348,10 @@ TEST_F(IndexTest, SortedListsReadAlongAnOrderIndexInTheSameOrder)
         {"SELECT * FROM krdaten.db ORDER BY GBSi DESC", true},
         {"SELECT * FROM krdaten.db ORDER BY Vorname", false}, // its index is not in the German order
         {"SELECT * FROM krdaten.db ORDER BY Nachname, Vorname", false},
+        {"SELECT * FROM krdaten.db WHERE (nr >= 1) ORDER BY nachname, vorname, ort", true},
+        {"SELECT * FROM krdaten.db ORDER BY Nachname DESC, Vorname DESC, Ort DESC", true},
+        {"SELECT * FROM krdaten.db ORDER BY Nachname, Vorname DESC, Ort", false}, // one direction only
+        {"SELECT * FROM krdaten.db ORDER BY Vorname, Nachname, Ort", false},
         {"SELECT * FROM krdaten.db WHERE GBSi > 3 ORDER BY Nachname", false},
         {"SELECT * FROM krdaten.db WHERE (nr >= 1) ORDER BY Nachname", true},
         {"SELECT * FROM krdaten.db WHERE nr >= 1 AND Vorname = 'x' ORDER BY Nachname", false},
@@ -352,17 +365,19 @@ TEST_F(IndexTest, IndexesSetAsideForAnImportComeBackWhole)
 {
     Indizes();
     m_db->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"));
+    m_db->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname+Vorname"));
     const auto alle = [&] {
         return std::vector<bool>{m_db->HasIndex(QStringLiteral("krdaten.db"), QStringLiteral("GBSi")),
                                  m_db->HasIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"), true),
-                                 m_db->HasOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"))};
+                                 m_db->HasOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname")),
+                                 m_db->HasOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname+Vorname"))};
     };
     {
         db::Transaction tx(m_db);
         EXPECT_THROW(m_db->SetIndexesAside(QStringLiteral("krdaten.db")), db::DbError); // not inside a transaction
     }
     ASSERT_TRUE(m_db->SetIndexesAside(QStringLiteral("krdaten.db")));
-    EXPECT_EQ(alle(), std::vector<bool>(3, false));
+    EXPECT_EQ(alle(), std::vector<bool>(4, false));
     // The text index misses the new rows until the end: it counts as missing meanwhile.
     EXPECT_FALSE(m_db->HasTextIndex(QStringLiteral("krdaten.db")));
     {
@@ -375,7 +390,7 @@ TEST_F(IndexTest, IndexesSetAsideForAnImportComeBackWhole)
     const QStringList ohne = Gefiltert(QStringLiteral("(Nachname = 'ze*') OR (GBS = '12.05.*')"));
     EXPECT_EQ(ohne, (QStringList{"1", "3", "5"}));
     m_db->RestoreIndexes(QStringLiteral("krdaten.db"));
-    EXPECT_EQ(alle(), std::vector<bool>(3, true));
+    EXPECT_EQ(alle(), std::vector<bool>(4, true));
     EXPECT_TRUE(m_db->HasTextIndex(QStringLiteral("krdaten.db")));
     EXPECT_EQ(Gefiltert(QStringLiteral("(Nachname = 'ze*') OR (GBS = '12.05.*')")), ohne);
     const QString suche = QStringLiteral("SELECT * FROM krdaten.db WHERE UPPER(Ort) LIKE UPPER(:p) ORDER BY Nr");
