@@ -54,16 +54,15 @@ void sortRowKeys(std::vector<qint64>& keys, bool descending)
         const quint64 at = static_cast<quint64>(k) - static_cast<quint64>(lowest);
         bits[at / 64] |= quint64(1) << (at % 64);
     }
-    size_t out = descending ? keys.size() : 0;
+    // A key given twice is kept once.
+    size_t out = 0;
     for (size_t w = 0; w < bits.size(); ++w) {
-        for (quint64 word = bits[w]; word != 0; word &= word - 1) {
-            const qint64 k = static_cast<qint64>(static_cast<quint64>(lowest) + w * 64 + static_cast<quint64>(std::countr_zero(word)));
-            if (descending)
-                keys[--out] = k;
-            else
-                keys[out++] = k;
-        }
+        for (quint64 word = bits[w]; word != 0; word &= word - 1)
+            keys[out++] = static_cast<qint64>(static_cast<quint64>(lowest) + w * 64 + static_cast<quint64>(std::countr_zero(word)));
     }
+    keys.resize(out);
+    if (descending)
+        std::reverse(keys.begin(), keys.end());
 }
 
 } // namespace
@@ -517,6 +516,9 @@ struct Cursor {
                 sorter.sortInto(keys);
             else
                 sortRowKeys(keys, !plan.sortTerms.empty() && plan.sortTerms[0].desc);
+            // A key given twice comes next to itself in either order (ties go by key).
+            if (plan.KeysMayRepeat())
+                keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
             impl->keepKeys(source().schema, keptAs, params, stamp, keys);
             return;
         }

@@ -1,5 +1,6 @@
 #include "platform/db/SqlTranslator.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -1539,11 +1540,24 @@ public:
 
     // ---- narrowing through indexes
 
+    // A text lookup that narrows a whole condition: its trigram query, and
+    // the column ranges OR'ed with it.
+    struct TopLookup {
+        QString query;
+        bool hints = false;
+        QStringList rest;
+    };
+
     // A condition that every row meeting e meets as well and that an index
     // of the table can answer: checked first, it spares the row-by-row
     // check of e for all other rows. Empty when there is none.
     QString narrowing(const Expr& e, const Scope& scope, const TableInfo& table, const QString& alias)
     {
+        ++m_narrowDepth;
+        const auto depth = qScopeGuard([this] { --m_narrowDepth; });
+        const bool outermost = m_narrowDepth == 1;
+        if (outermost)
+            m_topLookup.reset();
         if (e.k == Expr::K::Binary && (e.text == u"OR" || e.text == u"AND")) {
             std::vector<const Expr*> terms;
             std::vector<const Expr*> open{&e};
@@ -1593,16 +1607,22 @@ public:
                 parts << n;
             }
             queries.removeDuplicates();
-            if (!queries.isEmpty())
+            if (!queries.isEmpty()) {
+                if (outermost)
+                    m_topLookup = TopLookup{queries.join(QLatin1String(" OR ")), true, parts};
                 parts.prepend(textLookup(table, alias, queries.join(QLatin1String(" OR ")), true));
+            }
             return u'(' + parts.join(QLatin1String(" OR ")) + u')';
         }
         if (e.k == Expr::K::Like) {
             if (const QString range = prefixNarrowing(e, scope, table); !range.isEmpty())
                 return range;
             QString query;
-            if (textIndexQuery(e, scope, table, query) && !query.isEmpty())
+            if (textIndexQuery(e, scope, table, query) && !query.isEmpty()) {
+                if (outermost)
+                    m_topLookup = TopLookup{query, false, {}};
                 return textLookup(table, alias, query);
+            }
             return {};
         }
         if (e.k == Expr::K::Binary) {
@@ -1676,6 +1696,25 @@ public:
         const QString hint = hints ? QStringLiteral(" AND mv_textcol(%1, %2)").arg(index, textHintKey(table)) : QString();
         return QStringLiteral("(%1.rowid IN (SELECT rowid FROM %2.%3 WHERE %3 MATCH %4%5))")
             .arg(QuoteIdent(alias), QuoteIdent(table.schema), index, LiteralSql(Value::Text(query)), hint);
+    }
+
+    // The same lookup as the outer loop of a join: SQLite then reads the
+    // rows as the index finds them instead of first building a list of
+    // every key it found (a third of the time for a common text).
+    static SelectPlan::LookupJoin lookupJoin(const TableInfo& table, const QString& alias, const TopLookup& top)
+    {
+        const QString index = QuoteIdent(TextIndexName(table.table));
+        const QString outer = QStringLiteral("\"mv_lookup\"");
+        const QString column = outer + u'.' + index;
+        SelectPlan::LookupJoin j;
+        j.from = QStringLiteral("%1.%2 AS %3").arg(QuoteIdent(table.schema), index, outer);
+        j.where = QStringLiteral("%1 MATCH %2").arg(column, LiteralSql(Value::Text(top.query)));
+        if (top.hints)
+            j.where += QStringLiteral(" AND mv_textcol(%1, %2)").arg(column, textHintKey(table));
+        j.where += QStringLiteral(" AND %1.rowid = %2.rowid").arg(QuoteIdent(alias), outer);
+        if (!top.rest.isEmpty())
+            j.rest = u'(' + top.rest.join(QLatin1String(" OR ")) + u')';
+        return j;
     }
 
     static QString textHintKey(const TableInfo& table)
@@ -1873,9 +1912,14 @@ public:
             narrow = narrowing(*s.where, b.scope, table, b.scope.sources[0].alias);
             if (narrow.contains(QLatin1String(" mv_textcol(")))
                 m_hintTable = &table;
+            if (!narrow.isEmpty() && m_topLookup)
+                plan.lookupJoin = lookupJoin(table, b.scope.sources[0].alias, *m_topLookup);
+            m_topLookup.reset();
         }
         if (s.where)
             plan.where = gen(*s.where, b.scope);
+        if (plan.lookupJoin)
+            plan.lookupJoin->exact = plan.where;
         m_hintTable = outerHint;
         if (!s.groupBy.empty()) {
             QStringList g;
@@ -1988,6 +2032,10 @@ private:
     QString m_stmtText;
     // The table whose text lookup in the statement being built notes hints.
     const TableInfo* m_hintTable = nullptr;
+    // The narrowing of the whole condition when it is one text lookup, alone
+    // or OR'ed with column ranges (set by narrowing at the outermost level).
+    std::optional<TopLookup> m_topLookup;
+    int m_narrowDepth = 0;
     int m_aliasCount = 0;
 };
 
@@ -2066,6 +2114,8 @@ bool IndexesUsed() { return g_indexesUsed; }
 
 bool SelectPlan::KeysOrdered() const { return sortTerms.empty() || (sortTerms.size() == 1 && sortTerms[0].rowKey); }
 
+bool SelectPlan::KeysMayRepeat() const { return lookupJoin && !lookupJoin->rest.isEmpty() && g_indexesUsed; }
+
 QString SelectPlan::KeysSql(const QString& extraCondition) const
 {
     const QString key = QuoteIdent(sourceAlias) + QStringLiteral(".rowid");
@@ -2073,6 +2123,17 @@ QString SelectPlan::KeysSql(const QString& extraCondition) const
     if (!KeysOrdered())
         for (const SortTerm& t : sortTerms)
             s += QStringLiteral(", ") + t.sql;
+    if (lookupJoin && g_indexesUsed) {
+        // The rows the lookup finds, then those of the other ranges (a row
+        // in both comes twice: KeysMayRepeat).
+        const QString extra = extraCondition.isEmpty() ? QString() : QStringLiteral(" AND (") + extraCondition + u')';
+        const QString exact = QStringLiteral(" AND (") + lookupJoin->exact + u')' + extra;
+        const QString select = s;
+        s += QStringLiteral(" FROM %1 CROSS JOIN %2 WHERE %3").arg(lookupJoin->from, from, lookupJoin->where) + exact;
+        if (!lookupJoin->rest.isEmpty())
+            s += QStringLiteral(" UNION ALL ") + select + QStringLiteral(" FROM %1 WHERE %2").arg(from, lookupJoin->rest) + exact;
+        return s;
+    }
     s += QStringLiteral(" FROM ") + from;
     QStringList conds;
     // A floor of the row key is checked on each key, not taken as a range

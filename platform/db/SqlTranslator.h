@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/db/Field.h"
@@ -92,6 +93,19 @@ struct SelectPlan {
     };
     std::vector<SortTerm> sortTerms;
     std::vector<ResultColumn> columns;
+    // Where the whole condition is narrowed by one text-index lookup (alone
+    // or OR'ed with column ranges): the keys query joins the index as its
+    // outer loop and, for the ranges, adds their rows (UNION ALL).
+    struct LookupJoin {
+        QString from;  // the text index with its alias
+        QString where; // the lookup and the join on the row key
+        QString rest;  // the other ranges, OR'ed; may be empty
+        QString exact; // the statement's own condition
+    };
+    std::optional<LookupJoin> lookupJoin;
+
+    // Whether KeysSql can give a key twice (the caller keeps it once).
+    bool KeysMayRepeat() const;
 
     // Whether the keys come in order from SQLite (no terms, or just the row key).
     bool KeysOrdered() const;

@@ -131,6 +131,11 @@ TEST_F(IndexTest, StatementsFindTheSameRowsThroughTheIndexes)
         const QString sql = QStringLiteral("SELECT * FROM krdaten.db WHERE %1 ORDER BY Nr").arg(QString::fromUtf8(f.sql));
         EXPECT_EQ(Beide(sql, f.params), f.rows) << f.sql;
     }
+    // A row that both the text lookup and the range find comes once, sorted by a text too.
+    const QString beide = QStringLiteral("SELECT * FROM krdaten.db WHERE UPPER(Nachname) LIKE UPPER(:p) ESCAPE '\\' "
+                                         "OR (GBSi >= 130 AND GBSi <= 170) ORDER BY ");
+    for (const char* order : {"Nachname DESC", "Ort", "Nr DESC"})
+        EXPECT_EQ(Beide(beide + QLatin1String(order), {{QStringLiteral("p"), QStringLiteral("%groß%")}}).size(), 3) << order;
     // The first statements do go through the text index and the upper-case index.
     db::sql::TableInfo info = adressTabelle();
     for (const char* n : {"Nr", "Nachname", "Bemerk", "GBS"})
@@ -147,6 +152,12 @@ TEST_F(IndexTest, StatementsFindTheSameRowsThroughTheIndexes)
     };
     EXPECT_TRUE(plan("UPPER(Nachname) LIKE UPPER(:p) OR Bemerk LIKE :p", QStringLiteral("%Müll%")).contains(
         QStringLiteral("MATCH '(\"MÜLL\")'")));
+    // Its keys come with the text index as the outer loop, the range's rows added.
+    const QString keys = db::sql::Translate(QStringLiteral("SELECT * FROM krdaten.db WHERE UPPER(Nachname) LIKE UPPER(:p) "
+                                                           "OR (GBS >= '5' AND GBS <= '7')"),
+                                            katalog, {{QStringLiteral("p"), QStringLiteral("%Müll%")}})
+                             .select.KeysSql({});
+    EXPECT_TRUE(keys.contains(QStringLiteral(" CROSS JOIN ")) && keys.contains(QStringLiteral(" UNION ALL "))) << keys.toStdString();
     EXPECT_TRUE(plan("UPPER(Nachname) LIKE UPPER(:p)", QStringLiteral("mü%")).contains(QStringLiteral("mvupper(")));
     EXPECT_TRUE(plan("Nachname LIKE :p", QStringLiteral("Mü%")).contains(QStringLiteral("mvupper(")));
     // Beginnings go to their column's index, not to the text index; a
