@@ -611,8 +611,11 @@ struct Cursor {
                         && (n == 0 || std::memcmp(data, bytes.data(), static_cast<size_t>(n)) == 0);
             if (!same && t == type && t == SQLITE_TEXT && text)
                 same = CompareGerman(bytes.data(), static_cast<int>(bytes.size()), data, n) == 0;
-            type = t;
-            bytes.assign(data ? data : "", static_cast<size_t>(n));
+            // A value equal in the order stands for the run as well as the new one.
+            if (!same) {
+                type = t;
+                bytes.assign(data ? data : "", static_cast<size_t>(n));
+            }
             return same;
         }
     };
