@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/TabellenSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -137,7 +138,7 @@ void createTable(const QString& folder)
     q.ExecSQL();
 }
 
-// The address table's indexes, as the program keeps them.
+// The address table's indexes, as the program keeps them (its own routine).
 void createIndexes(const QString& folder)
 {
     const auto database = db::Database::ForFolder(folder);
@@ -151,14 +152,7 @@ void createIndexes(const QString& folder)
             database->CreateTextIndex(QStringLiteral("krdaten.db"));
         return;
     }
-    for (const char* c : {"Geburtstag", "Namenstag", "Hochzeitstag", "Eintrittdat", "Datum1", "Datum2", "Datum3",
-                          "Datum4", "GBSi", "NTSi", "HZSi", "ETSi", "DTS1i", "DTS2i", "DTS3i", "DTS4i", "GBSSi",
-                          "Nachname"})
-        database->CreateIndex(QStringLiteral("krdaten.db"), QLatin1String(c));
-    for (const char* c : {"Nachname", "Vorname", "Firma", "Ort", "PLZ", "Nummer", "GBS", "NTS", "HZS", "ETS", "DTS1",
-                          "DTS2", "DTS3", "DTS4"})
-        database->CreateIndex(QStringLiteral("krdaten.db"), QLatin1String(c), true);
-    database->CreateTextIndex(QStringLiteral("krdaten.db"));
+    CreateAdressIndizes(folder);
 }
 
 // Prepared inserts on a bare SQLite connection. With the indexes, the table
