@@ -162,7 +162,10 @@ void laufe(int n)
     TAdressListe liste(krdb, model);
     liste.Grid().SetSpaltenGrundeinstellungen(false);
     ersteZeilen(model);
-    out << QStringLiteral("  (address module opened in %1)\n").arg(start.elapsed());
+    out << QStringLiteral("  (address module opened in %1; anonymous memory %2 MB, file pages mapped %3 MB)\n")
+               .arg(start.elapsed())
+               .arg(speicher("RssAnon") / 1024.0, 0, 'f', 1)
+               .arg(speicher("RssFile") / 1024.0, 0, 'f', 1);
 
     schreibe = [&] {
         db::Query w;
