@@ -1,6 +1,7 @@
 #include "core/TabellenSchema.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include <span>
 
@@ -355,26 +356,49 @@ bool CreateAdressIndizes(const QString& folder, const SchemaProgress& progress)
                               false);
         }
     };
+    // First which are missing, then each of them made with the progress
+    // window on (a column index takes seconds at a million addresses).
+    struct Fehlend {
+        QString was;
+        std::function<void()> anlegen;
+    };
+    std::vector<Fehlend> fehlend;
     for (const char* spalte : kAdressIndexSpalten) {
         const QString name = QLatin1String(spalte);
         schritt(name, [&] {
             if (!database->HasIndex(datei, name))
-                database->CreateIndex(datei, name);
+                fehlend.push_back({name, [=] { database->CreateIndex(datei, name); }});
         });
     }
     for (const char* spalte : kAdressGrossIndexSpalten) {
         const QString name = QLatin1String(spalte);
         schritt(name, [&] {
             if (!database->HasIndex(datei, name, true))
-                database->CreateIndex(datei, name, true);
+                fehlend.push_back({name, [=] { database->CreateIndex(datei, name, true); }});
         });
     }
     for (const char* spalte : kAdressOrdnungsIndexSpalten) {
         const QString name = QLatin1String(spalte);
         schritt(name + QStringLiteral(" (Sortierung)"), [&] {
             if (!database->HasOrderIndex(datei, name))
-                database->CreateOrderIndex(datei, name);
+                fehlend.push_back({name + QStringLiteral(" (Sortierung)"), [=] { database->CreateOrderIndex(datei, name); }});
         });
+    }
+    // Held meanwhile: another program on the table leaves them all for the next start.
+    bool gehalten = false;
+    if (!fehlend.empty())
+        schritt(QStringLiteral("(alle)"), [&] {
+            database->AcquireExclusive(datei);
+            gehalten = true;
+        });
+    const auto freigeben = qScopeGuard([&] {
+        if (gehalten)
+            database->ReleaseExclusive(datei);
+    });
+    for (size_t i = 0; i < fehlend.size() && !gesperrt; ++i) {
+        if (progress)
+            progress(static_cast<int>(fehlend.size()), static_cast<int>(i + 1), kIndexText);
+        schritt(fehlend[i].was, fehlend[i].anlegen);
     }
     schritt(QStringLiteral("der Volltextsuche"), [&] {
         database->CreateTextIndex(datei, [&](qint64 fertig, qint64 gesamt) {

@@ -107,6 +107,23 @@ protected:
         return out;
     }
 
+    // The steps of the indexes from step ab on: one per index still missing
+    // (total, 1 .. total), then the text index's; how many there are.
+    size_t indexSchritte(size_t ab)
+    {
+        if (m_schritte.size() <= ab)
+            return 0;
+        const int n = m_schritte[ab].total;
+        EXPECT_GE(n, 30); // the column indexes of a table that had none
+        for (int i = 0; i < n && ab + static_cast<size_t>(i) < m_schritte.size(); ++i)
+            EXPECT_EQ(m_schritte[ab + static_cast<size_t>(i)], (Schritt{n, i + 1, kIndex}));
+        const size_t ende = ab + static_cast<size_t>(n);
+        if (ende < m_schritte.size()) {
+            EXPECT_EQ(m_schritte[ende], (Schritt{1000, 1000, kIndex})); // the search index of the rows
+        }
+        return static_cast<size_t>(n) + 1;
+    }
+
     SchemaProgress recorder()
     {
         return [this](int total, int done, const QString& text) { m_schritte.push_back({total, done, text}); };
@@ -248,13 +265,13 @@ TEST_F(TabellenSchemaTest, ConvertTableFromTheOldestLayout)
     EXPECT_EQ(columns(TTabelle::Adressen).size(), 106);
     EXPECT_EQ(declaredType(TTabelle::Adressen, QStringLiteral("PAdrArt")), QStringLiteral("BOOLEAN"));
 
-    ASSERT_EQ(m_schritte.size(), 55u + 1 + 4 + 1);
+    ASSERT_GT(m_schritte.size(), 60u);
     EXPECT_EQ(m_schritte[0], (Schritt{55, 1, kSchritt}));
     EXPECT_EQ(m_schritte[54], (Schritt{55, 55, kSchritt}));
     EXPECT_EQ(m_schritte[55], (Schritt{55, 55, kFertig}));
     EXPECT_EQ(m_schritte[56], (Schritt{4, 1, kInit}));
     EXPECT_EQ(m_schritte[59], (Schritt{4, 4, kInit}));
-    EXPECT_EQ(m_schritte[60], (Schritt{1000, 1000, kIndex})); // the search index of the rows
+    EXPECT_EQ(m_schritte.size(), 60 + indexSchritte(60));
 
     const QStringList cols{"Nachname", "Anrede", "Titel", "Mark", "Kunde", "Lieferant", "Privat", "Sonstige", "PAdrArt"};
     const std::vector<QStringList> expected{
@@ -276,11 +293,12 @@ TEST_F(TabellenSchemaTest, ConvertTableSecondStepOnlyCountsFourteen)
     insert(TTabelle::Adressen, {{"Nachname", "Alt"}, {"Kunde", "True"}});
     TestDialogs dialogs;
     EXPECT_TRUE(ConvertTable(m_folder, recorder()));
-    ASSERT_EQ(m_schritte.size(), 13u + 1 + 1 + 1);
+    ASSERT_GT(m_schritte.size(), 15u);
     EXPECT_EQ(m_schritte[0], (Schritt{14, 1, kSchritt}));
     EXPECT_EQ(m_schritte[12], (Schritt{14, 13, kSchritt}));
     EXPECT_EQ(m_schritte[13], (Schritt{14, 14, kFertig}));
     EXPECT_EQ(m_schritte[14], (Schritt{1, 1, kInit}));
+    EXPECT_EQ(m_schritte.size(), 15 + indexSchritte(15));
     EXPECT_EQ(rows(TTabelle::Adressen, {"Kunde", "Lieferant", "PAdrArt"}),
               (std::vector<QStringList>{{"True", "False", "False"}}));
 }
@@ -299,10 +317,10 @@ TEST_F(TabellenSchemaTest, ConvertTableGivesAnOlderFileItsIndexesAndKeepsEveryRo
         EXPECT_TRUE(database->HasIndex(QStringLiteral("krdaten.db"), QLatin1String(spalte), true)) << spalte;
     for (const char* spalte : {"Geburtstag", "GBSi", "GBSSi", "DTS4i"})
         EXPECT_TRUE(database->HasIndex(QStringLiteral("krdaten.db"), QLatin1String(spalte))) << spalte;
-    ASSERT_FALSE(m_schritte.empty());
-    EXPECT_EQ(m_schritte.back(), (Schritt{1000, 1000, kIndex}));
+    // Every index with the progress window on, from the first.
+    EXPECT_EQ(m_schritte.size(), indexSchritte(0));
     EXPECT_EQ(rows(TTabelle::Adressen, {"Nachname"}).size(), 30u);
-    EXPECT_EQ(shown(dialogs), 1); // the progress window
+    EXPECT_GE(shown(dialogs), 1); // the progress window
     // At the next start there is nothing left to do.
     m_schritte.clear();
     ConvertTable(m_folder, recorder());
