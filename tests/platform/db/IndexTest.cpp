@@ -136,6 +136,24 @@ TEST_F(IndexTest, StatementsFindTheSameRowsThroughTheIndexes)
                                          "OR (GBSi >= 130 AND GBSi <= 170) ORDER BY ");
     for (const char* order : {"Nachname DESC", "Ort", "Nr DESC"})
         EXPECT_EQ(Beide(beide + QLatin1String(order), {{QStringLiteral("p"), QStringLiteral("%groß%")}}).size(), 3) << order;
+    // A dataset filter on top holds in both parts.
+    QStringList gefiltert[2];
+    for (int mit = 0; mit < 2; ++mit) {
+        db::SetIndexesUsed(mit == 1);
+        db::Query q;
+        q.SetDatabaseName(dir());
+        q.SQL().Add(beide + QStringLiteral("Nachname"));
+        q.SetParam(QStringLiteral("p"), QStringLiteral("%groß%"));
+        q.SetFilterOptions({true, false});
+        q.SetFilter(QStringLiteral("Ort = 'M*' OR Ort = 'Berlin'"));
+        q.SetFiltered(true);
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next())
+            gefiltert[mit] << q.FieldByName(QStringLiteral("Nr")).AsString();
+    }
+    db::SetIndexesUsed(true);
+    EXPECT_EQ(gefiltert[1], gefiltert[0]);
+    EXPECT_EQ(gefiltert[1].size(), 2);
     // The first statements do go through the text index and the upper-case index.
     db::sql::TableInfo info = adressTabelle();
     for (const char* n : {"Nr", "Nachname", "Bemerk", "GBS"})
