@@ -12,6 +12,7 @@
 
 #include "bench/support/Adressen.h"
 #include "bench/support/BenchFenster.h"
+#include "bench/support/Bilanz.h"
 #include "bench/support/Stopwatch.h"
 #include "core/DaMoKR.h"
 #include "core/Globals.h"
@@ -32,6 +33,7 @@ void lauf(int n)
     QDir().mkpath(DBPath);
     Optionen.SaveSettings = false;
     SetFelderDefault(FelderListe);
+    SetSternzeichenDefault(Listen.SternzeichenListe);
     BuildDatumsFeldListe();
     const QString fremd = dir.path() + QStringLiteral("/fremd");
     QDir().mkpath(fremd);
@@ -51,17 +53,21 @@ void lauf(int n)
     auto* grid = form.findChild<QTableView*>(QStringLiteral("DBGrid1"));
     auto& model = *static_cast<ui::DataSetModel*>(grid->model());
     ersteZeilen(model);
-    out << "open to first rows:   " << uhr.lap() << "\n";
+    out << "open to first rows:   " << MitZiel(uhr, ZielBei(n, 50, 300)) << "\n";
 
+    uhr.restart();
     form.SetFilter(QStringLiteral("Mül"), FeldNameToCaption(QStringLiteral("Nachname")));
     ersteZeilen(model);
-    out << "Nachname filter:      " << uhr.lap() << "  (" << modul.QMain.RecordCount() << " rows)\n";
+    out << "Nachname filter:      " << MitZiel(uhr, ZielBei(n, 50, 300)) << "  (" << modul.QMain.RecordCount() << " rows)\n";
+    uhr.restart();
     form.SetFilter(QStringLiteral("30"), FeldNameToCaption(QStringLiteral("Alter")));
     ersteZeilen(model);
     out << "Alter 30 filter:      " << uhr.lap() << "  (" << modul.QMain.RecordCount() << " rows)\n";
     form.RemoveFilter();
     ersteZeilen(model);
     out << "filter off:           " << uhr.lap() << "\n";
+    out << "(anonymous memory now " << QString::number(BenchBilanz::AnonMb(), 'f', 1) << " MB, file pages mapped "
+        << QString::number(BenchBilanz::DateiMb(), 'f', 1) << " MB)\n";
     out.flush();
     form.hide();
 }
@@ -72,6 +78,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const BenchBilanz bilanz;
     win::SetFakeNow(QDateTime(QDate(2008, 6, 15), QTime(12, 0)));
     JaDialoge dialoge;
     ui::SetDialogService(&dialoge);
