@@ -29,6 +29,7 @@
 #include "admin/ReOrg.h"
 #include "admin/Sicherung.h"
 #include "bench/support/AdressenFuellen.h"
+#include "bench/support/Bilanz.h"
 #include "bench/support/Stopwatch.h"
 #include "core/TabellenSchema.h"
 #include "platform/db/Database.h"
@@ -193,6 +194,7 @@ int main(int argc, char** argv)
         BackupUndRestore(Tabellen(daten), daten, arbeit.path(), argc > 3 ? QString::fromLatin1(argv[3]).toInt() : 3);
         return 0;
     }
+    const BenchBilanz bilanz;
     const int anzahl = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
     QTemporaryDir tmp;
     tmp.setAutoRemove(qEnvironmentVariableIsEmpty("BENCH_KEEP")); // kept: the files for a closer look
