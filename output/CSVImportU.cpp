@@ -864,6 +864,36 @@ private:
     bool m_aktiv = false;
 };
 
+// An import of any size in the same memory: SQLite's caches and sorts
+// bounded while it runs (its own rows are read from the file's records
+// and the stored keys only).
+class SpeicherGrenze {
+public:
+    explicit SpeicherGrenze(std::shared_ptr<db::Database> datenbank) : m_datenbank(std::move(datenbank))
+    {
+        if (m_datenbank->InTransaction())
+            return;
+        m_datenbank->SetBoundedMemory(true);
+        m_aktiv = true;
+    }
+    ~SpeicherGrenze()
+    {
+        if (!m_aktiv)
+            return;
+        try {
+            m_datenbank->SetBoundedMemory(false);
+        } catch (...) {
+            // Only the memory of later work: bounded until the folder is closed.
+        }
+    }
+    SpeicherGrenze(const SpeicherGrenze&) = delete;
+    SpeicherGrenze& operator=(const SpeicherGrenze&) = delete;
+
+private:
+    std::shared_ptr<db::Database> m_datenbank;
+    bool m_aktiv = false;
+};
+
 ImportEnde Importer::lauf()
 {
     ImportZaehler = {};
@@ -908,6 +938,7 @@ ImportEnde Importer::lauf()
     const int letzte = int(m_a.zeilen.size()) - 1;
     const int erste = m_a.einstellung.UseSteuersatz ? 0 : 1;
     auto datenbank = db::Database::ForFolder(m_a.ordner);
+    const SpeicherGrenze grenze(datenbank);
     const IndexPause pause(datenbank, m_r.tabelle, std::size_t(std::max(0, letzte - erste + 1)), m_bestand.anzahl());
     std::optional<db::Transaction> tx;
     int imBatch = 0;

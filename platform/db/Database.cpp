@@ -1206,6 +1206,7 @@ void Database::SetBoundedMemory(bool on)
     // The sorter spills what exceeds the main database's cache.
     d->exec(QStringLiteral("PRAGMA main.cache_size = %1").arg(on ? kBoundedSortCacheKiB : kSortCacheKiB), {});
     d->mappedReads = !on;
+    d->boundedMemory = on;
     for (auto& [key, t] : d->tables)
         d->applyMapping(*t);
 }
@@ -1248,7 +1249,7 @@ void Database::BulkWrite(const QString& tableName)
     for (const QString& c : info.textColumns)
         x.columns << c;
     // Room for the pages a batch touches in the table and all its indexes.
-    d->exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(sql::QuoteIdent(x.schema)).arg(kBulkCacheKiB), x.fileName);
+    d->exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(sql::QuoteIdent(x.schema)).arg(d->bulkCacheKiB()), x.fileName);
     if (!info.textIndex.isEmpty()) {
         sqlite3_stmt* top = d->prepare(QStringLiteral("SELECT max(rowid) FROM %1.%2")
                                            .arg(sql::QuoteIdent(info.schema), sql::QuoteIdent(info.table)),
@@ -1349,7 +1350,7 @@ void Database::RestoreIndexes(const QString& tableName)
             // Only memory.
         }
     };
-    cache(kBulkCacheKiB);
+    cache(d->bulkCacheKiB());
     const auto restore = [&](AttachedTable& t, const AsideIndex& x) {
         if (x.kind == AsideIndex::Kind::Text)
             d->fillTextIndex(t.info.schema, t.info.table, tableName, x.textColumns, x.watermark);
@@ -1399,7 +1400,7 @@ void DatabaseImpl::fillTextIndex(const QString& schema, const QString& table, co
     // before it writes a segment: larger means fewer segments to merge.
     const QString config = QStringLiteral("INSERT INTO %1.%2 (%2, rank) VALUES ('hashsize', %3)")
                                .arg(sql::QuoteIdent(schema), sql::QuoteIdent(sqlText.index));
-    exec(config.arg(kBulkTextHashBytes), fileName);
+    exec(config.arg(boundedMemory ? kBoundedBulkTextHashBytes : kBulkTextHashBytes), fileName);
     sqlite3_stmt* fill = prepare(sqlText.fill, fileName);
     sqlite3_bind_int64(fill, 1, watermark);
     try {

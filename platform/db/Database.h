@@ -94,8 +94,9 @@ public:
     // sorts and statement journals stay in memory: fastest for the program's
     // everyday work. Bounded, reads go through the page cache and a sort
     // larger than the cache spills to temporary files, so that a rebuild or
-    // check of a table of any size needs the same memory. Not inside a
-    // transaction (DbError State).
+    // check of a table of any size needs the same memory; bulk writes
+    // (BulkWrite, RestoreIndexes) keep a smaller page cache and text-index
+    // buffer. Not inside a transaction (DbError State).
     void SetBoundedMemory(bool on);
     // SQLite's quick check of the table file whatever its size (a file up
     // to 64 MB gets it when first opened): every page, every record's format
