@@ -284,7 +284,6 @@ int main(int argc, char** argv)
         std::printf("  (file pages mapped now %.1f MB)\n", BenchBilanz::DateiMb());
         std::fflush(stdout);
 
-        if (qEnvironmentVariableIsSet("TMP_OHNE_ANKER")) return 0;
         // The anchor: the same rows as the import stored them, by the shell.
         const QString datenDatei = tabellenDatei(ordner);
         const QString ankerDatei = tabellenDatei(anker);
