@@ -35,11 +35,15 @@ void lauf(int n)
     SetFelderDefault(FelderListe);
     SetSternzeichenDefault(Listen.SternzeichenListe);
     BuildDatumsFeldListe();
-    const QString fremd = dir.path() + QStringLiteral("/fremd");
+    // BENCH_VIEWER_ORDNER=dir keeps the filled table in dir/<n> for the next run.
+    const QString behalten = qEnvironmentVariable("BENCH_VIEWER_ORDNER");
+    const QString fremd = behalten.isEmpty() ? dir.path() + QStringLiteral("/fremd") : behalten + QStringLiteral("/%1").arg(n);
+    const bool gefuellt = !behalten.isEmpty() && !QDir(fremd).entryList({QStringLiteral("krdaten.db")}, QDir::Files).isEmpty();
     QDir().mkpath(fremd);
     Stopwatch uhr;
-    FuelleAdressen(fremd, n);
-    out << "addresses: " << n << ", filled in " << uhr.lap() << "\n";
+    if (!gefuellt)
+        FuelleAdressen(fremd, n);
+    out << "addresses: " << n << (gefuellt ? ", kept table " : ", filled in ") << uhr.lap() << "\n";
     AdressViewerVerwaltung.DBPfad = fremd;
 
     uhr.restart();
@@ -48,12 +52,15 @@ void lauf(int n)
     modul.QMain.SQL().SetLines({QStringLiteral("SELECT * FROM krdaten.db"), QStringLiteral("WHERE"),
                                 QStringLiteral("(nr >= 1)"), QStringLiteral("ORDER BY nr")});
     modul.QMain.Open();
+    const QString keys = uhr.elapsed();
     TAdressViewerF form(nullptr, modul);
+    const QString fenster = uhr.elapsed();
     form.show();
     auto* grid = form.findChild<QTableView*>(QStringLiteral("DBGrid1"));
     auto& model = *static_cast<ui::DataSetModel*>(grid->model());
     ersteZeilen(model);
-    out << "open to first rows:   " << MitZiel(uhr, ZielBei(n, 50, 300)) << "\n";
+    out << "open to first rows:   " << MitZiel(uhr, ZielBei(n, 50, 300)) << "\n  (of it: list opened after " << keys
+        << ", window made after " << fenster << ")\n";
 
     uhr.restart();
     form.SetFilter(QStringLiteral("Mül"), FeldNameToCaption(QStringLiteral("Nachname")));
