@@ -68,6 +68,7 @@ struct Lauf {
     double cpu = 0;
     double anonVorher = 0;
     double anonSpitze = 0;
+    double anonGelesen = 0; // the file's text and records read (before the import proper)
 };
 
 // The import as the command runs it, from the file's bytes: decoding,
@@ -88,6 +89,7 @@ Lauf importiere(BenchBilanz& bilanz, const QString& ordner, const QString& pfad)
             a.zeilen = SplitCSVRecords(text, QStringLiteral(";"), 0);
             ParseImportHeader(a.felder, ErsteZeile(text), QStringLiteral(";"), 0);
         }
+        l.anonGelesen = BenchBilanz::AnonMb();
         a.ordner = ordner;
         a.einstellung.CSVSep = 0;
         for (TEintrag& e : a.felder) {
@@ -231,6 +233,13 @@ void zeige(const char* was, const Lauf& l)
                 l.cpu * 1e6 / kAnzahl);
 }
 
+void zeigeSpeicher(const Lauf& l)
+{
+    std::printf("; anonymous memory peak %.1f MB (%.1f before, %.1f with the file's text and records read)  [target %.0f "
+                "MB: %s]\n",
+                l.anonSpitze, l.anonVorher, l.anonGelesen, kZielAnonMb, l.anonSpitze <= kZielAnonMb ? "met" : "OVER");
+}
+
 void vergleiche(const char* was, const Lauf& import, const Lauf& anker)
 {
     const double anteil = anker.wall / import.wall;
@@ -274,13 +283,11 @@ int main(int argc, char** argv)
 
         const Lauf leer = importiere(bilanz, ordner, erste);
         zeige("import into an empty table:", leer);
-        std::printf("; anonymous memory peak %.1f MB (%.1f before)  [target %.0f MB: %s]\n", leer.anonSpitze,
-                    leer.anonVorher, kZielAnonMb, leer.anonSpitze <= kZielAnonMb ? "met" : "OVER");
+        zeigeSpeicher(leer);
         std::fflush(stdout);
         const Lauf voll = importiere(bilanz, ordner, zweite);
         zeige(qPrintable(QStringLiteral("import into a table of %1:").arg(kAnzahl)), voll);
-        std::printf("; anonymous memory peak %.1f MB (%.1f before)  [target %.0f MB: %s]\n", voll.anonSpitze,
-                    voll.anonVorher, kZielAnonMb, voll.anonSpitze <= kZielAnonMb ? "met" : "OVER");
+        zeigeSpeicher(voll);
         std::printf("  (file pages mapped now %.1f MB)\n", BenchBilanz::DateiMb());
         std::fflush(stdout);
 
