@@ -432,6 +432,9 @@ void ReadKR1Cfg(const QStringList& gridFelder)
     LeseIniWerte(ini, vorausschau());
     if (Vorausschau.Tage < 1 || Vorausschau.Tage > 31)
         Vorausschau.Tage = 6;
+    // The look-back sizes a list and adds a condition per day.
+    if (Vorausschau.TageR < 0 || Vorausschau.TageR > 10)
+        Vorausschau.TageR = 0;
 
     LeseIniWerte(ini, farbschema());
     if (ColorSchema.Farbschema == QLatin1String("System")) {

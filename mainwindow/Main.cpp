@@ -44,6 +44,7 @@
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FensterAbbau.h"
 
 QPointer<TKR1F> KR1F;
 
@@ -74,6 +75,7 @@ TKR1F::TKR1F(QWidget* parent)
 
 TKR1F::~TKR1F()
 {
+    ui::FensterAbbau(this);
     if (m_uebersichtSeite)
         m_uebersichtSeite->DetachDetail();
     DetachAdressModul();

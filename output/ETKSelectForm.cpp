@@ -28,6 +28,7 @@
 #include "output/ETKForm.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FensterAbbau.h"
 #include "platform/ui/Ruler.h"
 
 QString ETKSetupCaption(bool serie, int anzahl, const QString& name)
@@ -225,6 +226,11 @@ TETKSelectF::TETKSelectF(QWidget* parent) : QDialog(parent), m_kopie(ETKPos)
     m_absender->setText(ETKPos.Absender);
     ChBoxAbsender->setChecked(ETKPos.PrintAbsender);
     setToolTipDuration(Optionen.ShowHint ? -1 : 0);
+}
+
+TETKSelectF::~TETKSelectF()
+{
+    ui::FensterAbbau(this);
 }
 
 void TETKSelectF::SetSerienModus(bool serie)

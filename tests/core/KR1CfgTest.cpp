@@ -193,6 +193,13 @@ TEST_F(KR1CfgTest, CheckedAndDerivedValues)
         ReadKR1Cfg();
         EXPECT_EQ(Vorausschau.Tage, f.tage) << f.text;
     }
+    // The look-back days size a list: 0..10, anything else reads as 0.
+    const struct { const char* text; int tage; } rueck[] = {{"10", 10}, {"11", 0}, {"2147483647", 0}, {"-1", 0}, {"3", 3}};
+    for (const auto& f : rueck) {
+        schreibeDatei(QStringLiteral("[VORAUSSCHAU]\r\nTageR=%1\r\n").arg(QLatin1String(f.text)));
+        ReadKR1Cfg();
+        EXPECT_EQ(Vorausschau.TageR, f.tage) << f.text;
+    }
 
     schreibeDatei(QStringLiteral("[FARBSCHEMA]\r\nFarbschema=System\r\nHintergrund=1\r\nSchriftfarbe=2\r\n"
                                  "[AAPOS]\r\nTrennzeichen=/\r\n[KRSTART]\r\nCloseTime=45\r\n"
