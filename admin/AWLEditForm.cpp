@@ -437,7 +437,7 @@ void TAWLEditF::BBCreateListClick()
         else if (neu == 1)
             text = QStringLiteral("Der Auswahlliste  %1  wurde 1 neuer Eintrag").arg(name);
         else
-            text = QStringLiteral("Der Auswahlliste  %1  wurden %2 neue Einträge").arg(name).arg(neu);
+            text = QStringLiteral("Der Auswahlliste  %1  wurden %2 neue Einträge").arg(name, QString::number(neu));
         ui::MessageDlg(text + zweite, ui::MsgKind::Information, ui::BtnOk);
     });
 }

@@ -285,10 +285,8 @@ void TETKSelectF::ApplyFormat(int index)
         ETKPos.AbsFontsize = fonts.absender;
     }
     m_fontInfo->setText(QStringLiteral("Adresse: %1 %2 pt   Absender: %3 %4 pt")
-                            .arg(ETKPos.Fontname)
-                            .arg(ETKPos.Fontsize)
-                            .arg(ETKPos.AbsFontname)
-                            .arg(ETKPos.AbsFontsize));
+                            .arg(ETKPos.Fontname, QString::number(ETKPos.Fontsize), ETKPos.AbsFontname,
+                                 QString::number(ETKPos.AbsFontsize)));
 }
 
 void TETKSelectF::SelectCell(int index)

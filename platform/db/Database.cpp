@@ -722,7 +722,7 @@ void DatabaseImpl::createTable(const sql::Statement& st)
     const QString target = folder + u'/' + (existing.isEmpty() ? wanted : existing);
     // Made whole under a name of its own and then renamed: a crash on the
     // way never leaves a table file without its table.
-    const QString path = QStringLiteral("%1/%2.%3.neu").arg(folder, wanted).arg(QCoreApplication::applicationPid());
+    const QString path = QStringLiteral("%1/%2.%3.neu").arg(folder, wanted, QString::number(QCoreApplication::applicationPid()));
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
     sqlite3* file = nullptr;
