@@ -866,6 +866,7 @@ bool TKRDetail::Bauen(int code, const QString& text, const std::function<void()>
     // would write into the half-built page.
     if (m_baut)
         return false;
+    JahresRestVerwerfen();
     m_baut = true;
     const bool ok = guarded(code, text, Report::LogAndBox, schritte);
     m_baut = false;
@@ -947,9 +948,10 @@ void TKRDetail::CreateFeiertagsuebersicht()
 
 void TKRDetail::CreateEreignisJahresuebersicht()
 {
+    // The renderer parses its lines a part at a time: the entries of a
+    // large address book are never all parsed at once.
     Bauen(6550, QStringLiteral("Fehler beim Erstellen der Ereignis-Jahresübersicht."), [this] {
         CollectJahresEreignisse();
-        ParseEreignisEintraege();
         RenderJahresuebersicht();
     });
 }
