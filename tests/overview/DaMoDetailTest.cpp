@@ -98,17 +98,17 @@ TEST_F(DaMoDetailTest, LeapDayBirthdays)
 TEST_F(DaMoDetailTest, CountersHoldMoreThanSixteenBits)
 {
     adresse("Viele", "Gleich", "Herr", QDate(1980, 3, 10));
-    // Doubled 17 times: 131,072 birthdays on the same day.
+    // Doubled 16 times: 65,536 birthdays on the same day, one past 16 bits.
     db::Query q;
     q.SetDatabaseName(DBPath);
     q.SQL().Add(QStringLiteral("INSERT INTO krdaten.db (Nachname, Geburtstag, GBS, GBSi) "
                                "SELECT Nachname, Geburtstag, GBS, GBSi FROM krdaten.db"));
-    for (int i = 0; i < 17; ++i)
+    for (int i = 0; i < 16; ++i)
         q.ExecSQL();
     engine();
-    EXPECT_EQ(DetailAnzahl[0][0], 131072);
-    EXPECT_EQ(DetailAnzahl[0][2], 131072);
-    EXPECT_EQ(KRStart.AnzahlHeute, 131072);
+    EXPECT_EQ(DetailAnzahl[0][0], 65536);
+    EXPECT_EQ(DetailAnzahl[0][2], 65536);
+    EXPECT_EQ(KRStart.AnzahlHeute, 65536);
 }
 
 TEST_F(DaMoDetailTest, MonthBeforeTodayTitlesPrevious)
