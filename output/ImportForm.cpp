@@ -372,7 +372,7 @@ void TImportF::BBOpenClick()
         return;
     QStringList zeilen;
     if (!LeseTextZeilen(datei, zeilen)) {
-        ui::MessageDlg(FehlercodeText(4440, UpperCaseUmlaut(datei) + QStringLiteral("\rkonnte nicht geöffnet werden.")),
+        ui::MessageDlg(FehlercodeText(4440, QDir::toNativeSeparators(datei) + QStringLiteral("\rkonnte nicht geöffnet werden.")),
                        ui::MsgKind::Error, ui::BtnOk);
         SetButtons();
         return;
@@ -382,7 +382,7 @@ void TImportF::BBOpenClick()
     for (TransferArt a : {TransferArt::Adressen, TransferArt::Termine, TransferArt::Aufgaben, TransferArt::Notizen})
         gueltig = gueltig || (!zeilen.isEmpty() && zeilen.first() == SchemaKopf(a));
     if (!gueltig) {
-        ui::MessageDlg(QStringLiteral("Die Datei ") + UpperCaseUmlaut(datei) + QStringLiteral("\rist keine gültige Import-Schemadatei."),
+        ui::MessageDlg(QStringLiteral("Die Datei ") + QDir::toNativeSeparators(datei) + QStringLiteral("\rist keine gültige Import-Schemadatei."),
                        ui::MsgKind::Error, ui::BtnOk);
         SetButtons();
         return;

@@ -151,6 +151,14 @@ TEST_F(TransferFormsTest, LinkDialogAutoLinksAndSchemasRoundTrip)
     m_dialogs.answerText(datei);
     g.BBOpenClick();
     EXPECT_EQ(texte(g.ListBoxVkn), texte(f.ListBoxVkn));
+
+    // A file that is no schema is named as it is.
+    const QString fremd = m_roots.path(QStringLiteral("docs/Kunden.isd"));
+    ASSERT_TRUE(SchreibeTextZeilen(fremd, {QStringLiteral("kein Schema")}));
+    m_dialogs.answerText(fremd).answer(ui::mrOk);
+    g.BBOpenClick();
+    EXPECT_EQ(m_dialogs.asked().back().text,
+              QStringLiteral("Die Datei ") + QDir::toNativeSeparators(fremd) + QStringLiteral("\rist keine gültige Import-Schemadatei."));
 }
 
 TEST_F(TransferFormsTest, LinkDialogNeedsTheRequiredField)
