@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "core/ListenU.h"
+#include "platform/db/Database.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 namespace {
@@ -104,6 +105,46 @@ TEST_F(MainWindowTest, WriteProbeOfAFolder)
     EXPECT_TRUE(IsDBFolderReadOnly(m_roots.path(QStringLiteral("fehlt"))));
     // The probe leaves nothing behind.
     EXPECT_TRUE(QDir(m_roots.dataDir()).entryList({QStringLiteral("MV*.db")}, QDir::Files).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A restore killed between its renames leaves no address table under its
+// name; the start puts the old one back before it looks for the data
+// folder, says so in the log and asks nothing.
+TEST_F(MainWindowTest, StartUndoesASwapCutShortByAKill)
+{
+    const QString folder = datenordner({{"Alt"}});
+    const QString neu = folder + QStringLiteral("/KRDBRestore");
+    QDir().mkpath(neu);
+    {
+        db::Query q;
+        ASSERT_TRUE(CreateTabelle(q, neu, TTabelle::Adressen));
+        q.Close();
+        q.SQL().SetText(QStringLiteral("INSERT INTO krdaten.db (Nachname) VALUES ('Neu')"));
+        q.ExecSQL();
+    }
+    const QString datei = QFileInfo(db::Database::ForFolder(neu)->TableFilePath(QStringLiteral("krdaten.db"))).fileName();
+    db::SetReplaceFaultHook([](const QString& s) {
+        if (s.startsWith(QLatin1String("new ")))
+            throw db::ReplaceKilled{};
+    });
+    EXPECT_THROW(db::Database::ForFolder(folder)->ReplaceFiles(
+                     {{QStringLiteral("krdaten.db"), neu + u'/' + datei, neu + u'/' + datei + QStringLiteral(".alt")}}),
+                 db::ReplaceKilled);
+    db::SetReplaceFaultHook({});
+    ASSERT_FALSE(TabelleVorhanden(folder, TTabelle::Adressen));
+
+    starten();
+    ASSERT_TRUE(KRDB->QMain.Active());
+    EXPECT_EQ(KRDB->QMain.FieldByName(QStringLiteral("Nachname")).AsString(), QStringLiteral("Alt"));
+    bool geloggt = false;
+    for (const QString& zeile : LogListe)
+        geloggt |= zeile.contains(QStringLiteral("rückgängig gemacht"));
+    EXPECT_TRUE(geloggt);
+    EXPECT_FALSE(QDir(neu).exists()) << "the working folder goes too";
 }
 
 } // namespace
