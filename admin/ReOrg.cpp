@@ -469,6 +469,9 @@ void ReOrgModul(TTabelle tabelle, bool& Success)
         Success = true;
     else if (!e.Meldung.isEmpty())
         ui::MessageDlg(e.Meldung, ui::MsgKind::Error, ui::BtnOk);
+    // The engine's reason (a full disk, a lock) for whoever reads the log.
+    if (!e.Success && !e.Ursache.isEmpty())
+        AddProtokollEntry(e.Meldung.section(u'\r', 0, 0) + QStringLiteral(" ") + e.Ursache, true);
 }
 
 } // namespace

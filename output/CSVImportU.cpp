@@ -1038,9 +1038,19 @@ ImportEnde Importer::lauf()
     std::optional<db::Transaction> tx;
     int imBatch = 0;
     int batches = 0;
+    // The counts as far as committed: a batch whose commit fails is rolled
+    // back, and its rows must not count as added or replaced.
+    TImportZaehler festgeschrieben = ImportZaehler;
+    bool schreibFehler = false;
     auto commit = [&] {
         if (tx) {
-            tx->Commit();
+            try {
+                tx->Commit();
+            } catch (...) {
+                schreibFehler = true;
+                throw;
+            }
+            festgeschrieben = ImportZaehler;
             tx.reset();
             ++batches;
             if (m_a.nachBatch)
@@ -1094,11 +1104,18 @@ ImportEnde Importer::lauf()
     } catch (const std::exception&) {
         // Reading or matching failed: the records written so far are whole; keep them.
         try {
-            commit();
+            if (!schreibFehler)
+                commit();
         } catch (...) {
         }
+        if (schreibFehler) {
+            // A full disk or the like: the running batch is gone.
+            tx.reset();
+            ImportZaehler.Hinzugefuegt = festgeschrieben.Hinzugefuegt;
+            ImportZaehler.Ersetzt = festgeschrieben.Ersetzt;
+        }
         if (m_a.fehler)
-            m_a.fehler(fehlerText(m_r.leseFehler, m_r.leseText));
+            m_a.fehler(schreibFehler ? fehlerText(m_r.schreibFehler, m_r.schreibText) : fehlerText(m_r.leseFehler, m_r.leseText));
         return ImportEnde::Fehler;
     }
     if (ende == ImportEnde::Abgebrochen)

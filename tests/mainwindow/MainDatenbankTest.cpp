@@ -1,8 +1,11 @@
 #include "mainwindow/MainDatenbank.h"
 
+#include <QDialog>
 #include <QMenu>
 
+#include "admin/Sicherung.h"
 #include "core/ListenU.h"
+#include "platform/db/Database.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 namespace {
@@ -104,6 +107,115 @@ TEST_F(MainWindowTest, WriteProbeOfAFolder)
     EXPECT_TRUE(IsDBFolderReadOnly(m_roots.path(QStringLiteral("fehlt"))));
     // The probe leaves nothing behind.
     EXPECT_TRUE(QDir(m_roots.dataDir()).entryList({QStringLiteral("MV*.db")}, QDir::Files).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A restore killed between its renames leaves no address table under its
+// name; the start puts the old one back before it looks for the data
+// folder, says so in the log and asks nothing.
+TEST_F(MainWindowTest, StartUndoesASwapCutShortByAKill)
+{
+    const QString folder = datenordner({{"Alt"}});
+    const QString neu = folder + QStringLiteral("/KRDBRestore");
+    QDir().mkpath(neu);
+    {
+        db::Query q;
+        ASSERT_TRUE(CreateTabelle(q, neu, TTabelle::Adressen));
+        q.Close();
+        q.SQL().SetText(QStringLiteral("INSERT INTO krdaten.db (Nachname) VALUES ('Neu')"));
+        q.ExecSQL();
+    }
+    const QString datei = QFileInfo(db::Database::ForFolder(neu)->TableFilePath(QStringLiteral("krdaten.db"))).fileName();
+    db::SetReplaceFaultHook([](const QString& s) {
+        if (s.startsWith(QLatin1String("new ")))
+            throw db::ReplaceKilled{};
+    });
+    EXPECT_THROW(db::Database::ForFolder(folder)->ReplaceFiles(
+                     {{QStringLiteral("krdaten.db"), neu + u'/' + datei, neu + u'/' + datei + QStringLiteral(".alt")}}),
+                 db::ReplaceKilled);
+    db::SetReplaceFaultHook({});
+    ASSERT_FALSE(TabelleVorhanden(folder, TTabelle::Adressen));
+
+    starten();
+    ASSERT_TRUE(KRDB->QMain.Active());
+    EXPECT_EQ(KRDB->QMain.FieldByName(QStringLiteral("Nachname")).AsString(), QStringLiteral("Alt"));
+    bool geloggt = false;
+    for (const QString& zeile : LogListe)
+        geloggt |= zeile.contains(QStringLiteral("rückgängig gemacht"));
+    EXPECT_TRUE(geloggt);
+    EXPECT_FALSE(QDir(neu).exists()) << "the working folder goes too";
+}
+
+} // namespace
+
+namespace {
+
+// Backup and restore as the user runs them: the backup writes its
+// manifest; a backed-up table changed since is refused with its name and
+// no success text, the data stay; an intact one restores.
+TEST_F(MainWindowTest, RestoreRefusesAChangedBackupAndTakesAnIntactOne)
+{
+    const QString folder = datenordner({{"Alt"}});
+    const QString sicherung = m_roots.path(QStringLiteral("sicherung"));
+    QDir().mkpath(sicherung);
+    TKR1F& main = starten();
+    const QString datei = QFileInfo(db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"))).fileName();
+    const auto auswahl = [&](const QString& ziel, const QString& quelle) {
+        m_dialogs.onModal(QStringLiteral("TBackupF"), [=](QDialog& d) {
+            BackupRestore.Dateien = {ziel + u'/', quelle + u'/' + datei};
+            BackupRestore.OK = true;
+            d.accept();
+        });
+    };
+    const auto texte = [&] {
+        QStringList t;
+        for (const auto& a : m_dialogs.asked())
+            t << a.text;
+        return t.join(u'\n');
+    };
+    auswahl(sicherung, folder);
+    m_dialogs.answer(ui::mrOk);
+    main.findChild<QAction*>(QStringLiteral("miBackup"))->trigger();
+    ASSERT_TRUE(texte().contains(QStringLiteral("erfogreich"))) << texte().toStdString();
+    ASSERT_TRUE(QFile::exists(sicherung + u'/' + ManifestDatei()));
+
+    // One letter of the record changed in the backup.
+    QByteArray bytes = ReadTestFile(sicherung + u'/' + datei);
+    bytes[bytes.indexOf("Alt")] = 'X';
+    WriteTestFile(sicherung + u'/' + datei, bytes);
+    {
+        db::Query q;
+        q.SetDatabaseName(folder);
+        q.SQL().SetText(QStringLiteral("UPDATE krdaten.db SET Nachname = 'Neu'"));
+        q.ExecSQL();
+    }
+    const qsizetype vorher = m_dialogs.asked().size();
+    auswahl(folder, sicherung);
+    m_dialogs.answer(ui::mrYes); // replace KRDaten.DB
+    m_dialogs.answer(ui::mrOk);  // the error box
+    main.findChild<QAction*>(QStringLiteral("miRestore"))->trigger();
+    const QString fehler = m_dialogs.asked().back().text;
+    EXPECT_TRUE(fehler.startsWith(QStringLiteral("Fehlercode <535>"))) << fehler.toStdString();
+    EXPECT_TRUE(fehler.contains(datei)) << fehler.toStdString();
+    EXPECT_FALSE(texte().mid(texte().indexOf(m_dialogs.asked().at(vorher).text)).contains(QStringLiteral("erfolgreich")));
+    EXPECT_EQ(gespeichert(folder, "Nachname"), QStringList{QStringLiteral("Neu")});
+
+    // A fresh backup over the changed one, then its restore.
+    auswahl(sicherung, folder);
+    m_dialogs.answer(ui::mrYes); // replace the file in the backup folder
+    m_dialogs.answer(ui::mrOk);
+    main.findChild<QAction*>(QStringLiteral("miBackup"))->trigger();
+    auswahl(folder, sicherung);
+    m_dialogs.answer(ui::mrYes); // replace KRDaten.DB
+    m_dialogs.answer(ui::mrOk);  // success
+    m_dialogs.answer(ui::mrNo);  // no new overview
+    main.findChild<QAction*>(QStringLiteral("miRestore"))->trigger();
+    EXPECT_TRUE(texte().contains(QStringLiteral("Die Datenwiederherstellung wurde erfolgreich durchgeführt.")));
+    ASSERT_TRUE(KRDB->QMain.Active());
+    EXPECT_EQ(KRDB->QMain.FieldByName(QStringLiteral("Nachname")).AsString(), QStringLiteral("Neu"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "output/CSVImportU.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "core/ListenUDefaults.h"
 #include "core/ListenUFelder.h"
@@ -9,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/win/Clock.h"
+#include "tests/support/AndererProzess.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -451,5 +453,37 @@ TEST_F(CSVImportUTest, ALargeImportBuildsTheIndexesAtItsEndAndAfterAKill)
     EXPECT_EQ(orte(), erwartet(2100) + erwartet(1500));
     EXPECT_EQ(zeilen(datei, {QStringLiteral("Nr")}).size(), 3600);
 }
+
+#ifdef Q_OS_UNIX
+// An import in a process whose files may not grow past a limit (as on a
+// disk that fills up): the batch whose commit fails is rolled back, the
+// summary counts only the addresses the table holds, and the box names a
+// write error.
+TEST_F(CSVImportUTest, FullDiskCountsOnlyCommittedAddresses)
+{
+    QString text = QStringLiteral("Nachname;Vorname;Ort;Bemerk\r\n");
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("Nachname %1;Vorname %2;Ort %3;%4\r\n").arg(i).arg(i * 7).arg(i % 50).arg(
+            QStringLiteral("Bemerkung %1 ").arg(i).repeated(6));
+    const qint64 leer = QFileInfo(db::Database::ForFolder(m_dir)->TableFilePath(QStringLiteral("krdaten.db"))).size();
+    const QByteArray antwort = MitDateigroessenGrenze(leer + 256 * 1024, [&] {
+        ImportAuftrag a = auftrag(TransferArt::Adressen, text);
+        a.batch = 500;
+        const ImportEnde ende = ImportCSV(a);
+        return QByteArray::number(int(ende)) + ';' + QByteArray::number(ImportZaehler.Hinzugefuegt) + ';'
+               + fehler.join(u'|').toUtf8();
+    });
+    const QStringList teile = QString::fromUtf8(antwort).split(u';');
+    ASSERT_EQ(teile.size(), 3) << antwort.toStdString();
+    EXPECT_EQ(teile[0].toInt(), int(ImportEnde::Fehler)) << "the limit stops the import";
+    const int gezaehlt = teile[1].toInt();
+    const int gespeichert = int(zeilen(QStringLiteral("krdaten.db"), {QStringLiteral("Nr")}).size());
+    EXPECT_EQ(gezaehlt, gespeichert);
+    EXPECT_GT(gespeichert, 0);
+    EXPECT_LT(gespeichert, 3000);
+    EXPECT_TRUE(teile[2].contains(QLatin1String("Fehlercode <16920>"))) << teile[2].toStdString();
+    EXPECT_FALSE(teile[2].contains(QLatin1String("16910"))) << teile[2].toStdString();
+}
+#endif
 
 } // namespace
