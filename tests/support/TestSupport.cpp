@@ -5,6 +5,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
@@ -95,6 +98,24 @@ QStringList ComboItems(const QComboBox& combo)
     for (int i = 0; i < combo.count(); ++i)
         result << combo.itemText(i);
     return result;
+}
+
+int SichtbarerKontrast(QWidget& widget, QRect teil)
+{
+    QWidget* fenster = widget.window();
+    const QImage bild = fenster->grab().toImage();
+    if (teil.isEmpty())
+        teil = widget.rect().adjusted(4, 4, -4, -4);
+    const QRect bereich = teil.translated(widget.mapTo(fenster, QPoint(0, 0))) & bild.rect();
+    int hell = 0;
+    int dunkel = 255;
+    for (int y = bereich.top(); y <= bereich.bottom(); ++y)
+        for (int x = bereich.left(); x <= bereich.right(); ++x) {
+            const int grau = qGray(bild.pixel(x, y));
+            hell = std::max(hell, grau);
+            dunkel = std::min(dunkel, grau);
+        }
+    return bereich.isEmpty() ? 0 : hell - dunkel;
 }
 
 void AnswerFontDialog(TestDialogs& script, std::optional<int> size, bool bold, std::optional<QColor> colour)
