@@ -99,20 +99,22 @@ void TKR1F::BuildForm()
     auto* hauptSplitter = new QSplitter(Qt::Horizontal, this);
     hauptSplitter->setObjectName(QStringLiteral("SplitterInfo"));
     hauptSplitter->setChildrenCollapsible(false);
-    m_taskSplitter = new QSplitter(Qt::Vertical, hauptSplitter);
-    m_taskSplitter->setObjectName(QStringLiteral("SplitterTask"));
-    m_taskSplitter->setChildrenCollapsible(false);
 
-    PageControl1 = new QTabWidget(m_taskSplitter);
+    PageControl1 = new QTabWidget(hauptSplitter);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     auto* tabUebersicht = new QWidget;
     tabUebersicht->setObjectName(QStringLiteral("TabUebersicht"));
     auto* uebersichtLayout = new QVBoxLayout(tabUebersicht);
     uebersichtLayout->setContentsMargins(2, 2, 2, 2);
-    RichEditUebersicht = new QTextBrowser(tabUebersicht);
+    // The task list belongs to the overview page: below the overview text,
+    // the two parted by a splitter. The other pages keep their full height.
+    m_taskSplitter = new QSplitter(Qt::Vertical, tabUebersicht);
+    m_taskSplitter->setObjectName(QStringLiteral("SplitterTask"));
+    m_taskSplitter->setChildrenCollapsible(false);
+    uebersichtLayout->addWidget(m_taskSplitter);
+    RichEditUebersicht = new QTextBrowser(m_taskSplitter);
     RichEditUebersicht->setObjectName(QStringLiteral("RichEditUebersicht"));
     RichEditUebersicht->setOpenLinks(false);
-    uebersichtLayout->addWidget(RichEditUebersicht);
     auto* tabDetail = new QWidget;
     tabDetail->setObjectName(QStringLiteral("TabDetail"));
     new QVBoxLayout(tabDetail);
@@ -133,7 +135,7 @@ void TKR1F::BuildForm()
     auto* taskListe = new QListWidget(TaskPanel);
     taskListe->setObjectName(QStringLiteral("ListBoxTasks"));
     taskLayout->addWidget(taskListe);
-    m_taskSplitter->addWidget(PageControl1);
+    m_taskSplitter->addWidget(RichEditUebersicht);
     m_taskSplitter->addWidget(TaskPanel);
     m_taskSplitter->setStretchFactor(0, 1);
 
@@ -154,7 +156,7 @@ void TKR1F::BuildForm()
     ListBoxNamen->setObjectName(QStringLiteral("ListBoxNamen"));
     ListBoxNamen->setMaximumWidth(230);
     infoLayout->addWidget(ListBoxNamen, 1);
-    hauptSplitter->addWidget(m_taskSplitter);
+    hauptSplitter->addWidget(PageControl1);
     hauptSplitter->addWidget(InfoPanel);
     hauptSplitter->setStretchFactor(0, 1);
     setCentralWidget(hauptSplitter);
@@ -383,6 +385,11 @@ void TKR1F::BuildToolBar()
     tool("TBInsert", "Neu", QStyle::SP_FileIcon, [this] { miInsertClick(); })->setToolTip(QStringLiteral("Neue Adresse"));
     tool("TBPost", "Speichern", QStyle::SP_DialogSaveButton, [this] { miPostClick(); });
     tool("TBUndo", "Rückgängig", QStyle::SP_ArrowBack, [this] { miUndo1Click(); });
+    // The record buttons beside the list say the same: here their pictures
+    // do, so that the bar's commands fit a window of 1024 pixels.
+    for (const char* name : {"TBInsert", "TBPost", "TBUndo"})
+        if (auto* knopf = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(action(name))))
+            knopf->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolBar1->addSeparator();
     tool("TBSearch", "Suchen", QStyle::SP_FileDialogContentsView, [this] { TBSearchClick(); });
     BuildPMSuchen();

@@ -89,8 +89,11 @@ void TKR1F::ConnectAdressListe(TKRDB& krdb)
         if (f.Nr < int(m_editor.Panel.size()) && m_editor.Panel[f.Nr])
             m_adressListe->RegisterSortPanel(m_editor.Panel[f.Nr], QLatin1String(f.Feld));
 
-    QAction* alleAdressen = ToolBar1->addAction(style()->standardIcon(QStyle::SP_BrowserReload),
-                                                QStringLiteral("Alle Adressen"));
+    // Beside the search: the way back from a result, never behind the
+    // bar's overflow arrow.
+    auto* alleAdressen = new QAction(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Alle Adressen"),
+                                     ToolBar1);
+    ToolBar1->insertAction(action("TBSearch"), alleAdressen);
     alleAdressen->setObjectName(QStringLiteral("TBAlleAdressen"));
     alleAdressen->setToolTip(QStringLiteral("Alle Adressen anzeigen"));
     connect(alleAdressen, &QAction::triggered, m_adressListe, &TAdressListe::miInEingabereihenfolge1Click);

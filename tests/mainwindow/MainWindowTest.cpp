@@ -180,7 +180,7 @@ TEST_F(MainWindowTest, CloseWritesTheSettingsAndARestartShowsThem)
     w.miInfoPanel1Click();
     control<QAction>("miToolBar1")->trigger();
     QCoreApplication::processEvents(); // the layout lets the window shrink now
-    w.resize(900, 650);
+    w.resize(780, 550); // within the offscreen screen: a larger one is fitted in
     // A pending edit is saved on the way out (the user is asked first).
     tippen(7, QStringLiteral("Bonn"));
     m_dialogs.answer(ui::mrYes);
@@ -197,7 +197,7 @@ TEST_F(MainWindowTest, CloseWritesTheSettingsAndARestartShowsThem)
     TKR1F& again = starten();
     EXPECT_FALSE(again.findChild<QWidget*>(QStringLiteral("InfoPanel"))->isVisible());
     EXPECT_FALSE(again.findChild<QToolBar*>(QStringLiteral("ToolBar1"))->isVisible());
-    EXPECT_EQ(again.size(), QSize(900, 650));
+    EXPECT_EQ(again.size(), QSize(780, 550));
     EXPECT_EQ(DBPath, folder);
     EXPECT_TRUE(m_dialogs.allAnswersUsed());
 }
