@@ -49,6 +49,9 @@ QPointer<TKR1F> KR1F;
 
 namespace {
 
+// Rows the address list shows however low the window is made.
+constexpr int kListenZeilen = 8;
+
 QFrame* panel(QWidget* parent, const QString& name)
 {
     auto* frame = new QFrame(parent);
@@ -236,9 +239,11 @@ void TKR1F::BuildDatenSeite(QWidget* page)
     seitenLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(seiten);
     BuildAdressEditor(m_editor, kopf, seiten);
-    // The pages take what their fields need; the list gets the rest.
-    m_editor.PageControl2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    seiten->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The pages take what their fields need and the list gets the rest; in
+    // a low window the pages give way (a page then scrolls) before the list
+    // shows fewer than its eight rows.
+    m_editor.PageControl2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    seiten->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     // Record bar: the navigator and the five record buttons.
     auto* leiste = new QHBoxLayout;
@@ -335,7 +340,7 @@ void TKR1F::BuildDatenSeite(QWidget* page)
     DBGrid1->verticalHeader()->setFixedWidth(24); // two-digit row numbers
     DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DBGrid1->horizontalHeader()->setHighlightSections(false);
-    DBGrid1->setMinimumHeight(60);
+    DBGrid1->setMinimumHeight(ui::HeightForRows(*DBGrid1, kListenZeilen));
     layout->addWidget(DBGrid1, 1);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* gridMenu = new QMenu(this);

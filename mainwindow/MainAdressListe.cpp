@@ -79,9 +79,6 @@ void TKR1F::ConnectAdressListe(TKRDB& krdb)
     SelectFilterFeld();
     PanelSuchfilter->setEnabled(true);
     PanelSuchfilter->show();
-    // The filter bar takes its height from the grid's minimum, so the
-    // window can be as small as before.
-    DBGrid1->setMinimumHeight(qMax(40, DBGrid1->minimumHeight() - PanelSuchfilter->sizeHint().height()));
     PanelVTS->setEnabled(true);
 
     // The label panels sort by their field (Shift adds or removes it).

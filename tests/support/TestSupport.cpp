@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QTableView>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -116,6 +118,18 @@ int SichtbarerKontrast(QWidget& widget, QRect teil)
             dunkel = std::min(dunkel, grau);
         }
     return bereich.isEmpty() ? 0 : hell - dunkel;
+}
+
+void ExpectListeLesbar(QTableView* grid, int zeilen)
+{
+    ASSERT_TRUE(grid);
+    EXPECT_GE(grid->viewport()->height(), zeilen * grid->verticalHeader()->defaultSectionSize());
+    const QFontMetrics schrift = grid->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        const QString titel = grid->model()->headerData(c, Qt::Horizontal).toString();
+        if (!grid->isColumnHidden(c))
+            EXPECT_GE(grid->columnWidth(c), schrift.horizontalAdvance(titel)) << titel.toStdString();
+    }
 }
 
 void AnswerFontDialog(TestDialogs& script, std::optional<int> size, bool bold, std::optional<QColor> colour)

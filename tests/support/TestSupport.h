@@ -58,6 +58,11 @@ class QWidget;
 // margin of 4 pixels, leaving off frames).
 int SichtbarerKontrast(QWidget& widget, QRect teil = {});
 
+class QTableView;
+// A list as a reader sees it: at least the given number of rows below its
+// titles, and every shown column at least as wide as its title.
+void ExpectListeLesbar(QTableView* grid, int zeilen);
+
 class QListWidget;
 // Drops row zeile of quelle on ziel as a drag with the mouse would: on row
 // zielZeile, or below the last row for -1. Shows ziel's window to lay it out.
