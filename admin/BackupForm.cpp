@@ -167,7 +167,8 @@ void TBackupF::FormShow()
     SPNewFolderZiel->setEnabled(backup);
     if (backup) {
         RBAutomatisch->setChecked(true);
-        StatusBar1->setText(BackupRestore.BackupDate > 0
+        StatusBar1->setText(!BackupRestore.BackupBekannt ? QStringLiteral(" Es wurde noch keine Datensicherung durchgeführt.")
+                            : BackupRestore.BackupDate > 0
                                 ? QStringLiteral(" Letzte Sicherung durchgeführt am:  ")
                                       + DateToStrDE(QDate(1899, 12, 30).addDays(BackupRestore.BackupDate))
                                 : QStringLiteral(" Letzte Sicherung durchgeführt am:  Unbekannt"));

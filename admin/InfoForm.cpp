@@ -1,10 +1,12 @@
 #include "admin/InfoForm.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -78,10 +80,21 @@ TInfoF::TInfoF(QWidget* owner)
     layout->addWidget(logo);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // The tabs keep the usual colours: dark captions on light tabs.
+    {
+        const QPalette normal = QApplication::palette(PageControl1->tabBar());
+        QPalette tabs = normal;
+        for (QPalette::ColorRole r : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText})
+            tabs.setColor(r, normal.color(r));
+        PageControl1->tabBar()->setPalette(tabs);
+    }
     layout->addWidget(PageControl1);
 
+    // The pages are black like the window: the tab frame's own light face
+    // would put the white texts on white.
     auto* allgemein = new QWidget;
     allgemein->setObjectName(QStringLiteral("TabAllgemein"));
+    allgemein->setAutoFillBackground(true);
     auto* a = new QVBoxLayout(allgemein);
     auto* name = new QLabel(QStringLiteral("Mirvelo  by  the Mirvelo project"), allgemein);
     name->setObjectName(QStringLiteral("LabelProdukt"));
@@ -100,6 +113,7 @@ TInfoF::TInfoF(QWidget* owner)
 
     auto* kontakt = new QWidget;
     kontakt->setObjectName(QStringLiteral("TabKontakt"));
+    kontakt->setAutoFillBackground(true);
     auto* k = new QVBoxLayout(kontakt);
     auto* zeile1 = new QHBoxLayout;
     zeile1->addWidget(new QLabel(QStringLiteral("E-Mail:"), kontakt));

@@ -689,6 +689,9 @@ QWidget* TTerminF::buildDataPage()
         }
         case Art::Memo:
             w = new QPlainTextEdit(panel);
+            // In a low window the remark gives way to the list's rows.
+            w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+            w->setMinimumHeight(30);
             break;
         case Art::Check:
             w = new QCheckBox(panel);

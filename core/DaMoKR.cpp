@@ -619,11 +619,27 @@ void TKRDB::afterChange(bool undo, bool flush)
 void TKRDB::QMainAfterPost(db::DataSet&)
 {
     afterChange(true, true);
+    refreshNamen();
 }
 
 void TKRDB::QMainAfterDelete(db::DataSet&)
 {
     afterChange(false, false);
+    refreshNamen();
+}
+
+void TKRDB::refreshNamen()
+{
+    // The viewer's twin has no name list.
+    if (m_viewer || !QNamen.Active())
+        return;
+    try {
+        QNamen.Refresh();
+        if (m_host)
+            m_host->SetNamenslisteCaption(QStringLiteral("Namensliste  [%1]").arg(QNamen.RecordCount()));
+    } catch (...) {
+        // The name list is a convenience; the address list reports real trouble.
+    }
 }
 
 void TKRDB::QMainAfterCancel(db::DataSet&)

@@ -134,6 +134,7 @@ private:
     void setupQMain();
     void beginEdit();
     void afterChange(bool undo, bool flush);
+    void refreshNamen(); // after a new, changed or deleted address
     void writeShadows(db::DataSet& dataSet);
     void checkUnique(db::DataSet& dataSet, const QString& feldName, bool enabled);
 

@@ -492,6 +492,9 @@ struct TBackupRestore {
     QString RestorePath;
     bool DatRestored = false;
     int BackupDate = 0; // day number since 30.12.1899
+    // A backup was made at some time: BackupDate is its day. Without one
+    // BackupDate is the first start, the base of the backup reminder.
+    bool BackupBekannt = false;
     bool RemindForBackup = true;
     int NextBackup = 30;
 };

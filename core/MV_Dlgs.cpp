@@ -76,7 +76,7 @@ QString TMV_MessageForm::GetCopyText() const
     for (const QPushButton* b : findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
         buttons += QString(b->text()).remove(QLatin1Char('&')) + QStringLiteral("   ");
     const QString crlf = QStringLiteral("\r\n");
-    return kDivider + crlf + windowTitle() + crlf + kDivider + crlf + (m_message ? m_message->text() : QString()) + crlf
+    return kDivider + crlf + windowTitle() + crlf + kDivider + crlf + property("messageText").toString() + crlf
         + kDivider + crlf + buttons + crlf + kDivider + crlf;
 }
 
@@ -161,8 +161,10 @@ TMV_MessageForm* CreateHelpMessageDialog(const QString& msg, ui::MsgKind kind, u
     }
 
     const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
+    // The messages break their lines with "\r" (or "\r\n"); a label breaks at "\n" only.
+    const QString zeilen = QString(msg).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QRect textRect = fm.boundingRect(QRect(0, 0, screen.width() / 2, 0),
-                                           Qt::TextWordWrap | Qt::TextExpandTabs | Qt::AlignLeft, msg);
+                                           Qt::TextWordWrap | Qt::TextExpandTabs | Qt::AlignLeft, zeilen);
     const bool hasIcon = kind != ui::MsgKind::Custom;
     int blockWidth = textRect.width();
     int blockHeight = textRect.height();
@@ -183,7 +185,7 @@ TMV_MessageForm* CreateHelpMessageDialog(const QString& msg, ui::MsgKind kind, u
         icon->setPixmap(iconOf(kind).pixmap(32, 32));
         icon->setGeometry(hMargin, vMargin, 32, 32);
     }
-    form->m_message = new QLabel(msg, form);
+    form->m_message = new QLabel(zeilen, form);
     form->m_message->setObjectName(QStringLiteral("Message"));
     form->m_message->setWordWrap(true);
     form->m_message->setTextFormat(Qt::PlainText);

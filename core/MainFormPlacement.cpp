@@ -35,14 +35,33 @@ void RestoreMainFormPlacement(QWidget& window)
     const std::optional<TFensterPlatz> platz = ReadMainFormPlacement();
     // A window placed on a screen that is no longer attached would open
     // where nobody can see it.
-    if (!platz || !aufEinemBildschirm(platz->Normal)) {
-        const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-        window.setGeometry(StandardMainFormRect(screen ? screen->geometry().width() : 1024));
-        if (screen)
-            FitToScreen(window, screen->availableGeometry());
+    QScreen* screen = nullptr;
+    if (platz && aufEinemBildschirm(platz->Normal))
+        screen = QGuiApplication::screenAt(platz->Normal.center());
+    if (!screen)
+        screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect verfuegbar = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    PlaceMainForm(window, platz && aufEinemBildschirm(platz->Normal) ? platz : std::nullopt,
+                  screen ? screen->geometry().width() : 1024, verfuegbar);
+}
+
+void PlaceMainForm(QWidget& window, const std::optional<TFensterPlatz>& platz, int bildschirmBreite,
+                   const QRect& verfuegbar)
+{
+    if (!platz || !verfuegbar.intersects(platz->Normal)) {
+        window.setGeometry(StandardMainFormRect(bildschirmBreite));
+        FitToScreen(window, verfuegbar);
         return;
     }
-    window.setGeometry(platz->Normal);
+    // A place stored on a larger screen is shrunk into this one, title bar
+    // and lower edge on the screen, so that the list and the commands show.
+    constexpr int kRahmen = 40;
+    QRect r = platz->Normal;
+    r.setWidth(qMin(r.width(), verfuegbar.width()));
+    r.setHeight(qMin(r.height(), verfuegbar.height() - kRahmen));
+    r.moveLeft(qBound(verfuegbar.left(), r.left(), verfuegbar.right() + 1 - r.width()));
+    r.moveTop(qBound(verfuegbar.top(), r.top(), verfuegbar.bottom() + 1 - kRahmen - r.height()));
+    window.setGeometry(r);
     if (platz->Anzeige == TFensterPlatz::Maximiert)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     else if (platz->Anzeige == TFensterPlatz::Minimiert)

@@ -51,6 +51,9 @@ TEingabefeld MakeModulEingabefeld(QWidget* panel, int n, const QString& caption,
     }
     case TEingabefeldArt::Memo:
         f.Control = new QPlainTextEdit(panel);
+        // In a low window the remark gives way to the list's rows.
+        f.Control->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+        f.Control->setMinimumHeight(30);
         break;
     case TEingabefeldArt::Check:
         f.Control = new QCheckBox(panel);

@@ -154,6 +154,15 @@ void TModulGrid::WidenLastColumn(bool linksbuendig)
         m_grid.SetColumnAlignment(letzte, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+namespace {
+
+// Rows a module window's list shows however low the window is.
+constexpr int kListenZeilen = 8;
+// Room beside a column title for the header's margins and sort mark.
+constexpr int kTitelRand = 22;
+
+} // namespace
+
 QTableView* MakeModulListGrid(QWidget* parent, ui::DataSetModel& model)
 {
     auto* grid = new QTableView(parent);
@@ -163,6 +172,14 @@ QTableView* MakeModulListGrid(QWidget* parent, ui::DataSetModel& model)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->setDefaultSectionSize(20);
+    // Every title readable whole, and eight rows however the window is split.
+    const QFontMetrics titelSchrift = grid->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < model.columnCount(); ++c) {
+        const int noetig = titelSchrift.horizontalAdvance(model.Columns()[size_t(c)].title) + kTitelRand;
+        if (model.Columns()[size_t(c)].width < noetig)
+            model.SetColumnWidth(c, noetig);
+    }
+    grid->setMinimumHeight(ui::HeightForRows(*grid, kListenZeilen));
     ui::BindColumnLayout(*grid, model);
     QObject::connect(&model, &ui::DataSetModel::currentRowChanged, grid, [grid, &model](int row) {
         if (row >= 0 && grid->currentIndex().row() != row)

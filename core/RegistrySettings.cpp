@@ -79,6 +79,8 @@ void ReadRegistrySettings()
         v.TaskAuflisten = boolean(reg, mdba(n, "TaskAuflisten"), true);
         v.TaskDaten = Word(integer(reg, mdba(n, "TaskDaten"), 1));
     }
+    BackupRestore.BackupBekannt =
+        boolean(reg, QStringLiteral("BackupBekannt"), reg.valueExists(QStringLiteral("BackupDate")));
     BackupRestore.BackupDate = integer(reg, QStringLiteral("BackupDate"), DateToSerial(win::Today()));
     BackupRestore.RemindForBackup = boolean(reg, QStringLiteral("RemindForBackup"), true);
     BackupRestore.NextBackup = integer(reg, QStringLiteral("NextBackup"), 30);
@@ -123,6 +125,7 @@ bool WriteRegistrySettings()
         reg.writeInteger(mdba(n, "TaskDaten"), v.TaskDaten);
     }
     reg.writeInteger(QStringLiteral("BackupDate"), BackupRestore.BackupDate);
+    reg.writeBool(QStringLiteral("BackupBekannt"), BackupRestore.BackupBekannt);
     reg.writeBool(QStringLiteral("RemindForBackup"), BackupRestore.RemindForBackup);
     reg.writeInteger(QStringLiteral("NextBackup"), BackupRestore.NextBackup);
     reg.writeInteger(QStringLiteral("ETKPos_Lead"), ETKPos.Lead);

@@ -53,6 +53,9 @@ QPointer<TKR1F> KR1F;
 
 namespace {
 
+// Rows the address list shows however low the window is made.
+constexpr int kListenZeilen = 8;
+
 QFrame* panel(QWidget* parent, const QString& name)
 {
     auto* frame = new QFrame(parent);
@@ -104,20 +107,22 @@ void TKR1F::BuildForm()
     auto* hauptSplitter = new QSplitter(Qt::Horizontal, this);
     hauptSplitter->setObjectName(QStringLiteral("SplitterInfo"));
     hauptSplitter->setChildrenCollapsible(false);
-    m_taskSplitter = new QSplitter(Qt::Vertical, hauptSplitter);
-    m_taskSplitter->setObjectName(QStringLiteral("SplitterTask"));
-    m_taskSplitter->setChildrenCollapsible(false);
 
-    PageControl1 = new QTabWidget(m_taskSplitter);
+    PageControl1 = new QTabWidget(hauptSplitter);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     auto* tabUebersicht = new QWidget;
     tabUebersicht->setObjectName(QStringLiteral("TabUebersicht"));
     auto* uebersichtLayout = new QVBoxLayout(tabUebersicht);
     uebersichtLayout->setContentsMargins(2, 2, 2, 2);
-    RichEditUebersicht = new QTextBrowser(tabUebersicht);
+    // The task list belongs to the overview page: below the overview text,
+    // the two parted by a splitter. The other pages keep their full height.
+    m_taskSplitter = new QSplitter(Qt::Vertical, tabUebersicht);
+    m_taskSplitter->setObjectName(QStringLiteral("SplitterTask"));
+    m_taskSplitter->setChildrenCollapsible(false);
+    uebersichtLayout->addWidget(m_taskSplitter);
+    RichEditUebersicht = new QTextBrowser(m_taskSplitter);
     RichEditUebersicht->setObjectName(QStringLiteral("RichEditUebersicht"));
     RichEditUebersicht->setOpenLinks(false);
-    uebersichtLayout->addWidget(RichEditUebersicht);
     auto* tabDetail = new QWidget;
     tabDetail->setObjectName(QStringLiteral("TabDetail"));
     new QVBoxLayout(tabDetail);
@@ -138,7 +143,7 @@ void TKR1F::BuildForm()
     auto* taskListe = new QListWidget(TaskPanel);
     taskListe->setObjectName(QStringLiteral("ListBoxTasks"));
     taskLayout->addWidget(taskListe);
-    m_taskSplitter->addWidget(PageControl1);
+    m_taskSplitter->addWidget(RichEditUebersicht);
     m_taskSplitter->addWidget(TaskPanel);
     m_taskSplitter->setStretchFactor(0, 1);
 
@@ -159,7 +164,7 @@ void TKR1F::BuildForm()
     ListBoxNamen->setObjectName(QStringLiteral("ListBoxNamen"));
     ListBoxNamen->setMaximumWidth(230);
     infoLayout->addWidget(ListBoxNamen, 1);
-    hauptSplitter->addWidget(m_taskSplitter);
+    hauptSplitter->addWidget(PageControl1);
     hauptSplitter->addWidget(InfoPanel);
     hauptSplitter->setStretchFactor(0, 1);
     setCentralWidget(hauptSplitter);
@@ -239,9 +244,11 @@ void TKR1F::BuildDatenSeite(QWidget* page)
     seitenLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(seiten);
     BuildAdressEditor(m_editor, kopf, seiten);
-    // The pages take what their fields need; the list gets the rest.
-    m_editor.PageControl2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    seiten->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The pages take what their fields need and the list gets the rest; in
+    // a low window the pages give way (a page then scrolls) before the list
+    // shows fewer than its eight rows.
+    m_editor.PageControl2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    seiten->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     // Record bar: the navigator and the five record buttons.
     auto* leiste = new QHBoxLayout;
@@ -338,7 +345,7 @@ void TKR1F::BuildDatenSeite(QWidget* page)
     DBGrid1->verticalHeader()->setFixedWidth(24); // two-digit row numbers
     DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     DBGrid1->horizontalHeader()->setHighlightSections(false);
-    DBGrid1->setMinimumHeight(60);
+    DBGrid1->setMinimumHeight(ui::HeightForRows(*DBGrid1, kListenZeilen));
     layout->addWidget(DBGrid1, 1);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* gridMenu = new QMenu(this);
@@ -388,6 +395,11 @@ void TKR1F::BuildToolBar()
     tool("TBInsert", "Neu", QStyle::SP_FileIcon, [this] { miInsertClick(); })->setToolTip(QStringLiteral("Neue Adresse"));
     tool("TBPost", "Speichern", QStyle::SP_DialogSaveButton, [this] { miPostClick(); });
     tool("TBUndo", "Rückgängig", QStyle::SP_ArrowBack, [this] { miUndo1Click(); });
+    // The record buttons beside the list say the same: here their pictures
+    // do, so that the bar's commands fit a window of 1024 pixels.
+    for (const char* name : {"TBInsert", "TBPost", "TBUndo"})
+        if (auto* knopf = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(action(name))))
+            knopf->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolBar1->addSeparator();
     tool("TBSearch", "Suchen", QStyle::SP_FileDialogContentsView, [this] { TBSearchClick(); });
     BuildPMSuchen();

@@ -79,9 +79,6 @@ void TKR1F::ConnectAdressListe(TKRDB& krdb)
     SelectFilterFeld();
     PanelSuchfilter->setEnabled(true);
     PanelSuchfilter->show();
-    // The filter bar takes its height from the grid's minimum, so the
-    // window can be as small as before.
-    DBGrid1->setMinimumHeight(qMax(40, DBGrid1->minimumHeight() - PanelSuchfilter->sizeHint().height()));
     PanelVTS->setEnabled(true);
 
     // The label panels sort by their field (Shift adds or removes it).
@@ -89,8 +86,11 @@ void TKR1F::ConnectAdressListe(TKRDB& krdb)
         if (f.Nr < int(m_editor.Panel.size()) && m_editor.Panel[f.Nr])
             m_adressListe->RegisterSortPanel(m_editor.Panel[f.Nr], QLatin1String(f.Feld));
 
-    QAction* alleAdressen = ToolBar1->addAction(style()->standardIcon(QStyle::SP_BrowserReload),
-                                                QStringLiteral("Alle Adressen"));
+    // Beside the search: the way back from a result, never behind the
+    // bar's overflow arrow.
+    auto* alleAdressen = new QAction(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Alle Adressen"),
+                                     ToolBar1);
+    ToolBar1->insertAction(action("TBSearch"), alleAdressen);
     alleAdressen->setObjectName(QStringLiteral("TBAlleAdressen"));
     alleAdressen->setToolTip(QStringLiteral("Alle Adressen anzeigen"));
     connect(alleAdressen, &QAction::triggered, m_adressListe, &TAdressListe::miInEingabereihenfolge1Click);

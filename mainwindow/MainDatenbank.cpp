@@ -1,5 +1,7 @@
 #include "mainwindow/MainDatenbank.h"
 
+#include <memory>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -62,19 +64,28 @@ void Zentrieren(QWidget& haupt, QWidget& form)
               int(std::nearbyint(haupt.y() + (haupt.height() - form.height()) / 2.0)));
 }
 
-// The overwrite question of a copy, through the dialog service.
+} // namespace
+
 win::CopyOptions KopierOptionen()
 {
     win::CopyOptions o;
-    o.confirmOverwrite = [](const QString& ziel) {
+    // "Ja, alle" replaces this file and every later one without asking.
+    auto alle = std::make_shared<bool>(false);
+    o.confirmOverwrite = [alle](const QString& ziel) {
+        if (*alle)
+            return win::OverwriteAnswer::Replace;
         const int r = ui::MessageDlg(QStringLiteral("Die Datei \"%1\" ist bereits vorhanden.\rMöchten Sie sie ersetzen?")
                                          .arg(QDir::toNativeSeparators(ziel)),
-                                     ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo | ui::BtnCancel);
-        return r == ui::mrYes ? win::OverwriteAnswer::Replace
-                              : r == ui::mrNo ? win::OverwriteAnswer::Skip : win::OverwriteAnswer::Cancel;
+                                     ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnYesToAll | ui::BtnNo | ui::BtnCancel);
+        *alle = r == ui::mrYesToAll;
+        return r == ui::mrYes || r == ui::mrYesToAll ? win::OverwriteAnswer::Replace
+               : r == ui::mrNo                       ? win::OverwriteAnswer::Skip
+                                                     : win::OverwriteAnswer::Cancel;
     };
     return o;
 }
+
+namespace {
 
 // Opening the data folder's tables again after a copy or a folder change.
 bool ReopenDB(bool restore)
@@ -151,6 +162,7 @@ void ReportBackup(int r)
     if (r == 0) {
         ui::MessageDlg(QStringLiteral("Die Datensicherung wurde erfogreich durchgeführt."), ui::MsgKind::Information, ui::BtnOk);
         BackupRestore.BackupDone = true;
+        BackupRestore.BackupBekannt = true;
         BackupRestore.BackupDate = int(QDate(1899, 12, 30).daysTo(win::Today()));
     } else if (r == 7) {
         ProtokollMessageDlg(FehlercodeText(510, QStringLiteral("Datensicherung wurde abgebrochen.")), ui::MsgKind::Information,
@@ -605,7 +617,7 @@ static void miBenutzerverwaltung1Click(TKR1F& f)
         HelpMessageDlg(QStringLiteral("Die Benutzerverwaltung kann nur konfiguriert werden,\rwenn Sie exklusiven Zugriff "
                                       "auf die Datenbank haben."),
                        ui::MsgKind::Information, ui::BtnOk | ui::BtnHelp, 860);
-        return;
+        // The note given, the administration opens all the same.
     }
     TUserAdminF form(&f);
     Zentrieren(f, form);

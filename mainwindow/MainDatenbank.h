@@ -2,7 +2,13 @@
 
 #include <QString>
 
+#include "platform/win/FileCopy.h"
+
 class TKR1F;
+
+// The options of a backup's or a restore's copy: before a file is replaced
+// the user is asked, with "Ja, alle" for the rest of the copy.
+win::CopyOptions KopierOptionen();
 
 // The main window's commands around the data folder: backup, restore and
 // the address reorganisation, the switch to a registered database, the

@@ -125,12 +125,12 @@ void TKR1F::miStandardansicht1Click()
 
 void TKR1F::miTaskPanel1Click()
 {
-    if (TaskPanel->isVisible()) {
+    if (!TaskPanel->isHidden()) {
         TaskPanel->hide();
     } else {
         TaskPanel->show();
         if (TaskPanel->height() <= 33)
             m_taskSplitter->setSizes({qMax(100, m_taskSplitter->height() - 130), 130});
     }
-    action("miTaskPanel1")->setChecked(TaskPanel->isVisible());
+    action("miTaskPanel1")->setChecked(!TaskPanel->isHidden());
 }

@@ -169,6 +169,7 @@ void TKR1F::SetStatusBar()
             s.Anzahl = int(Listen.UebersichtListe.size());
             s.Jahr = FeiertagJahr.Jahr;
             s.Zeitbereich = TerminZeitbereich;
+            s.Alphabetisch = NamenstagSuche.Alphabetisch != 0;
             setzen(0, UebersichtText(s));
         }
         setzen(4, AdminText(m_isAdmin));
@@ -270,10 +271,10 @@ bool TKR1F::FormCloseQuery()
     // 3. Settings. The registry is written whatever SaveSettings says, and
     // its failures are silent by design; the files report theirs.
     try {
-        TaskPanelVisible = TaskPanel->isVisible();
+        TaskPanelVisible = !TaskPanel->isHidden();
         InfoPanelVisible = InfoPanel->isVisible();
         ToolBarVisible = ToolBar1->isVisible();
-        if (TaskPanel->isVisible() && TaskPanel->height() > 0)
+        if (!TaskPanel->isHidden() && TaskPanel->height() > 0)
             TaskPanelHeight = TaskPanel->height();
         WriteRegistrySettings();
         WriteUserAdminSettings();

@@ -3,6 +3,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QPushButton>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -223,6 +227,8 @@ void TUebersichtSeite::BuildDetailSeite()
         DBDGrid[g]->setSelectionMode(QAbstractItemView::SingleSelection);
         DBDGrid[g]->setEditTriggers(QAbstractItemView::NoEditTriggers);
         DBDGrid[g]->verticalHeader()->hide();
+        if (g == 0)
+            DBDGrid[g]->installEventFilter(this);
         connect(DBDGrid[g], &QTableView::doubleClicked, this, [this, g] { DBDGrid1DblClick(g); });
         pl->addWidget(DBDGrid[g], 1);
         layout->addWidget(panel, g == 2 ? 2 : 1);
@@ -400,6 +406,21 @@ void TUebersichtSeite::AttachNamen(TKRDB& krdb)
     name.width = 200;
     m_namenModel->SetColumns({name});
     DBGrid2->setModel(m_namenModel);
+    // New, changed and filtered rows: the printable list follows, and an
+    // empty list says so instead of showing a blank grid.
+    connect(m_namenModel, &QAbstractItemModel::modelReset, this, &TUebersichtSeite::NamenslisteGeaendert);
+    NamenslisteGeaendert();
+}
+
+void TUebersichtSeite::NamenslisteGeaendert()
+{
+    m_namenslisteVeraltet = true;
+    const bool leer = m_namenModel && m_namenModel->rowCount() == 0;
+    DBGrid2->setVisible(!leer);
+    RichEditListe->setVisible(leer);
+    if (leer)
+        RichEditListe->setPlainText(EditInfoListe->text().isEmpty() ? QStringLiteral(" Keine Einträge vorhanden.")
+                                                                    : QStringLiteral(" Keine Einträge ermittelt."));
 }
 
 void TUebersichtSeite::StartUebersicht()
@@ -886,6 +907,9 @@ bool TUebersichtSeite::eventFilter(QObject* watched, QEvent* event)
         Panel23DblClick();
     } else if (watched == PanelDetail1 && event->type() == QEvent::Resize) {
         SetDetailButtonWidths();
+    } else if (watched == DBDGrid[0] && event->type() == QEvent::Resize) {
+        // The columns share the grid's width: a wider window widens them.
+        SetDetailGridColumnWidths();
     }
     return QObject::eventFilter(watched, event);
 }
@@ -901,12 +925,41 @@ void TUebersichtSeite::miInGesamtUebersichtSuchen1Click()
         QTextCursor c = m_c.RichEditUebersicht->textCursor();
         c.setPosition(0);
         m_c.RichEditUebersicht->setTextCursor(c);
-        const std::optional<QString> text =
-            ui::dialogs().inputText(&m_main, QStringLiteral("Suchen"), QStringLiteral("Suchen nach:"), m_suchText);
-        if (!text || text->isEmpty())
-            return;
-        m_suchText = *text;
-        FindDialog1Find(m_suchText, m_suchCase, m_suchWort);
+        // The find dialog stands at the main window's top right, clear of
+        // the overview text; each "Weitersuchen" searches on from the match.
+        QDialog dlg(&m_main);
+        dlg.setObjectName(QStringLiteral("FindDialog1"));
+        dlg.setWindowTitle(QStringLiteral("Suchen"));
+        auto* text = new QLineEdit(m_suchText, &dlg);
+        text->setObjectName(QStringLiteral("FindText"));
+        auto* gross = new QCheckBox(QStringLiteral("Groß-/Kleinschreibung"), &dlg);
+        gross->setObjectName(QStringLiteral("FindCase"));
+        gross->setChecked(m_suchCase);
+        auto* wort = new QCheckBox(QStringLiteral("Nur ganzes Wort"), &dlg);
+        wort->setObjectName(QStringLiteral("FindWort"));
+        wort->setChecked(m_suchWort);
+        auto* weiter = new QPushButton(QStringLiteral("Weitersuchen"), &dlg);
+        weiter->setObjectName(QStringLiteral("FindWeiter"));
+        weiter->setDefault(true);
+        auto* abbrechen = new QPushButton(QStringLiteral("Abbrechen"), &dlg);
+        auto* raster = new QGridLayout(&dlg);
+        raster->addWidget(new QLabel(QStringLiteral("Suchen nach:"), &dlg), 0, 0);
+        raster->addWidget(text, 0, 1);
+        raster->addWidget(weiter, 0, 2);
+        raster->addWidget(gross, 1, 1);
+        raster->addWidget(abbrechen, 1, 2);
+        raster->addWidget(wort, 2, 1);
+        connect(weiter, &QPushButton::clicked, &dlg, [&] {
+            m_suchText = text->text();
+            m_suchCase = gross->isChecked();
+            m_suchWort = wort->isChecked();
+            FindDialog1Find(m_suchText, m_suchCase, m_suchWort);
+        });
+        connect(abbrechen, &QPushButton::clicked, &dlg, &QDialog::reject);
+        dlg.adjustSize();
+        const QRect rahmen = m_main.frameGeometry();
+        dlg.move(rahmen.x() + rahmen.width() - 370, rahmen.y() + 10);
+        ui::dialogs().execModal(dlg);
     });
 }
 
@@ -1043,6 +1096,7 @@ void TUebersichtSeite::SetDetailGridColumnWidths()
                 if (c >= 0 && s.gewicht > 0)
                     m->SetColumnWidth(c, int(std::nearbyint(w * s.gewicht / 756.0)));
             }
+            ui::ApplyColumnLayout(*DBDGrid[g], *m);
         }
     });
 }
@@ -1543,7 +1597,9 @@ void TUebersichtSeite::SPTaskMinimizeClick()
 
 void TUebersichtSeite::SPTaskMaximizeClick()
 {
+    // The pages above give way whole, however much room they would like.
     const int gesamt = m_c.TaskSplitter->height();
+    m_c.TaskSplitter->setCollapsible(0, true);
     m_c.TaskSplitter->setSizes({0, gesamt});
 }
 

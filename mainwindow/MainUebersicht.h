@@ -209,6 +209,8 @@ private:
     // The rich-text name list is written when something needs it (print,
     // copy, a click): with a million names it would hold up every start.
     void NamenslisteBereit();
+    // The name query's rows changed: the grid, or the empty list's note.
+    void NamenslisteGeaendert();
     bool m_namenslisteVeraltet = true;
     // Build frame of the overview commands: cursor, page 0, status bar.
     void Baue(const std::function<void()>& schritte, bool fehlerLoeschen = true);

@@ -126,7 +126,7 @@ void RunBVZRTImport(QWidget* owner)
     const bool gelesen = ReadBVAdressen(ordner, spalten, felder, zeilen, &ohne);
     if (!ohne.isEmpty())
         AddProtokollEntry(QStringLiteral("Belvastern-Import: Spalten ohne Gegenstück übersprungen: ") + ohne.join(QStringLiteral(", ")),
-                          false);
+                          true);
     bool importiert = false;
     if (!gelesen) {
         ui::MessageDlg(QStringLiteral("Die Adresstabelle von Belvastern ZRT 2.x in\r") + ordner

@@ -203,6 +203,9 @@ QString SetAufgabeZeile(TTaskArrayFeld& t, bool mitDBTeil, bool flinkfass)
         t.DBNr = QStringLiteral("0");
     QString text;
     SelectEreignistext(t.DBNr, t.Art, text);
+    // A further database without its own template file takes the program's.
+    if (text.isEmpty())
+        text = Listen.EreignistextListe.value(t.Art);
     if (t.Art == kArtAufgabe) {
         text = ersetzeAlle(text, {{u"<Startdatum>", t.Startdatum},
                                   {u"<Enddatum>", t.Enddatum},

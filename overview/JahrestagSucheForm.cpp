@@ -1,5 +1,7 @@
 #include "overview/JahrestagSucheForm.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -195,7 +197,9 @@ TJahrestagSucheF::TJahrestagSucheF(QWidget* owner) : QDialog(owner)
 
     {
         const QSignalBlocker b(CBFeld2);
-        CBFeld2->setCurrentIndex(JahrestagSuche.FeldIndex);
+        // Before any overview was made the first kind stands chosen, so
+        // that OK makes one straight away.
+        CBFeld2->setCurrentIndex(std::clamp(JahrestagSuche.FeldIndex, 0, CBFeld2->count() - 1));
     }
     CBFeld2Change();
     if (!JahrestagSuche.Eingabe.isEmpty())

@@ -1,6 +1,7 @@
 #include "overview/SternzeichenForm.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
+#include "core/HelpContext.h"
 #include "core/ListenU.h"
 #include "core/ProgressForm.h"
 #include "overview/Sternzeichen.h"
@@ -22,6 +24,10 @@ TSternzeichenAenderung SternzeichenAenderung;
 TSternzeichenSatz SternzeichenSatz;
 
 namespace {
+
+// Help topics of the list and of the editor of one sign.
+constexpr int kHilfeListe = 595;
+constexpr int kHilfeEditor = 600;
 
 QPushButton* knopf(QWidget* owner, const char* name, const QString& text)
 {
@@ -49,10 +55,12 @@ TSternzeichenF::TSternzeichenF(QWidget* owner) : QDialog(owner)
     BBEdit = knopf(this, "BBEdit", QStringLiteral("&Bearbeiten..."));
     BBOk = knopf(this, "BBOk", QStringLiteral("  &OK"));
     BBCancel = knopf(this, "BBCancel", QStringLiteral(" &Abbrechen"));
+    BBHelp = knopf(this, "BBHelp", QStringLiteral("&Hilfe"));
     knoepfe->addWidget(BBEdit);
     knoepfe->addStretch();
     knoepfe->addWidget(BBOk);
     knoepfe->addWidget(BBCancel);
+    knoepfe->addWidget(BBHelp);
     layout->addLayout(knoepfe);
 
     for (const QString& zeile : std::as_const(Listen.SternzeichenListe)) {
@@ -76,7 +84,16 @@ TSternzeichenF::TSternzeichenF(QWidget* owner) : QDialog(owner)
     connect(BBEdit, &QPushButton::clicked, this, &TSternzeichenF::BBEditClick);
     connect(BBOk, &QPushButton::clicked, this, &TSternzeichenF::BBOkClick);
     connect(BBCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BBHelp, &QPushButton::clicked, this, [] { ShowHelpContext(kHilfeListe); });
     SetButtons();
+}
+
+void TSternzeichenF::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1)
+        ShowHelpContext(kHilfeListe);
+    else
+        QDialog::keyPressEvent(event);
 }
 
 void TSternzeichenF::SetButtons()
@@ -158,12 +175,15 @@ TSternzeichenDatensatzF::TSternzeichenDatensatzF(QWidget* owner) : QDialog(owner
     auto* knoepfe = new QHBoxLayout;
     BBOk = knopf(this, "BBOk", QStringLiteral("  &OK"));
     BBCancel = knopf(this, "BBCancel", QStringLiteral(" &Abbrechen"));
+    BBHelp = knopf(this, "BBHelp", QStringLiteral("&Hilfe"));
     knoepfe->addStretch();
     knoepfe->addWidget(BBOk);
     knoepfe->addWidget(BBCancel);
+    knoepfe->addWidget(BBHelp);
     layout->addLayout(knoepfe);
     connect(BBOk, &QPushButton::clicked, this, &TSternzeichenDatensatzF::BBOkClick);
     connect(BBCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BBHelp, &QPushButton::clicked, this, [] { ShowHelpContext(kHilfeEditor); });
     MaskEditAnfang->setFocus();
 
     const QStringList vorgaben = DefaultSternzeichenListe();
@@ -176,6 +196,14 @@ TSternzeichenDatensatzF::TSternzeichenDatensatzF(QWidget* owner) : QDialog(owner
             VorgabeEnde = bereich.mid(6, 5);
         }
     }
+}
+
+void TSternzeichenDatensatzF::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1)
+        ShowHelpContext(kHilfeEditor);
+    else
+        QDialog::keyPressEvent(event);
 }
 
 void TSternzeichenDatensatzF::BBOkClick()

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -39,7 +40,11 @@ public:
     QPushButton* BBEdit = nullptr;
     QPushButton* BBOk = nullptr;
     QPushButton* BBCancel = nullptr;
+    QPushButton* BBHelp = nullptr;
     QStringList StartListe;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override; // F1: help
 
 private:
     void SetButtons();
@@ -58,9 +63,13 @@ public:
     QLineEdit* MaskEditEnde = nullptr;
     QPushButton* BBOk = nullptr;
     QPushButton* BBCancel = nullptr;
+    QPushButton* BBHelp = nullptr;
     int SternzeichenNummer = 0; // 1..12
     QString VorgabeAnfang;      // "dd.mm" of the default table
     QString VorgabeEnde;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override; // F1: help
 };
 
 // Recomputes the star-sign key GBSSi of every address with a birthday, in

@@ -283,9 +283,12 @@ void TSearchF::FormShow()
     }
     m_ergebnis.SearchExecuted = false;
 
+    // A closed drop-down paints its face with the button colour: it takes
+    // the scheme's background too, or the font colour stands on grey.
     QPalette farben = palette();
     farben.setColor(QPalette::Window, ui::ToQColor(ColorSchema.Hintergrund));
     farben.setColor(QPalette::Base, ui::ToQColor(ColorSchema.Hintergrund));
+    farben.setColor(QPalette::Button, ui::ToQColor(ColorSchema.Hintergrund));
     farben.setColor(QPalette::WindowText, ui::ToQColor(ColorSchema.Schriftfarbe));
     farben.setColor(QPalette::Text, ui::ToQColor(ColorSchema.Schriftfarbe));
     farben.setColor(QPalette::ButtonText, ui::ToQColor(ColorSchema.Schriftfarbe));

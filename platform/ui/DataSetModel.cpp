@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 
 #include "platform/db/Field.h"
@@ -249,6 +250,17 @@ void ApplyColumnLayout(QTableView& view, const DataSetModel& model)
         if (columns[size_t(i)].visible && view.columnWidth(i) != columns[size_t(i)].width)
             view.setColumnWidth(i, columns[size_t(i)].width);
     }
+}
+
+int HeightForRows(const QTableView& view, int rows)
+{
+    const QHeaderView* titel = view.horizontalHeader();
+    // Before a model gives the titles their text the header's hint is low.
+    const int titelHoehe =
+        titel && !titel->isHidden() ? qMax(titel->sizeHint().height(), titel->fontMetrics().height() + 10) : 0;
+    const QScrollBar* leiste = view.horizontalScrollBar();
+    const int leisteHoehe = view.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff || !leiste ? 0 : leiste->sizeHint().height();
+    return rows * view.verticalHeader()->defaultSectionSize() + titelHoehe + leisteHoehe + 2 * view.frameWidth();
 }
 
 void BindColumnLayout(QTableView& view, DataSetModel& model)

@@ -96,6 +96,9 @@ private:
 void BindColumnLayout(QTableView& view, DataSetModel& model);
 // Puts the model's widths and visibility onto the view once.
 void ApplyColumnLayout(QTableView& view, const DataSetModel& model);
+// The height a grid needs to show the given number of rows below its
+// column titles, with room for a horizontal scroll bar.
+int HeightForRows(const QTableView& view, int rows);
 
 // Alternating background colours of the shown columns (hidden columns are
 // skipped): with useKontrast off every column gets color. Otherwise an even

@@ -43,7 +43,7 @@ const ButtonInfo kButtons[] = {
     {BtnIgnore, "&Ignorieren", QMessageBox::AcceptRole},
     {BtnAll, "&Alle", QMessageBox::YesRole},
     {BtnNoToAll, "&Alle Nein", QMessageBox::NoRole},
-    {BtnYesToAll, "A&lle Ja", QMessageBox::YesRole},
+    {BtnYesToAll, "Ja, &alle", QMessageBox::YesRole},
     {BtnHelp, "&Hilfe", QMessageBox::HelpRole},
 };
 

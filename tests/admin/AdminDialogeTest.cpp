@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QTabBar>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -566,6 +568,25 @@ TEST_F(AdminTest, AChosenColourSchemeIsSavedReadBackAndShownInTheAboutBox)
     EXPECT_EQ(SelectedRow(g.ComboBoxSchema), -1);
     g.BBCancel->click();
     EXPECT_EQ(ColorSchema.Hintergrund, 0x000071);
+}
+
+TEST_F(AdminTest, InfoBoxTextsStandOutFromTheirBackground)
+{
+    ColorSchema.Hintergrund = 5855577;
+    ColorSchema.Schriftfarbe = 0xFFFF;
+    TInfoF info(nullptr);
+    info.show();
+    QCoreApplication::processEvents();
+    for (const char* name : {"LabelProdukt", "BBOk1"})
+        EXPECT_GT(SichtbarerKontrast(*info.findChild<QWidget*>(QLatin1String(name))), 100) << name;
+    // The tab of the page shown, too.
+    QTabBar* tabs = info.PageControl1->tabBar();
+    EXPECT_GT(SichtbarerKontrast(*tabs, tabs->tabRect(0).adjusted(3, 3, -3, -3)), 100);
+    info.PageControl1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_GT(SichtbarerKontrast(*tabs, tabs->tabRect(1).adjusted(3, 3, -3, -3)), 100);
+    for (QWidget* w : {static_cast<QWidget*>(info.LabelEMail), info.findChild<QWidget*>(QStringLiteral("LabelAdresse"))})
+        EXPECT_GT(SichtbarerKontrast(*w, QRect(0, 0, w->width(), w->height())), 100) << w->objectName().toStdString();
 }
 
 TEST_F(AdminTest, Screenshots)

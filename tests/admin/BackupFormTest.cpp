@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,6 +59,25 @@ TEST_F(BackupFormTest, ModuleBackupSelectsOnlyItsFilesAndClearsTheRequest)
               QStringLiteral(" Mirvelo-Backup  -  1 Datei ausgewählt  (Erforderlicher Speicherplatz:  1 KB)"));
     f.reject();
     EXPECT_FALSE(TaskVerwaltung.BackupAusModul);
+}
+
+TEST_F(BackupFormTest, StatusBarNamesTheLastBackupOrThatThereWasNone)
+{
+    BackupRestore.BackupDate = int(QDate(1899, 12, 30).daysTo(QDate(2026, 3, 14)));
+    const struct {
+        bool bekannt;
+        const char* text;
+    } faelle[] = {
+        {false, " Es wurde noch keine Datensicherung durchgeführt."},
+        {true, " Letzte Sicherung durchgeführt am:  14.03.2026"},
+    };
+    for (const auto& fall : faelle) {
+        BackupRestore.BackupBekannt = fall.bekannt;
+        TBackupF f;
+        f.FormShow();
+        EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("StatusBar1"))->text(), QString::fromUtf8(fall.text));
+        f.reject();
+    }
 }
 
 TEST_F(BackupFormTest, AutomaticSelectionFollowsTheBoxesAndOkBuildsTheList)

@@ -1,5 +1,7 @@
 #include "appointments/TerminForm.h"
 
+#include <QHeaderView>
+#include <QTableView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -597,6 +599,16 @@ TEST_F(TerminFormTest, DoneRowsStruckOutHintsInPanelFiveAndHelpByControl)
     f.resize(1000, 640);
     f.ArrangeNavButtons();
     EXPECT_EQ(control<QWidget>("Panel17")->width(), 442);
+}
+
+TEST_F(TerminFormTest, ListShowsEightRowsWithWholeTitles)
+{
+    TTerminF& f = oeffnen();
+    f.ShowDataPage();
+    QApplication::processEvents();
+    // Fits a 1024 x 768 screen, the list shows eight rows, every title whole.
+    EXPECT_LE(f.height(), 728);
+    ExpectListeLesbar(f.findChild<QTableView*>(QStringLiteral("DBGrid1")), 8);
 }
 
 TEST_F(TerminFormTest, Screenshots)

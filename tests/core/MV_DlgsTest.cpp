@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,17 @@ TEST(MessageDialog, HelpButtonOpensTopicAndStaysOpen)
     form->findChild<QPushButton*>(QStringLiteral("OK"))->click();
     EXPECT_EQ(form->result(), ui::mrOk);
     SetShowHelpContextHandler(nullptr);
+}
+
+TEST(MessageDialog, CarriageReturnsBreakTheLines)
+{
+    const QString text = QStringLiteral("Erste Zeile\rZweite Zeile\r\rVierte Zeile");
+    std::unique_ptr<TMV_MessageForm> form(CreateHelpMessageDialog(text, ui::MsgKind::Information, ui::BtnOk | ui::BtnHelp));
+    auto* label = form->findChild<QLabel*>(QStringLiteral("Message"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), QStringLiteral("Erste Zeile\nZweite Zeile\n\nVierte Zeile"));
+    EXPECT_GE(label->height(), 4 * label->fontMetrics().height());
+    EXPECT_EQ(form->property("messageText").toString(), text);
 }
 
 TEST(MessageDialog, CtrlCCopiesTheBoxAsText)

@@ -59,3 +59,25 @@ TEST(MainFormPlacement, TheStandardPlaceFitsTheScreen)
         EXPECT_EQ(QRect(w.pos(), w.size()), f.erwartet);
     }
 }
+
+TEST(MainFormPlacement, APlaceFromALargerScreenFitsTheSmallerOne)
+{
+    TestRoots roots;
+    const QRect klein(0, 0, 1024, 768);
+    const struct {
+        QRect gespeichert;
+        QRect erwartet;
+    } faelle[] = {
+        {{20, 15, 1200, 960}, {0, 0, 1024, 728}},  // from 1280 x 1024
+        {{300, 200, 900, 600}, {124, 128, 900, 600}}, // fits, moved in
+        {{10, 10, 800, 500}, {10, 10, 800, 500}},  // as it was
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.gespeichert.width());
+        TFensterPlatz platz;
+        platz.Normal = f.gespeichert;
+        QWidget w;
+        PlaceMainForm(w, platz, 1024, klein);
+        EXPECT_EQ(w.geometry(), f.erwartet);
+    }
+}

@@ -83,6 +83,7 @@ const std::vector<Fall>& faelle()
          [] { return b(MDBAVorausschau[4].TaskAuflisten); }},
         {"V-MDBA_4-TaskDaten", [] { MDBAVorausschau[4].TaskDaten = 0; }, [] { return QString::number(MDBAVorausschau[4].TaskDaten); }},
         {"BackupDate", [] { BackupRestore.BackupDate = 45000; }, [] { return QString::number(BackupRestore.BackupDate); }},
+        {"BackupBekannt", [] { BackupRestore.BackupBekannt = true; }, [] { return b(BackupRestore.BackupBekannt); }},
         {"RemindForBackup", [] { BackupRestore.RemindForBackup = false; }, [] { return b(BackupRestore.RemindForBackup); }},
         {"NextBackup", [] { BackupRestore.NextBackup = 7; }, [] { return QString::number(BackupRestore.NextBackup); }},
         {"ETKPos_Lead", [] { ETKPos.Lead = 4; }, [] { return QString::number(ETKPos.Lead); }},
@@ -103,12 +104,26 @@ TEST_F(RegistrySettingsTest, FirstStartDefaults)
     EXPECT_TRUE(TaskPanelVisible && InfoPanelVisible && ToolBarVisible);
     EXPECT_EQ(BackupRestore.NextBackup, 30);
     EXPECT_EQ(BackupRestore.BackupDate, DateToSerial(QDate(2026, 3, 14)));
+    EXPECT_FALSE(BackupRestore.BackupBekannt);
     EXPECT_TRUE(BackupRestore.RemindForBackup);
     EXPECT_TRUE(DBPath.isEmpty());
     EXPECT_EQ(Vorausschau.Termindaten, 1);
     EXPECT_TRUE(MDBAVorausschau[5].FA[7]);
     EXPECT_FALSE(Optionen.UseMultiDBA);
     EXPECT_TRUE(Optionen.ShowFirmaInNamensliste);
+}
+
+TEST_F(RegistrySettingsTest, ABackupDateWithoutItsFlagCountsAsABackupMade)
+{
+    {
+        win::Registry reg;
+        ASSERT_TRUE(reg.openKey(kRegistryMirvelo, true));
+        reg.writeInteger(QStringLiteral("BackupDate"), 45000);
+        ASSERT_TRUE(reg.closeKey());
+    }
+    ReadRegistrySettings();
+    EXPECT_TRUE(BackupRestore.BackupBekannt);
+    EXPECT_EQ(BackupRestore.BackupDate, 45000);
 }
 
 TEST_F(RegistrySettingsTest, EveryValueRoundTrips)

@@ -6,7 +6,9 @@
 #include "admin/Sicherung.h"
 #include "core/ListenU.h"
 #include "platform/db/Database.h"
+#include "platform/win/UserInfo.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/AndererProzess.h"
 
 namespace {
 
@@ -216,6 +218,54 @@ TEST_F(MainWindowTest, RestoreRefusesAChangedBackupAndTakesAnIntactOne)
     EXPECT_TRUE(texte().contains(QStringLiteral("Die Datenwiederherstellung wurde erfolgreich durchgeführt.")));
     ASSERT_TRUE(KRDB->QMain.Active());
     EXPECT_EQ(KRDB->QMain.FieldByName(QStringLiteral("Nachname")).AsString(), QStringLiteral("Neu"));
+}
+
+TEST_F(MainWindowTest, RestoreAsksOnceWhenJaAlleIsAnswered)
+{
+    const QString quelle = m_roots.path(QStringLiteral("sicherung"));
+    const QString ziel = m_roots.path(QStringLiteral("daten2"));
+    QDir().mkpath(quelle);
+    QDir().mkpath(ziel);
+    QStringList dateien;
+    for (const char* name : {"Anreden.dat", "Orte.dat", "KR1Cfg.ini"}) {
+        WriteTestFile(quelle + u'/' + QLatin1String(name), "neu");
+        WriteTestFile(ziel + u'/' + QLatin1String(name), "alt");
+        dateien << quelle + u'/' + QLatin1String(name);
+    }
+    // Ja for the first, "Ja, alle" for the second: the third is not asked.
+    m_dialogs.answer(ui::mrYes).answer(ui::mrYesToAll);
+    EXPECT_EQ(win::CopyFilesToFolder(dateien, ziel, KopierOptionen()), win::CopyResult::Ok);
+    ASSERT_EQ(m_dialogs.asked().size(), 2u);
+    EXPECT_TRUE(m_dialogs.asked()[0].text.contains(QStringLiteral("ist bereits vorhanden.\rMöchten Sie sie ersetzen?")));
+    EXPECT_TRUE(m_dialogs.asked()[0].buttons & ui::BtnYesToAll);
+    for (const char* name : {"Anreden.dat", "Orte.dat", "KR1Cfg.ini"})
+        EXPECT_EQ(ReadTestFile(ziel + u'/' + QLatin1String(name)), QByteArray("neu")) << name;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, UserAdministrationOpensAfterItsNoteWhenAnotherProgramHasTheTable)
+{
+    win::SetAdministratorOverride(true);
+    const QString folder = datenordner({{"Meier", "Anna"}});
+    // Started before this program opens the table, so that it shares no file with it.
+    AndererProzess anderer(folder, QStringLiteral("krdaten.db"));
+    ASSERT_TRUE(anderer.holds());
+    TKR1F& w = starten();
+    bool geoeffnet = false;
+    // The table's own note, then the administration's.
+    m_dialogs.answer(ui::mrOk).answer(ui::mrOk);
+    m_dialogs.onModal(QStringLiteral("TUserAdminF"), [&](QDialog& d) {
+        geoeffnet = true;
+        d.reject();
+    });
+    w.findChild<QAction*>(QStringLiteral("miBenutzerverwaltung1"))->trigger();
+    win::SetAdministratorOverride(std::nullopt);
+    ASSERT_EQ(m_dialogs.asked().size(), 3u);
+    EXPECT_TRUE(m_dialogs.asked()[1].text.contains(QStringLiteral("exklusiven Zugriff")));
+    EXPECT_TRUE(geoeffnet);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "overview/DaMoDetail.h"
 #include "overview/JahrestagSucheForm.h"
 #include "overview/SternzeichenForm.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/win/Clock.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
@@ -206,6 +207,58 @@ TEST_F(MainUebersichtTest, FindWrapsOnceAndSaveAndPrint)
     m_dialogs.answer(QDialog::Accepted);
     seite().miGesamtbericht1Click();
     EXPECT_TRUE(ReadTestFile(seite().PdfZiel).startsWith("%PDF"));
+}
+
+TEST_F(MainUebersichtTest, FindDialogStandsAtTheTopRightAndSearchesOn)
+{
+    ordner();
+    TKR1F& w = starten();
+    w.setGeometry(40, 30, 1000, 700);
+    QCoreApplication::processEvents();
+    QPoint stand;
+    m_dialogs.onModal(QStringLiteral("FindDialog1"), [&](QDialog& d) {
+        stand = d.pos();
+        d.findChild<QLineEdit*>(QStringLiteral("FindText"))->setText(QStringLiteral("HUBER"));
+        d.findChild<QPushButton*>(QStringLiteral("FindWeiter"))->click();
+        d.reject();
+    });
+    seite().miInGesamtUebersichtSuchen1Click();
+    const QRect rahmen = w.frameGeometry();
+    EXPECT_EQ(stand, QPoint(rahmen.x() + rahmen.width() - 370, rahmen.y() + 10));
+    EXPECT_EQ(uebersicht()->textCursor().selectedText(), QStringLiteral("HUBER"));
+}
+
+TEST_F(MainUebersichtTest, NameDayStatusNamesItsOrder)
+{
+    ordner();
+    TKR1F& w = starten();
+    control<QTabWidget>("PageControl1")->setCurrentIndex(0);
+    UebersichtTyp = 3;
+    for (const auto& [alphabetisch, text] : {std::pair{0, " Namenstagsübersicht:  Jahresbezogen"},
+                                             std::pair{1, " Namenstagsübersicht:  Alphabetisch"}}) {
+        NamenstagSuche.Alphabetisch = Word(alphabetisch);
+        w.SetStatusBar();
+        EXPECT_EQ(w.StatusText(0), QString::fromUtf8(text));
+    }
+}
+
+TEST_F(MainUebersichtTest, DetailGridColumnsFollowTheWindowsWidth)
+{
+    ordner();
+    TKR1F& w = starten();
+    control<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    auto* grid = control<QTableView>("DBDGrid1");
+    auto* model = qobject_cast<ui::DataSetModel*>(grid->model());
+    ASSERT_TRUE(model);
+    const int name = model->ColumnOfField(QStringLiteral("name"));
+    ASSERT_GE(name, 0);
+    QList<int> breiten;
+    for (const QSize groesse : {QSize(1024, 740), QSize(1600, 900)}) {
+        w.resize(groesse);
+        QCoreApplication::processEvents();
+        breiten << grid->columnWidth(name);
+    }
+    EXPECT_GT(breiten[1], breiten[0] + 100);
 }
 
 TEST_F(MainUebersichtTest, DetailPage)
@@ -447,6 +500,27 @@ TEST_F(MainUebersichtTest, NameListLineOpensItsAddress)
 
 namespace {
 
+TEST_F(MainUebersichtTest, NameListSaysWhenEmptyAndTakesANewAddress)
+{
+    datenordner();
+    TKR1F& w = starten();
+    auto* grid = control<QTableView>("DBGrid2");
+    auto* liste = seite().RichEditListe;
+    EXPECT_FALSE(grid->isVisible());
+    EXPECT_TRUE(liste->isVisible());
+    EXPECT_EQ(liste->document()->toPlainText(), QStringLiteral(" Keine Einträge vorhanden."));
+
+    w.ShowDataPage();
+    control<QPushButton>("SPInsert")->click();
+    tippen(2, QStringLiteral("Berger"));
+    control<QPushButton>("SPPost")->click();
+    EXPECT_TRUE(grid->isVisibleTo(&w));
+    EXPECT_FALSE(liste->isVisibleTo(&w));
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("Berger"));
+    EXPECT_EQ(control<QLabel>("Panel29")->text(), QStringLiteral("Namensliste  [1]"));
+}
+
 TEST_F(MainUebersichtTest, TaskPanelSizes)
 {
     ordner();
@@ -457,6 +531,11 @@ TEST_F(MainUebersichtTest, TaskPanelSizes)
     auto* splitter = control<QSplitter>("SplitterTask");
     seite().SPTaskMinimizeClick();
     EXPECT_EQ(splitter->sizes().value(1), 33);
+    // Maximised, the task list takes the whole area.
+    seite().SPTaskMaximizeClick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(splitter->sizes().value(0), 0);
+    EXPECT_GE(panel->height(), splitter->height() - splitter->handleWidth());
     // A remembered height too low for the area falls back to 130.
     TaskPanelHeight = 40;
     seite().SPTaskTileClick();

@@ -1,3 +1,5 @@
+#include <QHeaderView>
+
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <QDialog>
@@ -180,7 +182,7 @@ TEST_F(MainWindowTest, CloseWritesTheSettingsAndARestartShowsThem)
     w.miInfoPanel1Click();
     control<QAction>("miToolBar1")->trigger();
     QCoreApplication::processEvents(); // the layout lets the window shrink now
-    w.resize(900, 650);
+    w.resize(780, 600); // within the offscreen screen: a larger one is fitted in
     // A pending edit is saved on the way out (the user is asked first).
     tippen(7, QStringLiteral("Bonn"));
     m_dialogs.answer(ui::mrYes);
@@ -197,7 +199,7 @@ TEST_F(MainWindowTest, CloseWritesTheSettingsAndARestartShowsThem)
     TKR1F& again = starten();
     EXPECT_FALSE(again.findChild<QWidget*>(QStringLiteral("InfoPanel"))->isVisible());
     EXPECT_FALSE(again.findChild<QToolBar*>(QStringLiteral("ToolBar1"))->isVisible());
-    EXPECT_EQ(again.size(), QSize(900, 650));
+    EXPECT_EQ(again.size(), QSize(780, 600));
     EXPECT_EQ(DBPath, folder);
     EXPECT_TRUE(m_dialogs.allAnswersUsed());
 }
@@ -255,6 +257,30 @@ TEST_F(MainWindowTest, Screenshot)
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     ASSERT_TRUE(w.grab().save(ziel, "PNG"));
+}
+
+// At 1024 x 768 the program sizes itself 1024 x 728 (the frame beside):
+// the list shows eight rows, the record buttons and "Alle Adressen" show.
+TEST_F(MainWindowTest, ASmallScreenShowsEightRowsAndTheCommands)
+{
+    QList<QStringList> adressen;
+    for (int i = 0; i < 12; ++i)
+        adressen << QStringList{QStringLiteral("Name%1").arg(i), QStringLiteral("Vorname")};
+    datenordner(adressen);
+    TKR1F& w = starten();
+    w.resize(1024, 728);
+    w.ShowDataPage();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    auto* grid = control<QTableView>("DBGrid1");
+    EXPECT_GE(grid->viewport()->height(), 8 * grid->verticalHeader()->defaultSectionSize());
+    for (const char* name : {"SPInsert", "SPEdit", "SPPost", "SPDelete", "SPCancel"})
+        EXPECT_TRUE(control<QWidget>(name)->isVisible()) << name;
+    auto* leiste = control<QToolBar>("ToolBar1");
+    QWidget* alle = leiste->widgetForAction(control<QAction>("TBAlleAdressen"));
+    ASSERT_TRUE(alle);
+    EXPECT_TRUE(alle->isVisible());
+    EXPECT_LE(alle->geometry().right(), leiste->width());
 }
 
 TEST_F(MainWindowTest, ARefusedLoginEndsTheStartBeforeTheModules)

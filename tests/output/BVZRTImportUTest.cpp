@@ -3,7 +3,15 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstring>
+
+#include "core/Globals.h"
+#include "core/ListenU.h"
+#include "core/TabellenSchema.h"
 #include "core/TabellenSpalten.h"
+#include "platform/db/Query.h"
+#include "platform/win/Codec.h"
+#include "platform/win/Registry.h"
 #include "platform/db/ParadoxTable.h"
 #include "tests/support/ParadoxFixture.h"
 #include "tests/support/TestSupport.h"
@@ -39,6 +47,31 @@ TEST(BVZRTImportU, ReadsTheOlderTableIntoImportLines)
 
     // A missing table reads nothing.
     EXPECT_FALSE(ReadBVAdressen(roots.path(QStringLiteral("leer")), spalten, felder, zeilen));
+}
+
+TEST(BVZRTImportU, TheSkippedColumnsReachTheLogFile)
+{
+    TestRoots roots;
+    ASSERT_TRUE(roots.isValid());
+    ResetGlobals();
+    TestDialogs dialogs;
+    dialogs.setOnExhausted([](const QString&) {});
+    ASSERT_TRUE(InitProtokoll());
+    DBPath = roots.dataDir();
+    db::Query q;
+    ASSERT_TRUE(CreateTabelle(q, DBPath, TTabelle::Adressen));
+    const QString programm = roots.path(QStringLiteral("bv"));
+    QDir().mkpath(BVTabellenOrdner(programm));
+    ASSERT_TRUE(WriteBVAdressenFixture(BVTabellenOrdner(programm) + QStringLiteral("/BVAdressen.db")));
+    {
+        win::Registry reg;
+        ASSERT_TRUE(reg.openKey(QStringLiteral("SOFTWARE\\Tovarek\\Belvastern_ZRT"), true));
+        reg.writeString(QStringLiteral("BVZRTPath"), programm);
+        ASSERT_TRUE(reg.closeKey());
+    }
+    RunBVZRTImport(nullptr);
+    // On disk as the import ends, not only in the window's list.
+    EXPECT_TRUE(win::FromCp1252(ReadTestFile(LogDatei)).contains(QStringLiteral("übersprungen: Bemerkung")));
 }
 
 } // namespace

@@ -116,6 +116,22 @@ TEST_F(EreignistexteTest, QuickOpenLinks)
                                                                     "Aufgabe an: Steuer."));
 }
 
+TEST_F(EreignistexteTest, FurtherDatabaseWithoutTemplatesTakesTheProgramsOwn)
+{
+    Listen.MDBAEreignistextListe[2].clear();
+    TTaskArrayFeld a;
+    a.DBNr = QStringLiteral("2");
+    a.Nr = 7;
+    a.Startdatum = QStringLiteral("10.03.2024");
+    a.Enddatum = QStringLiteral("11.03.2024");
+    a.Aufgabe = QStringLiteral("Steuer");
+    EXPECT_EQ(SetAufgabeZeile(a, false, false),
+              QStringLiteral("Vom 10.03.2024 - 11.03.2024 steht folgende Aufgabe an: Steuer."));
+    TEreignisArrayFeld e = anna(QStringLiteral("Frau"));
+    e.DBNr = QStringLiteral("2");
+    EXPECT_EQ(SetUebersichtZeile(e, false, false), QStringLiteral("Frau MEIER, Anna feiert am 03.05. ihren 40. Geburtstag."));
+}
+
 TEST_F(EreignistexteTest, ReminderSentences)
 {
     EXPECT_EQ(SetErinnerungZeile(anna(QStringLiteral("Frau"))),

@@ -71,6 +71,19 @@ TEST_F(JahrestagSucheTest, JubileesOfAYearAndTheirChecks)
     }
 }
 
+TEST_F(JahrestagSucheTest, FirstOpeningPreselectsTheFirstKind)
+{
+    JahrestagSuche.FeldIndex = -1;
+    JahrestagSuche.Eingabe.clear();
+    TJahrestagSucheF d;
+    EXPECT_EQ(d.CBFeld2->currentIndex(), 0);
+    EXPECT_EQ(d.CBEdit2->currentText(), QString::number(win::Today().year()));
+    JahrestagSuche.OK = false;
+    d.BBOkClick();
+    EXPECT_TRUE(JahrestagSuche.OK);
+    EXPECT_TRUE(m_dialogs->asked().empty());
+}
+
 TEST_F(JahrestagSucheTest, YearLimitAndMonths)
 {
     m_dialogs->answer(ui::mrOk);

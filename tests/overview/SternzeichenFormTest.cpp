@@ -3,6 +3,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
+
+#include "core/HelpContext.h"
 
 #include "tests/overview/OverviewFixture.h"
 
@@ -78,6 +81,25 @@ TEST_F(SternzeichenFormTest, RecomputationWritesEveryKey)
     q.Open();
     EXPECT_EQ(q.FieldByName(QStringLiteral("GBSSi")).AsInteger(), SternzeichenSortIndex(QStringLiteral("22.03.1980")));
     EXPECT_EQ(GetSternzeichen(QStringLiteral("22.03.1980")), QStringLiteral("Fische"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SternzeichenFormTest, HelpButtonAndF1OpenTheDialogsTopics)
+{
+    QList<int> themen;
+    SetShowHelpContextHandler([&](int kontext) { themen << kontext; });
+    TSternzeichenF liste;
+    liste.BBHelp->click();
+    QTest::keyClick(&liste, Qt::Key_F1);
+    SternzeichenSatz.Name = QStringLiteral("Widder");
+    TSternzeichenDatensatzF editor;
+    editor.BBHelp->click();
+    QTest::keyClick(&editor, Qt::Key_F1);
+    SetShowHelpContextHandler(nullptr);
+    EXPECT_EQ(themen, (QList<int>{595, 595, 600, 600}));
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -232,6 +234,26 @@ TEST_F(SearchFormTest, RuecksetzenUndAbbrechen)
     EXPECT_EQ(f->result(), QDialog::Rejected);
     // Inputs without a search attempt are not kept.
     EXPECT_TRUE(SearchMaskAdresse.Felder[0].Value.isEmpty());
+}
+
+TEST_F(SearchFormTest, FeldboxenLesbarUndEscapeSchliesstNurDieListe)
+{
+    ColorSchema.Hintergrund = 5855577;
+    ColorSchema.Schriftfarbe = 0xFFFF;
+    auto f = oeffnen(0);
+    QComboBox* feld = box(*f, "CBFeld", 1);
+    feld->setCurrentIndex(feld->findText(QStringLiteral("Nachname")));
+    QCoreApplication::processEvents();
+    // The text, not the arrow: the left half of the box.
+    EXPECT_GT(SichtbarerKontrast(*feld, QRect(4, 4, feld->width() / 2, feld->height() - 8)), 100);
+    EXPECT_GT(SichtbarerKontrast(*kind<QLabel>(*f, QStringLiteral("BPanel1"))), 100);
+
+    feld->showPopup();
+    ASSERT_TRUE(feld->view()->isVisible());
+    QTest::keyClick(feld->view(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(feld->view()->isVisible());
+    EXPECT_TRUE(f->isVisible());
 }
 
 TEST_F(SearchFormTest, SchabloneSpeichernUndOeffnen)

@@ -5,6 +5,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QTableView>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
@@ -113,6 +118,36 @@ QStringList ComboItems(const QComboBox& combo)
     for (int i = 0; i < combo.count(); ++i)
         result << combo.itemText(i);
     return result;
+}
+
+int SichtbarerKontrast(QWidget& widget, QRect teil)
+{
+    QWidget* fenster = widget.window();
+    const QImage bild = fenster->grab().toImage();
+    if (teil.isEmpty())
+        teil = widget.rect().adjusted(4, 4, -4, -4);
+    const QRect bereich = teil.translated(widget.mapTo(fenster, QPoint(0, 0))) & bild.rect();
+    int hell = 0;
+    int dunkel = 255;
+    for (int y = bereich.top(); y <= bereich.bottom(); ++y)
+        for (int x = bereich.left(); x <= bereich.right(); ++x) {
+            const int grau = qGray(bild.pixel(x, y));
+            hell = std::max(hell, grau);
+            dunkel = std::min(dunkel, grau);
+        }
+    return bereich.isEmpty() ? 0 : hell - dunkel;
+}
+
+void ExpectListeLesbar(QTableView* grid, int zeilen)
+{
+    ASSERT_TRUE(grid);
+    EXPECT_GE(grid->viewport()->height(), zeilen * grid->verticalHeader()->defaultSectionSize());
+    const QFontMetrics schrift = grid->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        const QString titel = grid->model()->headerData(c, Qt::Horizontal).toString();
+        if (!grid->isColumnHidden(c))
+            EXPECT_GE(grid->columnWidth(c), schrift.horizontalAdvance(titel)) << titel.toStdString();
+    }
 }
 
 void AnswerFontDialog(TestDialogs& script, std::optional<int> size, bool bold, std::optional<QColor> colour)

@@ -49,6 +49,20 @@ class QComboBox;
 // The texts of a combo box, in order.
 QStringList ComboItems(const QComboBox& combo);
 
+#include <QRect>
+class QWidget;
+// How far the lightest and the darkest pixel of a widget lie apart, as it
+// shows inside its window (0..255 in grey): text a reader can tell from its
+// background gives well over 100, text in the background's colour nearly 0.
+// Only the part of the widget given (its own coordinates; empty: all but a
+// margin of 4 pixels, leaving off frames).
+int SichtbarerKontrast(QWidget& widget, QRect teil = {});
+
+class QTableView;
+// A list as a reader sees it: at least the given number of rows below its
+// titles, and every shown column at least as wide as its title.
+void ExpectListeLesbar(QTableView* grid, int zeilen);
+
 class QListWidget;
 // Drops row zeile of quelle on ziel as a drag with the mouse would: on row
 // zielZeile, or below the last row for -1. Shows ziel's window to lay it out.

@@ -1,5 +1,7 @@
 #include "tasksnotes/TaskNoteForm.h"
 
+#include <QHeaderView>
+#include <QTableView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -740,6 +742,15 @@ TEST_P(TaskNoteFormTest, Screenshot)
     QApplication::processEvents();
     ASSERT_TRUE(f.grab().save(ziel + (GetParam() == 2 ? QStringLiteral("/aufgaben.png") : QStringLiteral("/notizen.png"))));
     GridColors = TGridColors();
+}
+
+TEST_P(TaskNoteFormTest, ListShowsEightRowsWithWholeTitles)
+{
+    TTaskNoteF& f = oeffnen();
+    QApplication::processEvents();
+    // Fits a 1024 x 768 screen, the list shows eight rows, every title whole.
+    EXPECT_LE(f.height(), 728);
+    ExpectListeLesbar(f.findChild<QTableView*>(QStringLiteral("DBGrid1")), 8);
 }
 
 TEST(TaskNoteDeleteExpired, DeletesTasksEndedBeforeToday)
