@@ -34,11 +34,11 @@ QString BVTabellenOrdner(const QString& programmOrdner)
 }
 
 bool ReadBVAdressen(const QString& ordner, const QStringList& adressSpalten, TEintraege& felder, QStringList& zeilen,
-                    QStringList* ohne, const std::function<bool(int, int)>& fortschritt)
+                    QStringList* ohne, const std::function<bool(int, int)>& fortschritt, QString* grund)
 {
     const QString datei = tabellenDatei(ordner);
     db::ParadoxTable tabelle;
-    if (datei.isEmpty() || !tabelle.Open(datei))
+    if (datei.isEmpty() || !tabelle.Open(datei, grund))
         return false;
     const QStringList namen = tabelle.FieldNames();
     felder.clear();
@@ -123,14 +123,16 @@ void RunBVZRTImport(QWidget* owner)
     QStringList zeilen;
     QStringList ohne;
     const QString ordner = BVTabellenOrdner(programm);
-    const bool gelesen = ReadBVAdressen(ordner, spalten, felder, zeilen, &ohne);
+    QString grund;
+    const bool gelesen = ReadBVAdressen(ordner, spalten, felder, zeilen, &ohne, {}, &grund);
     if (!ohne.isEmpty())
         AddProtokollEntry(QStringLiteral("Belvastern-Import: Spalten ohne Gegenstück übersprungen: ") + ohne.join(QStringLiteral(", ")),
                           true);
     bool importiert = false;
     if (!gelesen) {
         ui::MessageDlg(QStringLiteral("Die Adresstabelle von Belvastern ZRT 2.x in\r") + ordner
-                           + QStringLiteral("\rkonnte nicht gelesen werden. Es wurde nichts importiert."),
+                           + QStringLiteral("\rkonnte nicht gelesen werden. Es wurde nichts importiert.")
+                           + (grund.isEmpty() ? QString() : QStringLiteral("\r\r") + grund),
                        ui::MsgKind::Error, ui::BtnOk);
     } else {
         CSVImport.CSVSep = 0;

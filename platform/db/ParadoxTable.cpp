@@ -120,6 +120,12 @@ QString ParadoxTable::PruefeDatei(const QString& path, int* satzLaenge)
         return kaputt.arg(path, QStringLiteral("Feldanzahl %1").arg(felder));
     if (kopf < 0x58 || kopf > groesse)
         return kaputt.arg(path, QStringLiteral("Kopflänge %1").arg(kopf));
+    // pxlib would decrypt every block it reads with the header's key (and
+    // may loop doing so); the older program never protected its table.
+    const quint32 schluessel = quint32(langwort(basis, 0x25));
+    const quint32 schluessel2 = basis.size() >= 0x60 ? quint32(langwort(basis, 0x5C)) : 0;
+    if ((schluessel != 0 && schluessel != 0xFF00FF00u) || (schluessel == 0xFF00FF00u && version >= 5 && schluessel2 != 0))
+        return QStringLiteral("Die Tabelle %1 ist verschlüsselt und kann nicht gelesen werden.").arg(path);
 
     // The header: field types and lengths, the pointers, the table name and
     // the field names, all inside the header's length.

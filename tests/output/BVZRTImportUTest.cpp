@@ -47,6 +47,15 @@ TEST(BVZRTImportU, ReadsTheOlderTableIntoImportLines)
 
     // A missing table reads nothing.
     EXPECT_FALSE(ReadBVAdressen(roots.path(QStringLiteral("leer")), spalten, felder, zeilen));
+
+    // A damaged one is refused with the reason: here a record count far
+    // beyond its one block.
+    QByteArray b = ReadTestFile(ordner + QStringLiteral("/BVADRESSEN.DB"));
+    b[0x08] = 0x01;
+    WriteTestFile(ordner + QStringLiteral("/BVADRESSEN.DB"), b);
+    QString grund;
+    EXPECT_FALSE(ReadBVAdressen(ordner, spalten, felder, zeilen, nullptr, {}, &grund));
+    EXPECT_TRUE(grund.contains(QStringLiteral("beschädigt"))) << grund.toStdString();
 }
 
 TEST(BVZRTImportU, TheSkippedColumnsReachTheLogFile)

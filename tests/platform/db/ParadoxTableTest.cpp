@@ -89,6 +89,7 @@ TEST_F(ParadoxTableTest, RefusesADamagedTableBeforePxlibReadsIt)
         {"block with a broken data size", [kopf](QByteArray& b) { setzeWort(b, kopf + 4, 7); }},
         {"zero fields", [](QByteArray& b) { setzeWort(b, 0x21, 0); }},
         {"index file type", [](QByteArray& b) { b[0x04] = 1; }},
+        {"encrypted", [](QByteArray& b) { b[0x5C] = 0x20; }}, // pxlib looped decrypting it
         {"random bytes", [](QByteArray& b) {
              for (int i = 0; i < b.size(); ++i)
                  b[i] = char((i * 7919 + 13) & 0xFF);
