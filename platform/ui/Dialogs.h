@@ -91,10 +91,10 @@ public:
     virtual void showModeless(QWidget& window) = 0;
     // Choosers return the empty text when cancelled. The filter may be in
     // either form (QtDateiFilter). folder is a folder or a file path whose
-    // name is preselected; an empty one, the program's folder and a folder
-    // that does not exist give the folder chosen last, or the documents
-    // folder. A saved name without an extension gets the one of the chosen
-    // filter entry (StandardEndung).
+    // name is preselected (a bare name too); an empty one, the program's
+    // folder, the file-system root and a folder that does not exist give
+    // the folder chosen last, or the documents folder. A saved name without
+    // an extension gets the one of the chosen filter entry (StandardEndung).
     QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
     QString saveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
     QString existingFolder(QWidget* parent, const QString& title, const QString& folder);
