@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -257,7 +256,7 @@ int main(int argc, char** argv)
             const QString daten = (behalten.isEmpty() ? dir.path() : behalten) + QStringLiteral("/daten%1").arg(n);
             zeile(QStringLiteral("== %1 addresses").arg(n));
             Messung m;
-            if (behalten.isEmpty() || !QFileInfo::exists(daten + QStringLiteral("/KRDaten.db"))) {
+            if (behalten.isEmpty() || !TabelleVorhanden(daten, TTabelle::Adressen)) {
                 QDir(daten).removeRecursively();
                 QDir().mkpath(daten);
                 FuelleAdressenMitGeburtstag(daten, n);
