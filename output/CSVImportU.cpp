@@ -231,8 +231,12 @@ QString wertAlsVergleich(db::FieldType typ, const QString& wert)
     }
 }
 
-// The stored records' key values, held in memory with hash indexes per set
-// of compared columns, so a line finds its matches without a table scan.
+// The stored records' keys for the duplicate check: per record its number
+// and a 32-bit hash of each compared value, with a hash index per set of
+// compared columns, so a line finds its candidates without a table scan
+// and a million records take tens of megabytes, not their texts. A
+// candidate is a match only when its stored values equal the line's (read
+// from the table again), so a hash that two values share never counts.
 class Bestand {
 public:
     QStringList spalten;
@@ -240,8 +244,6 @@ public:
 
     void lade(const QString& ordner, const QString& tabelle)
     {
-        db::Query q;
-        q.SetDatabaseName(ordner);
         QStringList vorhanden;
         {
             auto dbase = db::Database::ForFolder(ordner);
@@ -252,89 +254,182 @@ public:
         }
         QStringList alle{QStringLiteral("Nr")};
         alle << vorhanden;
+        m_pruefung.SetDatabaseName(ordner);
+        m_pruefung.SQL().Add(QStringLiteral("SELECT %1 FROM %2 WHERE Nr = :nr").arg(alle.join(QStringLiteral(", ")), tabelle));
+        db::Query q;
+        q.SetDatabaseName(ordner);
         q.SQL().Add(QStringLiteral("SELECT %1 FROM %2 ORDER BY Nr").arg(alle.join(QStringLiteral(", ")), tabelle));
         q.Open();
         typen.assign(std::size_t(spalten.size()), db::FieldType::String);
-        std::vector<db::Field*> felder;
-        for (qsizetype i = 0; i < spalten.size(); ++i) {
-            db::Field* f = q.FindField(spalten[i]);
-            felder.push_back(f);
-            if (f)
+        const std::vector<db::Field*> felder = felderIn(q);
+        for (qsizetype i = 0; i < spalten.size(); ++i)
+            if (db::Field* f = felder[std::size_t(i)])
                 typen[std::size_t(i)] = f->DataType();
-        }
         db::Field& nr = q.FieldByName(QStringLiteral("Nr"));
+        m_nrs.reserve(std::size_t(q.RecordCount()));
+        m_hashes.reserve(std::size_t(q.RecordCount()) * std::size_t(spalten.size()));
         for (q.First(); !q.Eof(); q.Next()) {
-            QStringList werte;
-            for (db::Field* f : felder)
-                werte << (f ? vergleichsText(*f) : QString());
-            m_zeileVon.insert(nr.AsInteger(), m_nrs.size());
             m_nrs.push_back(nr.AsInteger());
-            m_werte.push_back(werte);
+            for (db::Field* f : felder)
+                m_hashes.push_back(wertHash(f ? vergleichsText(*f) : QString()));
         }
     }
 
     // Record numbers whose columns of mask equal the values, in number order.
     std::vector<int> suche(unsigned mask, const QStringList& werte)
     {
-        auto& index = indexVon(mask);
+        Index& index = indexVon(mask);
+        std::vector<quint32> h(std::size_t(spalten.size()));
+        for (qsizetype i = 0; i < spalten.size(); ++i)
+            h[std::size_t(i)] = wertHash(werte.value(i));
+        std::vector<quint32> zeilen;
+        const auto it = index.kopf.constFind(schluessel(mask, h.data()));
+        if (it != index.kopf.constEnd())
+            for (quint32 z = *it; z != kEnde; z = index.naechster[z])
+                zeilen.push_back(z);
+        std::sort(zeilen.begin(), zeilen.end());
         std::vector<int> nrs;
-        const auto it = index.constFind(schluessel(mask, werte));
-        if (it != index.constEnd())
-            for (std::size_t zeile : *it)
-                nrs.push_back(m_nrs[zeile]);
+        for (quint32 z : zeilen)
+            if (gespeichertGleich(m_nrs[z], mask, werte))
+                nrs.push_back(m_nrs[z]);
         return nrs;
     }
 
     void setze(int nr, const QStringList& werte)
     {
-        const auto gefunden = m_zeileVon.constFind(nr);
-        const std::size_t zeile = gefunden == m_zeileVon.constEnd() ? m_nrs.size() : *gefunden;
-        if (zeile == m_nrs.size()) {
-            m_zeileVon.insert(nr, zeile);
-            m_nrs.push_back(nr);
-            m_werte.push_back(werte);
-            for (auto& [mask, index] : m_index)
-                index[schluessel(mask, werte)].push_back(zeile);
+        // Numbers come in ascending order (read so, and given anew ascending).
+        const auto pos = std::lower_bound(m_nrs.begin(), m_nrs.end(), nr);
+        const bool neu = pos == m_nrs.end() || *pos != nr;
+        const quint32 zeile = quint32(pos - m_nrs.begin());
+        const std::size_t n = std::size_t(spalten.size());
+        if (neu && pos != m_nrs.end()) {
+            // A number below the highest: the rows after it move, and the
+            // indexes are built again when next asked.
+            m_nrs.insert(pos, nr);
+            std::vector<quint32> h(n);
+            for (std::size_t i = 0; i < n; ++i)
+                h[i] = wertHash(werte.value(qsizetype(i)));
+            m_hashes.insert(m_hashes.begin() + std::ptrdiff_t(zeile * n), h.begin(), h.end());
+            m_index.clear();
             return;
         }
-        for (auto& [mask, index] : m_index) {
-            auto& alt = index[schluessel(mask, m_werte[zeile])];
-            alt.erase(std::remove(alt.begin(), alt.end(), zeile), alt.end());
-            auto& neu = index[schluessel(mask, werte)];
-            neu.insert(std::lower_bound(neu.begin(), neu.end(), zeile), zeile);
+        if (neu) {
+            m_nrs.push_back(nr);
+            m_hashes.resize(m_hashes.size() + n);
+        } else {
+            for (auto& [mask, index] : m_index)
+                entferne(index, schluessel(mask, &m_hashes[zeile * n]), zeile);
         }
-        m_werte[zeile] = werte;
+        for (std::size_t i = 0; i < n; ++i)
+            m_hashes[zeile * n + i] = wertHash(werte.value(qsizetype(i)));
+        for (auto& [mask, index] : m_index)
+            fuegeEin(index, schluessel(mask, &m_hashes[zeile * n]), zeile);
     }
 
+    std::size_t anzahl() const { return m_nrs.size(); }
+
 private:
-    QString schluessel(unsigned mask, const QStringList& werte) const
+    static constexpr quint32 kEnde = 0xFFFFFFFFu;
+    // Rows with one hash of the compared values, chained by row.
+    struct Index {
+        QHash<quint64, quint32> kopf;
+        std::vector<quint32> naechster;
+    };
+
+    static quint32 wertHash(const QString& w)
     {
-        QString k;
-        for (qsizetype i = 0; i < werte.size(); ++i)
-            if (mask & (1u << i))
-                k += werte[i] + QChar(0x1F);
+        const size_t h = qHash(QStringView(w), size_t(0x9E3779B97F4A7C15ull));
+        return quint32(quint64(h) ^ (quint64(h) >> 32));
+    }
+
+    quint64 schluessel(unsigned mask, const quint32* hashes) const
+    {
+        quint64 k = 0xCBF29CE484222325ull ^ mask;
+        for (qsizetype i = 0; i < spalten.size(); ++i)
+            if (mask & (1u << i)) {
+                k ^= hashes[i] + 0x9E3779B97F4A7C15ull + (k << 6) + (k >> 2);
+                k *= 0x100000001B3ull;
+            }
         return k;
     }
 
-    QHash<QString, std::vector<std::size_t>>& indexVon(unsigned mask)
+    void fuegeEin(Index& index, quint64 k, quint32 zeile)
+    {
+        if (index.naechster.size() <= zeile)
+            index.naechster.resize(std::max<std::size_t>(zeile + 1, m_nrs.size()), kEnde);
+        auto it = index.kopf.find(k);
+        if (it == index.kopf.end()) {
+            index.naechster[zeile] = kEnde;
+            index.kopf.insert(k, zeile);
+        } else {
+            index.naechster[zeile] = *it;
+            *it = zeile;
+        }
+    }
+
+    void entferne(Index& index, quint64 k, quint32 zeile)
+    {
+        auto it = index.kopf.find(k);
+        if (it == index.kopf.end())
+            return;
+        if (*it == zeile) {
+            if (index.naechster[zeile] == kEnde)
+                index.kopf.erase(it);
+            else
+                *it = index.naechster[zeile];
+            return;
+        }
+        for (quint32 z = *it; index.naechster[z] != kEnde; z = index.naechster[z])
+            if (index.naechster[z] == zeile) {
+                index.naechster[z] = index.naechster[zeile];
+                return;
+            }
+    }
+
+    Index& indexVon(unsigned mask)
     {
         auto it = m_index.find(mask);
         if (it != m_index.end())
             return it->second;
-        auto& index = m_index[mask];
-        for (std::size_t z = 0; z < m_werte.size(); ++z)
-            index[schluessel(mask, m_werte[z])].push_back(z);
+        Index& index = m_index[mask];
+        const std::size_t n = std::size_t(spalten.size());
+        index.naechster.assign(m_nrs.size(), kEnde);
+        index.kopf.reserve(qsizetype(m_nrs.size()));
+        for (std::size_t z = 0; z < m_nrs.size(); ++z)
+            fuegeEin(index, schluessel(mask, &m_hashes[z * n]), quint32(z));
         return index;
     }
 
-public:
-    std::size_t anzahl() const { return m_nrs.size(); }
+    std::vector<db::Field*> felderIn(db::DataSet& ds) const
+    {
+        std::vector<db::Field*> felder;
+        for (const QString& s : spalten)
+            felder.push_back(ds.FindField(s));
+        return felder;
+    }
 
-private:
+    // Whether the stored record holds the values in the columns of mask.
+    bool gespeichertGleich(int nr, unsigned mask, const QStringList& werte)
+    {
+        m_pruefung.Close();
+        m_pruefung.SetParam(QStringLiteral("nr"), nr);
+        m_pruefung.Open();
+        if (m_pruefung.IsEmpty())
+            return false;
+        const std::vector<db::Field*> felder = felderIn(m_pruefung);
+        for (qsizetype i = 0; i < spalten.size(); ++i)
+            if (mask & (1u << i)) {
+                db::Field* f = felder[std::size_t(i)];
+                if ((f ? vergleichsText(*f) : QString()) != werte.value(i))
+                    return false;
+            }
+        return true;
+    }
+
     std::vector<int> m_nrs;
-    QHash<int, std::size_t> m_zeileVon;
-    std::vector<QStringList> m_werte;
-    std::map<unsigned, QHash<QString, std::vector<std::size_t>>> m_index;
+    std::vector<quint32> m_hashes; // spalten.size() a record
+    std::map<unsigned, Index> m_index;
+    db::Query m_pruefung;
 };
 
 class Importer {
@@ -864,6 +959,36 @@ private:
     bool m_aktiv = false;
 };
 
+// An import of any size in the same memory: SQLite's caches and sorts
+// bounded while it runs (its own rows are read from the file's records
+// and the stored keys only).
+class SpeicherGrenze {
+public:
+    explicit SpeicherGrenze(std::shared_ptr<db::Database> datenbank) : m_datenbank(std::move(datenbank))
+    {
+        if (m_datenbank->InTransaction())
+            return;
+        m_datenbank->SetBoundedMemory(true);
+        m_aktiv = true;
+    }
+    ~SpeicherGrenze()
+    {
+        if (!m_aktiv)
+            return;
+        try {
+            m_datenbank->SetBoundedMemory(false);
+        } catch (...) {
+            // Only the memory of later work: bounded until the folder is closed.
+        }
+    }
+    SpeicherGrenze(const SpeicherGrenze&) = delete;
+    SpeicherGrenze& operator=(const SpeicherGrenze&) = delete;
+
+private:
+    std::shared_ptr<db::Database> m_datenbank;
+    bool m_aktiv = false;
+};
+
 ImportEnde Importer::lauf()
 {
     ImportZaehler = {};
@@ -908,6 +1033,7 @@ ImportEnde Importer::lauf()
     const int letzte = int(m_a.zeilen.size()) - 1;
     const int erste = m_a.einstellung.UseSteuersatz ? 0 : 1;
     auto datenbank = db::Database::ForFolder(m_a.ordner);
+    const SpeicherGrenze grenze(datenbank);
     const IndexPause pause(datenbank, m_r.tabelle, std::size_t(std::max(0, letzte - erste + 1)), m_bestand.anzahl());
     std::optional<db::Transaction> tx;
     int imBatch = 0;

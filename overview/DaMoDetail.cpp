@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "core/DaMoKR.h"
 #include "core/DaMoTermin.h"
 #include "core/DateCalc.h"
 #include "core/DetailHost.h"
@@ -322,8 +323,23 @@ void TKRDetail::DataModuleCreate()
     // reports what is wrong.
     if (DBPath.isEmpty() || !win::FileExistsNoCase(DBPath, QStringLiteral("KRDaten.db")))
         return;
-    BuildEreignisVorschau();
-    BuildMonatsEreignisse();
+    // A damaged or foreign address table must not end the start: the
+    // overview stays empty, the log says why, and the program goes on.
+    try {
+        BuildEreignisVorschau();
+        BuildMonatsEreignisse();
+    } catch (const std::exception& e) {
+        CloseEreignisViews();
+        const QString grund = QString::fromLocal8Bit(e.what());
+        AddProtokollEntry(QStringLiteral("Funktion DaMoDetail.DataModuleCreate: Die Übersicht konnte nicht erstellt werden: ")
+                              + grund,
+                          true);
+        // With the address data not open, the address module has said so
+        // (1510); one box is enough.
+        if (KRDB && KRDB->QMain.Active())
+            ui::MessageDlg(QStringLiteral("Die Übersicht konnte nicht erstellt werden.\r") + grund, ui::MsgKind::Error,
+                           ui::BtnOk);
+    }
 }
 
 void TKRDetail::FillDetailQueries()

@@ -22,6 +22,7 @@
 #include "platform/db/SqlFunctions.h"
 
 #include "bench/support/AdressenFuellen.h"
+#include "bench/support/Bilanz.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ double PlainDelete(const QString& datei, const QList<int>& nummern, int& geloesc
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const BenchBilanz bilanz;
     const BenchLauf lauf(argc, argv);
     DBPath = lauf.daten;
 

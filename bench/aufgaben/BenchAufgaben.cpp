@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "bench/support/BenchFenster.h"
+#include "bench/support/Bilanz.h"
 #include "bench/support/Stopwatch.h"
 #include "core/DaMoTermin.h"
 #include "core/Globals.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const BenchBilanz bilanz;
     const int n = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
     QTemporaryDir dir;
     ResetGlobals();
@@ -139,5 +141,6 @@ int main(int argc, char** argv)
     out.flush();
     form.hide();
     ui::SetDialogService(nullptr);
+    out.flush();
     return 0;
 }

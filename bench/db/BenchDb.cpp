@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include "bench/support/Bilanz.h"
 #include "bench/support/Stopwatch.h"
 #include <QFile>
 #include <QProcess>
@@ -445,6 +446,7 @@ int main(int argc, char** argv)
             datasetInsert(args[1], args[2].toInt());
             return 0;
         }
+        const BenchBilanz bilanz;
         QList<int> sizes;
         for (const QString& a : args)
             sizes << a.toInt();
@@ -452,6 +454,7 @@ int main(int argc, char** argv)
             sizes = {100000, 1000000};
         for (int n : sizes)
             runSize(n);
+        out.flush();
     } catch (const db::DbError& e) {
         out << "error: " << e.text() << "\n";
         return 1;

@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "bench/support/Adressen.h"
+#include "bench/support/Bilanz.h"
 #include "bench/support/Fuellen.h"
 #include "bench/support/Stopwatch.h"
 #include "core/DaMoKR.h"
@@ -96,7 +97,7 @@ void perfSteuerung(bool indexed, const char* befehl)
 // The command without the indexes, then with them (each after the
 // untimed step vorher, which puts the list back where the command starts).
 void messe(const char* name, ui::DataSetModel& model, const std::function<void()>& befehl,
-           const std::function<void()>& vorher = {})
+           const std::function<void()>& vorher = {}, double zielMs = 0)
 {
     const QStringList nur = qEnvironmentVariable("BENCH_GRID_NUR").split(u'|', Qt::SkipEmptyParts);
     if (!nur.isEmpty() && std::none_of(nur.begin(), nur.end(), [&](const QString& n) { return QLatin1String(name).contains(n); }))
@@ -115,7 +116,7 @@ void messe(const char* name, ui::DataSetModel& model, const std::function<void()
         const int rows = ersteZeilen(model);
         perfSteuerung(mitIndex == 1, "disable\n");
         spitzeAnon = std::max(spitzeAnon, speicher("RssAnon"));
-        zeilen[mitIndex] = QStringLiteral("%1, %2 rows").arg(uhr.elapsed()).arg(rows);
+        zeilen[mitIndex] = QStringLiteral("%1, %2 rows").arg(zielMs > 0 && mitIndex == 1 ? MitZiel(uhr, zielMs) : uhr.elapsed()).arg(rows);
     }
     out << QStringLiteral("  %1 unindexed %2\n  %3   indexed %4\n")
                .arg(QLatin1String(name), -34)
@@ -123,6 +124,36 @@ void messe(const char* name, ui::DataSetModel& model, const std::function<void()
                .arg(QString(), -34)
                .arg(zeilen[1]);
     out.flush();
+}
+
+// Keys of the rows whose text index holds the text (a trigram lookup
+// through SQLite alone, on a connection of its own).
+int TextIndexTreffer(const QString& folder, const QString& text)
+{
+    const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"));
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error("table file not opened");
+    db::RegisterSqlFunctions(h);
+    const QString tabelle = QFileInfo(datei).completeBaseName() + QStringLiteral("_mvtext");
+    const QByteArray sql = QStringLiteral("SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ?1").arg(tabelle).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        const std::string fehler = sqlite3_errmsg(h);
+        sqlite3_close(h);
+        throw std::runtime_error(fehler);
+    }
+    const QByteArray suche = (u'"' + text + u'"').toUtf8();
+    sqlite3_bind_text(st, 1, suche.constData(), int(suche.size()), SQLITE_TRANSIENT);
+    int n = 0;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        ++n;
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    if (rc != SQLITE_DONE)
+        throw std::runtime_error("text index lookup failed");
+    return n;
 }
 
 void laufe(int n)
@@ -134,6 +165,9 @@ void laufe(int n)
     QDir().mkpath(folder);
     out << QStringLiteral("== %1 addresses\n").arg(n);
     out.flush();
+    ResetGlobals();
+    // The fill writes each birthday's star-sign key from the list.
+    SetSternzeichenDefault(Listen.SternzeichenListe);
     if (!filled) {
         const Stopwatch uhr;
         FuelleAdressen(folder, n);
@@ -146,10 +180,8 @@ void laufe(int n)
         CreateAdressIndizes(folder);
         out << QStringLiteral("  (indexes checked in %1)\n").arg(uhr.elapsed());
     }
-    ResetGlobals();
     DBPath = folder;
     SetFelderDefault(FelderListe);
-    SetSternzeichenDefault(Listen.SternzeichenListe);
     GridFelder = AdressGridDesign();
     for (const TGridFeld& f : GridFelder)
         FeldEintraege.push_back({FeldNameToCaption(f.FieldName)});
@@ -162,8 +194,8 @@ void laufe(int n)
     TAdressListe liste(krdb, model);
     liste.Grid().SetSpaltenGrundeinstellungen(false);
     ersteZeilen(model);
-    out << QStringLiteral("  (address module opened in %1; anonymous memory %2 MB, file pages mapped %3 MB)\n")
-               .arg(start.elapsed())
+    out << QStringLiteral("  address list opened to its first rows: %1\n  (anonymous memory %2 MB, file pages mapped %3 MB)\n")
+               .arg(MitZiel(start, ZielBei(n, 30, 300)))
                .arg(speicher("RssAnon") / 1024.0, 0, 'f', 1)
                .arg(speicher("RssFile") / 1024.0, 0, 'f', 1);
 
@@ -192,7 +224,15 @@ void laufe(int n)
           [&] { liste.SetSuchfilter(QStringLiteral("30"), FeldNameToCaption(QStringLiteral("Alter"))); }, ohneFilter);
     messe("full-text search, rare text:", model,
           [&] { liste.Volltextsuche(QStringLiteral("kontakt%1@").arg(n / 3)); });
-    messe("full-text search, common text:", model, [&] { liste.Volltextsuche(QStringLiteral("mann")); });
+    messe("full-text search, common text:", model, [&] { liste.Volltextsuche(QStringLiteral("mann")); }, {},
+          ZielBei(n, 30, 200));
+    {
+        // The anchor: the same text looked up in the text index alone
+        // (every key it finds, no order, no row read).
+        const Stopwatch uhr;
+        const int treffer = TextIndexTreffer(folder, QStringLiteral("MANN"));
+        out << QStringLiteral("  %1 %2, %3 keys\n").arg(QStringLiteral("(anchor: FTS5 query of the text)"), -34).arg(uhr.elapsed()).arg(treffer);
+    }
     messe("show all again (sorted):", model, [&] { liste.ShowAllAddresses(1); });
     db::SetIndexesUsed(true);
     {
@@ -251,6 +291,7 @@ int main(int argc, char** argv)
         qputenv(name, QFile::encodeName(dir));
     }
     QApplication app(argc, argv);
+    const BenchBilanz bilanz;
     ui::ScriptedDialogs dialogs; // nothing may ask; a question would be answered Cancel
     dialogs.setOnExhausted([](const QString& what) { out << "  unexpected question: " << what << "\n"; });
     dialogs.install();

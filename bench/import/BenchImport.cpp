@@ -1,36 +1,52 @@
-// 100,000 addresses imported into an empty address table and into one that
-// already holds 100,000, against the sqlite3 shell's .import of the same
-// file into a plain table of the same columns.
+// The delimited-text import of N addresses (first argument, default
+// 100,000) into an empty address table and into one that already holds N,
+// from the file's bytes on (decoding, splitting, the duplicate check, the
+// writes and the indexes), against the anchor: the sqlite3 shell writing
+// the same rows (as the import stored them) into the program's own schema,
+// with its indexes and text index kept row by row (the engine's SQL
+// functions loaded into the shell as an extension), into an empty table and
+// into one of N. Prints each import's rate beside the shell's, the ratio
+// (target: at least 0.80 of the shell's rate) and its anonymous-memory peak
+// (target 150 MB, whatever N).
+//
+// MIRVELO_BENCH_KEEP=1 keeps the folder (its path is printed).
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <cstdio>
-#include <cstdlib>
-
+#include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "bench/support/Bilanz.h"
 #include "bench/support/Stopwatch.h"
 #include "core/Globals.h"
 #include "core/TabellenSchema.h"
 #include "output/CSVExportU.h"
 #include "output/CSVImportU.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/win/Codec.h"
 
 namespace {
 
-// Rows per file; a first argument sets another number (quick runs).
 int kAnzahl = 100000;
+constexpr double kZielAnonMb = 150;
+constexpr double kZielAnteil = 0.8;
+
 const QStringList kSpalten{QStringLiteral("Nachname"), QStringLiteral("Vorname"), QStringLiteral("Strasse"),
                            QStringLiteral("PLZ"), QStringLiteral("Ort"), QStringLiteral("Geburtstag"),
                            QStringLiteral("EMail"), QStringLiteral("Firma")};
 
-QString datei(int start)
+// The file of the rows start .. start + kAnzahl - 1, as the user's file comes (Windows-1252).
+QByteArray datei(int start)
 {
     QString text = kSpalten.join(u';') + QStringLiteral("\r\n");
     for (int i = start; i < start + kAnzahl; ++i)
@@ -44,29 +60,192 @@ QString datei(int start)
                     .arg(1 + i % 12)
                     .arg(10 + i % 89)
                     .arg(i % 5000);
-    return text;
+    return win::ToCp1252(text);
 }
 
-double importiere(const QString& ordner, const QString& text)
+struct Lauf {
+    double wall = 0;
+    double cpu = 0;
+    double anonVorher = 0;
+    double anonSpitze = 0;
+    double anonGelesen = 0; // the file's text and records read (before the import proper)
+};
+
+// The import as the command runs it, from the file's bytes: decoding,
+// records, header, the import itself.
+Lauf importiere(BenchBilanz& bilanz, const QString& ordner, const QString& pfad)
 {
-    ImportAuftrag a;
-    a.ordner = ordner;
-    a.einstellung.CSVSep = 0;
-    a.zeilen = SplitCSVRecords(text, QStringLiteral(";"), 0);
-    ParseImportHeader(a.felder, ErsteZeile(text), QStringLiteral(";"), 0);
-    for (TEintrag& e : a.felder) {
-        e.Feld = e.Caption;
-        e.Auswahl = true;
+    Lauf l;
+    l.anonVorher = BenchBilanz::AnonMb();
+    bilanz.NeueSpitze();
+    const Stopwatch t;
+    {
+        ImportAuftrag a;
+        {
+            QFile f(pfad);
+            if (!f.open(QIODevice::ReadOnly))
+                throw std::runtime_error("file not read");
+            const QString text = DecodeImportText(f.readAll(), false);
+            a.zeilen = SplitCSVRecords(text, QStringLiteral(";"), 0);
+            ParseImportHeader(a.felder, ErsteZeile(text), QStringLiteral(";"), 0);
+        }
+        l.anonGelesen = BenchBilanz::AnonMb();
+        a.ordner = ordner;
+        a.einstellung.CSVSep = 0;
+        for (TEintrag& e : a.felder) {
+            e.Feld = e.Caption;
+            e.Auswahl = true;
+        }
+        a.frage = [](const QString&, int) { return DuplikatAntwort::Ignorieren; };
+        a.fehler = [](const QString& text) { throw std::runtime_error(text.toStdString()); };
+        if (const int batch = qEnvironmentVariableIntValue("MIRVELO_BENCH_BATCH"); batch > 0)
+            a.batch = batch;
+        if (ImportCSV(a) != ImportEnde::Fertig || ImportZaehler.Hinzugefuegt != kAnzahl)
+            throw std::runtime_error("import incomplete");
     }
-    a.frage = [](const QString&, int) { return DuplikatAntwort::Ignorieren; };
-    if (const int batch = qEnvironmentVariableIntValue("MIRVELO_BENCH_BATCH"); batch > 0)
-        a.batch = batch;
-    Stopwatch t;
-    ImportCSV(a);
-    const double s = t.wallSeconds();
-    std::printf("  %d added, %d rejected; %s, %.0f us cpu per row\n", ImportZaehler.Hinzugefuegt, ImportZaehler.Abgebrochen,
-                qPrintable(t.elapsed()), t.cpuSeconds() * 1e6 / kAnzahl);
-    return s;
+    l.wall = t.wallSeconds();
+    l.cpu = t.cpuSeconds();
+    l.anonSpitze = bilanz.AnonSpitzeMb();
+    return l;
+}
+
+QString tabellenDatei(const QString& ordner)
+{
+    return db::Database::ForFolder(ordner)->TableFilePath(QStringLiteral("krdaten.db"));
+}
+
+// The rows of the table with von <= Nr < bis as a CSV file (every value
+// quoted; NULL as an empty field), with the names of the columns written.
+QStringList exportiere(const QString& tabellenPfad, int von, int bis, const QString& ziel)
+{
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(tabellenPfad).constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error("table not opened");
+    const QString tabelle = QFileInfo(tabellenPfad).completeBaseName();
+    QStringList spalten;
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, QStringLiteral("PRAGMA table_info(\"%1\")").arg(tabelle).toUtf8().constData(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            if (name.compare(QLatin1String("Nr"), Qt::CaseInsensitive) != 0)
+                spalten << name;
+        }
+        sqlite3_finalize(st);
+    }
+    QStringList benutzt; // the columns the import wrote
+    for (const QString& s : spalten) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h,
+                           QStringLiteral("SELECT 1 FROM \"%1\" WHERE \"%2\" IS NOT NULL AND Nr >= %3 AND Nr < %4 LIMIT 1")
+                               .arg(tabelle, s)
+                               .arg(von)
+                               .arg(bis)
+                               .toUtf8()
+                               .constData(),
+                           -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            benutzt << s;
+        sqlite3_finalize(st);
+    }
+    QStringList quoted;
+    for (const QString& s : benutzt)
+        quoted << u'"' + s + u'"';
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql =
+        QStringLiteral("SELECT %1 FROM \"%2\" WHERE Nr >= %3 AND Nr < %4 ORDER BY Nr").arg(quoted.join(u','), tabelle).arg(von).arg(bis).toUtf8();
+    if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(h));
+    QFile f(ziel);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error("csv not written");
+    QByteArray zeile;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        zeile.clear();
+        for (int i = 0; i < benutzt.size(); ++i) {
+            if (i)
+                zeile += ';';
+            if (sqlite3_column_type(st, i) == SQLITE_NULL)
+                continue;
+            QByteArray w(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+            zeile += '"' + w.replace('"', "\"\"") + '"';
+        }
+        zeile += '\n';
+        f.write(zeile);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return benutzt;
+}
+
+// The shell: the CSV into a temporary table, then into the program's
+// table in one transaction (an empty field as NULL, as the program
+// stores it). Returns wall and cpu seconds of the shell process.
+Lauf shell(const QString& tabellenPfad, const QString& csv, const QStringList& spalten, const QString& erweiterung)
+{
+    QStringList temp, ziel, werte;
+    for (const QString& s : spalten) {
+        temp << u'"' + s + QStringLiteral("\" TEXT");
+        ziel << u'"' + s + u'"';
+        werte << QStringLiteral("NULLIF(\"%1\", '')").arg(s);
+    }
+    const QString tabelle = QFileInfo(tabellenPfad).completeBaseName();
+    const QString skript = QStringLiteral(".bail on\n.load %1\nCREATE TEMP TABLE a(%2);\n.mode csv\n.separator ;\n"
+                                          ".import --schema temp %3 a\nBEGIN;\nINSERT INTO \"%4\" (%5) SELECT %6 FROM temp.a;\n"
+                                          "COMMIT;\n")
+                               .arg(erweiterung, temp.join(u','), csv, tabelle, ziel.join(u','), werte.join(u','));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    rusage vorher{};
+    getrusage(RUSAGE_CHILDREN, &vorher);
+    const Stopwatch t;
+    p.start(QStringLiteral("sqlite3"), {tabellenPfad});
+    p.write(skript.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    Lauf l;
+    l.wall = t.wallSeconds();
+    rusage nachher{};
+    getrusage(RUSAGE_CHILDREN, &nachher);
+    const auto sekunden = [](const timeval& a, const timeval& b) { return (b.tv_sec - a.tv_sec) + (b.tv_usec - a.tv_usec) / 1e6; };
+    l.cpu = sekunden(vorher.ru_utime, nachher.ru_utime) + sekunden(vorher.ru_stime, nachher.ru_stime);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error("the sqlite3 shell failed");
+    return l;
+}
+
+int zeilen(const QString& tabellenPfad)
+{
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(tabellenPfad).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QFileInfo(tabellenPfad).completeBaseName()).toUtf8().constData(),
+                       -1, &st, nullptr);
+    const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return n;
+}
+
+void zeige(const char* was, const Lauf& l)
+{
+    std::printf("  %-34s %.2f s (cpu %.2f s), %.0f rows/s (cpu %.1f us a row)", was, l.wall, l.cpu, kAnzahl / l.wall,
+                l.cpu * 1e6 / kAnzahl);
+}
+
+void zeigeSpeicher(const Lauf& l)
+{
+    std::printf("; anonymous memory peak %.1f MB (%.1f before, %.1f with the file's text and records read)  [target %.0f "
+                "MB: %s]\n",
+                l.anonSpitze, l.anonVorher, l.anonGelesen, kZielAnonMb, l.anonSpitze <= kZielAnonMb ? "met" : "OVER");
+}
+
+void vergleiche(const char* was, const Lauf& import, const Lauf& anker)
+{
+    const double anteil = anker.wall / import.wall;
+    const double anteilCpu = anker.cpu / import.cpu;
+    std::printf("  %s: import rate / shell rate %.2f (cpu %.2f)  [target >= %.2f: %s]\n", was, anteil, anteilCpu, kZielAnteil,
+                anteil >= kZielAnteil ? "met" : anteilCpu >= kZielAnteil ? "met on cpu" : "OVER");
 }
 
 } // namespace
@@ -74,54 +253,65 @@ double importiere(const QString& ordner, const QString& text)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    BenchBilanz bilanz;
     if (argc > 1 && std::atoi(argv[1]) > 0)
         kAnzahl = std::atoi(argv[1]);
-    QTemporaryDir tmp;
-    // MIRVELO_BENCH_KEEP=1 keeps the folder (its path is printed) to look at the files.
-    if (qEnvironmentVariableIsSet("MIRVELO_BENCH_KEEP")) {
-        tmp.setAutoRemove(false);
-        std::printf("folder: %s\n", qPrintable(tmp.path()));
+    try {
+        QTemporaryDir tmp;
+        if (qEnvironmentVariableIsSet("MIRVELO_BENCH_KEEP")) {
+            tmp.setAutoRemove(false);
+            std::printf("folder: %s\n", qPrintable(tmp.path()));
+        }
+        const QString ordner = tmp.path() + QStringLiteral("/data");
+        const QString anker = tmp.path() + QStringLiteral("/anker");
+        QDir().mkpath(ordner);
+        QDir().mkpath(anker);
+        for (const QString& o : {ordner, anker}) {
+            db::Query q;
+            if (!CreateTabelle(q, o, TTabelle::Adressen))
+                throw std::runtime_error("table not created");
+        }
+        const QString erste = tmp.path() + QStringLiteral("/erste.csv");
+        const QString zweite = tmp.path() + QStringLiteral("/zweite.csv");
+        for (const auto& [pfad, start] : {std::pair{erste, 0}, std::pair{zweite, kAnzahl}}) {
+            QFile f(pfad);
+            if (!f.open(QIODevice::WriteOnly) || f.write(datei(start)) < 0)
+                throw std::runtime_error("file not written");
+        }
+        std::printf("bench_import: %d addresses a file (anonymous memory %.1f MB before the first import)\n", kAnzahl,
+                    BenchBilanz::AnonMb());
+
+        const Lauf leer = importiere(bilanz, ordner, erste);
+        zeige("import into an empty table:", leer);
+        zeigeSpeicher(leer);
+        std::fflush(stdout);
+        const Lauf voll = importiere(bilanz, ordner, zweite);
+        zeige(qPrintable(QStringLiteral("import into a table of %1:").arg(kAnzahl)), voll);
+        zeigeSpeicher(voll);
+        std::printf("  (file pages mapped now %.1f MB)\n", BenchBilanz::DateiMb());
+        std::fflush(stdout);
+
+        // The anchor: the same rows as the import stored them, by the shell.
+        const QString datenDatei = tabellenDatei(ordner);
+        const QString ankerDatei = tabellenDatei(anker);
+        const QString csv1 = tmp.path() + QStringLiteral("/shell1.csv");
+        const QString csv2 = tmp.path() + QStringLiteral("/shell2.csv");
+        const QStringList spalten1 = exportiere(datenDatei, 1, kAnzahl + 1, csv1);
+        const QStringList spalten2 = exportiere(datenDatei, kAnzahl + 1, 2 * kAnzahl + 1, csv2);
+        const QString erweiterung = QCoreApplication::applicationDirPath() + QStringLiteral("/mvsqlext");
+        const Lauf s1 = shell(ankerDatei, csv1, spalten1, erweiterung);
+        const Lauf s2 = shell(ankerDatei, csv2, spalten2, erweiterung);
+        if (zeilen(ankerDatei) != 2 * kAnzahl)
+            throw std::runtime_error("the shell wrote another number of rows");
+        zeige("(anchor: shell into an empty table)", s1);
+        std::printf("\n");
+        zeige(qPrintable(QStringLiteral("(anchor: shell into a table of %1)").arg(kAnzahl)), s2);
+        std::printf("\n");
+        vergleiche("empty table", leer, s1);
+        vergleiche(qPrintable(QStringLiteral("table of %1").arg(kAnzahl)), voll, s2);
+    } catch (const std::exception& e) {
+        std::printf("bench_import FAILED: %s\n", e.what());
+        return 1;
     }
-    const QString ordner = tmp.path() + QStringLiteral("/data");
-    QDir().mkpath(ordner);
-    db::Query q;
-    CreateTabelle(q, ordner, TTabelle::Adressen);
-
-    const QString erste = datei(0);
-    const QString zweite = datei(kAnzahl);
-    const double leer = importiere(ordner, erste);
-    std::printf("import into an empty table: %.2f s, %.0f rows/s\n", leer, kAnzahl / leer);
-    const double voll = importiere(ordner, zweite);
-    std::printf("import into a table of %d: %.2f s, %.0f rows/s\n", kAnzahl, voll, kAnzahl / voll);
-
-    // The shell's .import of the same file into a plain table.
-    const QString csv = tmp.path() + QStringLiteral("/a.csv");
-    QFile f(csv);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(win::ToCp1252(erste));
-    f.close();
-    const QString ziel = tmp.path() + QStringLiteral("/shell.db");
-    QStringList ddl;
-    for (const QString& s : kSpalten)
-        ddl << s + QStringLiteral(" TEXT");
-    const QString skript = QStringLiteral("CREATE TABLE a(%1);\n.mode csv\n.separator ;\n.import --skip 1 %2 a\n")
-                               .arg(ddl.join(QStringLiteral(", ")), csv);
-    QProcess p;
-    rusage vorher{};
-    getrusage(RUSAGE_CHILDREN, &vorher);
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral("sqlite3"), {ziel});
-    p.write(skript.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    const double shell = t.nsecsElapsed() / 1e9;
-    rusage nachher{};
-    getrusage(RUSAGE_CHILDREN, &nachher);
-    const auto sekunden = [](const timeval& a, const timeval& b) { return (b.tv_sec - a.tv_sec) + (b.tv_usec - a.tv_usec) / 1e6; };
-    const double shellCpu = sekunden(vorher.ru_utime, nachher.ru_utime) + sekunden(vorher.ru_stime, nachher.ru_stime);
-    std::printf("sqlite3 .import: %.2f s, %.0f rows/s (cpu %.2f s, %.1f us per row)\n", shell, kAnzahl / shell, shellCpu,
-                shellCpu * 1e6 / kAnzahl);
-    std::printf("ratio (empty table / shell): %.2f\n", shell / leer);
     return 0;
 }

@@ -3,16 +3,16 @@
 //   bench_print 20000      the given count
 // Fills a data folder, then: the short address list to PDF, serial labels
 // (3 x 8) to PDF, and the preview's first page (layout plus drawing one
-// page). Prints wall and processor time and the peak memory of the
-// process; never fails on a time.
+// page). Prints wall and processor time and the memory (anonymous peak,
+// file pages mapped); never fails on a time, but fails when the fill does.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <sqlite3.h>
-#include <sys/resource.h>
 
+#include "bench/support/Adressen.h"
+#include "bench/support/Bilanz.h"
 #include "bench/support/Stopwatch.h"
 #include "core/DruckSQL.h"
 #include "core/Globals.h"
@@ -27,61 +27,45 @@ namespace {
 
 QTextStream out(stdout);
 
-long PeakMb()
+// The memory so far: the anonymous peak and the file pages mapped now.
+QString Speicher(const BenchBilanz& b)
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
+    return QStringLiteral("anonymous peak %1 MB, file pages %2 MB")
+        .arg(b.AnonSpitzeMb(), 0, 'f', 1)
+        .arg(BenchBilanz::DateiMb(), 0, 'f', 1);
 }
 
-QString TableFile(const QString& folder)
+// The table as the program makes it, filled by plain SQLite; every step
+// is checked (a failed insert throws).
+void Fill(const QString& folder, int n)
 {
-    for (const QString& f : QDir(folder).entryList(QDir::Files))
-        if (f.compare(QLatin1String("krdaten.db"), Qt::CaseInsensitive) == 0)
-            return QDir(folder).filePath(f);
-    return {};
-}
-
-bool Fill(const QString& folder, int n)
-{
-    db::Query q;
-    if (!CreateTabelle(q, folder, TTabelle::Adressen))
-        return false;
-    q.Close();
-    sqlite3* h = nullptr;
-    if (sqlite3_open(TableFile(folder).toUtf8().constData(), &h) != SQLITE_OK)
-        return false;
-    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h,
-                       "INSERT INTO KRDaten (Nachname, Vorname, Strasse, PLZ, Ort, Land, PTel, Geburtstag, GBS) "
-                       "VALUES (?, ?, ?, ?, ?, 'Deutschland', ?, ?, ?)",
-                       -1, &st, nullptr);
+    TAdressEinfueger ein(folder, QStringLiteral("INSERT INTO \"%1\" (Nachname, Vorname, Strasse, PLZ, Ort, Land, PTel, "
+                                                "Geburtstag, GBS) VALUES (?1, ?2, ?3, ?4, ?5, 'Deutschland', "
+                                                "'0228-123456', ?6, ?7)"));
     const char* namen[] = {"Müller", "Schmidt", "Schneider", "Fischer", "Weber", "Meyer", "Wagner", "Becker"};
     const char* orte[] = {"Berlin", "Hamburg", "München", "Köln", "Bonn", "Essen"};
     for (int i = 0; i < n; ++i) {
-        const QByteArray nach = QByteArray(namen[i % 8]) + QByteArray::number(i);
-        const QByteArray vor = QByteArray("Vorname") + QByteArray::number(i % 97);
-        const QByteArray str = QByteArray("Hauptstraße ") + QByteArray::number(i % 200 + 1);
-        const QByteArray plz = QByteArray::number(10000 + i % 89999);
         const QDate geb = QDate(1940, 1, 1).addDays(i % 25000);
-        const QByteArray gebIso = geb.toString(Qt::ISODate).toUtf8();
-        const QByteArray gbs = geb.toString(QStringLiteral("dd.MM.yyyy")).toUtf8();
-        sqlite3_bind_text(st, 1, nach.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, vor.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 3, str.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 4, plz.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 5, orte[i % 6], -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 6, "0228-123456", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 7, gebIso.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 8, gbs.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_reset(st);
+        ein.Text(1, QString::fromUtf8(namen[i % 8]) + QString::number(i));
+        ein.Text(2, QStringLiteral("Vorname%1").arg(i % 97));
+        ein.Text(3, QStringLiteral("Hauptstraße %1").arg(i % 200 + 1));
+        ein.Text(4, QString::number(10000 + i % 89999));
+        ein.Text(5, QString::fromUtf8(orte[i % 6]));
+        ein.Text(6, geb.toString(Qt::ISODate));
+        ein.Text(7, geb.toString(QStringLiteral("dd.MM.yyyy")));
+        ein.Zeile();
     }
-    sqlite3_finalize(st);
-    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(h);
-    return true;
+    ein.Ende();
+}
+
+// The rows the table holds (the fill is checked by its count too).
+int Count(const QString& folder)
+{
+    db::Query q;
+    q.SetDatabaseName(folder);
+    q.SQL().SetLines({QStringLiteral("SELECT COUNT(*) AS n FROM krdaten.db")});
+    q.Open();
+    return q.Fields(0).AsInteger();
 }
 
 void OpenPrint(db::Query& q, const QString& folder)
@@ -104,9 +88,16 @@ int main(int argc, char** argv)
     const QString folder = dir.filePath(QStringLiteral("data"));
     QDir().mkpath(folder);
     DBPath = folder;
+    const BenchBilanz bilanz;
     Stopwatch sw;
-    if (!Fill(folder, n)) {
-        out << "could not fill the table\n";
+    try {
+        Fill(folder, n);
+    } catch (const std::exception& e) {
+        out << "could not fill the table: " << e.what() << "\n";
+        return 1;
+    }
+    if (const int rows = Count(folder); rows != n) {
+        out << "the table holds " << rows << " rows, not " << n << "\n";
         return 1;
     }
     out << "bench_print: " << n << " addresses, filled in " << sw.lap() << "\n";
@@ -124,7 +115,7 @@ int main(int argc, char** argv)
         const QString pdf = dir.filePath(QStringLiteral("liste.pdf"));
         const bool ok = report::WritePdf(r, m, pdf);
         out << "short list: " << m.pageCount() << " pages, layout " << layout << ", PDF " << sw.lap()
-            << (ok ? "" : " (failed)") << ", " << QFileInfo(pdf).size() / 1024 << " KB, peak " << PeakMb() << " MB\n";
+            << (ok ? "" : " (failed)") << ", " << QFileInfo(pdf).size() / 1024 << " KB, " << Speicher(bilanz) << "\n";
         out.flush();
     }
     {
@@ -155,7 +146,7 @@ int main(int argc, char** argv)
         const QString layout = sw.lap();
         const bool ok = report::WritePdf(r, m, dir.filePath(QStringLiteral("etiketten.pdf")));
         out << "serial labels: " << m.pageCount() << " sheets, layout " << layout << ", PDF " << sw.lap()
-            << (ok ? "" : " (failed)") << ", peak " << PeakMb() << " MB\n";
+            << (ok ? "" : " (failed)") << ", " << Speicher(bilanz) << "\n";
         out.flush();
     }
     {
@@ -167,8 +158,9 @@ int main(int argc, char** argv)
                                             QString(), pos);
         const report::PageModel m = report::Layout(r);
         const QImage seite = report::RenderPage(r, m, 0, 96 / 25.4);
-        out << "preview, first page: " << sw.lap() << (seite.isNull() ? " (failed)" : "") << ", peak " << PeakMb()
-            << " MB\n";
+        out << "preview, first page: " << sw.lap() << (seite.isNull() ? " (failed)" : "") << ", "
+            << Speicher(bilanz) << "\n";
     }
+    out.flush();
     return 0;
 }

@@ -29,6 +29,7 @@
 #include "admin/ReOrg.h"
 #include "admin/Sicherung.h"
 #include "bench/support/AdressenFuellen.h"
+#include "bench/support/Bilanz.h"
 #include "bench/support/Stopwatch.h"
 #include "core/TabellenSchema.h"
 #include "platform/db/Database.h"
@@ -102,6 +103,17 @@ void PlainCopy(const QStringList& dateien, const QString& ziel, bool synced)
     }
 }
 
+// The anchor of the backup: the system's cp of the same files into an
+// empty folder (a process of its own, as a user would copy them).
+void SystemCp(const QStringList& dateien, const QString& ziel)
+{
+    QProcess p;
+    p.start(QStringLiteral("cp"), QStringList(dateien) << ziel);
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        std::printf("cp failed\n");
+}
+
 QString Last()
 {
     QFile f(QStringLiteral("/proc/loadavg"));
@@ -142,13 +154,14 @@ void BackupUndRestore(const QStringList& dateien, const QString& daten, const QS
         bytes += QFileInfo(d).size();
     for (int lauf = 1; lauf <= laeufe; ++lauf) {
         const QString last = Last();
-        for (const char* ordner : {"/plain", "/synced"}) {
+        for (const char* ordner : {"/plain", "/synced", "/cp"}) {
             QDir(arbeit + QLatin1String(ordner)).removeRecursively();
             QDir().mkpath(arbeit + QLatin1String(ordner));
         }
         const TZeit plain = Miss([&] { PlainCopy(dateien, arbeit + QStringLiteral("/plain"), false); });
         const TZeit synced = Miss([&] { PlainCopy(dateien, arbeit + QStringLiteral("/synced"), true); });
         const TZeit ueber = Miss([&] { PlainCopy(dateien, arbeit + QStringLiteral("/plain"), false); });
+        const TZeit cp = Miss([&] { SystemCp(dateien, arbeit + QStringLiteral("/cp")); });
         const QString backup = arbeit + QStringLiteral("/backup");
         QDir(backup).removeRecursively();
         QDir().mkpath(backup);
@@ -166,6 +179,7 @@ void BackupUndRestore(const QStringList& dateien, const QString& daten, const QS
                     "background within %.2f s\n",
                     bytes / 1048576.0, qPrintable(last), plain.wall, plain.cpu, synced.wall, synced.cpu, ueber.wall, ueber.cpu,
                     qPrintable(Text(bak, plain, synced)), r, qPrintable(Text(rest, plain, synced, &ueber)), rr.Result, weg.wall);
+        std::printf("(anchor: cp of the same files %.2f s; backup %.1fx of it)\n", cp.wall, bak.wall / cp.wall);
         if (rr.Result != 0)
             std::fprintf(stderr, "%s\n", qPrintable(rr.Ursache));
         std::fflush(stdout);
@@ -193,6 +207,7 @@ int main(int argc, char** argv)
         BackupUndRestore(Tabellen(daten), daten, arbeit.path(), argc > 3 ? QString::fromLatin1(argv[3]).toInt() : 3);
         return 0;
     }
+    const BenchBilanz bilanz;
     const int anzahl = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
     QTemporaryDir tmp;
     tmp.setAutoRemove(qEnvironmentVariableIsEmpty("BENCH_KEEP")); // kept: the files for a closer look

@@ -12,6 +12,7 @@
 
 #include "appointments/SerienGenerator.h"
 #include "appointments/TerminSerie.h"
+#include "bench/support/Bilanz.h"
 #include "bench/support/Stopwatch.h"
 #include "core/Globals.h"
 #include "core/TabellenSchema.h"
@@ -47,6 +48,7 @@ int Vorlage(const QString& ordner, const QDate& datum)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const BenchBilanz bilanz;
     ResetGlobals();
 
     TAusnahmeKalender kalender;
@@ -80,5 +82,6 @@ int main(int argc, char** argv)
     const TSerienSchreibErgebnis geschrieben = CreateTerminSerie(auftrag);
     out << "series of " << auftrag.Termine.size() << " rows written (" << geschrieben.Geschrieben << " besides the template) in "
         << uhr.lap() << "\n";
+    out.flush();
     return 0;
 }

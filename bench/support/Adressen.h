@@ -125,7 +125,8 @@ inline const char* const kOrte[] = {"Berlin", "Hamburg", "München", "Köln", "F
                              "Düsseldorf", "Leipzig", "Dortmund", "Essen", "Bremen", "Dresden", "Hannover"};
 
 // Fills the address table of the folder with plain SQLite inserts (the
-// shadow columns as the data module would write them).
+// shadow columns as the data module would write them; the star-sign list
+// must be set, else the fill throws).
 inline void FuelleAdressen(const QString& folder, int n)
 {
     TAdressEinfueger ein(folder, QStringLiteral(
@@ -152,7 +153,10 @@ inline void FuelleAdressen(const QString& folder, int n)
         ein.Text(11, geb.toString(Qt::ISODate));
         ein.Text(12, gbs);
         ein.Zahl(13, DayIndex2000(gbs));
-        ein.Zahl(14, SternzeichenSortIndex(gbs));
+        const int stern = SternzeichenSortIndex(gbs);
+        if (stern < 0)
+            throw std::runtime_error("no star sign for " + gbs.toStdString() + " (is the star-sign list set?)");
+        ein.Zahl(14, stern);
         ein.Zahl(15, rng.bounded(2));
         ein.Text(16, QDate(2010, 1, 1).addDays(rng.bounded(5000)).toString(Qt::ISODate));
         ein.Zeile();

@@ -19,6 +19,7 @@
 
 #include "appointments/TerminForm.h"
 #include "bench/support/BenchFenster.h"
+#include "bench/support/Bilanz.h"
 #include "bench/support/Stopwatch.h"
 #include "core/DaMoTermin.h"
 #include "core/Globals.h"
@@ -47,7 +48,8 @@ void fuelle(const QString& folder, int n)
         throw std::runtime_error("table not created");
     const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("mvtermin.db"));
     sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(datei).constData(), &db);
+    if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        throw std::runtime_error("table file not opened");
     const QString tabelle = QFileInfo(datei).completeBaseName();
     const QByteArray sql =
         QStringLiteral("INSERT INTO \"%1\" (TerminArt, TerminDat, TDS, TDSi, Startzeit, Endzeit, SZS, EZS, "
@@ -63,7 +65,8 @@ void fuelle(const QString& folder, int n)
         const QByteArray u = s.toUtf8();
         sqlite3_bind_text(stmt, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
     };
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
     const QDate start(2006, 1, 1);
     for (int i = 0; i < n; ++i) {
         const QDate d = start.addDays(rng.bounded(365 * 6));
@@ -77,10 +80,12 @@ void fuelle(const QString& folder, int n)
         text(7, s.toString(QStringLiteral("hh:mm")));
         text(8, s.addSecs(3600).toString(QStringLiteral("hh:mm")));
         text(9, QString::fromUtf8(kKategorien[rng.bounded(4)]));
-        sqlite3_step(stmt);
+        if (sqlite3_step(stmt) != SQLITE_DONE)
+            throw std::runtime_error(std::string("insert failed: ") + sqlite3_errmsg(db));
         sqlite3_reset(stmt);
     }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("commit failed: ") + sqlite3_errmsg(db));
     sqlite3_finalize(stmt);
     sqlite3_close(db);
 }
@@ -91,6 +96,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const BenchBilanz bilanz;
     const int n = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
     QTemporaryDir dir;
     ResetGlobals();
@@ -116,15 +122,18 @@ int main(int argc, char** argv)
     auto* grid = form.findChild<QTableView*>(QStringLiteral("DBGrid1"));
     auto& model = *static_cast<ui::DataSetModel*>(grid->model());
     ersteZeilen(model);
-    out << "open to first rows:        " << uhr.lap() << "\n";
+    out << "open to first rows:        " << MitZiel(uhr, 100) << "\n";
+    if (modul.QTermin.RecordCount() == 0)
+        throw std::runtime_error("the window shows no appointment");
 
     form.DBGrid1TitleClick(0);
     ersteZeilen(model);
     out << "title sort:                " << uhr.lap() << "\n";
 
+    uhr.restart();
     form.Editor().SetSuchfilter(QStringLiteral("Kategorie"), QStringLiteral("Ber"));
     ersteZeilen(model);
-    out << "filter on:                 " << uhr.lap() << "  (" << modul.QTermin.RecordCount() << " rows)\n";
+    out << "filter on:                 " << MitZiel(uhr, 100) << "  (" << modul.QTermin.RecordCount() << " rows)\n";
     form.ClearSuchfilter();
     ersteZeilen(model);
     out << "filter off:                " << uhr.lap() << "\n";
@@ -147,7 +156,9 @@ int main(int argc, char** argv)
     const int gezeigt = modul.QTermin.RecordCount();
     uhr.restart();
     form.miAlleLoeschenClick();
-    out << "delete shown rows:         " << uhr.lap() << "  (" << gezeigt << " rows; " << dialoge.last << ")\n";
+    out << "delete shown rows:         " << MitZiel(uhr, 500) << "  (" << gezeigt << " rows; " << dialoge.last << ")\n";
+    const int rest = modul.QTermin.RecordCount();
+    out << "  (" << rest << " rows shown after the delete)\n";
     out.flush();
     form.hide();
     ui::SetDialogService(nullptr);

@@ -12,6 +12,7 @@
 
 #include "bench/support/Adressen.h"
 #include "bench/support/BenchFenster.h"
+#include "bench/support/Bilanz.h"
 #include "bench/support/Stopwatch.h"
 #include "core/DaMoKR.h"
 #include "core/Globals.h"
@@ -32,12 +33,17 @@ void lauf(int n)
     QDir().mkpath(DBPath);
     Optionen.SaveSettings = false;
     SetFelderDefault(FelderListe);
+    SetSternzeichenDefault(Listen.SternzeichenListe);
     BuildDatumsFeldListe();
-    const QString fremd = dir.path() + QStringLiteral("/fremd");
+    // BENCH_VIEWER_ORDNER=dir keeps the filled table in dir/<n> for the next run.
+    const QString behalten = qEnvironmentVariable("BENCH_VIEWER_ORDNER");
+    const QString fremd = behalten.isEmpty() ? dir.path() + QStringLiteral("/fremd") : behalten + QStringLiteral("/%1").arg(n);
+    const bool gefuellt = !behalten.isEmpty() && !QDir(fremd).entryList({QStringLiteral("krdaten.db")}, QDir::Files).isEmpty();
     QDir().mkpath(fremd);
     Stopwatch uhr;
-    FuelleAdressen(fremd, n);
-    out << "addresses: " << n << ", filled in " << uhr.lap() << "\n";
+    if (!gefuellt)
+        FuelleAdressen(fremd, n);
+    out << "addresses: " << n << (gefuellt ? ", kept table " : ", filled in ") << uhr.lap() << "\n";
     AdressViewerVerwaltung.DBPfad = fremd;
 
     uhr.restart();
@@ -46,22 +52,29 @@ void lauf(int n)
     modul.QMain.SQL().SetLines({QStringLiteral("SELECT * FROM krdaten.db"), QStringLiteral("WHERE"),
                                 QStringLiteral("(nr >= 1)"), QStringLiteral("ORDER BY nr")});
     modul.QMain.Open();
+    const QString keys = uhr.elapsed();
     TAdressViewerF form(nullptr, modul);
+    const QString fenster = uhr.elapsed();
     form.show();
     auto* grid = form.findChild<QTableView*>(QStringLiteral("DBGrid1"));
     auto& model = *static_cast<ui::DataSetModel*>(grid->model());
     ersteZeilen(model);
-    out << "open to first rows:   " << uhr.lap() << "\n";
+    out << "open to first rows:   " << MitZiel(uhr, ZielBei(n, 50, 300)) << "\n  (of it: list opened after " << keys
+        << ", window made after " << fenster << ")\n";
 
+    uhr.restart();
     form.SetFilter(QStringLiteral("Mül"), FeldNameToCaption(QStringLiteral("Nachname")));
     ersteZeilen(model);
-    out << "Nachname filter:      " << uhr.lap() << "  (" << modul.QMain.RecordCount() << " rows)\n";
+    out << "Nachname filter:      " << MitZiel(uhr, ZielBei(n, 50, 300)) << "  (" << modul.QMain.RecordCount() << " rows)\n";
+    uhr.restart();
     form.SetFilter(QStringLiteral("30"), FeldNameToCaption(QStringLiteral("Alter")));
     ersteZeilen(model);
     out << "Alter 30 filter:      " << uhr.lap() << "  (" << modul.QMain.RecordCount() << " rows)\n";
     form.RemoveFilter();
     ersteZeilen(model);
     out << "filter off:           " << uhr.lap() << "\n";
+    out << "(anonymous memory now " << QString::number(BenchBilanz::AnonMb(), 'f', 1) << " MB, file pages mapped "
+        << QString::number(BenchBilanz::DateiMb(), 'f', 1) << " MB)\n";
     out.flush();
     form.hide();
 }
@@ -72,6 +85,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const BenchBilanz bilanz;
     win::SetFakeNow(QDateTime(QDate(2008, 6, 15), QTime(12, 0)));
     JaDialoge dialoge;
     ui::SetDialogService(&dialoge);

@@ -35,10 +35,13 @@ struct AttachedTable {
 // written in bulk.
 constexpr int kTableCacheKiB = -16000;
 constexpr int kBulkCacheKiB = -262144;
+// The same while the memory is bounded (Database::SetBoundedMemory).
+constexpr int kBoundedBulkCacheKiB = -32768;
 // Memory of the text index for terms not yet written (SQLite's default),
 // and while it takes the rows of a large import at once.
 constexpr int kTextHashBytes = 1048576;
 constexpr int kBulkTextHashBytes = 67108864;
+constexpr int kBoundedBulkTextHashBytes = 16777216;
 
 // A table written in bulk in the running transaction; its text index
 // (columns empty: none) takes the rows above the watermark at the commit.
@@ -145,6 +148,9 @@ struct DatabaseImpl final : sql::Catalog {
     int schemaCount = 0;
     std::set<QString> checkedFiles; // files found intact (key, device, inode)
     bool mappedReads = true;
+    // SetBoundedMemory: bulk writes and index builds keep smaller caches.
+    bool boundedMemory = false;
+    int bulkCacheKiB() const { return boundedMemory ? kBoundedBulkCacheKiB : kBulkCacheKiB; }
     struct KeptKeys {
         QString schema;
         QString sql;

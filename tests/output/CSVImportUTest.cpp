@@ -232,6 +232,34 @@ TEST_F(CSVImportUTest, TheSixDuplicateAnswers)
     }
 }
 
+TEST_F(CSVImportUTest, ARecordReplacedInTheImportMatchesByItsNewKeys)
+{
+    ImportAuftrag a = auftrag(TransferArt::Adressen, QStringLiteral("Nachname;Vorname;Geburtstag\r\nKlein;Eva;01.01.1980\r\n"));
+    ASSERT_EQ(ImportCSV(a), ImportEnde::Fertig);
+    // The first line (no birthday to compare) replaces the record and, with
+    // the fields cleared first, takes its birthday away: the second line's
+    // birthday no longer matches it, the third line (again without) does.
+    Optionen.ClearFields = true;
+    ImportAuftrag b = auftrag(TransferArt::Adressen,
+                              QStringLiteral("Nachname;Vorname;Geburtstag\r\nKlein;Eva;\r\nKlein;Eva;01.01.1980\r\nKlein;Eva;\r\n"));
+    QList<int> gefragt;
+    b.frage = [&](const QString&, int nr) {
+        gefragt << nr;
+        return DuplikatAntwort::Ja;
+    };
+    ASSERT_EQ(ImportCSV(b), ImportEnde::Fertig);
+    Optionen.ClearFields = false;
+    EXPECT_EQ(ImportZaehler.Ersetzt, 2);
+    EXPECT_EQ(ImportZaehler.Hinzugefuegt, 1);
+    // Both questions were about the first record; the added one has the birthday.
+    EXPECT_EQ(gefragt.size(), 2);
+    const auto z = zeilen(QStringLiteral("krdaten.db"), {QStringLiteral("Nr"), QStringLiteral("Geburtstag")});
+    ASSERT_EQ(z.size(), 2);
+    EXPECT_EQ(gefragt, (QList<int>{z[0][0].toInt(), z[0][0].toInt()}));
+    EXPECT_EQ(z[0][1], QStringLiteral("<null>"));
+    EXPECT_EQ(z[1][1], QStringLiteral("01.01.1980"));
+}
+
 TEST_F(CSVImportUTest, EmptyKeyMatchesNullAndOverwriteStamps)
 {
     ImportAuftrag a = auftrag(TransferArt::Adressen, QStringLiteral("Nachname;Vorname;AENDDAT\r\nOhne;;\r\n"));
