@@ -153,6 +153,7 @@ void engine(const QString& daten, int n, int weitere)
         ProgressF->close();
     detail.CloseJahresQueries();
     detail.Uebersicht()->clear();
+    zeile(QStringLiteral("the year overview's page cleared: ") + m.lap());
     if (weitere <= 0)
         return;
 
