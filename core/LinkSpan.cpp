@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -100,14 +101,20 @@ int FormatHyperlinks(QTextDocument& doc, bool nameList, const std::function<void
                      bool mehrFolgt)
 {
     // The text from ab on, at the document's positions (one character for
-    // each paragraph end), as the plain text reads it.
-    QTextCursor auswahl(&doc);
-    auswahl.setPosition(qBound(0, ab, doc.characterCount() - 1));
-    ab = auswahl.position();
-    auswahl.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    QString text = auswahl.selectedText();
+    // each paragraph end), as the plain text reads it. Read from the blocks:
+    // a cursor moved outside an edit would have a view lay out the whole
+    // document up to it at once.
+    ab = qBound(0, ab, doc.characterCount() - 1);
+    const QTextBlock erster = doc.findBlock(ab);
+    QString text;
+    for (QTextBlock b = erster; b.isValid(); b = b.next()) {
+        if (b != erster)
+            text += QLatin1Char('\n');
+        text += b.text();
+    }
+    text.remove(0, ab - erster.position());
     for (QChar& c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+        if (c == QChar::LineSeparator)
             c = QLatin1Char('\n');
         else if (c == QChar::Nbsp)
             c = QLatin1Char(' ');

@@ -199,7 +199,7 @@ bool WriteListToFile(const QStringList& list, const QString& fileName, const QSt
     for (const QString& entry : list)
         bytes += encodeLine(entry);
     QString why;
-    if (!win::SaveToFile(fileName, bytes, &why)) {
+    if (!win::SaveToFileIfChanged(fileName, bytes, &why)) {
         const QString msg = FehlercodeText(7706, QStringLiteral("Die ") + LocaleUpperCase(listName)
                                                      + QStringLiteral(" konnte nicht erstellt werden."));
         if (g_sammler == 0) {

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/DaMoTermin.h"
 #include "core/DateCalc.h"
@@ -108,6 +109,19 @@ public:
 private:
     QString m_text;
     int m_prozent = -1;
+};
+
+// The lines of a part and their links as one edit: a view lays the part
+// out once, at the end, not once for the lines and again for the links.
+class EinEdit {
+public:
+    explicit EinEdit(QTextDocument& doc) : m_cursor(&doc) { m_cursor.beginEditBlock(); }
+    ~EinEdit() { m_cursor.endEditBlock(); }
+    EinEdit(const EinEdit&) = delete;
+    EinEdit& operator=(const EinEdit&) = delete;
+
+private:
+    QTextCursor m_cursor;
 };
 
 void links(TRichWriter& w, QTextDocument& doc, const QString& text)
@@ -457,11 +471,14 @@ void TKRDetail::RenderJahresuebersicht()
     const int jahr = JahrestagSucheJahr > 0 ? JahrestagSucheJahr : win::Today().year();
     rest->zeilen = Listen.UebersichtListe;
     rest->beginn = QDate(jahr, 1, 1);
+    std::optional<EinEdit> edit;
     {
         TRichWriter w(*m_uebersicht);
         const bool jubilaeum = JahrestagSuche.FeldIndex == 1;
         Kopf(w, QStringLiteral("Jahresübersicht -  \"") + (jubilaeum ? QStringLiteral("Jubiläen") : QStringLiteral("Jahrestage"))
                     + QStringLiteral("\"  für das Jahr:  ") + QString::number(jahr));
+        // After the page was cleared (never inside an edit).
+        edit.emplace(*m_uebersicht);
         Rahmen(w);
         const auto liste = [&](const QString& ueberschrift, const QStringList& werte, const QString& leer, int abstand) {
             w.SetFirstIndent(20);
@@ -542,6 +559,7 @@ void TKRDetail::JahresWeiter(bool ganz)
                             Report::LogAndBox, [&] {
                                 QElapsedTimer uhr;
                                 uhr.start();
+                                EinEdit edit(*m_uebersicht);
                                 {
                                     // At least one batch of entries per part.
                                     TRichWriter w(*m_uebersicht);

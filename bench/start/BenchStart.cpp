@@ -6,7 +6,8 @@
 //   bench_start             13, 100,000 and 1,000,000 addresses
 //   bench_start 100000      the given count only
 // Each variant runs twice, in turns, so the file cache treats them alike.
-// Each step prints wall and cpu time and the peak of the anonymous memory
+// MIRVELO_BENCH_DATEN names a folder that keeps the filled address tables
+// for the next run. Each step prints wall and cpu time and the peak of the anonymous memory
 // (RssAnon) beside its target. Prints figures only; never fails on a time.
 #include <QApplication>
 #include <QDir>
@@ -67,12 +68,18 @@ int main(int argc, char** argv)
 
     try {
         for (const int n : anzahlen) {
-            const QString daten = dir.filePath(QStringLiteral("daten%1").arg(n));
-            QDir().mkpath(daten);
+            // MIRVELO_BENCH_DATEN keeps the filled tables in that folder for
+            // the next run (bench_uebersicht fills the same).
+            const QString behalten = qEnvironmentVariable("MIRVELO_BENCH_DATEN");
+            const QString daten = (behalten.isEmpty() ? dir.path() : behalten) + QStringLiteral("/daten%1").arg(n);
             zeile(QStringLiteral("== %1 addresses").arg(n));
             Messung m;
-            FuelleAdressenMitGeburtstag(daten, n);
-            zeile(QStringLiteral("%1 addresses written: ").arg(n) + m.lap());
+            if (behalten.isEmpty() || !TabelleVorhanden(daten, TTabelle::Adressen)) {
+                QDir(daten).removeRecursively();
+                QDir().mkpath(daten);
+                FuelleAdressenMitGeburtstag(daten, n);
+                zeile(QStringLiteral("%1 addresses written: ").arg(n) + m.lap());
+            }
             if (!DatenordnerEintragen(daten))
                 throw std::runtime_error("registry not written");
             // A first start writes the settings files; it is not counted.

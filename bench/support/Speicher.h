@@ -9,6 +9,9 @@
 #include <chrono>
 #include <thread>
 
+#include <cstdio>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "bench/support/Stopwatch.h"
@@ -36,16 +39,21 @@ inline long SpeicherKb(const char* feld)
 // sampling thread far less than the status file.
 inline long AnonKb()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> teile = statm.readAll().split(' ');
+    static const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
     static const long seiteKb = sysconf(_SC_PAGESIZE) / 1024;
-    return (teile.value(1).toLong() - teile.value(2).toLong()) * seiteKb;
+    char text[128];
+    const ssize_t n = fd < 0 ? -1 : ::pread(fd, text, sizeof text - 1, 0);
+    if (n <= 0)
+        return 0;
+    text[n] = 0;
+    long groesse = 0, resident = 0, geteilt = 0;
+    if (std::sscanf(text, "%ld %ld %ld", &groesse, &resident, &geteilt) != 3)
+        return 0;
+    return (resident - geteilt) * seiteKb;
 }
 
 // The highest RssAnon since the last restart. The system keeps no peak of
-// the anonymous part alone, so a thread reads it every 2 ms (its time
+// the anonymous part alone, so a thread reads it every 5 ms (its time
 // counts in the process's cpu time: well under 1 %); a peak shorter than
 // that can slip through.
 class AnonSpitze {
@@ -57,7 +65,7 @@ public:
                 long alt = m_spitze.load();
                 while (kb > alt && !m_spitze.compare_exchange_weak(alt, kb)) {
                 }
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         })
     {

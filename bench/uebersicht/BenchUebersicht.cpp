@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -154,6 +153,7 @@ void engine(const QString& daten, int n, int weitere)
         ProgressF->close();
     detail.CloseJahresQueries();
     detail.Uebersicht()->clear();
+    zeile(QStringLiteral("the year overview's page cleared: ") + m.lap());
     if (weitere <= 0)
         return;
 
@@ -257,7 +257,7 @@ int main(int argc, char** argv)
             const QString daten = (behalten.isEmpty() ? dir.path() : behalten) + QStringLiteral("/daten%1").arg(n);
             zeile(QStringLiteral("== %1 addresses").arg(n));
             Messung m;
-            if (behalten.isEmpty() || !QFileInfo::exists(daten + QStringLiteral("/KRDaten.db"))) {
+            if (behalten.isEmpty() || !TabelleVorhanden(daten, TTabelle::Adressen)) {
                 QDir(daten).removeRecursively();
                 QDir().mkpath(daten);
                 FuelleAdressenMitGeburtstag(daten, n);

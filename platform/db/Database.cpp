@@ -144,11 +144,20 @@ QString DatabaseImpl::findFile(const QString& name) const
     const QString direct = folder + u'/' + wanted;
     if (QFileInfo(direct).isFile())
         return QFileInfo(direct).fileName();
-    // Names are found whatever their case, as on Windows.
+    // Names are found whatever their case, as on Windows: the name found
+    // last, while that file is still there, else a look through the folder.
+    const QString key = wanted.toLower();
+    if (const auto it = foundNames.find(key); it != foundNames.end()) {
+        if (QFileInfo(folder + u'/' + it->second).isFile())
+            return it->second;
+        foundNames.erase(it);
+    }
     const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     for (const QString& e : entries)
-        if (e.compare(wanted, Qt::CaseInsensitive) == 0)
+        if (e.compare(wanted, Qt::CaseInsensitive) == 0) {
+            foundNames[key] = e;
             return e;
+        }
     return {};
 }
 

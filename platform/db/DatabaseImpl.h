@@ -75,6 +75,11 @@ struct DatabaseImpl final : sql::Catalog {
     // Closes this process's datasets on the table and lets go of its file.
     void closeUsers(const QString& key);
     QString findFile(const QString& name) const;
+    // The file name each wanted name was last found under (lower case
+    // wanted name -> name on disk): a start opens the same few tables
+    // dozens of times, and listing the folder each time cost more than
+    // opening them.
+    mutable std::map<QString, QString> foundNames;
     static QString withExtension(const QString& name);
     // A file too short to hold a table (left by a crash while creating it).
     bool holdsNoTable(const QString& file) const;

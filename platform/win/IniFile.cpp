@@ -339,7 +339,7 @@ bool IniFile::updateFile(QString* error)
     }
     const QByteArray bytes = m_utf8Bom ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : ToCp1252(text);
     QString why;
-    if (!SaveToFile(m_path, bytes, &why)) {
+    if (!SaveToFileIfChanged(m_path, bytes, &why)) {
         if (error)
             *error = QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2").arg(m_path, why);
         return false;

@@ -243,7 +243,7 @@ bool Registry::flush(QString* error)
     for (const Change& c : m_changes)
         apply(merged, c);
     QString why;
-    if (!QDir().mkpath(m_folder) || !SaveToFile(file, keyFileText(m_spelling, merged), &why)) {
+    if (!QDir().mkpath(m_folder) || !SaveToFileIfChanged(file, keyFileText(m_spelling, merged), &why)) {
         if (error)
             *error = QStringLiteral("Der Registrierungsschlüssel \"%1\" konnte nicht gespeichert werden: %2")
                          .arg(m_path, why);

@@ -1,5 +1,6 @@
 #include "platform/win/SaveFile.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -62,6 +63,15 @@ bool SaveToFile(const QString& path, const QByteArray& data, QString* error)
     if (!file.commit())
         return failed(file, error);
     return true;
+}
+
+bool SaveToFileIfChanged(const QString& path, const QByteArray& data, QString* error)
+{
+    QFile file(path);
+    if (file.size() == data.size() && file.open(QIODevice::ReadOnly) && file.readAll() == data)
+        return true;
+    file.close();
+    return SaveToFile(path, data, error);
 }
 
 void IgnoreFileSizeSignal()

@@ -120,6 +120,27 @@ TEST_F(SaveFileTest, ReadOnlyFolderFailsAndKeepsTheFile)
     EXPECT_EQ(ReadTestFile(file(folder)), kOld);
 }
 
+// Settings written at every end of the program: a file that already holds
+// the bytes is not written at all (here where nothing could be written).
+TEST_F(SaveFileTest, UnchangedSettingsAreNotWrittenAgain)
+{
+    const QString folder = m_roots.path(QStringLiteral("gleich"));
+    QDir().mkpath(folder);
+    WriteTestFile(file(folder), kOld);
+    ReadOnlyFolder locked(folder);
+    SKIP_UNLESS_READ_ONLY(locked);
+    QString why;
+    EXPECT_TRUE(win::SaveToFileIfChanged(file(folder), kOld, &why)) << why.toStdString();
+    win::IniFile ini(file(folder));
+    ini.writeString(QStringLiteral("OPTIONEN"), QStringLiteral("DBPath"), QStringLiteral("/daten/Mirvelo"));
+    EXPECT_TRUE(ini.updateFile(&why)) << why.toStdString();
+    // A change is written as before: here it fails and the file stays.
+    EXPECT_FALSE(win::SaveToFileIfChanged(file(folder), "kurz", &why));
+    ini.writeString(QStringLiteral("OPTIONEN"), QStringLiteral("DBPath"), QStringLiteral("/anders"));
+    EXPECT_FALSE(ini.updateFile());
+    EXPECT_EQ(ReadTestFile(file(folder)), kOld);
+}
+
 TEST_F(SaveFileTest, FullFileSystemKeepsTheOldFile)
 {
     const QString small = m_roots.path(QStringLiteral("klein"));
