@@ -23,6 +23,7 @@
 #include "core/shared/SharedStrings.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FensterAbbau.h"
 #include "platform/ui/ListenZiehen.h"
 
 namespace {
@@ -223,6 +224,11 @@ TAWLEditF::TAWLEditF(QWidget* owner, QStringList& liste, int listNr, int datenAr
         ListBox1->insertItem(einfuegePosition(e, -1), e);
     BBCreateList->setEnabled(!DBFeld.isEmpty());
     SetStates();
+}
+
+TAWLEditF::~TAWLEditF()
+{
+    ui::FensterAbbau(this);
 }
 
 QStringList TAWLEditF::Eintraege() const
@@ -431,7 +437,7 @@ void TAWLEditF::BBCreateListClick()
         else if (neu == 1)
             text = QStringLiteral("Der Auswahlliste  %1  wurde 1 neuer Eintrag").arg(name);
         else
-            text = QStringLiteral("Der Auswahlliste  %1  wurden %2 neue Einträge").arg(name).arg(neu);
+            text = QStringLiteral("Der Auswahlliste  %1  wurden %2 neue Einträge").arg(name, QString::number(neu));
         ui::MessageDlg(text + zweite, ui::MsgKind::Information, ui::BtnOk);
     });
 }

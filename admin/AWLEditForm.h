@@ -18,6 +18,7 @@ public:
     // the list has none.
     TAWLEditF(QWidget* owner, QStringList& liste, int listNr, int datenArt, bool sortiert,
               const QString& eintragName, const QString& eingabeLabel, const QString& dbFeld);
+    ~TAWLEditF() override;
 
     const int ListNr;
     const int DatenArt;

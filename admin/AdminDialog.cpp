@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "core/HelpContext.h"
 #include "core/ModulGlobals.h"
+#include "platform/ui/FensterAbbau.h"
 
 TAdminDialog::TAdminDialog(QWidget* owner, const char* objectName, const QString& caption, int helpContext)
     : QDialog(owner)
@@ -18,6 +19,11 @@ TAdminDialog::TAdminDialog(QWidget* owner, const char* objectName, const QString
     setObjectName(QLatin1String(objectName));
     setWindowTitle(caption);
     setModal(true);
+}
+
+TAdminDialog::~TAdminDialog()
+{
+    ui::FensterAbbau(this);
 }
 
 QPushButton* TAdminDialog::Knopf(const char* name, const QString& text)

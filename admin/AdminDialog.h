@@ -19,6 +19,7 @@ class TAdminDialog : public QDialog {
     Q_OBJECT
 public:
     TAdminDialog(QWidget* owner, const char* objectName, const QString& caption, int helpContext);
+    ~TAdminDialog() override;
 
     int HelpContextNr() const { return m_helpContext; }
 

@@ -36,8 +36,7 @@ QString CaptionFehler(const QStringList& captions, int zeile, const QString& neu
         if (i != zeile && captions[i] == neu)
             return QStringLiteral("Die Bezeichnung \"%1\" existiert bereits an %2. Position in der Liste.\r"
                                   "Es dürfen jedoch keine doppelten Bezeichnungen verwendet werden.")
-                .arg(neu)
-                .arg(i + 1);
+                .arg(neu, QString::number(i + 1));
     return QString();
 }
 

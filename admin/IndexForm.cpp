@@ -19,6 +19,7 @@
 #include "core/ModulGlobals.h"
 #include "core/TerminListenU.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FensterAbbau.h"
 #include "platform/ui/ListenZiehen.h"
 
 namespace {
@@ -201,6 +202,11 @@ TIndexF::TIndexF(QWidget* owner, int datenArt)
     CBStartSortierung->setChecked(ziel.StartSortierung == 1);
     LBFelder->clearSelection();
     SetButtonStates();
+}
+
+TIndexF::~TIndexF()
+{
+    ui::FensterAbbau(this);
 }
 
 QString TIndexF::feldZuCaption(const QString& feld) const

@@ -17,6 +17,7 @@ public:
     // Fills LBFelder with the kind's sortable columns (0 addresses, 1
     // appointments, 2 tasks, 3 notes) and loads the current order.
     TIndexF(QWidget* owner, int datenArt);
+    ~TIndexF() override;
 
     int DatenArt;
 

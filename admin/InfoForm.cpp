@@ -12,6 +12,7 @@
 #include "core/HelpContext.h"
 #include "core/MailLink.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/FensterAbbau.h"
 #include "platform/win/Shell.h"
 
 namespace {
@@ -138,6 +139,11 @@ TInfoF::TInfoF(QWidget* owner)
     SetBannerColors(system ? clMenuHighlight : ColorSchema.Hintergrund,
                     system ? clHighlightText : ColorSchema.Schriftfarbe);
     PageControl1->setCurrentIndex(0);
+}
+
+TInfoF::~TInfoF()
+{
+    ui::FensterAbbau(this);
 }
 
 void TInfoF::SetBannerColors(qint32 hintergrund, qint32 schrift)

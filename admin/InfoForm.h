@@ -13,6 +13,7 @@ class TInfoF : public TAdminDialog {
     Q_OBJECT
 public:
     explicit TInfoF(QWidget* owner);
+    ~TInfoF() override;
 
     QTabWidget* PageControl1 = nullptr;
     QFrame* PanelAdresse = nullptr;

@@ -1,6 +1,5 @@
 #include "admin/ProtokollForm.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -80,8 +79,7 @@ QStringList TProtokollF::Zeilen() const
 void TProtokollF::BBSaveClick()
 {
     QString datei = ui::dialogs().saveFileName(this, QStringLiteral("Mirvelo-Fehlerprotokoll speichern unter..."),
-                                               QCoreApplication::applicationDirPath() +
-                                                   QStringLiteral("/Mirvelo-Fehlerprotokoll.txt"),
+                                               QStringLiteral("Mirvelo-Fehlerprotokoll.txt"),
                                                QStringLiteral("Textdatei (*.txt)|*.txt"));
     if (datei.isEmpty())
         return;

@@ -15,6 +15,7 @@
 #include "core/Fehlercode.h"
 #include "core/ModulFenster.h"
 #include "core/Globals.h"
+#include "core/ListenU.h"
 #include "core/ProgressForm.h"
 #include "core/TabellenSchema.h"
 #include "platform/db/Database.h"
@@ -174,12 +175,6 @@ void RemoveFolderIfEmpty(const QString& folder)
 
 } // namespace
 
-QString ReOrgTempFolder(const QString& dataFolder) { return QDir::cleanPath(dataFolder + QStringLiteral("/KRDBTemp")); }
-QString ReOrgBackupFolder(const QString& dataFolder)
-{
-    return QDir::cleanPath(dataFolder + QStringLiteral("/KRDBBackup"));
-}
-
 TReOrgErgebnis ReOrgTabelle(const QString& folder, TTabelle tabelle, const TReOrgOptionen& optionen)
 {
     const TReOrgArt& art = Art(tabelle);
@@ -189,6 +184,9 @@ TReOrgErgebnis ReOrgTabelle(const QString& folder, TTabelle tabelle, const TReOr
     QString neu = temp + u'/' + datei;
     const QString alt = temp + u'/' + datei + QStringLiteral(".alt");
     const auto aufraeumen = [&] {
+        // A swap that could not be undone keeps its files for the next start.
+        if (QFileInfo::exists(folder + u'/' + db::Database::IntentFileName()))
+            return;
         QFile::remove(neu);
         QFile::remove(neu + QStringLiteral("-journal"));
         QFile::remove(alt);
@@ -198,6 +196,11 @@ TReOrgErgebnis ReOrgTabelle(const QString& folder, TTabelle tabelle, const TReOr
     std::shared_ptr<db::Database> database;
     QString altPfad;
     try {
+        // A swap an earlier run left unfinished goes back first: its old
+        // table lies in the working folder that this run empties.
+        const QString bericht = db::Database::RecoverReplace(folder);
+        if (!bericht.isEmpty())
+            AddProtokollEntry(bericht, true);
         database = db::Database::ForFolder(folder);
         altPfad = database->TableFilePath(datei);
     } catch (...) {
@@ -207,6 +210,34 @@ TReOrgErgebnis ReOrgTabelle(const QString& folder, TTabelle tabelle, const TReOr
         e.Meldung = Fehler(4710, QStringLiteral("Datenbank konnte nicht kopiert werden.\rReorganisation wird abgebrochen."));
         return e;
     }
+    // From the first read to the swap no other program may write the
+    // table (its posts would be lost with the old file), and no other
+    // program's start may take the working folder away.
+    bool gesperrt = false;
+    try {
+        database->LockMaintenance();
+        try {
+            database->AcquireExclusive(datei);
+        } catch (...) {
+            database->UnlockMaintenance();
+            throw;
+        }
+        gesperrt = true;
+    } catch (const std::exception& ex) {
+        e.Ursache = QString::fromUtf8(ex.what());
+    }
+    if (!gesperrt) {
+        e.Fehlercode = art.Tabelle == TTabelle::Adressen ? 4710 : 4760;
+        e.Meldung = Fehler(e.Fehlercode, QStringLiteral("Datenbank konnte nicht kopiert werden.\rReorganisation wird abgebrochen."));
+        return e;
+    }
+    const auto entsperren = qScopeGuard([&] {
+        try {
+            database->ReleaseExclusive(datei);
+            database->UnlockMaintenance();
+        } catch (...) {
+        }
+    });
 
     // The working folder: a table left from an interrupted run goes first.
     if (!QDir().mkpath(temp)) {
@@ -310,9 +341,15 @@ TReOrgErgebnis ReOrgTabelle(const QString& folder, TTabelle tabelle, const TReOr
         ziel.Close();
         quelle.Close();
 
-        if (tabelle == TTabelle::Adressen)
-            CreateAdressIndizes(temp);
+        // Every index made and the whole file checked, indexes against
+        // rows included: a table is only put in place complete.
+        if (tabelle == TTabelle::Adressen && !CreateAdressIndizes(temp))
+            throw db::DbError(db::DbError::Kind::Io, QStringLiteral("Die Suchindizes der neuen Tabelle fehlen."));
+        zielDb->CheckTableThorough(datei);
         zielDb.reset(); // lets go of the new file before it moves
+        if (const int r = win::SyncToDisk({neu, temp}); r != win::CopyResult::Ok)
+            throw db::DbError(r == win::CopyResult::TargetFullOrProtected ? db::DbError::Kind::DiskFull : db::DbError::Kind::Io,
+                              QStringLiteral("Die neue Tabelle kann nicht auf den Datenträger geschrieben werden."));
         database->ReplaceTableFile(datei, neu, alt);
         QFile::remove(alt);
         RemoveFolderIfEmpty(temp);
@@ -347,24 +384,37 @@ void ReOrgModul(TTabelle tabelle, bool& Success)
         *art.EventsOn = true;
         *art.Running = false;
     };
+    // The caller's exclusive hold stays for the whole run; this one covers
+    // the moment between the swap (which closes the exclusive table with
+    // the other datasets) and its reopening below.
+    std::shared_ptr<db::Database> gehalten;
+    try {
+        gehalten = db::Database::ForFolder(DBPath);
+        gehalten->AcquireExclusive(TabellenDatei(tabelle));
+    } catch (...) {
+        gehalten.reset(); // the rebuild itself refuses then
+    }
+    const auto loslassen = qScopeGuard([&] {
+        try {
+            if (gehalten)
+                gehalten->ReleaseExclusive(TabellenDatei(tabelle));
+        } catch (...) {
+        }
+    });
     std::vector<db::DataSet*> offen;
     if (tabelle == TTabelle::Adressen && KRDB) {
         offen = {&KRDB->QPrint, &KRDB->QMain, &KRDB->QNamen};
-        KRDB->CloseExclusive();
     } else if (KRTermin) {
         if (tabelle == TTabelle::Termine) {
             KRTermin->TTReminder->stop();
             offen = {&KRTermin->QTPrint, &KRTermin->QTermin, &KRTermin->QTReminder};
             KRTermin->CloseTerminViews();
-            KRTermin->CloseTerminExclusive();
         } else if (tabelle == TTabelle::Aufgaben) {
             offen = {&KRTermin->QTaskPrint, &KRTermin->QTask};
             KRTermin->CloseTaskViews();
-            KRTermin->CloseTaskExclusive();
         } else {
             offen = {&KRTermin->QNotePrint, &KRTermin->QNote};
             KRTermin->CloseNoteViews();
-            KRTermin->CloseNoteExclusive();
         }
     }
     for (db::DataSet* ds : offen)
@@ -386,27 +436,36 @@ void ReOrgModul(TTabelle tabelle, bool& Success)
     } catch (...) {
         e.Meldung = FehlercodeText(art.CodeRecord, QStringLiteral("Fehler beim Reorganisieren der Datenbank."));
     }
-    // The table is open exclusively again for the caller, the queries as before.
+    // The table is open exclusively again for the caller, the queries as
+    // before. The swap closed the exclusive table with the other datasets;
+    // without a rebuild it is still open and Open* keeps it.
+    bool offenWieder = true;
     try {
         if (tabelle == TTabelle::Adressen && KRDB) {
-            KRDB->OpenExclusive();
+            offenWieder = KRDB->OpenExclusive();
             KRDB->OpenDB();
+            offenWieder = offenWieder && KRDB->QMain.Active();
         } else if (KRTermin) {
             if (tabelle == TTabelle::Termine)
-                KRTermin->OpenTerminExclusive();
+                offenWieder = KRTermin->OpenTerminExclusive();
             else if (tabelle == TTabelle::Aufgaben)
-                KRTermin->OpenTaskExclusive();
+                offenWieder = KRTermin->OpenTaskExclusive();
             else
-                KRTermin->OpenNoteExclusive();
+                offenWieder = KRTermin->OpenNoteExclusive();
             KRTermin->OpenAllTables();
             if (tabelle == TTabelle::Termine)
                 KRTermin->TTReminder->start();
         }
     } catch (...) {
-        // Reported by the caller's reopen and its overall result.
+        offenWieder = false;
     }
     zurueck();
-    if (e.Success)
+    // Complete only when the new table opens again as well.
+    if (e.Success && !offenWieder)
+        ui::MessageDlg(FehlercodeText(art.CodeRecord, QStringLiteral("Die reorganisierte %1-Datenbank kann nicht geöffnet werden.")
+                                                          .arg(QLatin1String(art.Art))),
+                       ui::MsgKind::Error, ui::BtnOk);
+    else if (e.Success)
         Success = true;
     else if (!e.Meldung.isEmpty())
         ui::MessageDlg(e.Meldung, ui::MsgKind::Error, ui::BtnOk);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/TabellenSpalten.h"
+#include "core/WartungsOrdner.h"
 
 // Rebuilding one of the four main tables: every record is copied into a
 // fresh table (numbers given anew, date and time shadows computed again),
@@ -12,10 +13,6 @@
 // table is never dropped first: until the final rename it stays as it was,
 // and any failure on the way leaves it untouched.
 
-// Working folders of one database: both lie inside its data folder, so no
-// two databases share them and a rename never crosses a volume.
-QString ReOrgTempFolder(const QString& dataFolder);   // "<data>/KRDBTemp"
-QString ReOrgBackupFolder(const QString& dataFolder); // "<data>/KRDBBackup"
 
 struct TReOrgOptionen {
     bool Backup = false; // copy the old table into KRDBBackup first

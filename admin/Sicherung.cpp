@@ -1,17 +1,24 @@
 #include "admin/Sicherung.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <future>
+#include <map>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "core/ListenU.h"
+#include "core/TabellenSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/win/SaveFile.h"
 
 namespace {
 
@@ -29,20 +36,6 @@ bool Contains(const QString& name, std::initializer_list<const char*> parts)
         if (name.contains(QLatin1String(p), Qt::CaseInsensitive))
             return true;
     return false;
-}
-
-// A column every table of that name has, in every version of the program.
-QString Kennspalte(const QString& fileName)
-{
-    const QString stem = QFileInfo(fileName).completeBaseName();
-    const struct {
-        const char* stem;
-        const char* spalte;
-    } tabellen[] = {{"KRDaten", "Nachname"}, {"MVTermin", "TerminDat"}, {"MVTask", "Aufgabe"}, {"MVNote", "Notiz"}};
-    for (const auto& t : tabellen)
-        if (stem.compare(QLatin1String(t.stem), Qt::CaseInsensitive) == 0)
-            return QLatin1String(t.spalte);
-    return QString();
 }
 
 bool IstTabelle(const QString& fileName) { return fileName.endsWith(QLatin1String(".db"), Qt::CaseInsensitive); }
@@ -130,7 +123,6 @@ bool ListenWiederhergestellt(const QStringList& dateien)
     return false;
 }
 
-QString RestoreTempFolder(const QString& dataFolder) { return QDir::cleanPath(dataFolder + QStringLiteral("/KRDBRestore")); }
 
 namespace {
 
@@ -173,18 +165,192 @@ QString ErsetztOrdner(const QString& daten) { return RestoreTempFolder(daten) + 
 
 void RestoreAufraeumenAbwarten() { Aufraeumer().warten(); }
 
+QString ManifestDatei() { return QStringLiteral("Mirvelo-Sicherung.sha256"); }
+
+namespace {
+
+struct TManifestEintrag {
+    QByteArray Sha256; // hex
+    qint64 Groesse = -1;
+};
+
+// One line per file: SHA-256 in hex, size in bytes, name.
+std::map<QString, TManifestEintrag> LiesManifest(const QString& ordner)
+{
+    std::map<QString, TManifestEintrag> m;
+    const QFileInfo info(ordner + u'/' + ManifestDatei());
+    QFile f(info.absoluteFilePath());
+    if (info.isSymLink() || !info.isFile() || !f.open(QIODevice::ReadOnly))
+        return m;
+    for (const QByteArray& zeile : f.readAll().split('\n')) {
+        const QList<QByteArray> teile = zeile.split(' ');
+        if (teile.size() < 3)
+            continue;
+        bool ok = false;
+        const qint64 groesse = teile[1].toLongLong(&ok);
+        if (ok)
+            m[QString::fromUtf8(zeile.mid(teile[0].size() + teile[1].size() + 2)).toLower()] = {teile[0], groesse};
+    }
+    return m;
+}
+
+bool SchreibeManifest(const QString& ordner, const std::map<QString, TManifestEintrag>& m, QString* fehler)
+{
+    QByteArray text;
+    for (const auto& [name, eintrag] : m)
+        text += eintrag.Sha256 + ' ' + QByteArray::number(eintrag.Groesse) + ' ' + name.toUtf8() + '\n';
+    return win::SaveToFile(ordner + u'/' + ManifestDatei(), text, fehler);
+}
+
+QByteArray Sha256(const QString& pfad)
+{
+    QFile f(pfad);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !h.addData(&f))
+        return {};
+    return h.result().toHex();
+}
+
+} // namespace
+
+int SichereDateien(const QStringList& quellen, const QString& ziel, const win::CopyOptions& optionen, QString* ursache)
+{
+    const QString ordner = QDir::cleanPath(ziel);
+    std::map<QString, TManifestEintrag> manifest = LiesManifest(ordner);
+    // The files about to be written lose their entries first: a backup cut
+    // short leaves them without one (checked like an older backup), never
+    // with an entry that no longer fits.
+    bool betroffen = false;
+    for (const QString& q : quellen)
+        betroffen |= manifest.erase(QFileInfo(q).fileName().toLower()) > 0;
+    QString fehler;
+    if (betroffen && !SchreibeManifest(ordner, manifest, &fehler)) {
+        if (ursache)
+            *ursache = fehler;
+        return win::CopyResult::TargetFullOrProtected;
+    }
+    QStringList uebersprungen;
+    win::CopyOptions o = optionen;
+    if (optionen.confirmOverwrite)
+        o.confirmOverwrite = [&](const QString& z) {
+            const win::OverwriteAnswer a = optionen.confirmOverwrite(z);
+            if (a == win::OverwriteAnswer::Skip)
+                uebersprungen << QFileInfo(z).fileName().toLower();
+            return a;
+        };
+    const int r = win::CopyFilesToFolder(quellen, ordner, o);
+    if (r != win::CopyResult::Ok)
+        return r;
+    for (const QString& q : quellen) {
+        const QString name = QFileInfo(q).fileName();
+        if (uebersprungen.contains(name.toLower()))
+            continue;
+        const QString kopie = ordner + u'/' + name;
+        const QByteArray summe = Sha256(kopie);
+        if (summe.isEmpty()) {
+            if (ursache)
+                *ursache = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(QDir::toNativeSeparators(kopie));
+            return win::CopyResult::ReadFailed;
+        }
+        manifest[name.toLower()] = {summe, QFileInfo(kopie).size()};
+    }
+    if (!SchreibeManifest(ordner, manifest, &fehler)) {
+        if (ursache)
+            *ursache = fehler;
+        return win::CopyResult::TargetFullOrProtected;
+    }
+    return win::CopyResult::Ok;
+}
+
+QString ManifestAbweichung(const QString& sicherung, const QString& kopie, const QString& name)
+{
+    const auto manifest = LiesManifest(sicherung);
+    const auto it = manifest.find(name.toLower());
+    if (it == manifest.end())
+        return QString();
+    if (QFileInfo(kopie).size() != it->second.Groesse || Sha256(kopie) != it->second.Sha256)
+        return QStringLiteral("Die Datei %1 der Sicherung ist beschädigt: Größe oder Prüfsumme stimmen nicht mit dem "
+                              "Zeitpunkt der Sicherung überein.")
+            .arg(name);
+    return QString();
+}
+
+namespace {
+
+// The program's table a file name stands for.
+std::optional<TTabelle> TabelleZu(const QString& name)
+{
+    for (TTabelle t : {TTabelle::Adressen, TTabelle::Termine, TTabelle::Aufgaben, TTabelle::Notizen})
+        if (name.compare(TabellenDatei(t), Qt::CaseInsensitive) == 0)
+            return t;
+    return std::nullopt;
+}
+
+bool IstNamenstage(const QString& name) { return name.compare(QLatin1String("Namenstage.db"), Qt::CaseInsensitive) == 0; }
+
+// Why a file may not be restored before it is even read: it must be an
+// ordinary file (no link to elsewhere, no device).
+QString QuelleUngeeignet(const QString& quelle)
+{
+    const QFileInfo info(quelle);
+    const QString name = QDir::toNativeSeparators(quelle);
+    if (info.isSymLink())
+        return QStringLiteral("Die Datei %1 ist eine Verknüpfung und wird nicht wiederhergestellt.").arg(name);
+    if (!info.exists())
+        return QStringLiteral("Die Datei %1 ist nicht vorhanden.").arg(name);
+    if (!info.isFile())
+        return QStringLiteral("%1 ist keine gewöhnliche Datei und wird nicht wiederhergestellt.").arg(name);
+    return QString();
+}
+
+// Why a copied table is not the program's own: its columns, or schema
+// objects the program does not make (a trigger or view would act on the
+// restored data).
+QString TabelleUngeeignet(db::Database& db, const QString& name)
+{
+    const auto tabelle = TabelleZu(name);
+    if (!tabelle && !IstNamenstage(name))
+        return QStringLiteral("Die Datei %1 ist keine Tabelle von Mirvelo.").arg(name);
+    const auto felder = db.TableFields(name);
+    if (tabelle) {
+        const QString abweichung = EigeneSpaltenAbweichung(*tabelle, felder);
+        if (!abweichung.isEmpty())
+            return QStringLiteral("Die Datei %1 enthält nicht die Tabelle von Mirvelo: %2").arg(name, abweichung);
+    } else {
+        bool namenstag = false;
+        for (const auto& f : felder)
+            namenstag |= f.name.compare(QLatin1String("Namenstag"), Qt::CaseInsensitive) == 0;
+        if (!namenstag)
+            return QStringLiteral("Die Datei %1 enthält nicht die erwartete Tabelle.").arg(name);
+    }
+    const QStringList fremd = db.ForeignObjects(name);
+    if (!fremd.isEmpty())
+        return QStringLiteral("Die Datei %1 enthält Objekte, die Mirvelo nicht anlegt (%2).").arg(name, fremd.join(QLatin1String(", ")));
+    return QString();
+}
+
+} // namespace
+
 TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataFolder, const win::CopyOptions& optionen)
 {
     TRestoreErgebnis e;
     const QString daten = QDir::cleanPath(dataFolder);
     const QString temp = RestoreTempFolder(daten);
-    const auto aufraeumen = [&] {
-        QDir(temp).removeRecursively();
-    };
+    const auto aufraeumen = [&] { QDir(temp).removeRecursively(); };
     // The last restore's replaced files are gone before this one starts
     // (also those a crash left).
     Aufraeumer().warten();
     QDir(ErsetztOrdner(daten)).removeRecursively();
+    // Every source is an ordinary file that is there, before anything is
+    // asked or copied.
+    for (const QString& q : quellen) {
+        e.Ursache = QuelleUngeeignet(q);
+        if (!e.Ursache.isEmpty()) {
+            e.Result = QFileInfo::exists(q) || QFileInfo(q).isSymLink() ? win::CopyResult::ReadFailed
+                                                                         : win::CopyResult::SourceMissing;
+            return e;
+        }
+    }
     // The question of a copy over the data folder, before anything is copied.
     QStringList auswahl;
     for (const QString& q : quellen) {
@@ -200,6 +366,29 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
         }
         auswahl << q;
     }
+    // The data folder is not changed meanwhile by another program's
+    // restore or rebuild, nor its working folder taken by another's start.
+    std::shared_ptr<db::Database> ziel;
+    try {
+        ziel = db::Database::ForFolder(daten);
+        ziel->LockMaintenance();
+    } catch (const std::exception& ex) {
+        e.Result = 32;
+        e.Ursache = QString::fromUtf8(ex.what());
+        return e;
+    }
+    const auto entsperren = qScopeGuard([&] { ziel->UnlockMaintenance(); });
+    // A swap an earlier restore left unfinished goes back first: its old
+    // files lie in the working folder that this run empties.
+    try {
+        const QString bericht = db::Database::RecoverReplace(daten);
+        if (!bericht.isEmpty())
+            AddProtokollEntry(bericht, true);
+    } catch (const std::exception& ex) {
+        e.Result = 32;
+        e.Ursache = QString::fromUtf8(ex.what());
+        return e;
+    }
     aufraeumen();
     if (!QDir().mkpath(temp)) {
         e.Result = win::CopyResult::TargetFullOrProtected;
@@ -211,6 +400,9 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
     kopieren.syncLater = true;
     e.Result = win::CopyFilesToFolder(auswahl, temp, kopieren);
     if (e.Result != win::CopyResult::Ok) {
+        if (e.Result != win::CopyResult::Cancelled)
+            e.Ursache = QStringLiteral("Die Dateien können nicht in den Arbeitsordner %1 kopiert werden.")
+                            .arg(QDir::toNativeSeparators(temp));
         aufraeumen();
         return e;
     }
@@ -225,9 +417,16 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
     // only syncs them); only checked and synced files are swapped in.
     std::future<int> sync = std::async(std::launch::async | std::launch::deferred, [kopien] { return win::SyncToDisk(kopien); });
 
-    // Every table copied must be whole and the one its name says.
-    QString geprueft; // the table being checked
+    // Each copy is the file the backup wrote (where the backup has a
+    // manifest), and every table is whole and the program's own.
+    QString geprueft; // the file being checked
     try {
+        for (int i = 0; i < auswahl.size(); ++i) {
+            geprueft = namen[i];
+            const QString abweichung = ManifestAbweichung(QFileInfo(auswahl[i]).absolutePath(), kopien[i], namen[i]);
+            if (!abweichung.isEmpty())
+                throw db::DbError(db::DbError::Kind::Damaged, abweichung);
+        }
         auto db = db::Database::ForFolder(temp);
         db->SetBoundedMemory(true);
         for (const QString& name : namen) {
@@ -237,18 +436,21 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
             // Every page and record, also of a table too large for the
             // check at open.
             db->CheckTable(name);
-            const auto felder = db->TableFields(name);
-            const QString kenn = Kennspalte(name);
-            bool gefunden = kenn.isEmpty();
-            for (const auto& f : felder)
-                gefunden |= f.name.compare(kenn, Qt::CaseInsensitive) == 0;
-            if (!gefunden)
-                throw db::DbError(db::DbError::Kind::General,
-                                  QStringLiteral("Die Datei %1 enthält nicht die erwartete Tabelle.").arg(name));
+            const QString grund = TabelleUngeeignet(*db, name);
+            if (!grund.isEmpty())
+                throw db::DbError(db::DbError::Kind::General, grund);
         }
+    } catch (const db::DbError& ex) {
+        e.Result = 30;
+        e.Ursache = ex.message().contains(geprueft)
+                        ? ex.message()
+                        : QStringLiteral("Die gesicherte Datei %1 ist nicht lesbar: %2").arg(geprueft, ex.message());
+        sync.wait();
+        aufraeumen();
+        return e;
     } catch (const std::exception& ex) {
         e.Result = 30;
-        e.Ursache = QStringLiteral("Die gesicherte Tabelle %1 ist nicht lesbar: %2").arg(geprueft, QString::fromUtf8(ex.what()));
+        e.Ursache = QStringLiteral("Die gesicherte Datei %1 ist nicht lesbar: %2").arg(geprueft, QString::fromUtf8(ex.what()));
         sync.wait();
         aufraeumen();
         return e;
@@ -261,77 +463,24 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
         return e;
     }
 
-    // Every table it replaces must be free of other programs, all at once.
-    std::shared_ptr<db::Database> ziel;
-    std::vector<QString> gesperrt;
-    const auto freigeben = [&] {
-        for (const QString& n : gesperrt)
-            ziel->ReleaseExclusive(n);
-        gesperrt.clear();
-    };
+    // All files in one swap: each table held against other programs, an
+    // intent record first, so that even a crash leaves the old set or the
+    // new one, never a mix.
+    QList<db::Database::FileReplacement> tausch;
+    for (int i = 0; i < namen.size(); ++i)
+        tausch.push_back({namen[i], kopien[i], kopien[i] + QStringLiteral(".alt")});
     try {
-        ziel = db::Database::ForFolder(daten);
-        for (const QString& name : namen)
-            if (IstTabelle(name) && ziel->TableExists(name)) {
-                ziel->AcquireExclusive(name);
-                gesperrt.push_back(name);
-            }
-    } catch (const std::exception& ex) {
-        if (ziel)
-            freigeben();
-        e.Result = 32;
-        e.Ursache = QStringLiteral("Eine Tabelle der Datenbank wird von einem anderen Programm verwendet: %1")
-                        .arg(QString::fromUtf8(ex.what()));
-        aufraeumen();
+        ziel->ReplaceFiles(tausch);
+    } catch (const db::DbError& ex) {
+        e.Result = ex.kind() == db::DbError::Kind::Locked ? 32 : 29;
+        e.Ursache = ex.kind() == db::DbError::Kind::Locked
+                        ? QStringLiteral("Eine Tabelle der Datenbank wird von einem anderen Programm verwendet: %1").arg(ex.message())
+                        : ex.message();
+        // A swap that could not be undone keeps its files for the next start.
+        if (!QFileInfo::exists(daten + u'/' + db::Database::IntentFileName()))
+            aufraeumen();
         return e;
     }
-
-    // The swap; what was swapped already goes back when one step fails.
-    struct TGetauscht {
-        QString ziel;    // path in the data folder
-        QString altPfad; // the old file, empty when there was none
-    };
-    std::vector<TGetauscht> getauscht;
-    try {
-        for (const QString& name : namen) {
-            const QString neu = temp + u'/' + name;
-            const QString vorhanden = DateiImOrdner(daten, name);
-            const QString alt = temp + u'/' + name + QStringLiteral(".alt");
-            if (vorhanden.isEmpty()) {
-                const QString pfad = daten + u'/' + name;
-                if (!QFile::rename(neu, pfad))
-                    throw db::DbError(db::DbError::Kind::Io, QStringLiteral("%1 kann nicht angelegt werden.").arg(pfad));
-                getauscht.push_back({pfad, QString()});
-            } else if (IstTabelle(name)) {
-                ziel->ReplaceTableFile(name, neu, alt);
-                getauscht.push_back({vorhanden, alt});
-            } else {
-                QFile::remove(alt);
-                if (!QFile::rename(vorhanden, alt))
-                    throw db::DbError(db::DbError::Kind::Io, QStringLiteral("%1 kann nicht ersetzt werden.").arg(vorhanden));
-                if (!QFile::rename(neu, vorhanden)) {
-                    QFile::rename(alt, vorhanden);
-                    throw db::DbError(db::DbError::Kind::Io, QStringLiteral("%1 kann nicht ersetzt werden.").arg(vorhanden));
-                }
-                getauscht.push_back({vorhanden, alt});
-            }
-        }
-    } catch (const std::exception& ex) {
-        for (auto it = getauscht.rbegin(); it != getauscht.rend(); ++it) {
-            QFile::remove(it->ziel);
-            if (!it->altPfad.isEmpty())
-                QFile::rename(it->altPfad, it->ziel);
-        }
-        freigeben();
-        e.Result = 29;
-        e.Ursache = QString::fromUtf8(ex.what());
-        aufraeumen();
-        return e;
-    }
-    freigeben();
-    // The new names on the disk too. Nothing is left to undo if this fails:
-    // every file is in place and on the disk already.
-    (void)win::SyncToDisk({daten});
     if (QDir().rename(temp, ErsetztOrdner(daten)))
         Aufraeumer().entfernen(ErsetztOrdner(daten));
     else

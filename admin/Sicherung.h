@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "core/WartungsOrdner.h"
 #include "platform/win/FileCopy.h"
 
 // What the backup window and the backup and restore commands share: the
@@ -29,9 +30,21 @@ QString AuswahlCaption(const QString& titel, int anzahl, qint64 bytes);
 // Whether a restore list (entries 1..) holds a pick-list file (".DAT").
 bool ListenWiederhergestellt(const QStringList& dateien);
 
-// The working folder of a restore: inside the data folder, so the swap is
-// a rename on one volume and no other database shares it.
-QString RestoreTempFolder(const QString& dataFolder);
+
+// The manifest a backup writes into its folder: each file's size and
+// SHA-256, so that a restore notices a file changed since.
+QString ManifestDatei(); // "Mirvelo-Sicherung.sha256"
+
+// The backup copy: the files into the folder (see CopyFilesToFolder), then
+// their entries in the folder's manifest (entries of other files stay).
+// Returns a CopyResult; why it failed in *ursache where known.
+[[nodiscard]] int SichereDateien(const QStringList& quellen, const QString& ziel, const win::CopyOptions& optionen = {},
+                                 QString* ursache = nullptr);
+
+// Whether the copy of the backup folder's file name still is what the
+// backup wrote: empty when it is, or when the manifest (an older backup
+// has none) does not list it; else the reason, naming the file.
+QString ManifestAbweichung(const QString& sicherung, const QString& kopie, const QString& name);
 
 struct TRestoreErgebnis {
     int Result = win::CopyResult::Ok; // 0, 7 cancelled, 117 full, other failures 1..300
@@ -39,10 +52,14 @@ struct TRestoreErgebnis {
 };
 
 // Copies the files into the data folder: first all into the working
-// folder; every table among them must open, pass its check and be the
-// table its name says; every table of the data folder it replaces must be
-// free of other programs. Only then are the files swapped in by rename.
-// Any failure leaves the data folder exactly as it was. The overwrite
+// folder. Every source must be an ordinary file (no link, no device);
+// each copy must match the backup's manifest where it has one; every
+// table must open, pass its check and be the program's own (its columns,
+// no trigger or view the program does not make); every table of the data
+// folder it replaces must be free of other programs. Only then are the
+// files swapped in, all in one recoverable step (Database::ReplaceFiles).
+// Any failure leaves the data folder exactly as it was, and Ursache names
+// the file. The overwrite
 // question of the options is asked for each file the data folder holds,
 // before anything is copied; a skipped file stays as it is. The caller has
 // closed this process's datasets.

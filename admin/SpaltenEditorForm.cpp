@@ -19,6 +19,7 @@
 #include "core/TerminListenU.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FensterAbbau.h"
 #include "platform/ui/ListenZiehen.h"
 
 namespace {
@@ -199,6 +200,11 @@ TSpaltenEditorF::TSpaltenEditorF(QWidget* owner, int datenArt)
         for (QListWidget* nach : {LBFelderVisible, LBFelderNOTVisible})
             ziehen->Verbinde(von, nach);
     SetButtonStates();
+}
+
+TSpaltenEditorF::~TSpaltenEditorF()
+{
+    ui::FensterAbbau(this);
 }
 
 TGridFeld* TSpaltenEditorF::spalte(const QString& titel)

@@ -18,6 +18,7 @@ class TSpaltenEditorF : public TAdminDialog {
 public:
     // datenArt 0 addresses (GridFelder), 1..3 the module grids.
     TSpaltenEditorF(QWidget* owner, int datenArt);
+    ~TSpaltenEditorF() override;
 
     const int DatenArt;
     bool SpaltenEditorOK = false;

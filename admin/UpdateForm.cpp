@@ -18,6 +18,7 @@
 #include "core/shared/SharedStrings.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FensterAbbau.h"
 
 namespace {
 
@@ -192,6 +193,11 @@ TUpdateF::TUpdateF(QWidget* owner, int anzahl)
     CBEdit2->installEventFilter(this);
     PUpdate.OK = false;
     CBFeld2->setFocus();
+}
+
+TUpdateF::~TUpdateF()
+{
+    ui::FensterAbbau(this);
 }
 
 void TUpdateF::CBFeld2Change()

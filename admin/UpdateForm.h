@@ -13,6 +13,7 @@ class TUpdateF : public TAdminDialog {
 public:
     // anzahl: the number of listed addresses (named in the caption).
     TUpdateF(QWidget* owner, int anzahl);
+    ~TUpdateF() override;
 
     const int Anzahl;
     QComboBox* CBFeld2 = nullptr;

@@ -18,6 +18,7 @@
 #include "core/HelpContext.h"
 #include "core/RegistrySettings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FensterAbbau.h"
 
 namespace {
 
@@ -129,6 +130,11 @@ TUserAdminF::TUserAdminF(QWidget* owner) : QDialog(owner)
     EditMasterPWD->installEventFilter(this);
     EditUser->setText(UserAdmin.WindowsUser);
     setWindowTitle(QStringLiteral(" Benutzerverwaltung - Aktueller Benutzer:  ") + UpperCaseUmlaut(UserAdmin.WindowsUser));
+}
+
+TUserAdminF::~TUserAdminF()
+{
+    ui::FensterAbbau(this);
 }
 
 void TUserAdminF::showEvent(QShowEvent* event)

@@ -16,6 +16,7 @@ class TUserAdminF : public QDialog {
     Q_OBJECT
 public:
     explicit TUserAdminF(QWidget* owner = nullptr);
+    ~TUserAdminF() override;
 
     void FormShow();
     void EnableControls(bool loggedIn);

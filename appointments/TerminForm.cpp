@@ -63,6 +63,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/FensterAbbau.h"
 #include "platform/ui/HintPanel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clock.h"
@@ -193,6 +194,7 @@ TTerminF::TTerminF(QWidget* parent, TKRTermin& modul)
 
 TTerminF::~TTerminF()
 {
+    ui::FensterAbbau(this);
     if (TerminFenster == this)
         TerminFenster = nullptr;
     TerminVerwaltung.Aktiv = false;

@@ -236,8 +236,7 @@ void miSerienterminloeschen1Click(TTerminF& f)
         if (!q.Active())
             q.Open();
         Info(QStringLiteral("Der Serientermin %1 mit %2 Einträgen wurde aus der Termin-Datenbank gelöscht.")
-                 .arg(titel)
-                 .arg(geloescht));
+                 .arg(titel, QString::number(geloescht)));
         f.SetUndoArrayTermin();
     });
     if (!q.Active())

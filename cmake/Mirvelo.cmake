@@ -17,7 +17,8 @@ endfunction()
 
 # One test executable per source folder, from every *Test.cpp in the calling
 # folder; GUI tests run offscreen and every test process gets its own
-# temporary folders (see tests/support).
+# temporary folders (see tests/support); none may write outside them
+# (tests/Unberuehrt.cmake).
 function(mirvelo_add_test_executable name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
     if(NOT T_SOURCES)
@@ -27,6 +28,6 @@ function(mirvelo_add_test_executable name)
     target_link_libraries(${name} PRIVATE ${T_LIBS} mirvelo_testsupport GTest::gtest)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" FIXTURES_REQUIRED unberuehrt
         DISCOVERY_TIMEOUT 60)
 endfunction()

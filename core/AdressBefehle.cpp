@@ -282,11 +282,7 @@ QString ErsetzenZusammenfassung(const TErsetzenErgebnis& e, int anzahl, const QS
     return QStringLiteral("Zusammenfassung - Feldinhalte ersetzen:\r\r    Bei  %1 von %2%3 im Datenfeld  %4\r"
                           "    der Wert  \"%5\"  bereits gesetzt.\r\r"
                           "    Bei  %6 von %2%7 im Datenfeld  %4\r    der Wert  \"%5\"  neu gesetzt.")
-        .arg(e.Bereits)
-        .arg(anzahl)
-        .arg(war, feld, wert)
-        .arg(e.Geaendert)
-        .arg(wurde);
+        .arg(QString::number(e.Bereits), QString::number(anzahl), war, feld, wert, QString::number(e.Geaendert), wurde);
 }
 
 int LoescheAdressen(const QString& ordner, const QList<int>& nummern)

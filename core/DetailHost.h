@@ -36,6 +36,10 @@ public:
     // Hides and disables the overview text (false) or shows, enables and,
     // with fokus, focuses it again (true); aufgaben: the task list instead.
     virtual void SetUebersichtBereit(bool aufgaben, bool bereit, bool fokus) = 0;
+    // The overview text shown and enabled while the rest of its page is
+    // still being written: as SetUebersichtBereit(false, true, fokus), but
+    // the progress window stays open until the engine closes it.
+    virtual void SetUebersichtErsteSeite(bool fokus) { SetUebersichtBereit(false, true, fokus); }
     // Caption of the task panel's title; rot: the list has lines that the
     // panel is too low to show.
     virtual void SetAufgabenTitel(const QString& caption, bool rot) = 0;

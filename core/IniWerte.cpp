@@ -114,13 +114,16 @@ QString PfadPlusDatei(const QString& ordner, const QString& datei)
 
 QString IniDateiPfad(const QString& dateiname, const QString& datenordner)
 {
+    // A folder not known yet must not become the file-system root: the
+    // bare name then goes to the Windows folder, as with location 0.
+    const auto imOrdner = [&](const QString& ordner) { return ordner.isEmpty() ? dateiname : PfadPlusDatei(ordner, dateiname); };
     switch (LocalIni) {
     case 1:
-        return PfadPlusDatei(ProgPath, dateiname);
+        return imOrdner(ProgPath);
     case 2:
-        return PfadPlusDatei(datenordner, dateiname);
+        return imOrdner(datenordner);
     case 3:
-        return PfadPlusDatei(IniPath, dateiname);
+        return imOrdner(IniPath);
     default:
         return dateiname; // the INI functions place a bare name in the Windows folder
     }

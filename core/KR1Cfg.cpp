@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include "core/GridSettings.h"
 #include "core/ListenUFelder.h"
 #include "core/TabellenSpalten.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/SpecialFolders.h"
 
 namespace {
 
@@ -41,9 +43,19 @@ const QStringList kImportSchluessel{QStringLiteral("dBASE"),     QStringLiteral(
 
 const QString kMittelpunkt = QString(QChar(0x00B7)); // the middle dot of the Western code page
 
-QString root()
+// Where backups go and come from until the user chose a folder: the
+// documents folder (the root of drive C on the original platform, which
+// here would be the file-system root).
+QString sicherungsOrdner()
 {
-    return QDir::toNativeSeparators(QDir::rootPath());
+    return QDir::toNativeSeparators(win::SpecialFolder(win::Folder::Documents));
+}
+
+// A stored root ("C:\", "/") is the old default, not a choice.
+bool istWurzel(const QString& pfad)
+{
+    static const QRegularExpression wurzel(QStringLiteral("^([A-Za-z]:)?[\\\\/]?$"));
+    return wurzel.match(pfad.trimmed()).hasMatch();
 }
 
 TIniWerte optionen()
@@ -208,8 +220,8 @@ TIniWerte backup()
 {
     const QString s = QStringLiteral("BACKUP");
     return {
-        IniS(s, QStringLiteral("BackupPath"), BackupRestore.BackupPath, root()),
-        IniS(s, QStringLiteral("RestorePath"), BackupRestore.RestorePath, root()),
+        IniS(s, QStringLiteral("BackupPath"), BackupRestore.BackupPath, sicherungsOrdner()),
+        IniS(s, QStringLiteral("RestorePath"), BackupRestore.RestorePath, sicherungsOrdner()),
     };
 }
 
@@ -432,6 +444,9 @@ void ReadKR1Cfg(const QStringList& gridFelder)
     LeseIniWerte(ini, vorausschau());
     if (Vorausschau.Tage < 1 || Vorausschau.Tage > 31)
         Vorausschau.Tage = 6;
+    // The look-back sizes a list and adds a condition per day.
+    if (Vorausschau.TageR < 0 || Vorausschau.TageR > 10)
+        Vorausschau.TageR = 0;
 
     LeseIniWerte(ini, farbschema());
     if (ColorSchema.Farbschema == QLatin1String("System")) {
@@ -456,7 +471,10 @@ void ReadKR1Cfg(const QStringList& gridFelder)
             e.Auswahl = true;
 
     LeseIniWerte(ini, backup());
-    BackupRestore.Quelle = BackupRestore.Ziel = root();
+    for (QString* pfad : {&BackupRestore.BackupPath, &BackupRestore.RestorePath})
+        if (istWurzel(*pfad))
+            *pfad = sicherungsOrdner();
+    BackupRestore.Quelle = BackupRestore.Ziel = sicherungsOrdner();
     LeseIniWerte(ini, csvExport());
     LeseIniListe(ini, QStringLiteral("EXPORT"), kExportSchluessel, ExportPfad);
     LeseIniListe(ini, QStringLiteral("IMPORT"), kImportSchluessel, ImportPfad);

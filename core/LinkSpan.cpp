@@ -1,5 +1,7 @@
 #include "core/LinkSpan.h"
 
+#include <algorithm>
+
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -94,12 +96,36 @@ TDatensatzLink ParseDatensatzLink(const QString& span)
     return link;
 }
 
-void FormatHyperlinks(QTextDocument& doc, bool nameList, const std::function<void(int, int)>& progress)
+int FormatHyperlinks(QTextDocument& doc, bool nameList, const std::function<void(int, int)>& progress, int ab,
+                     bool mehrFolgt)
 {
-    const QString text = doc.toPlainText();
+    // The text from ab on, at the document's positions (one character for
+    // each paragraph end), as the plain text reads it.
+    QTextCursor auswahl(&doc);
+    auswahl.setPosition(qBound(0, ab, doc.characterCount() - 1));
+    ab = auswahl.position();
+    auswahl.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    QString text = auswahl.selectedText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+        else if (c == QChar::Nbsp)
+            c = QLatin1Char(' ');
+    }
     QList<int> positionen;
     for (int i = text.indexOf(kLinkAuf); i >= 0; i = text.indexOf(kLinkAuf, i + 1))
         positionen << i;
+    // A span that no » closes yet may close in the text still to come: it
+    // waits for the next call.
+    int weiter = ab + int(text.size());
+    if (mehrFolgt) {
+        const qsizetype letztesZu = text.lastIndexOf(kLinkZu);
+        const auto offen = std::find_if(positionen.begin(), positionen.end(), [&](int p) { return p > letztesZu; });
+        if (offen != positionen.end()) {
+            weiter = ab + *offen;
+            positionen.erase(offen, positionen.end());
+        }
+    }
     QTextCharFormat link;
     link.setForeground(QColor(Qt::blue));
     link.setFontUnderline(true);
@@ -128,8 +154,8 @@ void FormatHyperlinks(QTextDocument& doc, bool nameList, const std::function<voi
         if (ende < 0)
             ende = int(text.size());
         const QString span = text.mid(p + 1, ende - p - 1);
-        cursor.setPosition(p + 1);
-        cursor.setPosition(ende, QTextCursor::KeepAnchor);
+        cursor.setPosition(ab + p + 1);
+        cursor.setPosition(ab + ende, QTextCursor::KeepAnchor);
         const bool istLink = span != QStringLiteral("?") && span != QStringLiteral("<?>")
                              && (span.contains(QLatin1Char('@')) || enthaelt(span, "www") || enthaelt(span, "http")
                                  || istDatensatzLink(span) || AktionsLink(span) >= 0);
@@ -139,12 +165,13 @@ void FormatHyperlinks(QTextDocument& doc, bool nameList, const std::function<voi
             const QString kopf = span.mid(1, 5);
             if (kopf.contains(QStringLiteral("DB: ")) && DigitsToInt(kopf) >= 1) {
                 QTextCursor teil(&doc);
-                teil.setPosition(p + 1);
-                teil.setPosition(qMin(p + 8, ende), QTextCursor::KeepAnchor);
+                teil.setPosition(ab + p + 1);
+                teil.setPosition(ab + qMin(p + 8, ende), QTextCursor::KeepAnchor);
                 teil.mergeCharFormat(rot);
             }
         } else if (nameList) {
             cursor.mergeCharFormat(blau);
         }
     }
+    return weiter;
 }

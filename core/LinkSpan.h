@@ -60,5 +60,8 @@ TDatensatzLink ParseDatensatzLink(const QString& span);
 // Styles every link span of the document: blue, underlined, Times New
 // Roman; the "[DB: n] - " part of a further database (n >= 1) red. With
 // nameList every other span is coloured blue and underlined too. The
-// progress callback gets (count, done).
-void FormatHyperlinks(QTextDocument& doc, bool nameList, const std::function<void(int, int)>& progress = {});
+// progress callback gets (count, done). From position ab on only; with
+// mehrFolgt a span that nothing closes yet is left for the text still to
+// be added. Returns the position the next call starts from.
+int FormatHyperlinks(QTextDocument& doc, bool nameList, const std::function<void(int, int)>& progress = {},
+                     int ab = 0, bool mehrFolgt = false);

@@ -52,7 +52,6 @@ bool writeLogNow()
     if (!win::SaveToFile(LogDatei, g_logBytes))
         return false; // the lines stay in LogListe; the log is its own error channel
     g_lastWrite = win::Now();
-    ErrorLogged = true;
     return true;
 }
 
@@ -118,6 +117,10 @@ bool AddProtokollEntry(const QString& msg, bool save)
     g_logBytes.prepend(encodeLine(line));
     if (!save)
         return false;
+    // The entry counts for the overview's notice now, not when a queued
+    // write lands: that may be after a build cleared the flag, and the
+    // notice would then stand for lines logged before it.
+    ErrorLogged = true;
     // A burst of entries is written once, shortly after; a queued entry is
     // not on disk yet and says so. The next entry after the pause writes
     // the queue too, so nothing waits for an event loop that never runs,

@@ -19,6 +19,7 @@
 
 #include "core/DaMoTermin.h"
 #include "platform/win/Sound.h"
+#include "platform/ui/FensterAbbau.h"
 
 QPointer<TReminderF> ReminderF;
 bool ReminderFOpen = false;
@@ -117,6 +118,11 @@ TReminderF::TReminderF(QWidget* owner)
     m_slideCounter = 0;
     resize(kClientWidth, 0);
     Timer1->start();
+}
+
+TReminderF::~TReminderF()
+{
+    ui::FensterAbbau(this);
 }
 
 QRect TReminderF::WorkArea() const

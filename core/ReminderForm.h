@@ -19,6 +19,7 @@ class TReminderF : public QWidget {
     Q_OBJECT
 public:
     explicit TReminderF(QWidget* owner = nullptr);
+    ~TReminderF() override;
 
     bool IsTerminReminder = false;
     int MessageNr = 0;

@@ -327,6 +327,41 @@ bool CreateTabelle(db::Query& query, const QString& folder, TTabelle tabelle)
     return true;
 }
 
+QString EigeneSpaltenAbweichung(TTabelle tabelle, const QList<db::FieldDef>& felder)
+{
+    const auto normal = [](QString typ) { return typ.remove(u' ').toUpper(); };
+    const std::span<const TSpalte> spalten = TabellenSpalten(tabelle);
+    const auto nachgeruestet = [&](const QString& name) {
+        const auto enthalten = [&](std::span<const char* const> liste) {
+            for (const char* n : liste)
+                if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+                    return true;
+            return false;
+        };
+        return (tabelle == TTabelle::Adressen && enthalten(kAdressUpgrade))
+               || (tabelle == TTabelle::Termine && enthalten(kTerminUpgrade));
+    };
+    for (const db::FieldDef& f : felder) {
+        const TSpalte* eigene = nullptr;
+        for (const TSpalte& s : spalten)
+            if (f.name.compare(QLatin1String(s.Name), Qt::CaseInsensitive) == 0)
+                eigene = &s;
+        if (!eigene)
+            return QStringLiteral("Die Spalte %1 gehört nicht zur Tabelle.").arg(f.name);
+        if (normal(f.declaredType) != normal(QLatin1String(eigene->Typ)))
+            return QStringLiteral("Die Spalte %1 hat den Typ %2 statt %3.").arg(f.name, f.declaredType, QLatin1String(eigene->Typ));
+    }
+    for (const TSpalte& s : spalten) {
+        const QString name = QLatin1String(s.Name);
+        bool da = false;
+        for (const db::FieldDef& f : felder)
+            da |= f.name.compare(name, Qt::CaseInsensitive) == 0;
+        if (!da && !nachgeruestet(name))
+            return QStringLiteral("Die Spalte %1 fehlt.").arg(name);
+    }
+    return QString();
+}
+
 bool CreateAdressIndizes(const QString& folder, const SchemaProgress& progress)
 {
     const QString datei = TabellenDatei(TTabelle::Adressen);

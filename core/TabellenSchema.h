@@ -10,6 +10,7 @@
 namespace db {
 class Query;
 class Table;
+struct FieldDef;
 } // namespace db
 
 // The four main tables of a data folder as statements: creation of a
@@ -54,6 +55,13 @@ bool CreateTabelle(db::Query& query, const QString& folder, TTabelle tabelle);
 // without it. Returns false then. progress hears the rows read into the
 // text index (total 1000, done per mille).
 bool CreateAdressIndizes(const QString& folder, const SchemaProgress& progress = {});
+
+// Whether the columns (as Database::TableFields gives them) are those of
+// the program's own table: every column one of the table's with the same
+// type text (letter case and blanks ignored), and every column there that
+// the upgrades do not add. Empty when they are; else the reason, naming
+// the first column that differs.
+QString EigeneSpaltenAbweichung(TTabelle tabelle, const QList<db::FieldDef>& felder);
 
 // Creates each of MVTermin.db, MVTask.db and MVNote.db that is missing,
 // empty and silently. Throws DbError when the folder cannot be used at all.

@@ -27,12 +27,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "admin/AdminDialoge.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
 #include "core/ReminderForm.h"
 #include "mainwindow/MainSuche.h"
 #include "mainwindow/MainViewer.h"
+#include "mainwindow/ProgrammHooks.h"
 #include "mainwindow/MainUebersicht.h"
 #include "mainwindow/MirveloIcon.h"
 #include "mainwindow/ProgramStart.h"
@@ -44,6 +47,7 @@
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FensterAbbau.h"
 
 QPointer<TKR1F> KR1F;
 
@@ -74,6 +78,7 @@ TKR1F::TKR1F(QWidget* parent)
 
 TKR1F::~TKR1F()
 {
+    ui::FensterAbbau(this);
     if (m_uebersichtSeite)
         m_uebersichtSeite->DetachDetail();
     DetachAdressModul();
@@ -566,13 +571,42 @@ void TKR1F::changeEvent(QEvent* event)
 // ---- Program body's composition ------------------------------------------------
 
 TProgramm::TProgramm() = default;
-TProgramm::TProgramm(TProgramm&&) noexcept = default;
-TProgramm& TProgramm::operator=(TProgramm&&) noexcept = default;
+
+TProgramm::TProgramm(TProgramm&& other) noexcept
+    : MainForm(std::move(other.MainForm))
+    , AdressModul(std::move(other.AdressModul))
+    , MultiDBAModul(std::move(other.MultiDBAModul))
+    , DetailModul(std::move(other.DetailModul))
+    , TerminModul(std::move(other.TerminModul))
+    , HooksInstalliert(std::exchange(other.HooksInstalliert, false))
+{
+}
+
+TProgramm& TProgramm::operator=(TProgramm&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    Freigeben();
+    MainForm = std::move(other.MainForm);
+    AdressModul = std::move(other.AdressModul);
+    MultiDBAModul = std::move(other.MultiDBAModul);
+    DetailModul = std::move(other.DetailModul);
+    TerminModul = std::move(other.TerminModul);
+    HooksInstalliert = std::exchange(other.HooksInstalliert, false);
+    return *this;
+}
 
 TProgramm::~TProgramm()
 {
+    Freigeben();
+}
+
+void TProgramm::Freigeben()
+{
+    // The hooks go first: they reach into the window and the modules.
+    if (std::exchange(HooksInstalliert, false))
+        RemoveProgrammHooks();
     // The window lets go of the modules before they go.
-    RemoveViewerHooks();
     MainForm.reset();
     TerminModul.reset();
     DetailModul.reset();
@@ -582,11 +616,9 @@ TProgramm::~TProgramm()
 
 TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
 {
-    InstallSuchassistent();
-    InstallAdminDialoge();
-    InstallReorganisation();
-    InstallAdressDialoge();
     TProgramm programm;
+    InstallDialogHooks();
+    programm.HooksInstalliert = true;
     programm.MainForm = std::make_unique<TKR1F>();
     if (between)
         between();
@@ -604,7 +636,7 @@ TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
         between();
     programm.TerminModul = std::make_unique<TKRTermin>();
     InstallTerminReminderPopups(*programm.TerminModul);
-    InstallViewerHooks(*programm.MainForm, *programm.TerminModul);
+    InstallFensterHooks(*programm.MainForm, *programm.TerminModul);
     programm.MainForm->Uebersicht()->StartUebersicht();
     if (between)
         between();

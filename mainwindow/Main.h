@@ -428,16 +428,24 @@ extern QPointer<TKR1F> KR1F;
 // The forms and data modules the program body creates, owned here: the
 // main window first, then the data modules in their fixed order. The
 // window goes first when they are released, after it let go of them.
+// The object that holds the program also owns the hooks its start
+// installed (ProgrammHooks.h): a move hands them on, and only the object
+// holding them removes them when it is released, so a moved-from or
+// temporary object never takes the live program's hooks away.
 struct TProgramm {
     std::unique_ptr<TKR1F> MainForm;
     std::unique_ptr<TKRDB> AdressModul;
     std::unique_ptr<TKRMultiDBA> MultiDBAModul;
     std::unique_ptr<TKRDetail> DetailModul;
     std::unique_ptr<TKRTermin> TerminModul;
+    bool HooksInstalliert = false;
     TProgramm();
     TProgramm(TProgramm&&) noexcept;
     TProgramm& operator=(TProgramm&&) noexcept;
     ~TProgramm();
+
+private:
+    void Freigeben();
 };
 
 // Creates the main window and then the data modules in their fixed order,

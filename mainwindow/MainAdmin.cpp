@@ -517,9 +517,7 @@ void TKR1F::miFeldinhalteErsetzen1Click()
     if (EindeutigerWertFuerMehrere(PUpdate.FieldName, PUpdate.Value, n)) {
         ui::MessageDlg(QStringLiteral("Der Wert \"%1\" kann nicht in %2 Adressen eingetragen werden,\r"
                                       "da die Werte im Datenfeld  %3  eindeutig sein müssen.")
-                           .arg(PUpdate.Value)
-                           .arg(n)
-                           .arg(UpperCaseUmlaut(PUpdate.Caption)),
+                           .arg(PUpdate.Value, QString::number(n), UpperCaseUmlaut(PUpdate.Caption)),
                        ui::MsgKind::Information, ui::BtnOk);
         Sortierung.Sortierung = sortierung;
         return;

@@ -30,6 +30,7 @@
 #include "core/ModulFenster.h"
 #include "core/ProgressForm.h"
 #include "core/TabellenSchema.h"
+#include "core/WartungsOrdner.h"
 #include "mainwindow/AdressListe.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainUebersicht.h"
@@ -228,8 +229,9 @@ static void miBackupClick(TKR1F& f)
         f.AdressListe()->AufhebenSuchfilter();
     if (KRDB)
         SaveAdresseChanges();
-    Sanduhr* sanduhr = nullptr;
     int r = 0;
+    bool offen = true;
+    QString ursache;
     BackupRestore.Dateien.clear();
     BackupRestore.Modus = 1;
     BackupRestore.OK = false;
@@ -248,16 +250,25 @@ static void miBackupClick(TKR1F& f)
     }
     {
         Sanduhr s;
-        (void)sanduhr;
         if (BackupRestore.Dateien.size() > 1) {
             CloseAllDatasets();
-            r = win::CopyFilesToFolder(BackupRestore.Dateien.mid(1), BackupRestore.Dateien.at(0), KopierOptionen());
+            r = SichereDateien(BackupRestore.Dateien.mid(1), BackupRestore.Dateien.at(0), KopierOptionen(), &ursache);
             BackupRestore.Ziel = BackupRestore.Dateien.at(0);
             BackupRestore.BackupPath = BackupRestore.Ziel;
-            ReopenDB(false);
+            offen = ReopenDB(false);
         }
     }
-    ReportBackup(r);
+    if (!ursache.isEmpty())
+        AddProtokollEntry(ursache, true);
+    // After the box of a failed reopen no success text: the backup itself
+    // counts, the program says so in the log.
+    if (r == 0 && !offen) {
+        BackupRestore.BackupDone = true;
+        BackupRestore.BackupDate = int(QDate(1899, 12, 30).daysTo(win::Today()));
+        AddProtokollEntry(QStringLiteral("Die Datensicherung wurde durchgeführt."), true);
+    } else {
+        ReportBackup(r);
+    }
     BackupRestore.Dateien.clear();
     Resortieren(f);
 }
@@ -307,6 +318,7 @@ static void miRestoreClick(TKR1F& f)
     f.SetRecordControls();
     try {
         int r = 0;
+        bool offen = true;
         QString ursache;
         if (BackupRestore.Dateien.size() > 1) {
             CloseAllDatasets();
@@ -314,9 +326,14 @@ static void miRestoreClick(TKR1F& f)
             const TRestoreErgebnis e = RestoreDateien(BackupRestore.Dateien.mid(1), DBPath, KopierOptionen());
             r = e.Result;
             ursache = e.Ursache;
-            ReopenDB(true);
+            offen = ReopenDB(true);
         }
-        if (r == 0) {
+        if (r == 0 && !offen) {
+            // The reopen showed its error box: no success text after it.
+            AddProtokollEntry(QStringLiteral("Die Dateien wurden wiederhergestellt, die Datenbank lässt sich aber nicht "
+                                             "öffnen."),
+                              true);
+        } else if (r == 0) {
             ui::MessageDlg(QStringLiteral("Die Datenwiederherstellung wurde erfolgreich durchgeführt."), ui::MsgKind::Information,
                            ui::BtnOk);
             if (BackupRestore.DatRestored
@@ -447,6 +464,7 @@ void SwitchToRegDB(TKR1F& f, const QString& folder)
                 throw std::runtime_error("keine Datenbank");
             CloseAllDatasets();
             DBPath = folder;
+            WartungNachAbbruch(DBPath);
             if (!ReopenDB(true))
                 throw std::runtime_error("nicht geöffnet");
             f.ReloadListen();

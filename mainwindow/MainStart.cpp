@@ -26,6 +26,7 @@
 #include "core/MainFormPlacement.h"
 #include "core/RegistrySettings.h"
 #include "core/TabellenSchema.h"
+#include "core/WartungsOrdner.h"
 #include "mainwindow/AdressListe.h"
 #include "mainwindow/Datenordner.h"
 #include "mainwindow/ProgramStart.h"
@@ -93,6 +94,9 @@ void TKR1F::FormCreate()
     kontext.IsAdmin = [] { return win::IsAdministrator(); };
     kontext.SetHelpFile = [this] { SetHelpFile(); };
     kontext.HideOwner = [this] { hide(); };
+    // A swap of table files cut short by a crash is undone first, so the
+    // folder holds its whole old set before anything looks at it.
+    WartungNachAbbruch(DBPath);
     if (PruefeBekanntenDatenordner(kontext) == TStartSchritt::Beenden ||
         SetzeStandardDatenordner(kontext) == TStartSchritt::Beenden || ErstelleDatenordner() == TStartSchritt::Beenden) {
         m_startAborted = true;

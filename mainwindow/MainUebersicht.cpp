@@ -916,6 +916,8 @@ void TUebersichtSeite::FindDialog1Find(const QString& text, bool matchCase, bool
         return;
     guarded(825, QStringLiteral("Fehler in der Textsuche."), Report::Box, [&] {
         QTextBrowser* edit = RichEditTask->hasFocus() ? RichEditTask : m_c.RichEditUebersicht;
+        if (edit == m_c.RichEditUebersicht && m_detail)
+            m_detail->SeiteVervollstaendigen();
         QTextDocument::FindFlags flags;
         if (matchCase)
             flags |= QTextDocument::FindCaseSensitively;
@@ -972,6 +974,8 @@ void TUebersichtSeite::miSpeichernunter1Click()
         if (!datei.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive))
             datei += QStringLiteral(".rtf");
         QString fehler;
+        if (m_detail)
+            m_detail->SeiteVervollstaendigen();
         if (!win::SaveToFile(datei, ui::WriteRtf(*m_c.RichEditUebersicht->document(), QColor(Qt::black)), &fehler))
             throw std::runtime_error(fehler.toStdString());
     });
@@ -997,6 +1001,8 @@ void TUebersichtSeite::miGesamtbericht1Click()
     if (m_c.PageControl1->currentIndex() != 0)
         m_c.PageControl1->setCurrentIndex(0);
     m_c.RichEditUebersicht->setFocus();
+    if (m_detail)
+        m_detail->SeiteVervollstaendigen();
     Drucke(*m_c.RichEditUebersicht->document(), QStringLiteral("Mirvelo - Ereignisübersicht"));
 }
 
@@ -1326,14 +1332,24 @@ bool TUebersichtSeite::IsShown() const
 void TUebersichtSeite::SetUebersichtBereit(bool aufgaben, bool bereit, bool fokus)
 {
     QTextBrowser* edit = aufgaben ? RichEditTask : m_c.RichEditUebersicht;
-    edit->setEnabled(bereit);
-    edit->setUpdatesEnabled(bereit);
     // The progress window shows once the program has started; it closes
     // with the page however the writing ended.
+    if (bereit && ProgressF)
+        ProgressF->close();
+    ZeigeText(edit, bereit, fokus);
+}
+
+void TUebersichtSeite::SetUebersichtErsteSeite(bool fokus)
+{
+    ZeigeText(m_c.RichEditUebersicht, true, fokus);
+}
+
+void TUebersichtSeite::ZeigeText(QTextBrowser* edit, bool bereit, bool fokus)
+{
+    edit->setEnabled(bereit);
+    edit->setUpdatesEnabled(bereit);
     if (!bereit && m_main.IsShown() && !ProgressF)
         CreateProgressForm(&m_main);
-    else if (bereit && ProgressF)
-        ProgressF->close();
     if (bereit) {
         QTextCursor c(edit->document());
         edit->setTextCursor(c);

@@ -191,6 +191,7 @@ public:
     bool UebersichtSeiteAktiv() const override;
     bool IsShown() const override;
     void SetUebersichtBereit(bool aufgaben, bool bereit, bool fokus) override;
+    void SetUebersichtErsteSeite(bool fokus) override;
     void SetAufgabenTitel(const QString& caption, bool rot) override;
 
     QTextBrowser* RichEditTask = nullptr;
@@ -217,6 +218,9 @@ private:
     void GeheZuAdresse(int nr, bool links);
     void Drucke(QTextDocument& doc, const QString& titel);
     void Kalender(bool termine);
+    // Enables and shows an overview text (bereit) or hides it behind the
+    // progress window.
+    void ZeigeText(QTextBrowser* edit, bool bereit, bool fokus);
 
     TKR1F& m_main;
     TUebersichtControls m_c;

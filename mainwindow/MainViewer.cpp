@@ -28,14 +28,6 @@ void InstallViewerHooks(QWidget& main, TKRTermin& modul)
     SetFensterHook(TFensterHook::AdressViewer, [fenster](int) { OpenAdressViewer(fenster); });
 }
 
-void RemoveViewerHooks()
-{
-    for (TFensterHook h : {TFensterHook::TerminViewer, TFensterHook::AufgabenViewer, TFensterHook::NotizViewer,
-                           TFensterHook::AdressViewer})
-        SetFensterHook(h, {});
-    AdressDialoge = {};
-}
-
 void InstallAdressDialoge()
 {
     AdressDialoge.PostAdresse = ShowPostAdresse;

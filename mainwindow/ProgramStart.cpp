@@ -8,6 +8,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/SplashForm.h"
 #include "core/ListenU.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ipc/WindowMessages.h"
 #include "platform/win/Shell.h"
 #include "platform/win/Sound.h"
@@ -25,14 +26,26 @@ bool AppMessage::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event); // horizontal wheels pass
     // A notch is 120; fine-grained wheels send parts of it.
     m_pendingDelta += delta;
-    QWidget* target = QApplication::focusWidget();
-    while (target && std::abs(m_pendingDelta) >= 120) {
-        const int key = m_pendingDelta > 0 ? Qt::Key_Up : Qt::Key_Down;
-        m_pendingDelta += m_pendingDelta > 0 ? -120 : 120;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        QApplication::sendEvent(target, &release);
+    QPointer<QWidget> target = QApplication::focusWidget();
+    // The keys run the control's handlers from inside this filter: an
+    // exception of theirs must not leave it (Qt would end the program).
+    try {
+        while (target && std::abs(m_pendingDelta) >= 120) {
+            const int key = m_pendingDelta > 0 ? Qt::Key_Up : Qt::Key_Down;
+            m_pendingDelta += m_pendingDelta > 0 ? -120 : 120;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
+            if (target)
+                QApplication::sendEvent(target, &release);
+        }
+    } catch (const std::exception& e) {
+        m_pendingDelta = 0;
+        ProtokollMessageDlg(QStringLiteral("Fehler bei der Bedienung mit dem Mausrad:\r") + QString::fromLocal8Bit(e.what()),
+                            ui::MsgKind::Error, ui::BtnOk, 0);
+    } catch (...) {
+        m_pendingDelta = 0;
+        ProtokollMessageDlg(QStringLiteral("Fehler bei der Bedienung mit dem Mausrad."), ui::MsgKind::Error, ui::BtnOk, 0);
     }
     if (!target)
         m_pendingDelta = 0;

@@ -37,6 +37,7 @@
 #include "notes/PNMOptionForm.h"
 #include "notes/PNMSettings.h"
 #include "platform/ipc/WindowMessages.h"
+#include "platform/ui/FensterAbbau.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Rtf.h"
 #include "platform/win/Clock.h"
@@ -233,7 +234,10 @@ TPinnorF::TPinnorF(const QString& argument, const QString& programFolder, QWidge
     PinnorF = this;
 }
 
-TPinnorF::~TPinnorF() = default;
+TPinnorF::~TPinnorF()
+{
+    ui::FensterAbbau(this);
+}
 
 void TPinnorF::buildWindow()
 {

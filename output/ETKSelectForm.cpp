@@ -28,6 +28,7 @@
 #include "output/ETKForm.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FensterAbbau.h"
 #include "platform/ui/Ruler.h"
 
 QString ETKSetupCaption(bool serie, int anzahl, const QString& name)
@@ -227,6 +228,11 @@ TETKSelectF::TETKSelectF(QWidget* parent) : QDialog(parent), m_kopie(ETKPos)
     setToolTipDuration(Optionen.ShowHint ? -1 : 0);
 }
 
+TETKSelectF::~TETKSelectF()
+{
+    ui::FensterAbbau(this);
+}
+
 void TETKSelectF::SetSerienModus(bool serie)
 {
     if (serie)
@@ -279,10 +285,8 @@ void TETKSelectF::ApplyFormat(int index)
         ETKPos.AbsFontsize = fonts.absender;
     }
     m_fontInfo->setText(QStringLiteral("Adresse: %1 %2 pt   Absender: %3 %4 pt")
-                            .arg(ETKPos.Fontname)
-                            .arg(ETKPos.Fontsize)
-                            .arg(ETKPos.AbsFontname)
-                            .arg(ETKPos.AbsFontsize));
+                            .arg(ETKPos.Fontname, QString::number(ETKPos.Fontsize), ETKPos.AbsFontname,
+                                 QString::number(ETKPos.AbsFontsize)));
 }
 
 void TETKSelectF::SelectCell(int index)

@@ -26,6 +26,7 @@ class TETKSelectF : public QDialog {
     Q_OBJECT
 public:
     explicit TETKSelectF(QWidget* parent = nullptr);
+    ~TETKSelectF() override;
 
     // Serial print: the text source, copy count and text buttons are off.
     void SetSerienModus(bool serie);

@@ -22,6 +22,7 @@
 #include "output/DatenImport.h"
 #include "output/ExportSchema.h"
 #include "output/TransferArten.h"
+#include "platform/ui/FensterAbbau.h"
 #include "platform/ui/Knopf.h"
 #include "platform/ui/Dialogs.h"
 
@@ -78,6 +79,11 @@ TImportFehlerF::TImportFehlerF(QWidget* owner) : QDialog(owner)
     connect(BBPrint, &QPushButton::clicked, this, [this] { BBPrintClick(); });
     connect(BBSave, &QPushButton::clicked, this, [this] { BBSaveClick(); });
     connect(BBHelp, &QPushButton::clicked, this, [] { ShowHelpContext(680); });
+}
+
+TImportFehlerF::~TImportFehlerF()
+{
+    ui::FensterAbbau(this);
 }
 
 void TImportFehlerF::Fill()

@@ -14,6 +14,7 @@ class TImportFehlerF : public QDialog {
     Q_OBJECT
 public:
     explicit TImportFehlerF(QWidget* owner = nullptr);
+    ~TImportFehlerF() override;
 
     int AnzahlAbgebrochen = 0;
     int MarkierterEintrag = 0;

@@ -21,6 +21,7 @@
 #include "core/ListenUFelder.h"
 #include "output/DruckText.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FensterAbbau.h"
 #include "platform/ui/Ruler.h"
 #include "platform/win/Clock.h"
 
@@ -248,6 +249,11 @@ TListSelectF::TListSelectF(int& suchJahr, int suchJahrFeld, QWidget* parent)
     m_typ[typ]->setChecked(true);
     SetListenTyp(typ);
     setToolTipDuration(Optionen.ShowHint ? -1 : 0);
+}
+
+TListSelectF::~TListSelectF()
+{
+    ui::FensterAbbau(this);
 }
 
 void TListSelectF::SetListenTyp(int typ)

@@ -23,6 +23,7 @@ public:
     // suchJahr: the anniversary year, read and written; suchJahrFeld: the
     // main window's last by-year search field (-1: none).
     TListSelectF(int& suchJahr, int suchJahrFeld, QWidget* parent = nullptr);
+    ~TListSelectF() override;
 
     void SetDruckFunktion(std::function<void()> drucken) { m_drucken = std::move(drucken); }
     // 0 address list, 1 phone list, 2 anniversary list.

@@ -95,6 +95,8 @@ TReportEntwurf NeuerEntwurf(const QString& titel)
 
 QString EntwurfText(const TReportEntwurf& entwurf)
 {
+    // Numbers as the file has always written them.
+    const auto zahl = [](double wert) { return QStringLiteral("%1").arg(wert); };
     QStringList z;
     z << QString::fromLatin1(kEntwurfMagie);
     z << QStringLiteral("Datenmenge=") + Kodiert(entwurf.datenmenge);
@@ -105,16 +107,12 @@ QString EntwurfText(const TReportEntwurf& entwurf)
     for (const TEntwurfBand& b : entwurf.baender) {
         z << QStringLiteral("Band=%1;%2").arg(QString::fromLatin1(BandName(b.kind))).arg(b.heightMm);
         for (const TEntwurfElement& e : b.elements)
-            z << QStringLiteral("Element=%1;%2;%3;%4;%5;%6;%7;%8;%9;%10;%11")
-                     .arg(QString::fromLatin1(ElementName(e.kind)), Kodiert(e.name))
-                     .arg(e.mm.x())
-                     .arg(e.mm.y())
-                     .arg(e.mm.width())
-                     .arg(e.mm.height())
-                     .arg(Kodiert(e.fontName))
-                     .arg(e.fontSize)
-                     .arg(e.fontStyle)
-                     .arg(Kodiert(e.text), e.color.name());
+            // Joined, not substituted: an encoded value holds "%" signs.
+            z << QStringLiteral("Element=")
+                     + QStringList{QString::fromLatin1(ElementName(e.kind)), Kodiert(e.name), zahl(e.mm.x()),
+                                   zahl(e.mm.y()), zahl(e.mm.width()), zahl(e.mm.height()), Kodiert(e.fontName),
+                                   zahl(e.fontSize), zahl(e.fontStyle), Kodiert(e.text), e.color.name()}
+                           .join(QLatin1Char(';'));
     }
     return z.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }

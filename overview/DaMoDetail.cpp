@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "core/DaMoKR.h"
 #include "core/DaMoTermin.h"
 #include "core/DateCalc.h"
 #include "core/DetailHost.h"
@@ -322,8 +323,23 @@ void TKRDetail::DataModuleCreate()
     // reports what is wrong.
     if (DBPath.isEmpty() || !win::FileExistsNoCase(DBPath, QStringLiteral("KRDaten.db")))
         return;
-    BuildEreignisVorschau();
-    BuildMonatsEreignisse();
+    // A damaged or foreign address table must not end the start: the
+    // overview stays empty, the log says why, and the program goes on.
+    try {
+        BuildEreignisVorschau();
+        BuildMonatsEreignisse();
+    } catch (const std::exception& e) {
+        CloseEreignisViews();
+        const QString grund = QString::fromLocal8Bit(e.what());
+        AddProtokollEntry(QStringLiteral("Funktion DaMoDetail.DataModuleCreate: Die Übersicht konnte nicht erstellt werden: ")
+                              + grund,
+                          true);
+        // With the address data not open, the address module has said so
+        // (1510); one box is enough.
+        if (KRDB && KRDB->QMain.Active())
+            ui::MessageDlg(QStringLiteral("Die Übersicht konnte nicht erstellt werden.\r") + grund, ui::MsgKind::Error,
+                           ui::BtnOk);
+    }
 }
 
 void TKRDetail::FillDetailQueries()
@@ -850,6 +866,7 @@ bool TKRDetail::Bauen(int code, const QString& text, const std::function<void()>
     // would write into the half-built page.
     if (m_baut)
         return false;
+    JahresRestVerwerfen();
     m_baut = true;
     const bool ok = guarded(code, text, Report::LogAndBox, schritte);
     m_baut = false;
@@ -931,9 +948,10 @@ void TKRDetail::CreateFeiertagsuebersicht()
 
 void TKRDetail::CreateEreignisJahresuebersicht()
 {
+    // The renderer parses its lines a part at a time: the entries of a
+    // large address book are never all parsed at once.
     Bauen(6550, QStringLiteral("Fehler beim Erstellen der Ereignis-Jahresübersicht."), [this] {
         CollectJahresEreignisse();
-        ParseEreignisEintraege();
         RenderJahresuebersicht();
     });
 }

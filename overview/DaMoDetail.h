@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -130,6 +131,16 @@ public:
     int UebersichtModus() const { return m_modus; }
     bool Baut() const { return m_baut; }
 
+    // A year overview shown in the window is written in parts: the first
+    // page at once, the rest from the event loop, a part at a time, so the
+    // window answers meanwhile. The page is then not yet whole.
+    bool SeiteUnvollstaendig() const { return m_jahresRest != nullptr; }
+    // Writes the rest at once (printing, saving and the search need all of
+    // the page).
+    void SeiteVervollstaendigen();
+    // Entries of the first part, and milliseconds of writing per later part.
+    static void SetJahresTeile(int ersteEintraege, int msJeTeil);
+
     // ---- Shared with the further databases' module
     // Calculated fields of an event query of kind art and view ansicht.
     static void SetupEreignisQuery(db::Query& q, int art, int ansicht);
@@ -158,8 +169,29 @@ private:
     // Runs one page build: refuses a second one while a build runs.
     bool Bauen(int code, const QString& text, const std::function<void()>& schritte);
     void Kopf(TRichWriter& w, const QString& titel);
+    // What the year overview and the overall appointment list write below
+    // their title: the time made and the error notice.
+    void Rahmen(TRichWriter& w);
     void Eintraege(TRichWriter& w);
     void NamenstagKopf(TRichWriter& w, const QString& titel);
+
+    // What is left of a year overview: its lines from the next one on, the
+    // day heading's state and where the links are still to be marked.
+    struct TJahresRest {
+        QStringList zeilen;
+        qsizetype naechste = 0;
+        int zaehler = 0;
+        bool kopfFaellig = true;
+        QDate beginn;
+        int linksAb = 0;
+    };
+    // Writes the entries of r up to bis (exclusive).
+    void JahresEintraege(TRichWriter& w, TJahresRest& r, qsizetype bis, const std::function<void(int, int)>& fortschritt);
+    // One part of the rest (ganz: all of it).
+    void JahresWeiter(bool ganz);
+    // A new page replaces the one still being written.
+    void JahresRestVerwerfen();
+    std::unique_ptr<TJahresRest> m_jahresRest;
 
     IDetailHost* m_host = nullptr;
     std::array<std::array<db::Query, 5>, kDatumsArten> m_queries;

@@ -20,6 +20,7 @@
 #include "core/ModulGlobals.h"
 #include "core/TerminListenU.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FensterAbbau.h"
 
 TEreignisTextPos EreignisTextPos;
 
@@ -191,6 +192,11 @@ TEreignisTextF::TEreignisTextF(QWidget* owner) : QDialog(owner)
     connect(BBOk, &QPushButton::clicked, this, &TEreignisTextF::BBOkClick);
     connect(BBCancel, &QPushButton::clicked, this, &QDialog::reject);
     Fuellen();
+}
+
+TEreignisTextF::~TEreignisTextF()
+{
+    ui::FensterAbbau(this);
 }
 
 void TEreignisTextF::Fuellen()

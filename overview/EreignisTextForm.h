@@ -35,6 +35,7 @@ class TEreignisTextF : public QDialog {
     Q_OBJECT
 public:
     explicit TEreignisTextF(QWidget* owner = nullptr);
+    ~TEreignisTextF() override;
 
     void BBEditClick();
     void BBOkClick();

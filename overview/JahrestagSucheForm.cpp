@@ -25,6 +25,7 @@
 #include "overview/DialogTeile.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FensterAbbau.h"
 #include "platform/win/Clock.h"
 
 namespace {
@@ -214,6 +215,11 @@ TJahrestagSucheF::TJahrestagSucheF(QWidget* owner) : QDialog(owner)
             c->lineEdit()->installEventFilter(this);
     }
     CBFeld2->setFocus();
+}
+
+TJahrestagSucheF::~TJahrestagSucheF()
+{
+    ui::FensterAbbau(this);
 }
 
 void TJahrestagSucheF::Weiter(bool zurueck)

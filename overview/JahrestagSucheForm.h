@@ -36,6 +36,7 @@ class TJahrestagSucheF : public QDialog {
     Q_OBJECT
 public:
     explicit TJahrestagSucheF(QWidget* owner = nullptr);
+    ~TJahrestagSucheF() override;
 
     void BBOkClick();
     void CBFeld2Change();

@@ -35,6 +35,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FensterAbbau.h"
 #include "platform/win/FileCopy.h"
 #include "platform/win/FileNames.h"
 
@@ -225,6 +226,7 @@ TNamenstagF::TNamenstagF(QWidget* owner) : QDialog(owner)
 
 TNamenstagF::~TNamenstagF()
 {
+    ui::FensterAbbau(this);
     CloseNamenstagExclusive();
     ModalStatus = 0;
 }

@@ -1,11 +1,16 @@
 // Writing the overview pages into the engine's documents.
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "core/DaMoTermin.h"
 #include "core/DateCalc.h"
 #include "core/DetailHost.h"
 #include "core/ExtrWork.h"
+#include "core/Fehlercode.h"
 #include "core/Globals.h"
 #include "core/LinkSpan.h"
 #include "core/ListenUFelder.h"
@@ -128,6 +133,22 @@ void TKRDetail::Kopf(TRichWriter& w, const QString& titel)
     w.SetAlignment(Qt::AlignHCenter);
     w.SetFont(FontStyle::Bold, clBlack, ea(1).Name, ea(1).Size);
     w.AddLine(titel);
+}
+
+void TKRDetail::Rahmen(TRichWriter& w)
+{
+    w.Leerzeile(ea(0).Name);
+    w.SetAlignment(Qt::AlignHCenter);
+    w.SetFirstIndent(0);
+    w.SetFont(FontStyle::Bold, clBlack, ea(2).Name, ea(2).Size);
+    w.AddLine(erstelltText());
+    if (m_host && m_host->ErrorLogged()) {
+        w.Leerzeile(ea(0).Name);
+        w.SetFirstIndent(20);
+        w.SetFont(ea(0).Style, clBlack, ea(0).Name, ea(0).Size);
+        w.AddLine(QStringLiteral("Beim Auswerten der Daten sind unerwartete Fehler aufgetreten. «Protokoll anzeigen»"));
+    }
+    w.Leerzeile(ea(0).Name);
 }
 
 void TKRDetail::RenderUebersicht()
@@ -355,82 +376,43 @@ void TKRDetail::RenderAufgabenliste()
         FormatHyperlinks(*m_aufgaben, false);
 }
 
-void TKRDetail::RenderJahresuebersicht()
+namespace {
+
+// The year overview in the window: entries of the first part (and of each
+// batch after it), and the milliseconds of writing per later part (a part
+// ends with the batch that fills them, so the window answers in between).
+int g_ersteEintraege = 400;
+int g_msJeTeil = 40;
+
+} // namespace
+
+void TKRDetail::SetJahresTeile(int ersteEintraege, int msJeTeil)
 {
-    Bereit bereit(m_host, false, m_host && m_host->IsShown());
-    TRichWriter w(*m_uebersicht);
-    const int jahr = JahrestagSucheJahr > 0 ? JahrestagSucheJahr : win::Today().year();
-    const bool jubilaeum = JahrestagSuche.FeldIndex == 1;
-    Kopf(w, QStringLiteral("Jahresübersicht -  \"") + (jubilaeum ? QStringLiteral("Jubiläen") : QStringLiteral("Jahrestage"))
-                + QStringLiteral("\"  für das Jahr:  ") + QString::number(jahr));
-    w.Leerzeile(ea(0).Name);
-    w.SetAlignment(Qt::AlignHCenter);
-    w.SetFirstIndent(0);
-    w.SetFont(FontStyle::Bold, clBlack, ea(2).Name, ea(2).Size);
-    w.AddLine(erstelltText());
-    if (m_host && m_host->ErrorLogged()) {
-        w.Leerzeile(ea(0).Name);
-        w.SetFirstIndent(20);
-        w.SetFont(ea(0).Style, clBlack, ea(0).Name, ea(0).Size);
-        w.AddLine(QStringLiteral("Beim Auswerten der Daten sind unerwartete Fehler aufgetreten. «Protokoll anzeigen»"));
-    }
-    w.Leerzeile(ea(0).Name);
-    const auto liste = [&](const QString& ueberschrift, const QStringList& werte, const QString& leer, int abstand) {
-        w.SetFirstIndent(20);
-        w.SetFont(FontStyle::Bold, clBlack, ea(3).Name, ea(3).Size);
-        w.AddLine(ueberschrift);
-        w.SetFirstIndent(50);
-        w.SetFont(ea(0).Style, clBlack, ea(0).Name, ea(0).Size);
-        w.AddLine(werte.isEmpty() ? leer : werte.join(QStringLiteral(", ")));
-        w.Leerzeile(ea(0).Name, abstand);
-    };
-    if (JahrestagSuche.FelderAuflisten) {
-        QStringList felder;
-        for (int art = 0; art < kDatumsArten; ++art)
-            if (JahrestagSuche.UseFeld[art])
-                felder << FeldNameToCaption(DatumsFeldListe.value(art).section(QLatin1Char('='), 0, 0));
-        liste(QStringLiteral("Enthaltene Datenfelder in der Auflistung:"), felder,
-              QStringLiteral("Es sind keine Datenfelder für die Abfrage ausgewählt. «Datenfelder bearbeiten ( J )»"), 8);
-    }
-    if (JahrestagSuche.MonateAuflisten) {
-        QStringList monate;
-        for (int m = 1; m <= 12; ++m)
-            if (JahrestagSuche.UseMonat[m])
-                monate << MonatsName(m);
-        liste(QStringLiteral("Enthaltene Monate in der Auflistung:"), monate,
-              QStringLiteral("Es sind keine Monate für die Abfrage ausgewählt. «Monate bearbeiten»"), 8);
-    }
-    if (JahrestagSuche.JubilaeumAuflisten && jubilaeum) {
-        QStringList werte = SuchWertListe;
-        werte.removeAll(QString());
-        liste(QStringLiteral("Enthaltene Jubiläen in der Auflistung:"), werte,
-              QStringLiteral("Es sind keine Jubiläumsjahre für die Abfrage ausgewählt."), 10);
-    }
-    if (EreignisArray.empty()) {
-        w.SetFont(FontStyle::Bold, kNavy, ea(0).Name, 11);
-        w.SetFirstIndent(20);
-        w.AddLine(QString());
-        w.AddLine(QStringLiteral("Mirvelo konnte keine Ereignisse ermitteln, die sich im Berichtszeitraum des Jahres ")
-                  + QString::number(jahr) + QStringLiteral(" befinden."));
-    }
-    const QDate b(jahr, 1, 1);
-    int zaehler = 0;
-    bool kopfFaellig = true;
-    Fortschritt fortschritt(QStringLiteral("der Jahresübersicht erstellt."));
+    g_ersteEintraege = std::max(1, ersteEintraege);
+    g_msJeTeil = std::max(0, msJeTeil);
+}
+
+void TKRDetail::JahresEintraege(TRichWriter& w, TJahresRest& r, qsizetype bis,
+                                const std::function<void(int, int)>& fortschritt)
+{
+    const int gesamt = int(r.zeilen.size());
+    ::ParseEreignisEintraege(r.zeilen.mid(r.naechste, bis - r.naechste), EreignisArray, EreignisAusgabe.UsePlatzhalter,
+                             m_modus < 4 && Optionen.UseMultiDBA);
     for (int i = 0; i < int(EreignisArray.size()); ++i) {
         const TEreignisArrayFeld& e = EreignisArray[i];
-        fortschritt(int(EreignisArray.size()), i + 1);
-        while (zaehler < e.Tag) {
-            ++zaehler;
-            kopfFaellig = true;
+        if (fortschritt)
+            fortschritt(gesamt, int(r.naechste) + i + 1);
+        while (r.zaehler < e.Tag) {
+            ++r.zaehler;
+            r.kopfFaellig = true;
         }
-        if (kopfFaellig) {
-            const QDate d = b.addDays(zaehler);
+        if (r.kopfFaellig) {
+            const QDate d = r.beginn.addDays(r.zaehler);
             w.Leerzeile(ea(0).Name);
             w.SetFont(FontStyle::Bold, kNavy, ea(4).Name, ea(4).Size);
             w.SetFirstIndent(20);
             w.AddLine(GetJahresuebersichtWochentag(d) + QStringLiteral(",  ") + DateToStrDE(d));
-            kopfFaellig = false;
+            r.kopfFaellig = false;
         }
         FontStyles stil = ea(0).Style;
         TColor farbe = clBlack;
@@ -444,7 +426,162 @@ void TKRDetail::RenderJahresuebersicht()
         w.SetFirstIndent(35);
         w.AddLine(SetUebersichtZeile(i));
     }
-    links(w, *m_uebersicht, QStringLiteral("der Jahresübersicht formatiert."));
+    r.naechste = bis;
+}
+
+void TKRDetail::RenderJahresuebersicht()
+{
+    JahresRestVerwerfen();
+    // In the shown window the first page comes at once and the rest from
+    // the event loop; otherwise (printing from a test, no window) the page
+    // is written whole here.
+    const bool inTeilen = m_host && m_host->IsShown();
+    const bool fokus = m_host && m_host->IsShown();
+    if (m_host)
+        m_host->SetUebersichtBereit(false, false, false);
+    auto rest = std::make_unique<TJahresRest>();
+    // The view shows the text again however the writing ends.
+    struct Zeigen {
+        TKRDetail* d;
+        bool fokus;
+        ~Zeigen()
+        {
+            if (!d->m_host)
+                return;
+            if (d->m_jahresRest)
+                d->m_host->SetUebersichtErsteSeite(fokus);
+            else
+                d->m_host->SetUebersichtBereit(false, true, fokus);
+        }
+    } zeigen{this, fokus};
+    const int jahr = JahrestagSucheJahr > 0 ? JahrestagSucheJahr : win::Today().year();
+    rest->zeilen = Listen.UebersichtListe;
+    rest->beginn = QDate(jahr, 1, 1);
+    {
+        TRichWriter w(*m_uebersicht);
+        const bool jubilaeum = JahrestagSuche.FeldIndex == 1;
+        Kopf(w, QStringLiteral("Jahresübersicht -  \"") + (jubilaeum ? QStringLiteral("Jubiläen") : QStringLiteral("Jahrestage"))
+                    + QStringLiteral("\"  für das Jahr:  ") + QString::number(jahr));
+        Rahmen(w);
+        const auto liste = [&](const QString& ueberschrift, const QStringList& werte, const QString& leer, int abstand) {
+            w.SetFirstIndent(20);
+            w.SetFont(FontStyle::Bold, clBlack, ea(3).Name, ea(3).Size);
+            w.AddLine(ueberschrift);
+            w.SetFirstIndent(50);
+            w.SetFont(ea(0).Style, clBlack, ea(0).Name, ea(0).Size);
+            w.AddLine(werte.isEmpty() ? leer : werte.join(QStringLiteral(", ")));
+            w.Leerzeile(ea(0).Name, abstand);
+        };
+        if (JahrestagSuche.FelderAuflisten) {
+            QStringList felder;
+            for (int art = 0; art < kDatumsArten; ++art)
+                if (JahrestagSuche.UseFeld[art])
+                    felder << FeldNameToCaption(DatumsFeldListe.value(art).section(QLatin1Char('='), 0, 0));
+            liste(QStringLiteral("Enthaltene Datenfelder in der Auflistung:"), felder,
+                  QStringLiteral("Es sind keine Datenfelder für die Abfrage ausgewählt. «Datenfelder bearbeiten ( J )»"), 8);
+        }
+        if (JahrestagSuche.MonateAuflisten) {
+            QStringList monate;
+            for (int m = 1; m <= 12; ++m)
+                if (JahrestagSuche.UseMonat[m])
+                    monate << MonatsName(m);
+            liste(QStringLiteral("Enthaltene Monate in der Auflistung:"), monate,
+                  QStringLiteral("Es sind keine Monate für die Abfrage ausgewählt. «Monate bearbeiten»"), 8);
+        }
+        if (JahrestagSuche.JubilaeumAuflisten && jubilaeum) {
+            QStringList werte = SuchWertListe;
+            werte.removeAll(QString());
+            liste(QStringLiteral("Enthaltene Jubiläen in der Auflistung:"), werte,
+                  QStringLiteral("Es sind keine Jubiläumsjahre für die Abfrage ausgewählt."), 10);
+        }
+        if (rest->zeilen.isEmpty()) {
+            w.SetFont(FontStyle::Bold, kNavy, ea(0).Name, 11);
+            w.SetFirstIndent(20);
+            w.AddLine(QString());
+            w.AddLine(QStringLiteral("Mirvelo konnte keine Ereignisse ermitteln, die sich im Berichtszeitraum des Jahres ")
+                      + QString::number(jahr) + QStringLiteral(" befinden."));
+        }
+        Fortschritt fortschritt(QStringLiteral("der Jahresübersicht erstellt."));
+        const auto melde = [&](int gesamt, int k) { fortschritt(gesamt, k); };
+        // Parsed a part at a time, so the parsed entries are never all in
+        // memory beside the page.
+        const qsizetype bis = inTeilen ? std::min<qsizetype>(rest->zeilen.size(), g_ersteEintraege) : rest->zeilen.size();
+        while (rest->naechste < bis)
+            JahresEintraege(w, *rest, std::min<qsizetype>(bis, rest->naechste + 4096), melde);
+        w.Fertig();
+    }
+    const bool fertig = rest->naechste >= rest->zeilen.size();
+    if (EreignisAusgabe.SetEreignisLinks) {
+        if (fertig && KRStart.StartFertig) {
+            Fortschritt fortschritt(QStringLiteral("der Jahresübersicht formatiert."));
+            FormatHyperlinks(*m_uebersicht, false, [&](int gesamt, int k) { fortschritt(gesamt, k); });
+        } else {
+            // While the program starts there is no progress window worth updating.
+            rest->linksAb = FormatHyperlinks(*m_uebersicht, false, {}, 0, !fertig);
+        }
+    }
+    if (fertig)
+        return;
+    m_jahresRest = std::move(rest);
+    QTimer::singleShot(0, this, [this] { JahresWeiter(false); });
+}
+
+void TKRDetail::JahresWeiter(bool ganz)
+{
+    if (!m_jahresRest)
+        return;
+    if (m_baut) {
+        // A part is being written (its progress lets input through).
+        if (!ganz)
+            QTimer::singleShot(g_msJeTeil, this, [this] { JahresWeiter(false); });
+        return;
+    }
+    m_baut = true;
+    TJahresRest& r = *m_jahresRest;
+    const bool ok = guarded(6550, QStringLiteral("Fehler beim Erstellen der Ereignis-Jahresübersicht."),
+                            Report::LogAndBox, [&] {
+                                QElapsedTimer uhr;
+                                uhr.start();
+                                {
+                                    // At least one batch of entries per part.
+                                    TRichWriter w(*m_uebersicht);
+                                    // The empty line before a heading keeps
+                                    // the indent of the entry before it.
+                                    w.SetFirstIndent(35);
+                                    do {
+                                        JahresEintraege(w, r,
+                                                        std::min<qsizetype>(r.zeilen.size(), r.naechste + g_ersteEintraege),
+                                                        {});
+                                    } while (r.naechste < r.zeilen.size() && (ganz || uhr.elapsed() < g_msJeTeil));
+                                }
+                                const bool mehr = r.naechste < r.zeilen.size();
+                                if (EreignisAusgabe.SetEreignisLinks)
+                                    r.linksAb = FormatHyperlinks(*m_uebersicht, false, {}, r.linksAb, mehr);
+                                SetProgress(int(r.zeilen.size()), int(r.naechste),
+                                            QStringLiteral("der Jahresübersicht erstellt."));
+                            });
+    m_baut = false;
+    if (ok && m_jahresRest && m_jahresRest->naechste < m_jahresRest->zeilen.size()) {
+        if (!ganz)
+            QTimer::singleShot(0, this, [this] { JahresWeiter(false); });
+        return;
+    }
+    JahresRestVerwerfen();
+}
+
+void TKRDetail::JahresRestVerwerfen()
+{
+    if (!m_jahresRest)
+        return;
+    m_jahresRest.reset();
+    if (ProgressF)
+        ProgressF->close();
+}
+
+void TKRDetail::SeiteVervollstaendigen()
+{
+    while (m_jahresRest && !m_baut)
+        JahresWeiter(true);
 }
 
 void TKRDetail::RenderJahresTermine()
@@ -455,18 +592,7 @@ void TKRDetail::RenderJahresTermine()
                                                     : QStringLiteral("Alle bevorstehenden Termine");
     Kopf(w, TerminZeitbereich == 1 ? QStringLiteral("Terminübersicht aller eingetragenen Termine")
                                    : QStringLiteral("Terminübersicht aller bevorstehenden Termine"));
-    w.Leerzeile(ea(0).Name);
-    w.SetAlignment(Qt::AlignHCenter);
-    w.SetFirstIndent(0);
-    w.SetFont(FontStyle::Bold, clBlack, ea(2).Name, ea(2).Size);
-    w.AddLine(erstelltText());
-    if (m_host && m_host->ErrorLogged()) {
-        w.Leerzeile(ea(0).Name);
-        w.SetFirstIndent(20);
-        w.SetFont(ea(0).Style, clBlack, ea(0).Name, ea(0).Size);
-        w.AddLine(QStringLiteral("Beim Auswerten der Daten sind unerwartete Fehler aufgetreten. «Protokoll anzeigen»"));
-    }
-    w.Leerzeile(ea(0).Name);
+    Rahmen(w);
     if (Vorausschau.TermineAuflistenJahr) {
         const auto block = [&](const QString& ueberschrift, const QString& wert) {
             w.SetFirstIndent(20);

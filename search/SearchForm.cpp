@@ -25,6 +25,7 @@
 #include "core/TerminListenU.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FensterAbbau.h"
 #include "platform/win/Clock.h"
 
 namespace {
@@ -230,6 +231,11 @@ TSearchF::TSearchF(QWidget* owner)
         CBOp[i]->setCurrentIndex(0);
     }
     m_ergebnis.SuchJahr = win::Today().year();
+}
+
+TSearchF::~TSearchF()
+{
+    ui::FensterAbbau(this);
 }
 
 TSearchMask& TSearchF::Maske() const

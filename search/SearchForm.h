@@ -32,6 +32,7 @@ class TSearchF : public QDialog {
     Q_OBJECT
 public:
     explicit TSearchF(QWidget* owner = nullptr);
+    ~TSearchF() override;
 
     int Modus = 0;
     const TSuchassistentErgebnis& Ergebnis() const { return m_ergebnis; }

@@ -52,6 +52,7 @@
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FensterAbbau.h"
 #include "platform/ui/HintPanel.h"
 #include "platform/win/Clock.h"
 #include "tasksnotes/TaskNoteBefehle.h"
@@ -146,6 +147,7 @@ TTaskNoteF::TTaskNoteF(QWidget* parent, TKRTermin& modul, const TTaskNoteArt& ar
 
 TTaskNoteF::~TTaskNoteF()
 {
+    ui::FensterAbbau(this);
     if (*m_art.Fenster == this)
         *m_art.Fenster = nullptr;
     m_art.Verwaltung->Aktiv = false;

@@ -47,6 +47,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/DataBinding.h"
+#include "platform/ui/FensterAbbau.h"
 #include "platform/ui/HintPanel.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
@@ -210,6 +211,7 @@ TAdressViewerF::TAdressViewerF(QWidget* parent, TKRDB_AV& modul)
 
 TAdressViewerF::~TAdressViewerF()
 {
+    ui::FensterAbbau(this);
     m_modul.SetHost(nullptr);
     AdressViewerVerwaltung.Aktiv = false;
 }

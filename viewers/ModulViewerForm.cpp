@@ -48,6 +48,7 @@
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FensterAbbau.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Shell.h"
 
@@ -113,6 +114,7 @@ TModulViewerF::TModulViewerF(QWidget* parent, TKRTermin& modul, const TModulView
 
 TModulViewerF::~TModulViewerF()
 {
+    ui::FensterAbbau(this);
     m_art.SetFenster(nullptr);
     m_art.Verwaltung->Aktiv = false;
 }

@@ -1,29 +1,40 @@
-// Timed program for the overview engine on 100,000 addresses (or the count
-// given): the event queries of the report period (Tage 6, TageR 10) with
-// the whole overview page, a month change of the detail page, and the
-// birthday year overview, then the whole overview with five further
-// databases of as many addresses each.
-//   bench_uebersicht              100,000 addresses
-//   bench_uebersicht 1000000      the given count (no year overview, no further databases)
-//   bench_uebersicht 100000 50000 further databases of 50,000 addresses
-// Prints figures only; never fails on a time. With MIRVELO_BENCH_DUMP set to
-// a folder, the pages written are saved there as HTML (and the overview lines
-// as text), so that a change of the engine can be checked for unchanged output.
+// Timed program for the overview engine and the year overview in the
+// window. For each address count: the whole start page (the event queries
+// of the report period, Tage 6, TageR 10, the month view and the whole
+// overview), a month change of the detail page and the birthday year
+// overview; at 100,000 addresses (or less) also the whole overview with
+// five further databases, and the year overview opened in the main window
+// as a user does (the year-search dialog confirmed, to the first page
+// painted and to the whole page written and laid out).
+//   bench_uebersicht                  100,000 and 1,000,000 addresses
+//   bench_uebersicht 100000           the given count only
+//   bench_uebersicht 100000 50000     further databases of 50,000 addresses
+// Each step prints wall and cpu time and the peak of the anonymous memory
+// (RssAnon) beside its target. Prints figures only; never fails on a time.
+// MIRVELO_BENCH_DATEN names a folder that keeps the filled address tables
+// for the next run. With MIRVELO_BENCH_DUMP set to a folder, the pages written are saved
+// there as HTML (and the overview lines as text), so that a change of the
+// engine can be checked for unchanged output.
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
 #include <QTextStream>
-
-#include <sqlite3.h>
 
 #include <stdexcept>
 
 #include "bench/support/Adressen.h"
-#include "bench/support/Stopwatch.h"
+#include "bench/support/BenchFenster.h"
+#include "bench/support/Programm.h"
+#include "bench/support/Speicher.h"
+#include "core/DaMoTermin.h"
 #include "core/DateCalc.h"
 #include "core/Globals.h"
 #include "core/ListenU.h"
@@ -31,17 +42,24 @@
 #include "core/ListenUFelder.h"
 #include "core/ProgressForm.h"
 #include "core/TabellenSchema.h"
+#include "core/TerminListenU.h"
+#include "mainwindow/Main.h"
 #include "overview/DaMoDetail.h"
 #include "overview/DaMoMultiDBA.h"
 #include "overview/Ereignis.h"
-#include "platform/db/Database.h"
+#include "overview/JahrestagSucheForm.h"
 #include "platform/db/Query.h"
-#include "platform/db/SqlFunctions.h"
 #include "platform/win/Clock.h"
 
 namespace {
 
 QTextStream out(stdout);
+
+void zeile(const QString& text)
+{
+    out << text << "\n";
+    out.flush();
+}
 
 // Saves a page and its lines under the dump folder, when one is set.
 void sichere(const QString& name, const QTextDocument& doc)
@@ -57,91 +75,201 @@ void sichere(const QString& name, const QTextDocument& doc)
         zeilen.write(Listen.UebersichtListe.join(QLatin1Char('\n')).toUtf8());
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+bool gross(int n)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    QTemporaryDir dir;
+    return n > 200000;
+}
+
+// The engine on n addresses in the folder daten; weitere: addresses of
+// each further database (none above 200,000 addresses).
+void engine(const QString& daten, int n, int weitere)
+{
     ResetGlobals();
-    DBPath = dir.path();
+    DBPath = daten;
     win::SetFakeNow(QDateTime(QDate(2024, 3, 10), QTime(12, 0)));
     UebersichtDatum = win::Now();
     SetFelderDefault(FelderListe);
     BuildDatumsFeldListe();
     SetEreignistexteDefault(Listen.EreignistextListe);
+    SetTerminFelderDefault();
+    SetTaskFelderDefault();
+    SetNoteFelderDefault();
     Vorausschau.Tage = 6;
     Vorausschau.TageR = 10;
     Vorausschau.FeldArray.fill(true);
+    {
+        db::Query q;
+        for (TTabelle t : {TTabelle::Termine, TTabelle::Aufgaben, TTabelle::Notizen})
+            if (!TabelleVorhanden(DBPath, t) && !CreateTabelle(q, DBPath, t))
+                throw std::runtime_error("appointment tables not made");
+    }
 
-    Stopwatch uhr;
-    FuelleAdressenMitGeburtstag(DBPath, n);
-    out << n << " addresses written: " << uhr.lap() << "\n";
-    out.flush();
-
+    Messung m;
     SuchTage.resize(7);
     SuchTageRueckschau.resize(10);
+    TKRTermin termin;
     TKRDetail detail;
-    out << "engine created (R, H, V and M queries open): " << uhr.lap() << "\n";
-    out.flush();
+    zeile(QStringLiteral("engine created (R, H, V and M queries open): ") + m.lap());
+    // As the command of the overview page runs them.
     detail.BuildEreignisVorschau();
+    detail.BuildMonatsEreignisse();
+    detail.GotoTodayInDetailMonth();
+    termin.BuildTerminVorschau();
+    termin.BuildMonatsTermine();
+    termin.BuildNoteVorschau();
+    termin.BuildTaskVorschau();
     detail.CreateGesamtuebersicht();
-    out << "whole overview, Tage 6, TageR 10 (" << EreignisArray.size() << " entries): " << uhr.lap() << "\n";
-    out.flush();
+    const qsizetype eintraege = Listen.UebersichtListe.size();
+    zeile(QStringLiteral("whole start page, Tage 6, TageR 10 (%1 entries): ").arg(eintraege)
+          + m.lap(gross(n) ? 500 : 50));
+    if (eintraege == 0)
+        throw std::runtime_error("the whole overview lists nothing");
     sichere(QStringLiteral("gesamt"), *detail.Uebersicht());
     sichere(QStringLiteral("aufgaben"), *detail.Aufgaben());
-    uhr.restart();
+    m.restart();
     detail.SetDetailMonatsMuster(4);
     detail.BuildMonatsEreignisse();
-    out << "detail month change (" << DetailAnzahl[0][2] << " birthdays): " << uhr.lap() << "\n";
-    out.flush();
-    if (n > 200000) {
-        // The year overview is measured at 100,000 addresses.
-        out.flush();
-        return 0;
-    }
+    zeile(QStringLiteral("detail month change (%1 birthdays): ").arg(DetailAnzahl[0][2]) + m.lap());
+
     JahrestagSuche.UseFeld[0] = true;
     JahrestagSuche.UseMonat.fill(true);
     JahrestagSucheJahr = 2024;
+    m.restart();
     detail.OpenJahresQueries();
     detail.CreateEreignisJahresuebersicht();
-    out << "birthday year overview (" << EreignisArray.size() << " entries): " << uhr.lap() << "\n";
-    out.flush();
+    const qsizetype jahr = Listen.UebersichtListe.size();
+    zeile(QStringLiteral("birthday year overview (%1 entries, %2 lines of text): ")
+              .arg(jahr)
+              .arg(detail.Uebersicht()->blockCount())
+          + m.lap(gross(n) ? 2000 : 200, gross(n) ? 400 : 0));
+    if (jahr < n * 9 / 10)
+        throw std::runtime_error("the year overview misses birthdays");
     sichere(QStringLiteral("jahr"), *detail.Uebersicht());
     // The same as the program writes it: with the progress window open.
     CreateProgressForm(nullptr);
-    uhr.restart();
+    m.restart();
     detail.CreateEreignisJahresuebersicht();
-    out << "the same with the progress window: " << uhr.lap() << "\n";
-    out.flush();
+    zeile(QStringLiteral("the same with the progress window: ") + m.lap());
     if (ProgressF)
         ProgressF->close();
     detail.CloseJahresQueries();
+    detail.Uebersicht()->clear();
+    if (weitere <= 0)
+        return;
 
     // Five further data folders, each with an address table and the empty
     // appointment, task and note tables.
-    const int weitere = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 100000;
     for (int i = 1; i <= kMDBAAnzahl; ++i) {
-        MDBA[i] = dir.filePath(QStringLiteral("weitere%1").arg(i));
+        MDBA[i] = daten + QStringLiteral("/weitere%1").arg(i);
+        if (TabelleVorhanden(MDBA[i], TTabelle::Adressen))
+            continue;
         QDir().mkpath(MDBA[i]);
         FuelleAdressenMitGeburtstag(MDBA[i], weitere);
         db::Query q;
         for (TTabelle t : {TTabelle::Termine, TTabelle::Aufgaben, TTabelle::Notizen})
             CreateTabelle(q, MDBA[i], t);
     }
-    out << kMDBAAnzahl << " further databases of " << weitere << " addresses written: " << uhr.lap() << "\n";
-    out.flush();
+    zeile(QStringLiteral("%1 further databases of %2 addresses written: ").arg(kMDBAAnzahl).arg(weitere) + m.lap());
     Optionen.UseMultiDBA = true;
     Optionen.MultiDBA_Anzeigen = true;
     TKRMultiDBA multi;
-    uhr.lap();
+    m.restart();
     detail.BuildEreignisVorschau();
     detail.CreateGesamtuebersicht();
     multi.CloseMDBAEreignisViews();
-    out << "whole overview with " << kMDBAAnzahl << " further databases (" << EreignisArray.size()
-        << " entries): " << uhr.lap() << "\n";
-    out.flush();
+    zeile(QStringLiteral("whole overview with %1 further databases (%2 entries): ")
+              .arg(kMDBAAnzahl)
+              .arg(Listen.UebersichtListe.size())
+          + m.lap());
+    for (int i = 1; i <= kMDBAAnzahl; ++i)
+        MDBA[i].clear();
+}
+
+// The year overview of the birthdays in the main window, started through
+// the program's own path on the data folder daten.
+void fenster(const QString& daten, int n)
+{
+    win::SetFakeNow(std::nullopt);
+    ResetGlobals();
+    if (!DatenordnerEintragen(daten))
+        throw std::runtime_error("registry not written");
+    JaDialoge dialoge;
+    dialoge.install();
+    dialoge.onModal(QStringLiteral("JahrestagSucheF"), [](QDialog& d) {
+        auto& form = static_cast<TJahrestagSucheF&>(d);
+        form.CBFeld2->setCurrentIndex(0); // anniversaries, not jubilees
+        form.CBEdit2->setCurrentText(QStringLiteral("2024"));
+        form.BBOkClick();
+    });
+    Messung m;
+    TProgramm programm = StarteProgramm();
+    zeile(QStringLiteral("window on %1 addresses started: ").arg(n) + m.lap());
+    auto* text = programm.MainForm->findChild<QTextBrowser*>(QStringLiteral("RichEditUebersicht"));
+    QAction* knopf = programm.MainForm->findChild<QAction*>(QStringLiteral("TBSuchLauf"));
+    if (!text || !knopf)
+        throw std::runtime_error("overview page not found");
+    JahrestagSuche.UseFeld.fill(false);
+    JahrestagSuche.UseFeld[0] = true;
+    JahrestagSuche.UseMonat.fill(true);
+
+    m.restart();
+    knopf->trigger();
+    // The first page as the user sees it: the view enabled and painted.
+    QCoreApplication::processEvents();
+    text->viewport()->repaint();
+    const bool bereit = text->isEnabled() && text->document()->blockCount() > 30;
+    zeile(QStringLiteral("year overview in the window, to the first page painted%1: ")
+              .arg(bereit ? QString() : QStringLiteral(" (NOT READY)"))
+          + m.lap(500));
+    // The rest: written (from the event loop) and laid out, as the view's
+    // last line needs it.
+    Messung ganz;
+    while (programm.DetailModul && (programm.DetailModul->SeiteUnvollstaendig() || programm.DetailModul->Baut()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    const int seiten = text->document()->documentLayout()->pageCount();
+    text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
+    text->viewport()->repaint();
+    zeile(QStringLiteral("  then to the whole page written, laid out and its end painted (%1 lines of text, %2 pages): ")
+              .arg(text->document()->blockCount())
+              .arg(seiten)
+          + ganz.lap());
+    programm.MainForm->close();
+    programm = TProgramm();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir dir;
+    EigeneOrdner(dir.path());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QList<int> anzahlen = {100000, 1000000};
+    if (argc > 1)
+        anzahlen = {QString::fromLocal8Bit(argv[1]).toInt()};
+    const int weitere = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 100000;
+    try {
+        for (const int n : anzahlen) {
+            // MIRVELO_BENCH_DATEN keeps the filled tables in that folder for
+            // the next run (a fill of a million addresses takes minutes).
+            const QString behalten = qEnvironmentVariable("MIRVELO_BENCH_DATEN");
+            const QString daten = (behalten.isEmpty() ? dir.path() : behalten) + QStringLiteral("/daten%1").arg(n);
+            zeile(QStringLiteral("== %1 addresses").arg(n));
+            Messung m;
+            if (behalten.isEmpty() || !QFileInfo::exists(daten + QStringLiteral("/KRDaten.db"))) {
+                QDir(daten).removeRecursively();
+                QDir().mkpath(daten);
+                FuelleAdressenMitGeburtstag(daten, n);
+                zeile(QStringLiteral("%1 addresses written: ").arg(n) + m.lap());
+            }
+            engine(daten, n, gross(n) ? 0 : weitere);
+            if (!gross(n))
+                fenster(daten, n);
+        }
+    } catch (const std::exception& e) {
+        zeile(QStringLiteral("FAILED: ") + QString::fromUtf8(e.what()));
+        return 1;
+    }
     return 0;
 }

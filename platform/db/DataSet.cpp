@@ -1464,14 +1464,14 @@ void DataSet::Post()
                 QStringList unchanged;
                 const int n = int(columns.size());
                 for (int i = 0; i < n; ++i) {
-                    sets << QStringLiteral("%1 = ?%2").arg(columns[i]).arg(i + 1);
+                    sets << QStringLiteral("%1 = ?%2").arg(columns[i], QString::number(i + 1));
                     if (compared(slotList[static_cast<size_t>(i)]))
-                        unchanged << QStringLiteral(" AND (%1 IS ?%2 OR %1 IS ?%3)").arg(columns[i]).arg(n + 2 + i).arg(i + 1);
+                        unchanged << QStringLiteral(" AND (%1 IS ?%2 OR %1 IS ?%3)")
+                                         .arg(columns[i], QString::number(n + 2 + i), QString::number(i + 1));
                 }
                 text = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3%4")
-                           .arg(target, sets.join(QLatin1String(", ")))
-                           .arg(n + 1)
-                           .arg(unchanged.join(QString()));
+                           .arg(target, sets.join(QLatin1String(", ")), QString::number(n + 1),
+                                unchanged.join(QString()));
             }
             known = sqlCache.emplace(sqlKey, text).first;
         }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QUrl>
 
@@ -722,7 +723,7 @@ void DatabaseImpl::createTable(const sql::Statement& st)
     const QString target = folder + u'/' + (existing.isEmpty() ? wanted : existing);
     // Made whole under a name of its own and then renamed: a crash on the
     // way never leaves a table file without its table.
-    const QString path = QStringLiteral("%1/%2.%3.neu").arg(folder, wanted).arg(QCoreApplication::applicationPid());
+    const QString path = QStringLiteral("%1/%2.%3.neu").arg(folder, wanted, QString::number(QCoreApplication::applicationPid()));
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
     sqlite3* file = nullptr;
@@ -1169,35 +1170,6 @@ void Database::AcquireExclusive(const QString& tableName)
     d->locks.AcquireExclusive(file.toLower(), file);
 }
 
-void Database::ReplaceTableFile(const QString& tableName, const QString& newFile, const QString& keepOldAs)
-{
-    const QString file = d->findFile(tableName);
-    if (file.isEmpty())
-        throw DbError(DbError::Kind::NotFound,
-                      QStringLiteral("Die Tabelle %1 existiert nicht in %2.").arg(DatabaseImpl::withExtension(tableName), d->folder));
-    if (d->inTransaction())
-        throw DbError(DbError::Kind::State, QStringLiteral("Eine Tabelle kann in einer Transaktion nicht ersetzt werden."));
-    const QString key = file.toLower();
-    d->locks.AcquireExclusive(key, file);
-    try {
-        d->closeUsers(key);
-        const QString path = d->folder + u'/' + file;
-        if (QFile::exists(path + QStringLiteral("-journal")))
-            throw DbError(DbError::Kind::Io, QStringLiteral("Die Tabelle %1 hat ein offenes Journal.").arg(path));
-        QFile::remove(keepOldAs);
-        if (!QFile::rename(path, keepOldAs))
-            throw DbError(DbError::Kind::Io, QStringLiteral("Die Tabelle %1 kann nicht umbenannt werden.").arg(path));
-        if (!QFile::rename(newFile, path)) {
-            QFile::rename(keepOldAs, path);
-            throw DbError(DbError::Kind::Io, QStringLiteral("Die neue Tabelle %1 kann nicht an ihren Platz gestellt werden.").arg(newFile));
-        }
-    } catch (...) {
-        d->locks.ReleaseExclusive(key);
-        throw;
-    }
-    d->locks.ReleaseExclusive(key);
-}
-
 void Database::SetBoundedMemory(bool on)
 {
     if (d->inTransaction())
@@ -1218,6 +1190,84 @@ void Database::CheckTable(const QString& tableName)
     const auto it = d->tables.find(info.key);
     if (it != d->tables.end())
         d->checkIntact(*it->second, true);
+}
+
+void Database::CheckTableThorough(const QString& tableName)
+{
+    CheckTable(tableName);
+    const sql::TableInfo& info = d->ResolveTable(tableName);
+    const auto release = qScopeGuard([&] { d->releaseUnused(); });
+    const QString schema = sql::QuoteIdent(info.schema);
+    const auto damaged = [&](const QString& why) {
+        return DbError(DbError::Kind::Damaged,
+                       QStringLiteral("Die Tabelle %1 ist beschädigt (%2).").arg(QDir::toNativeSeparators(info.path), why));
+    };
+    sqlite3_stmt* stmt = d->prepare(QStringLiteral("PRAGMA %1.integrity_check(1)").arg(schema), info.fileName);
+    const int rc = sqlite3_step(stmt);
+    const QString result = rc == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)))
+                                            : QString::fromUtf8(sqlite3_errmsg(d->db));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW || result != QLatin1String("ok"))
+        throw damaged(result);
+    if (info.textIndex.isEmpty())
+        return;
+    const QString x = sql::QuoteIdent(info.textIndex);
+    char* err = nullptr;
+    const int frc = sqlite3_exec(d->db,
+                                 QStringLiteral("INSERT INTO %1.%2 (%2, rank) VALUES ('integrity-check', 0)")
+                                     .arg(schema, x)
+                                     .toUtf8()
+                                     .constData(),
+                                 nullptr, nullptr, &err);
+    const QString why = err ? QString::fromUtf8(err) : QString();
+    sqlite3_free(err);
+    if (frc != SQLITE_OK)
+        throw damaged(QStringLiteral("Textindex: ") + why);
+}
+
+QStringList Database::ForeignObjects(const QString& tableName)
+{
+    const sql::TableInfo& info = d->ResolveTable(tableName);
+    const auto release = qScopeGuard([&] { d->releaseUnused(); });
+    // The text index's triggers as the engine writes them, word for word
+    // but for the case of names; SQLite keeps them without the schema
+    // name, and a bulk write's variant only adds a WHEN clause.
+    static const QRegularExpression when(QStringLiteral(" WHEN old\\.rowid <= \\d+"));
+    QStringList own;
+    if (!info.textIndex.isEmpty()) {
+        const TextIndexSql x = textIndexSql(info.schema, info.table, QStringList(info.textColumns.begin(), info.textColumns.end()));
+        for (QString t : x.triggers(-1))
+            own << t.replace(sql::QuoteIdent(info.schema) + u'.', QString());
+    }
+    QStringList foreign;
+    sqlite3_stmt* stmt = d->prepare(QStringLiteral("SELECT type, name, tbl_name, sql FROM %1.sqlite_master")
+                                        .arg(sql::QuoteIdent(info.schema)),
+                                    info.fileName);
+    const auto text = [&](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))); };
+    const auto ofTextIndex = [&](const QString& name) {
+        return !info.textIndex.isEmpty()
+               && (name.compare(info.textIndex, Qt::CaseInsensitive) == 0
+                   || name.startsWith(info.textIndex + u'_', Qt::CaseInsensitive));
+    };
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const QString type = text(0), name = text(1), table = text(2);
+        QString sqlText = text(3);
+        bool ok = false;
+        if (type == QLatin1String("table"))
+            ok = name.compare(info.table, Qt::CaseInsensitive) == 0 || name.startsWith(QLatin1String("sqlite_"))
+                 || ofTextIndex(name);
+        else if (type == QLatin1String("index"))
+            ok = table.compare(info.table, Qt::CaseInsensitive) == 0 || ofTextIndex(table);
+        else if (type == QLatin1String("trigger"))
+            ok = own.contains(sqlText.replace(when, QString()), Qt::CaseInsensitive); // names in any case
+        if (!ok)
+            foreign << type + u' ' + name;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        d->fail(rc, info.fileName, QStringLiteral("Tabelle %1").arg(info.fileName));
+    return foreign;
 }
 
 void Database::ReleaseExclusive(const QString& tableName)

@@ -89,6 +89,41 @@ public:
     // must hold one table. Throws DbError; the table is then as before.
     void ReplaceTableFile(const QString& tableName, const QString& newFile, const QString& keepOldAs);
 
+    // Several files of the folder replaced as one (tables and any other
+    // file, e.g. pick lists): every table among them is held exclusively
+    // for the swap (DbError Locked while another program has it open) and
+    // this process's datasets on it are closed. Before the first rename an
+    // intent record (FileReplacement::IntentFileName) naming every file is
+    // put on the disk; the renames follow, the folder is synced, and only
+    // removing the record makes the new set count. A failure on the way
+    // puts every old file back and throws DbError; a crash leaves the
+    // record, and RecoverReplace puts the old files back at the next start.
+    // The new files must be complete and on the disk already. Entries whose
+    // name has no file in the folder are added (and removed on the way back).
+    struct FileReplacement {
+        QString name;      // file name in the folder, any letter case
+        QString newFile;   // the complete new file, same volume
+        QString keepOldAs; // where the old file goes, same volume
+    };
+    void ReplaceFiles(const QList<FileReplacement>& files);
+    static QString IntentFileName(); // "Mirvelo.tausch"
+
+    // Undoes a replacement the intent record of folder shows unfinished
+    // (a crash or kill during ReplaceFiles): each old file goes back under
+    // its name, a new file back to where it came from. Runs before any
+    // table of the folder is opened; does nothing while another program
+    // holds the folder's maintenance lock (it may be replacing right now).
+    // Returns what it did for the log, empty when there was nothing to do.
+    // Throws DbError when a file cannot be put back (the record stays).
+    static QString RecoverReplace(const QString& folder);
+
+    // The folder's maintenance lock: held by a rebuild, a restore and each
+    // replacement for their whole run, so that another program's start
+    // neither undoes their swap nor removes their working files. Counted;
+    // DbError (Locked) while another program holds it.
+    void LockMaintenance();
+    void UnlockMaintenance();
+
     // Memory of work on whole tables. Normally reads go through a memory
     // mapping (every page read stays resident while the table is open) and
     // sorts and statement journals stay in memory: fastest for the program's
@@ -103,6 +138,14 @@ public:
     // and NOT NULL columns, read through a small cache. Throws DbError
     // (Damaged) when the file is damaged.
     void CheckTable(const QString& tableName);
+    // The full check of a finished table before it is put in place: every
+    // page and record, every index against its rows (SQLite's integrity
+    // check) and the text index's own check. Throws DbError (Damaged).
+    void CheckTableThorough(const QString& tableName);
+    // Schema objects of the table file the engine did not make itself:
+    // views, triggers (other than the text index's, word for word), other
+    // tables. Each as "type name". Empty for a table the program made.
+    QStringList ForeignObjects(const QString& tableName);
 
     // Runs one local-SQL statement that returns no rows; returns the number
     // of rows changed (see Query for the SQL the engine understands).
@@ -152,6 +195,13 @@ private:
 
     std::unique_ptr<DatabaseImpl> d;
 };
+
+// Test seam of ReplaceFiles: called before each step ("intent", "old
+// <name>", "new <name>", "sync", "commit"). A DbError thrown from it fails
+// the step (the replacement is undone); a ReplaceKilled stops it there as a
+// kill would (nothing is undone, the intent record stays).
+struct ReplaceKilled {};
+void SetReplaceFaultHook(std::function<void(const QString& step)> hook);
 
 // Whether statements and filters look rows up through the indexes before
 // they check their conditions row by row. On by default; the rows found

@@ -81,7 +81,7 @@ std::vector<Token> tokenize(const QString& s, const QString& statement)
     const int n = static_cast<int>(s.size());
     int i = 0;
     auto fail = [&](int at, const QString& what) {
-        throw DbError(DbError::Kind::Sql, QStringLiteral("%1 an Position %2.").arg(what).arg(at + 1), statement);
+        throw DbError(DbError::Kind::Sql, QStringLiteral("%1 an Position %2.").arg(what, QString::number(at + 1)), statement);
     };
     auto identStart = [](QChar c) { return c.isLetter() || c == u'_'; };
     auto identPart = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
@@ -439,7 +439,8 @@ public:
         const QString near = t.t == Token::End ? QStringLiteral("Ende der Anweisung")
                                                : QStringLiteral("'%1'").arg(m_src.mid(t.pos, t.end - t.pos));
         throw DbError(DbError::Kind::Sql,
-                      QStringLiteral("Fehler in der SQL-Anweisung bei %1 (Position %2): %3.").arg(near).arg(t.pos + 1).arg(what),
+                      QStringLiteral("Fehler in der SQL-Anweisung bei %1 (Position %2): %3.")
+                          .arg(near, QString::number(t.pos + 1), what),
                       m_stmt);
     }
     void expectEnd()
@@ -2018,7 +2019,7 @@ public:
             return gen(e, scope);
         const QString v = gen(e, scope);
         if (col.type == FieldType::String && col.size > 0)
-            return QStringLiteral("nullif(substr(%1, 1, %2), '')").arg(v).arg(col.size);
+            return QStringLiteral("nullif(substr(%1, 1, %2), '')").arg(v, QString::number(col.size));
         if (col.type == FieldType::String || col.type == FieldType::Memo)
             return QStringLiteral("nullif(%1, '')").arg(v);
         return v;

@@ -62,7 +62,32 @@ DataBinding::DataBinding(db::DataSet& dataSet, QObject* parent)
 
 DataBinding::~DataBinding()
 {
+    Trennen();
+}
+
+void DataBinding::Trennen()
+{
+    if (m_getrennt)
+        return;
+    m_getrennt = true;
+    m_subscription.Reset();
     m_dataSet.OnUpdateRecord = m_previousUpdateRecord;
+    for (Link& link : m_links) {
+        QWidget* control = link.control;
+        if (!control)
+            continue;
+        control->removeEventFilter(this);
+        disconnect(control, nullptr, this, nullptr);
+        if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit()) {
+            combo->lineEdit()->removeEventFilter(this);
+            disconnect(combo->lineEdit(), nullptr, this, nullptr);
+        }
+    }
+    m_links.clear();
+    OnBeginEdit = nullptr;
+    OnChange = nullptr;
+    OnExit = nullptr;
+    OnWriteError = nullptr;
 }
 
 bool DataBinding::editing() const
@@ -311,7 +336,7 @@ bool DataBinding::IsModified(const QWidget* control) const
 
 bool DataBinding::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    if (!m_getrennt && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         Link* link = linkOf(watched);
         // A drop-down list opening takes the focus for a moment; the

@@ -42,6 +42,11 @@ public:
     void UpdateRecord();
     // Shows the current record in every control; typed changes are dropped.
     void Refresh();
+    // Lets go of the controls and the dataset for good: no filter, signal
+    // or dataset event reaches the binding or its handlers any more. A
+    // window calls it (through FensterAbbau) before its members go.
+    void Trennen();
+
     // Whether a control holds a change not yet written to its field.
     bool Modified() const;
     bool IsModified(const QWidget* control) const;
@@ -83,6 +88,7 @@ private:
     db::Subscription m_subscription;
     std::function<void(db::DataSet&)> m_previousUpdateRecord;
     int m_updating = 0;
+    bool m_getrennt = false;
 };
 
 } // namespace ui

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLibraryInfo>
@@ -154,28 +157,162 @@ void RealDialogs::showModeless(QWidget& window)
     window.raise();
 }
 
-static QString StartFolder(const QString& folder)
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& title, const QString& folder,
+                                            const QString& qtFilter, bool speichern)
 {
-    // Without a folder of its own a chooser would start in the program's
-    // working folder; the user's documents are where their files are.
-    return folder.isEmpty() ? win::SpecialFolder(win::Folder::Documents) : folder;
+    auto d = std::make_unique<QFileDialog>(parent, title);
+    const QFileInfo start(folder);
+    if (!folder.isEmpty() && !start.isDir()) {
+        d->setDirectory(start.absolutePath());
+        d->selectFile(start.fileName());
+    } else {
+        d->setDirectory(folder);
+    }
+    if (!qtFilter.isEmpty())
+        d->setNameFilter(qtFilter);
+    if (speichern) {
+        d->setAcceptMode(QFileDialog::AcceptSave);
+        d->setFileMode(QFileDialog::AnyFile);
+        d->setOption(QFileDialog::DontConfirmOverwrite);
+        QFileDialog* dialog = d.get();
+        dialog->setDefaultSuffix(StandardEndung(dialog->selectedNameFilter()));
+        QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                         [dialog](const QString& eintrag) { dialog->setDefaultSuffix(StandardEndung(eintrag)); });
+    } else {
+        d->setAcceptMode(QFileDialog::AcceptOpen);
+        d->setFileMode(QFileDialog::ExistingFile);
+    }
+    return d;
 }
 
-QString RealDialogs::openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
+QString RealDialogs::chooseOpenFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, title, StartFolder(folder), filter);
+    const auto d = MakeFileDialog(parent, title, folder, filter, false);
+    if (d->exec() != QDialog::Accepted)
+        return {};
+    return d->selectedFiles().value(0);
 }
 
-QString RealDialogs::saveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
+QString RealDialogs::chooseSaveFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+                                    QString& eintrag)
 {
-    // Callers ask about overwriting themselves, in their own words.
-    return QFileDialog::getSaveFileName(parent, title, StartFolder(folder), filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    const auto d = MakeFileDialog(parent, title, folder, filter, true);
+    if (d->exec() != QDialog::Accepted)
+        return {};
+    eintrag = d->selectedNameFilter();
+    return d->selectedFiles().value(0);
 }
 
-QString RealDialogs::existingFolder(QWidget* parent, const QString& title, const QString& folder)
+QString RealDialogs::chooseFolder(QWidget* parent, const QString& title, const QString& folder)
 {
-    return QFileDialog::getExistingDirectory(parent, title, StartFolder(folder));
+    return QFileDialog::getExistingDirectory(parent, title, folder);
+}
+
+// ---- Filters and start folders of the choosers
+
+QString QtDateiFilter(const QString& filter)
+{
+    if (!filter.contains(QLatin1Char('|')))
+        return filter;
+    const QStringList teile = filter.split(QLatin1Char('|'));
+    QStringList eintraege;
+    for (qsizetype i = 0; i + 1 < teile.size(); i += 2) {
+        QStringList muster;
+        for (const QString& m : teile.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString t = m.trimmed();
+            if (!t.isEmpty())
+                muster << (t == QStringLiteral("*.*") ? QStringLiteral("*") : t);
+        }
+        if (muster.isEmpty())
+            continue;
+        // The name shows its patterns itself; they give way to the real ones.
+        QString name = teile.at(i).trimmed();
+        static const QRegularExpression klammern(QStringLiteral("\\s*\\([^()]*\\*[^()]*\\)\\s*$"));
+        static const QRegularExpression musterText(QStringLiteral("(\\s+\\S*\\*\\S*)+\\s*$"));
+        name.remove(klammern);
+        name.remove(musterText);
+        name = name.trimmed();
+        if (name.isEmpty())
+            name = muster.join(QLatin1Char(' '));
+        eintraege << name + QStringLiteral(" (") + muster.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return eintraege.join(QStringLiteral(";;"));
+}
+
+QStringList DateiMuster(const QString& eintrag)
+{
+    const qsizetype auf = eintrag.lastIndexOf(QLatin1Char('('));
+    const qsizetype zu = eintrag.lastIndexOf(QLatin1Char(')'));
+    const QString innen = auf >= 0 && zu > auf ? eintrag.mid(auf + 1, zu - auf - 1) : eintrag;
+    return innen.split(QRegularExpression(QStringLiteral("[\\s;,]+")), Qt::SkipEmptyParts);
+}
+
+QString StandardEndung(const QString& eintrag)
+{
+    const QString erstes = DateiMuster(eintrag).value(0);
+    if (!erstes.startsWith(QStringLiteral("*.")))
+        return {};
+    const QString endung = erstes.mid(2);
+    if (endung.isEmpty() || endung.contains(QLatin1Char('*')) || endung.contains(QLatin1Char('?')))
+        return {};
+    return endung;
+}
+
+QString DialogService::StartOrdner(const QString& folder) const
+{
+    const QString dokumente = win::SpecialFolder(win::Folder::Documents);
+    const QString ersatz = !m_letzterOrdner.isEmpty() && QFileInfo(m_letzterOrdner).isDir() ? m_letzterOrdner : dokumente;
+    if (folder.isEmpty())
+        return ersatz;
+    const QFileInfo info(folder);
+    // A bare name is preselected in the usual start folder.
+    if (info.isRelative() && !folder.contains(QLatin1Char('/')) && !folder.contains(QLatin1Char('\\')))
+        return QDir(ersatz).filePath(folder);
+    const bool istOrdner = info.isDir() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'));
+    const QString ordner = istOrdner ? folder : info.absolutePath();
+    const QString name = istOrdner ? QString() : info.fileName();
+    const QString programm = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    const bool programmOrdner = !programm.isEmpty() && QDir::cleanPath(ordner) == QDir::cleanPath(programm);
+    // The user's files are not in the program's folder; a path from another
+    // machine, or the root of a drive, leads nowhere useful.
+    if (programmOrdner || !QFileInfo(ordner).isDir() || QDir::cleanPath(ordner) == QDir::rootPath())
+        return name.isEmpty() ? ersatz : QDir(ersatz).filePath(name);
+    return folder;
+}
+
+void DialogService::merke(const QString& datei, bool istOrdner)
+{
+    if (datei.isEmpty())
+        return;
+    m_letzterOrdner = istOrdner ? datei : QFileInfo(datei).absolutePath();
+}
+
+QString DialogService::openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
+{
+    const QString datei = chooseOpenFile(parent, title, StartOrdner(folder), QtDateiFilter(filter));
+    merke(datei, false);
+    return datei;
+}
+
+QString DialogService::saveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
+{
+    const QString qt = QtDateiFilter(filter);
+    QString eintrag = qt.section(QStringLiteral(";;"), 0, 0);
+    QString datei = chooseSaveFile(parent, title, StartOrdner(folder), qt, eintrag);
+    if (datei.isEmpty())
+        return datei;
+    const QString endung = StandardEndung(eintrag);
+    if (!endung.isEmpty() && QFileInfo(datei).suffix().isEmpty())
+        datei += QLatin1Char('.') + endung;
+    merke(datei, false);
+    return datei;
+}
+
+QString DialogService::existingFolder(QWidget* parent, const QString& title, const QString& folder)
+{
+    const QString ordner = chooseFolder(parent, title, StartOrdner(folder));
+    merke(ordner, true);
+    return ordner;
 }
 
 void InstallGermanTranslations()
@@ -282,9 +419,9 @@ void ScriptedDialogs::showModeless(QWidget& window)
     m_asked.push_back(Asked{QStringLiteral("show"), window.windowTitle(), QString(), 0, window.objectName(), 0});
 }
 
-QString ScriptedDialogs::nextText(const QString& what, const QString& title)
+QString ScriptedDialogs::nextText(const QString& what, const QString& title, const QString& folder, const QString& filter)
 {
-    Asked a{what, title, QString(), 0, QString(), 0};
+    Asked a{what, title, QString(), 0, QString(), 0, folder, filter};
     QString result;
     if (const Answer* ans = next(what + QStringLiteral(": ") + title)) {
         if (auto* t = std::get_if<std::optional<QString>>(ans))
@@ -295,19 +432,20 @@ QString ScriptedDialogs::nextText(const QString& what, const QString& title)
     return result;
 }
 
-QString ScriptedDialogs::openFileName(QWidget*, const QString& title, const QString&, const QString&)
+QString ScriptedDialogs::chooseOpenFile(QWidget*, const QString& title, const QString& folder, const QString& filter)
 {
-    return nextText(QStringLiteral("open"), title);
+    return nextText(QStringLiteral("open"), title, folder, filter);
 }
 
-QString ScriptedDialogs::saveFileName(QWidget*, const QString& title, const QString&, const QString&)
+QString ScriptedDialogs::chooseSaveFile(QWidget*, const QString& title, const QString& folder, const QString& filter,
+                                        QString&)
 {
-    return nextText(QStringLiteral("save"), title);
+    return nextText(QStringLiteral("save"), title, folder, filter);
 }
 
-QString ScriptedDialogs::existingFolder(QWidget*, const QString& title, const QString&)
+QString ScriptedDialogs::chooseFolder(QWidget*, const QString& title, const QString& folder)
 {
-    return nextText(QStringLiteral("folder"), title);
+    return nextText(QStringLiteral("folder"), title, folder, QString());
 }
 
 std::optional<QString> ScriptedDialogs::inputText(QWidget*, const QString& title, const QString& label, const QString&)

@@ -6,11 +6,13 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 // Every message box, question, chooser, input box and modal window of the
@@ -62,7 +64,20 @@ struct Asked {
     unsigned buttons = 0;
     QString objectName; // of the modal window
     int result = 0;
+    QString folder; // where a chooser starts (a file path preselects that name)
+    QString filter; // a chooser's filter, in Qt's form
 };
+
+// File choosers take their filter in Qt's form "Name (*.a *.b);;Name (*.c)"
+// or in the Windows form "Name|*.a;*.b|Name|*.c"; this gives Qt's form, a
+// pattern text in a Windows name replaced by the patterns ("Alle Dateien
+// *.*|*.*" becomes "Alle Dateien (*)"). Qt's form passes unchanged.
+QString QtDateiFilter(const QString& filter);
+// The patterns of one entry of a filter in Qt's form ("*.csv", "*.txt").
+QStringList DateiMuster(const QString& eintrag);
+// The extension a saved name without one gets under a filter entry: that of
+// its first pattern when it names one ("*.csv" gives "csv"), else empty.
+QString StandardEndung(const QString& eintrag);
 
 class DialogService {
 public:
@@ -74,12 +89,33 @@ public:
     virtual int execModal(QDialog& dialog) = 0;
     // Shows a window that stays open beside the program (progress window).
     virtual void showModeless(QWidget& window) = 0;
-    // Choosers return the empty text when cancelled.
-    virtual QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) = 0;
-    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) = 0;
-    virtual QString existingFolder(QWidget* parent, const QString& title, const QString& folder) = 0;
+    // Choosers return the empty text when cancelled. The filter may be in
+    // either form (QtDateiFilter). folder is a folder or a file path whose
+    // name is preselected; an empty one, the program's folder and a folder
+    // that does not exist give the folder chosen last, or the documents
+    // folder. A saved name without an extension gets the one of the chosen
+    // filter entry (StandardEndung).
+    QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
+    QString saveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
+    QString existingFolder(QWidget* parent, const QString& title, const QString& folder);
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& label, const QString& text) = 0;
+
+    // Where a chooser starts (see above), and the folder chosen last.
+    QString StartOrdner(const QString& folder) const;
+    void SetLetzterOrdner(const QString& folder) { m_letzterOrdner = folder; }
+
+protected:
+    // The choosers proper: folder as StartOrdner gave it, the filter in
+    // Qt's form. A save chooser names the filter entry chosen in eintrag.
+    virtual QString chooseOpenFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) = 0;
+    virtual QString chooseSaveFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+                                   QString& eintrag) = 0;
+    virtual QString chooseFolder(QWidget* parent, const QString& title, const QString& folder) = 0;
+
+private:
+    void merke(const QString& datei, bool istOrdner);
+    QString m_letzterOrdner;
 };
 
 // The installed service (the real one unless a test installed another).
@@ -102,15 +138,24 @@ void InstallGermanTranslations();
 // Shortcut: a message box with the kind's title.
 int MessageDlg(const QString& text, MsgKind kind, unsigned buttons);
 
+// The file chooser the real service shows: start folder and preselected
+// name, the filter's entries, for saving the default extension of the
+// chosen entry and no overwrite question (callers ask in their own words).
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const QString& title, const QString& folder,
+                                            const QString& qtFilter, bool speichern);
+
 class RealDialogs final : public DialogService {
 public:
     int message(MsgKind kind, const QString& title, const QString& text, unsigned buttons) override;
     int execModal(QDialog& dialog) override;
     void showModeless(QWidget& window) override;
-    QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
-    QString saveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
-    QString existingFolder(QWidget* parent, const QString& title, const QString& folder) override;
     std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& label, const QString& text) override;
+
+protected:
+    QString chooseOpenFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
+    QString chooseSaveFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+                           QString& eintrag) override;
+    QString chooseFolder(QWidget* parent, const QString& title, const QString& folder) override;
 };
 
 // Answers in the order they were queued and records every question.
@@ -140,15 +185,18 @@ public:
     int message(MsgKind kind, const QString& title, const QString& text, unsigned buttons) override;
     int execModal(QDialog& dialog) override;
     void showModeless(QWidget& window) override;
-    QString openFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
-    QString saveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
-    QString existingFolder(QWidget* parent, const QString& title, const QString& folder) override;
     std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& label, const QString& text) override;
+
+protected:
+    QString chooseOpenFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
+    QString chooseSaveFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+                           QString& eintrag) override;
+    QString chooseFolder(QWidget* parent, const QString& title, const QString& folder) override;
 
 private:
     using Answer = std::variant<int, std::optional<QString>>;
     const Answer* next(const QString& what);
-    QString nextText(const QString& what, const QString& title);
+    QString nextText(const QString& what, const QString& title, const QString& folder, const QString& filter);
 
     std::deque<Answer> m_answers;
     Answer m_current;

@@ -35,7 +35,17 @@ void ListenZiehen::Verbinde(QListWidget* quelle, QListWidget* ziel)
 {
     beobachte(quelle);
     beobachte(ziel);
-    m_paare << std::make_pair(quelle, ziel);
+    m_paare << std::make_pair(QPointer<QListWidget>(quelle), QPointer<QListWidget>(ziel));
+}
+
+void ListenZiehen::Trennen()
+{
+    for (QListWidget* l : std::as_const(m_listen))
+        if (l)
+            l->viewport()->removeEventFilter(this);
+    m_listen.clear();
+    m_paare.clear();
+    m_druck = nullptr;
 }
 
 QMimeData* ListenZiehen::Daten(const QListWidget* quelle, int zeile)
@@ -48,7 +58,7 @@ QMimeData* ListenZiehen::Daten(const QListWidget* quelle, int zeile)
 QListWidget* ListenZiehen::listeVon(const QObject* viewport) const
 {
     for (QListWidget* l : m_listen)
-        if (l->viewport() == viewport)
+        if (l && l->viewport() == viewport)
             return l;
     return nullptr;
 }
@@ -68,7 +78,7 @@ std::pair<QListWidget*, int> ListenZiehen::quelleFuer(const QMimeData* daten, co
     bool ok = false;
     const int zeile = teile.at(1).toInt(&ok);
     for (const auto& [quelle, z] : m_paare)
-        if (z == ziel && quelle->objectName() == teile.at(0) && ok && zeile >= 0 && zeile < quelle->count() &&
+        if (quelle && z == ziel && quelle->objectName() == teile.at(0) && ok && zeile >= 0 && zeile < quelle->count() &&
             darfZiehen(quelle))
             return {quelle, zeile};
     return {nullptr, -1};
@@ -113,7 +123,7 @@ bool ListenZiehen::eventFilter(QObject* watched, QEvent* event)
             !darfZiehen(liste))
             break;
         const bool hatZiel = std::any_of(m_paare.begin(), m_paare.end(),
-                                         [liste](const auto& p) { return p.first == liste; });
+                                         [liste](const auto& p) { return p.first == liste && p.second; });
         if (!hatZiel)
             break;
         m_druck = nullptr;

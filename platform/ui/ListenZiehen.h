@@ -37,6 +37,9 @@ public:
     // event hands it over; false when it is not a row allowed there.
     bool Ablegen(QListWidget* ziel, const QMimeData* daten, const QPoint& pos);
 
+    // Stops watching the lists for good (their window is being destroyed).
+    void Trennen();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -50,8 +53,9 @@ private:
 
     Ablage m_ablage;
     Erlaubt m_erlaubt;
-    QList<std::pair<QListWidget*, QListWidget*>> m_paare;
-    QList<QListWidget*> m_listen;
+    QList<std::pair<QPointer<QListWidget>, QPointer<QListWidget>>> m_paare;
+    // A list may go before this object; its entry then reads null.
+    QList<QPointer<QListWidget>> m_listen;
     QPointer<QListWidget> m_druck; // list of the last left press on a row
     int m_druckZeile = -1;
     QPoint m_druckPos;

@@ -1,6 +1,8 @@
 #include "platform/ui/Picture.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <csetjmp>
@@ -116,16 +118,32 @@ QImage DecodeJpeg(const QByteArray& bytes, QString* error)
 
 QImage LoadPicture(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    auto fehler = [error](const QString& text) {
         if (error)
-            *error = file.errorString();
-        return {};
-    }
-    const QByteArray bytes = file.readAll();
+            *error = text;
+        return QImage();
+    };
+    // A device or a pipe named as a picture would be read for ever; a huge
+    // file would fill the memory before the decoder sees it.
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return fehler(info.exists() ? QStringLiteral("%1 ist keine Bilddatei.").arg(path)
+                                    : QStringLiteral("%1 gibt es nicht.").arg(path));
+    if (info.size() > kMaxPictureBytes)
+        return fehler(QStringLiteral("%1 ist zu groß für ein Bild.").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fehler(file.errorString());
+    // The file may have grown since it was looked at.
+    QByteArray bytes = file.read(kMaxPictureBytes + 1);
+    if (bytes.size() > kMaxPictureBytes)
+        return fehler(QStringLiteral("%1 ist zu groß für ein Bild.").arg(path));
     if (bytes.size() >= 3 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8 && uchar(bytes[2]) == 0xFF)
         return DecodeJpeg(bytes, error);
-    QImageReader reader(path);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QFileInfo(path).suffix().toLatin1());
+    reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
     if (image.isNull() && error)
         *error = reader.errorString();

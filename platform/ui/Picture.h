@@ -11,6 +11,11 @@ namespace ui {
 // Whether the file starts like a JPEG file (FF D8 FF), whatever its name.
 bool IsJpegFile(const QString& path);
 
+// Larger files are not read as pictures.
+inline constexpr qint64 kMaxPictureBytes = qint64(50) * 1024 * 1024;
+
+// Reads a picture only from a regular file of at most kMaxPictureBytes;
+// a device, a pipe, a folder or a larger file gives a null image.
 QImage LoadPicture(const QString& path, QString* error = nullptr);
 
 // Decodes JPEG bytes (the file's whole content).

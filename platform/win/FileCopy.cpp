@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStorageInfo>
 
@@ -63,6 +64,18 @@ bool openTemporary(QFile& out, const QString& target)
     return false;
 }
 
+// A copy killed before its rename leaves its temporary file behind; the
+// next copy of the same file removes it.
+void removeStaleTemporaries(const QString& target)
+{
+    const QFileInfo t(target);
+    const QRegularExpression stale(QStringLiteral("^%1\\.[0-9a-f]{8}~$").arg(QRegularExpression::escape(t.fileName())));
+    const QDir dir(t.absolutePath());
+    for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden))
+        if (stale.match(f).hasMatch())
+            QFile::remove(dir.filePath(f));
+}
+
 // Replaces the target in one step.
 bool renameOver(const QString& from, const QString& to)
 {
@@ -96,6 +109,7 @@ public:
         // Written under a temporary name, never under the real one: a
         // failure or a cancel removes it.
         QFile out;
+        removeStaleTemporaries(target);
         if (!openTemporary(out, target))
             return CopyResult::TargetFullOrProtected;
         auto discard = qScopeGuard([&] { out.remove(); });

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -20,15 +21,19 @@ bool failed(const QFileDevice& file, QString* error, const QString& why = {})
     return false;
 }
 
-// The bytes on the disk before they count as written: a full share may only
-// say so here. A file system without sync support is no failure.
-bool syncToDisk(QFileDevice& file)
+// The bytes on the disk before they count as written: a full disk or share
+// may only say so here. A file system without sync support is no failure.
+// Qt does not see this call, so the reason is the system's text.
+bool syncToDisk(QFileDevice& file, QString* why)
 {
 #ifdef Q_OS_UNIX
-    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != ENOTSUP)
+    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
         return false;
+    }
 #else
     Q_UNUSED(file);
+    Q_UNUSED(why);
 #endif
     return true;
 }
@@ -47,8 +52,10 @@ bool SaveToFile(const QString& path, const QByteArray& data, QString* error)
     // QSaveFile buffers, and an error of the last flush inside commit() goes
     // unseen there: it would rename a cut or empty file over the old one.
     // Every step is checked here, before the rename.
-    if (file.write(data) != data.size() || !file.flush() || !syncToDisk(file)) {
-        const QString why = file.errorString();
+    QString why;
+    if (file.write(data) != data.size() || !file.flush() || !syncToDisk(file, &why)) {
+        if (why.isEmpty())
+            why = file.errorString();
         file.cancelWriting();
         return failed(file, error, why);
     }

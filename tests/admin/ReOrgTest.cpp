@@ -1,16 +1,47 @@
 #include "admin/ReOrg.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+
+#include <iostream>
+
 
 #include "core/Globals.h"
 #include "core/TabellenSchema.h"
+#include "core/WartungsOrdner.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "tests/support/AndererProzess.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+constexpr const char* kAnderesProgramm = "MIRVELO_REORG_ANDERES";
+
+// The second program of the test below (skipped when run on its own): it
+// adds an address to the folder named in the environment.
+TEST(ReOrgAnderesProgramm, Post)
+{
+    const QString folder = qEnvironmentVariable(kAnderesProgramm);
+    if (folder.isEmpty())
+        GTEST_SKIP() << "the second program of ReOrgTest";
+    try {
+        db::Table t;
+        t.SetDatabaseName(folder);
+        t.SetTableName(QStringLiteral("KRDaten.db"));
+        t.Open();
+        t.Append();
+        t.FieldByName(QStringLiteral("Nachname")).SetAsString(QStringLiteral("Anderer"));
+        t.Post();
+        std::cout << "posted" << std::endl;
+    } catch (const db::DbError& e) {
+        std::cout << "refused " << e.text().toStdString() << std::endl;
+    }
+}
 
 class ReOrgTest : public ::testing::Test {
 protected:
@@ -163,5 +194,128 @@ TEST_F(ReOrgTest, FailureLeavesTheOldTableUntouched)
     EXPECT_TRUE(e.Meldung.startsWith(QStringLiteral("Fehlercode <4760>"))) << e.Meldung.toStdString();
     EXPECT_EQ(ReadTestFile(pfad), vorher);
 }
+
+class ReOrgSwapTest : public ReOrgTest {
+protected:
+    void SetUp() override
+    {
+        ReOrgTest::SetUp();
+        std::vector<QVariantMap> rows;
+        for (int i = 1; i <= 9; ++i)
+            rows.push_back({{QStringLiteral("Nachname"), QStringLiteral("Name%1").arg(i)},
+                            {QStringLiteral("Ort"), QStringLiteral("Ort %1").arg(i)}});
+        // Gaps in the numbers: the rebuilt table numbers 1, 2, 3.
+        Fill(TTabelle::Adressen, rows, {1, 5, 9});
+        m_alt = Rows(TTabelle::Adressen, {QStringLiteral("Nr"), QStringLiteral("Nachname")});
+    }
+    void TearDown() override { db::SetReplaceFaultHook({}); }
+
+    QList<QVariantMap> m_alt;
+};
+
+// A kill at each step of the swap: the next start's recovery leaves the
+// whole old table (it undoes also a swap that got past its last rename).
+TEST_F(ReOrgSwapTest, KillAtEachRenameLeavesTheOldTableAfterTheNextStart)
+{
+    for (const char* schritt : {"intent", "old krdaten.db", "new krdaten.db", "sync", "commit"}) {
+        SCOPED_TRACE(schritt);
+        db::SetReplaceFaultHook([&](const QString& s) {
+            if (s.compare(QLatin1String(schritt), Qt::CaseInsensitive) == 0)
+                throw db::ReplaceKilled{};
+        });
+        EXPECT_FALSE(ReOrgTabelle(m_folder, TTabelle::Adressen).Success);
+        db::SetReplaceFaultHook({});
+        EXPECT_TRUE(WartungNachAbbruch(m_folder)); // what the program start runs
+        EXPECT_FALSE(QFile::exists(m_folder + u'/' + db::Database::IntentFileName()));
+        EXPECT_FALSE(QDir(ReOrgTempFolder(m_folder)).exists());
+        EXPECT_EQ(Rows(TTabelle::Adressen, {QStringLiteral("Nr"), QStringLiteral("Nachname")}), m_alt);
+    }
+    // And the next run completes.
+    ASSERT_TRUE(ReOrgTabelle(m_folder, TTabelle::Adressen).Success);
+    EXPECT_EQ(Rows(TTabelle::Adressen, {QStringLiteral("Nr")}).back()[QStringLiteral("Nr")].toInt(), 3);
+}
+
+// Another program that posts while the rebuild copies is refused (the
+// table stays locked until the new one is in place) or its post is kept.
+TEST_F(ReOrgSwapTest, AnotherProgramsPostDuringTheRebuildIsRefusedOrKept)
+{
+    QString ausgabe;
+    db::SetReplaceFaultHook([&](const QString& s) {
+        if (s != QLatin1String("intent"))
+            return;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(kAnderesProgramm), m_folder);
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ReOrgAnderesProgramm.Post")});
+        p.waitForFinished(60000);
+        ausgabe = QString::fromUtf8(p.readAllStandardOutput());
+    });
+    const TReOrgErgebnis e = ReOrgTabelle(m_folder, TTabelle::Adressen);
+    ASSERT_TRUE(e.Success) << e.Meldung.toStdString() << e.Ursache.toStdString();
+    QStringList namen;
+    for (const QVariantMap& r : Rows(TTabelle::Adressen, {QStringLiteral("Nachname")}))
+        namen << r[QStringLiteral("Nachname")].toString();
+    ASSERT_TRUE(ausgabe.contains(QLatin1String("posted")) || ausgabe.contains(QLatin1String("refused")))
+        << ausgabe.toStdString();
+    EXPECT_EQ(ausgabe.contains(QLatin1String("posted")), namen.contains(QStringLiteral("Anderer"))) << ausgabe.toStdString();
+    EXPECT_TRUE(ausgabe.contains(QLatin1String("refused"))) << "the table is held for the whole rebuild";
+}
+
+#ifdef Q_OS_UNIX
+// A rebuild in a process whose files may not grow past a limit (as on a
+// disk that fills up): wherever the limit strikes, every address stays,
+// and success is reported only for a complete table.
+TEST_F(ReOrgTest, FileSizeLimitKeepsEveryAddress)
+{
+    std::vector<QVariantMap> rows;
+    for (int i = 0; i < 1500; ++i)
+        rows.push_back({{QStringLiteral("Nachname"), QStringLiteral("Nachname %1 mit etwas Text").arg(i)},
+                        {QStringLiteral("Vorname"), QStringLiteral("Vorname %1").arg(i * 7)},
+                        {QStringLiteral("Ort"), QStringLiteral("Ort %1").arg(i % 97)},
+                        {QStringLiteral("Bemerk"), QStringLiteral("Bemerkung %1 ").arg(i).repeated(8)}});
+    Fill(TTabelle::Adressen, rows);
+    // The size of a rebuilt table: the limits below strike while its rows
+    // are copied and while its indexes are built.
+    ASSERT_TRUE(ReOrgTabelle(m_folder, TTabelle::Adressen).Success);
+    const QString pfad = db::Database::ForFolder(m_folder)->TableFilePath(QStringLiteral("KRDaten.db"));
+    const qint64 groesse = QFileInfo(pfad).size();
+    const auto indizesDa = [&] {
+        auto db = db::Database::ForFolder(m_folder);
+        const QString t = QStringLiteral("KRDaten.db");
+        return db->HasTextIndex(t) && db->HasIndex(t, QStringLiteral("Geburtstag"))
+               && db->HasIndex(t, QStringLiteral("Nachname"), true) && db->HasOrderIndex(t, QStringLiteral("Ort"));
+    };
+    ASSERT_TRUE(indizesDa());
+    const auto namen = [&] {
+        QStringList n;
+        for (const QVariantMap& r : Rows(TTabelle::Adressen, {QStringLiteral("Nachname")}))
+            n << r[QStringLiteral("Nachname")].toString();
+        return n;
+    };
+    const QStringList vorher = namen();
+    ASSERT_EQ(vorher.size(), 1500);
+    int fehlgeschlagen = 0;
+    for (const double anteil : {0.3, 0.6, 0.75, 0.85, 0.9, 0.95, 0.98, 1.5}) {
+        SCOPED_TRACE(anteil);
+        const QByteArray alt = ReadTestFile(pfad);
+        const QByteArray antwort = MitDateigroessenGrenze(qint64(double(groesse) * anteil), [&] {
+            return QByteArray(ReOrgTabelle(m_folder, TTabelle::Adressen).Success ? "1" : "0");
+        });
+        const char ok = antwort.isEmpty() ? '?' : antwort.at(0);
+        ASSERT_TRUE(ok == '0' || ok == '1') << ok;
+        WartungNachAbbruch(m_folder);
+        EXPECT_EQ(namen(), vorher);
+        // Whole, indexes included.
+        EXPECT_NO_THROW(db::Database::ForFolder(m_folder)->CheckTableThorough(QStringLiteral("KRDaten.db")));
+        EXPECT_TRUE(indizesDa());
+        if (ok == '0') {
+            ++fehlgeschlagen;
+            EXPECT_EQ(ReadTestFile(pfad), alt) << "a failed rebuild leaves the old file";
+        }
+    }
+    EXPECT_GE(fehlgeschlagen, 5);
+}
+#endif
 
 } // namespace

@@ -4,8 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
+#include <functional>
+
 #include "core/TabellenSchema.h"
+#include "core/WartungsOrdner.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "tests/support/AndererProzess.h"
@@ -202,5 +208,164 @@ TEST_F(RestoreTest, TableHeldByAnotherProgramLeavesEveryFileUnchanged)
     EXPECT_EQ(Stand(), vorher);
 }
 #endif
+
+// Changes a backed-up table behind the program's back.
+void RohesSql(const QString& datei, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &db), SQLITE_OK);
+    char* fehler = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &fehler);
+    EXPECT_EQ(rc, SQLITE_OK) << (fehler ? fehler : "");
+    sqlite3_free(fehler);
+    sqlite3_close(db);
+}
+
+// A backup that is not what the program wrote is refused with the file
+// named, and the data folder stays as it was.
+TEST_F(RestoreTest, RefusesForeignOrAlteredFilesNamingThem)
+{
+    const QString krdaten = m_backup + u'/' + QDir(m_backup).entryList({QStringLiteral("krdaten.db")}, QDir::Files).at(0);
+    const QString mitManifest = m_roots.path(QStringLiteral("sicherung"));
+    QDir().mkpath(mitManifest);
+    const struct {
+        const char* fall;
+        const char* datei; // named in the reason
+        std::function<QStringList()> quellen;
+    } faelle[] = {
+        {"fremde Spalten", "KRDaten",
+         [&] {
+             QFile::remove(krdaten);
+             db::Database::ForFolder(m_backup)->ExecSQL(
+                 QStringLiteral("CREATE TABLE \"KRDaten.db\" (Nr AUTOINC, Nachname CHARACTER(40), Ort CHARACTER(50), "
+                                "PRIMARY KEY(Nr))"));
+             return Quellen();
+         }},
+        {"Trigger", "KRDaten",
+         [&] {
+             RohesSql(krdaten, "CREATE TRIGGER Bereinigen AFTER INSERT ON KRDaten BEGIN "
+                               "DELETE FROM KRDaten WHERE Nr <> new.Nr; END");
+             return Quellen();
+         }},
+        {"Trigger unter dem Namen des Textindex", "KRDaten",
+         [&] {
+             RohesSql(krdaten, "DROP TRIGGER KRDaten_mvtext_ai; CREATE TRIGGER KRDaten_mvtext_ai AFTER INSERT ON "
+                               "KRDaten BEGIN DELETE FROM KRDaten WHERE Nr <> new.Nr; END");
+             return Quellen();
+         }},
+        {"Sicht", "KRDaten",
+         [&] {
+             RohesSql(krdaten, "CREATE VIEW Alle AS SELECT * FROM KRDaten");
+             return Quellen();
+         }},
+        {"Sicht statt Tabelle", "KRDaten",
+         [&] {
+             QFile::remove(krdaten);
+             RohesSql(krdaten, "CREATE TABLE Echt (Nr INTEGER PRIMARY KEY, Nachname TEXT); "
+                               "CREATE VIEW KRDaten AS SELECT * FROM Echt");
+             return Quellen();
+         }},
+        {"fremde Tabelle", "Fremd.db",
+         [&] {
+             db::Database::ForFolder(m_backup)->ExecSQL(QStringLiteral("CREATE TABLE \"Fremd.db\" (Nr AUTOINC, PRIMARY KEY(Nr))"));
+             return Quellen();
+         }},
+#ifdef Q_OS_UNIX
+        {"Verknüpfung", "Anreden.dat",
+         [&] {
+             QFile::remove(m_backup + QStringLiteral("/Anreden.dat"));
+             WriteTestFile(m_roots.path(QStringLiteral("anderswo.txt")), "fremd\n");
+             QFile::link(m_roots.path(QStringLiteral("anderswo.txt")), m_backup + QStringLiteral("/Anreden.dat"));
+             return Quellen();
+         }},
+#endif
+        {"fehlende Datei", "Fehlt.dat", [&] { return Quellen() << m_backup + QStringLiteral("/Fehlt.dat"); }},
+        {"gekipptes Byte", "KRDaten",
+         [&] {
+             // The manifest of a backup made by the program, then one letter
+             // of a record changed: SQLite's checks cannot see that.
+             EXPECT_EQ(SichereDateien(Quellen(), mitManifest), 0);
+             const QString kopie = mitManifest + u'/' + QFileInfo(krdaten).fileName();
+             QByteArray bytes = ReadTestFile(kopie);
+             const qsizetype stelle = bytes.indexOf("Gesichert");
+             EXPECT_GT(stelle, 0);
+             bytes[stelle] = 'X';
+             WriteTestFile(kopie, bytes);
+             QStringList q;
+             for (const QString& f : QDir(mitManifest).entryList({QStringLiteral("*.db"), QStringLiteral("*.dat")}, QDir::Files))
+                 q << mitManifest + u'/' + f;
+             return q;
+         }},
+    };
+    const auto vorher = Stand();
+    const QByteArray original = ReadTestFile(krdaten);
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        WriteTestFile(krdaten, original);
+        WriteTestFile(m_backup + QStringLiteral("/Anreden.dat"), "gesichert\n");
+        const QStringList quellen = f.quellen();
+        const TRestoreErgebnis e = RestoreDateien(quellen, m_daten);
+        EXPECT_NE(e.Result, 0);
+        EXPECT_TRUE(e.Ursache.contains(QLatin1String(f.datei), Qt::CaseInsensitive)) << e.Ursache.toStdString();
+        EXPECT_TRUE(Stand() == vorher) << "the data folder is unchanged";
+        EXPECT_EQ(Nachname(), QStringLiteral("Alt"));
+        for (const QString& d : QDir(m_backup).entryList(QDir::Files | QDir::System))
+            if (d.compare(QLatin1String("krdaten.db"), Qt::CaseInsensitive) == 0 || d == QLatin1String("Fremd.db")
+                || d == QLatin1String("Anreden.dat"))
+                QFile::remove(m_backup + u'/' + d);
+    }
+}
+
+// A backup made by the program restores with its manifest checked; the
+// temporary file a killed backup left goes with the next backup.
+TEST_F(RestoreTest, BackupWithManifestRestores)
+{
+    const QString sicherung = m_roots.path(QStringLiteral("sicherung"));
+    QDir().mkpath(sicherung);
+    WriteTestFile(sicherung + QStringLiteral("/KRDaten.DB.0a1b2c3d~"), QByteArray(1000, 'x'));
+    ASSERT_EQ(SichereDateien(Quellen(), sicherung), 0);
+    EXPECT_FALSE(QFile::exists(sicherung + QStringLiteral("/KRDaten.DB.0a1b2c3d~")));
+    EXPECT_TRUE(ReadTestFile(sicherung + u'/' + ManifestDatei()).contains("anreden.dat"));
+    QStringList quellen;
+    for (const QString& f : QDir(sicherung).entryList({QStringLiteral("*.db"), QStringLiteral("*.dat")}, QDir::Files))
+        quellen << sicherung + u'/' + f;
+    const TRestoreErgebnis e = RestoreDateien(quellen, m_daten);
+    ASSERT_EQ(e.Result, 0) << e.Ursache.toStdString();
+    EXPECT_EQ(Nachname(), QStringLiteral("Gesichert"));
+}
+
+// A kill at each step of the swap (four tables and a pick list): after the
+// recovery of the next start the data folder holds the whole old set.
+TEST_F(RestoreTest, KillAtEachStepLeavesTheOldSetAfterTheNextStart)
+{
+    const auto vorher = Stand();
+    int schritte = 0;
+    for (int k = 0;; ++k) {
+        SCOPED_TRACE(k);
+        int n = 0;
+        bool getoetet = false;
+        db::SetReplaceFaultHook([&](const QString&) {
+            if (n++ == k) {
+                getoetet = true;
+                throw db::ReplaceKilled{};
+            }
+        });
+        try {
+            (void)RestoreDateien(Quellen(), m_daten);
+        } catch (const db::ReplaceKilled&) {
+        }
+        db::SetReplaceFaultHook({});
+        RestoreAufraeumenAbwarten();
+        if (!getoetet)
+            break; // past the last step: the restore completed
+        ++schritte;
+        EXPECT_TRUE(WartungNachAbbruch(m_daten)); // what the program start runs
+        EXPECT_EQ(Stand(), vorher);
+        EXPECT_EQ(Nachname(), QStringLiteral("Alt"));
+        EXPECT_FALSE(QDir(RestoreTempFolder(m_daten)).exists());
+    }
+    EXPECT_EQ(schritte, 1 + 2 * 5 + 2); // record, two renames per file, sync, commit
+    EXPECT_EQ(Nachname(), QStringLiteral("Gesichert"));
+}
 
 } // namespace

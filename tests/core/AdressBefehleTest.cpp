@@ -85,6 +85,12 @@ TEST_F(AdressBefehleTest, ReplacementCountsWhatWasSetAndWhatIsNew)
     EXPECT_TRUE(text.contains(QStringLiteral("Bei  2 von 3  Adressen wurde im Datenfeld  STATUS"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\"Kunde\"  neu gesetzt."))) << text.toStdString();
     EXPECT_TRUE(ErsetzenZusammenfassung(e, 1, QStringLiteral("Status"), QString()).contains(u"  Adresse war"));
+    // Values with "%" signs stay as typed.
+    for (const QString wert : {QStringLiteral("%1"), QStringLiteral("Stra%C3%9Fe %9F"), QStringLiteral("Straße 100%")}) {
+        const QString mit = ErsetzenZusammenfassung(e, 3, QStringLiteral("%2 Feld"), wert);
+        EXPECT_EQ(mit.count(QStringLiteral("\"") + wert + QStringLiteral("\"")), 2) << mit.toStdString();
+        EXPECT_TRUE(mit.contains(QStringLiteral("Bei  2 von 3  Adressen wurde im Datenfeld  %2 FELD"))) << mit.toStdString();
+    }
 }
 
 TEST_F(AdressBefehleTest, ABirthdaySetsItsShadowFieldsAndAnEmptyValueClearsThem)

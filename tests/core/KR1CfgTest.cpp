@@ -102,7 +102,10 @@ TEST_F(KR1CfgTest, FirstStartGivesTheDefaults)
     EXPECT_EQ(ENVPos.FormatIndex, -1);
     EXPECT_EQ(ENVPos.Zusatz.FontSize, 16);
     EXPECT_EQ(ENVPos.Grafik.Height, 30);
-    EXPECT_EQ(BackupRestore.BackupPath, QDir::toNativeSeparators(QDir::rootPath()));
+    // Backups start in the documents folder, never in the file-system root.
+    const QString dokumente = QDir::toNativeSeparators(win::SpecialFolder(win::Folder::Documents));
+    EXPECT_EQ(BackupRestore.BackupPath, dokumente);
+    EXPECT_EQ(BackupRestore.RestorePath, dokumente);
     EXPECT_EQ(BackupRestore.Quelle, BackupRestore.BackupPath);
     EXPECT_EQ(ExportPfad.size(), 16);
     EXPECT_EQ(ImportPfad.size(), 8);
@@ -193,6 +196,13 @@ TEST_F(KR1CfgTest, CheckedAndDerivedValues)
         ReadKR1Cfg();
         EXPECT_EQ(Vorausschau.Tage, f.tage) << f.text;
     }
+    // The look-back days size a list: 0..10, anything else reads as 0.
+    const struct { const char* text; int tage; } rueck[] = {{"10", 10}, {"11", 0}, {"2147483647", 0}, {"-1", 0}, {"3", 3}};
+    for (const auto& f : rueck) {
+        schreibeDatei(QStringLiteral("[VORAUSSCHAU]\r\nTageR=%1\r\n").arg(QLatin1String(f.text)));
+        ReadKR1Cfg();
+        EXPECT_EQ(Vorausschau.TageR, f.tage) << f.text;
+    }
 
     schreibeDatei(QStringLiteral("[FARBSCHEMA]\r\nFarbschema=System\r\nHintergrund=1\r\nSchriftfarbe=2\r\n"
                                  "[AAPOS]\r\nTrennzeichen=/\r\n[KRSTART]\r\nCloseTime=45\r\n"
@@ -271,6 +281,26 @@ TEST_F(KR1CfgTest, LocationFollowsLocalIni)
     }
     LocalIni = 0;
     EXPECT_EQ(KR1CfgPfad(), QStringLiteral("KR1Cfg.ini"));
+    // A folder not known yet is never the file-system root: the file goes
+    // to the Windows folder as with location 0.
+    ProgPath.clear();
+    LocalIni = 1;
+    EXPECT_EQ(KR1CfgPfad(), QStringLiteral("KR1Cfg.ini"));
+    LocalIni = 0;
+}
+
+TEST_F(KR1CfgTest, ARootAsBackupFolderMeansTheDocumentsFolder)
+{
+    const QString dokumente = QDir::toNativeSeparators(win::SpecialFolder(win::Folder::Documents));
+    const struct { const char* gespeichert; QString erwartet; } faelle[] = {
+        {"C:\\", dokumente}, {"/", dokumente}, {"d:", dokumente}, {"/srv/sicherung", QStringLiteral("/srv/sicherung")}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.gespeichert);
+        schreibeDatei(QStringLiteral("[BACKUP]\r\nBackupPath=%1\r\nRestorePath=%1\r\n").arg(QLatin1String(f.gespeichert)));
+        ReadKR1Cfg();
+        EXPECT_EQ(BackupRestore.BackupPath, f.erwartet);
+        EXPECT_EQ(BackupRestore.RestorePath, f.erwartet);
+    }
 }
 
 TEST_F(KR1CfgTest, WriteFailureIsReportedAndTheOldFileStays)

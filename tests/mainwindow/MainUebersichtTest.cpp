@@ -1,4 +1,5 @@
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QDialog>
 #include <QListWidget>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include "core/TerminReminderU.h"
 #include "mainwindow/MainUebersicht.h"
 #include "overview/DaMoDetail.h"
+#include "overview/JahrestagSucheForm.h"
 #include "overview/SternzeichenForm.h"
 #include "platform/win/Clock.h"
 #include "tests/mainwindow/MainWindowFixture.h"
@@ -601,6 +603,88 @@ TEST_F(MainUebersichtTest, EventFontNameListPrintAndProgress)
     EXPECT_TRUE(gezeigt);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(ProgressF);
+}
+
+// The year overview in the shown window comes in parts: the first page at
+// once, the rest from the event loop. Whole, it is the page written at once;
+// saving completes it first, and a new page drops what was left.
+TEST_F(MainUebersichtTest, YearOverviewInPartsIsTheWholePage)
+{
+    const QString folder = ordner();
+    for (int i = 0; i < 40; ++i) {
+        db::Query q;
+        q.SetDatabaseName(folder);
+        q.SQL().SetText(QStringLiteral("INSERT INTO krdaten.db (Nachname, Vorname, Anrede, Email, Geburtstag, GBS, GBSi) "
+                                       "VALUES (:n, 'Eva', 'Frau', :e, :d, :s, :i)"));
+        const QDate geburt(1950 + i, 1 + i % 12, 1 + (i * 7) % 28);
+        q.SetParam(QStringLiteral("n"), QStringLiteral("Name%1").arg(i));
+        q.SetParam(QStringLiteral("e"), i % 3 ? QString() : QStringLiteral("eva%1@example.org").arg(i));
+        q.SetParam(QStringLiteral("d"), geburt);
+        q.SetParam(QStringLiteral("s"), DateToStrDE(geburt));
+        q.SetParam(QStringLiteral("i"), DayIndex2000(DateToStrDE(geburt)));
+        q.ExecSQL();
+    }
+    EreignisAusgabe.Flinkfass = true;
+    EreignisAusgabe.SetEreignisLinks = true;
+    starten();
+    Listen.EreignistextListe[0] = QStringLiteral("<Name> <E-Mail>");
+    TKRDetail& detail = *m_programm.DetailModul;
+    struct Zurueck {
+        ~Zurueck() { TKRDetail::SetJahresTeile(400, 40); }
+    } zurueck;
+    m_dialogs.onModal(QStringLiteral("JahrestagSucheF"), [](QDialog& d) {
+        auto& form = static_cast<TJahrestagSucheF&>(d);
+        form.CBFeld2->setCurrentIndex(0);
+        form.CBEdit2->setCurrentText(QStringLiteral("2024"));
+        form.BBOkClick();
+    });
+    const auto jahresuebersicht = [&] {
+        seite().miJahrestag1Click();
+        const bool teile = detail.SeiteUnvollstaendig();
+        for (int i = 0; i < 1000 && detail.SeiteUnvollstaendig(); ++i)
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(detail.SeiteUnvollstaendig());
+        return std::make_pair(teile, uebersicht()->document()->toHtml());
+    };
+
+    TKRDetail::SetJahresTeile(100000, 40);
+    const auto [ganzInTeilen, ganz] = jahresuebersicht();
+    EXPECT_FALSE(ganzInTeilen);
+    ASSERT_TRUE(ganz.contains(QStringLiteral("NAME39")));
+    ASSERT_TRUE(ganz.contains(QStringLiteral("eva0@example.org")));
+
+    TKRDetail::SetJahresTeile(5, 0);
+    seite().miJahrestag1Click();
+    ASSERT_TRUE(detail.SeiteUnvollstaendig());
+    EXPECT_TRUE(uebersicht()->isEnabled());
+    EXPECT_TRUE(ProgressF);
+    EXPECT_LT(uebersicht()->document()->blockCount(), 60);
+    for (int i = 0; i < 1000 && detail.SeiteUnvollstaendig(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(uebersicht()->document()->toHtml(), ganz);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ProgressF);
+
+    // Saved while parts are missing: the file holds the whole page.
+    seite().miJahrestag1Click();
+    ASSERT_TRUE(detail.SeiteUnvollstaendig());
+    const QString rtf = m_roots.path(QStringLiteral("docs/jahr"));
+    m_dialogs.answerText(rtf);
+    seite().miSpeichernunter1Click();
+    EXPECT_FALSE(detail.SeiteUnvollstaendig());
+    EXPECT_TRUE(ReadTestFile(rtf + QStringLiteral(".rtf")).contains("NAME39"));
+    EXPECT_EQ(uebersicht()->document()->toHtml(), ganz);
+
+    // A new page replaces the rest.
+    seite().miJahrestag1Click();
+    ASSERT_TRUE(detail.SeiteUnvollstaendig());
+    seite().miEreignisse1Click();
+    EXPECT_FALSE(detail.SeiteUnvollstaendig());
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    const QString text = uebersicht()->document()->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Ereignisübersicht für den Berichtszeitraum")));
+    EXPECT_FALSE(text.contains(QStringLiteral("NAME39")));
 }
 
 } // namespace

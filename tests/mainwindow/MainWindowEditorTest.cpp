@@ -103,6 +103,15 @@ TEST_F(MainWindowTest, PictureOfTheAddress)
     EXPECT_EQ(e.BildPanelCaption->text(), QStringLiteral("Bild kann nicht angezeigt werden!"));
     w.ShowBild(folder + QStringLiteral("/fehlt.jpg"));
     EXPECT_EQ(e.BildPanelCaption->text(), QStringLiteral("Bild kann nicht angezeigt werden!"));
+    // A device or a pipe as the picture: no picture, the text, no hang.
+    const QStringList feindlich = HostileFilePaths(folder + QStringLiteral("/feindlich"));
+    for (const QString& pfad : feindlich) {
+        w.ShowBild(pfad);
+        EXPECT_EQ(e.BildPanelCaption->text(), QStringLiteral("Bild kann nicht angezeigt werden!"));
+        m_dialogs.answerText(pfad).answer(ui::mrOk);
+        w.SPBildpfadClick();
+        EXPECT_EQ(m_dialogs.asked().back().text, QStringLiteral("Fehlercode <870>: Bild kann nicht geöffnet werden!"));
+    }
 
     // Choosing a broken file changes nothing; a good one goes into the record.
     m_dialogs.answerText(kaputt).answer(ui::mrOk);

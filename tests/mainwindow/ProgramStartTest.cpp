@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "mainwindow/SplashForm.h"
 #include "platform/ipc/WindowMessages.h"
 #include "tests/support/TestSupport.h"
@@ -83,16 +85,22 @@ TEST(ProgramStart, DevelopmentEnvironmentAllowsSecondCopy)
     EXPECT_FALSE(HandOverToRunningCopy());
 }
 
+// Shows the list and waits until it has the keyboard focus.
+bool fokussiert(QListWidget& list)
+{
+    list.show();
+    list.setFocus();
+    QApplication::setActiveWindow(&list);
+    return waitUntil([&] { return QApplication::focusWidget() == &list; }, 2000);
+}
+
 TEST(ProgramStart, WheelMovesOneRowPerNotch)
 {
     QListWidget list;
     for (int i = 0; i < 50; ++i)
         list.addItem(QString::number(i));
     list.setCurrentRow(10);
-    list.show();
-    list.setFocus();
-    QApplication::setActiveWindow(&list);
-    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &list; }, 2000));
+    ASSERT_TRUE(fokussiert(list));
 
     AppMessage filter;
     qApp->installEventFilter(&filter);
@@ -106,6 +114,29 @@ TEST(ProgramStart, WheelMovesOneRowPerNotch)
     sendWheel(list.viewport(), 60);
     EXPECT_EQ(list.currentRow(), 8);
     qApp->removeEventFilter(&filter);
+}
+
+// A control whose key handler fails, as a grid over a damaged table does.
+class WirftBeiTaste : public QListWidget {
+protected:
+    void keyPressEvent(QKeyEvent*) override { throw std::runtime_error("database disk image is malformed"); }
+};
+
+TEST(ProgramStart, AFailingKeyHandlerUnderTheWheelIsReportedNotFatal)
+{
+    TestRoots roots;
+    TestDialogs dialogs;
+    dialogs.answer(ui::mrOk);
+    WirftBeiTaste list;
+    list.addItem(QStringLiteral("a"));
+    ASSERT_TRUE(fokussiert(list));
+
+    AppMessage filter;
+    qApp->installEventFilter(&filter);
+    EXPECT_NO_THROW(sendWheel(list.viewport(), -120));
+    qApp->removeEventFilter(&filter);
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_TRUE(dialogs.asked().front().text.contains(QStringLiteral("database disk image is malformed")));
 }
 
 TEST(ProgramStart, SplashClosesOnShiftEscOnly)

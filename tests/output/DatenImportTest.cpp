@@ -16,6 +16,7 @@
 #include "output/ImportFehlerForm.h"
 #include "output/TransferArten.h"
 #include "platform/db/Query.h"
+#include "platform/win/SpecialFolders.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -54,6 +55,16 @@ TEST_F(DatenImportTest, TheAppointmentImportPausesTheReminder)
         d.reject();
     });
     RunImport(TransferArt::Termine, nullptr);
+    // The chooser started in the documents folder and listed the file
+    // under its first filter entry.
+    const ui::Asked& wahl = m_dialogs.asked().front();
+    ASSERT_EQ(wahl.what, QStringLiteral("open"));
+    EXPECT_EQ(wahl.folder, win::SpecialFolder(win::Folder::Documents));
+    EXPECT_FALSE(wahl.filter.contains(QLatin1Char('|'))) << wahl.filter.toStdString();
+    EXPECT_TRUE(QDir(wahl.folder)
+                    .entryList(ui::DateiMuster(wahl.filter.section(QStringLiteral(";;"), 0, 0)), QDir::Files)
+                    .contains(QStringLiteral("termine.csv")))
+        << wahl.filter.toStdString();
     EXPECT_FALSE(liefWaehrend);
     EXPECT_TRUE(modul->TTReminder->isActive());
     EXPECT_FALSE(modul->QTReminder.Active());

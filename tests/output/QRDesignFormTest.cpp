@@ -340,3 +340,38 @@ TEST_F(DesignerTest, Screenshot)
     f.show();
     EXPECT_TRUE(f.grab().save(ordner + QStringLiteral("/designer.png")));
 }
+
+// Values holding "%" signs, umlauts and brackets (encoded as "%C3%9F",
+// "%5B") are written as they are and read back exactly.
+TEST_F(DesignerTest, ValuesWithPercentSignsAndUmlautsSurviveSavingAndOpening)
+{
+    TReportEntwurf e = NeuerEntwurf(QStringLiteral("Stra%1e 100% %9F"));
+    const QString werte[] = {QStringLiteral("Straße"), QStringLiteral("%1 und %9F"), QStringLiteral("Stra%C3%9Fe")};
+    int i = 0;
+    for (const QString& w : werte) {
+        TEntwurfElement el{report::ElementKind::Field, w + QString::number(i), QRectF(1.5, 2, 40, 5), w};
+        el.fontName = QStringLiteral("Nimbus Sans [UKWN] %1");
+        el.fontSize = 11 + i++;
+        el.color = QColor(0, 128, 255);
+        e.baender[1].elements.push_back(el);
+    }
+    const QString datei = QDir(DBPath).filePath(QStringLiteral("strasse.qr2"));
+    QString fehler;
+    ASSERT_TRUE(SaveEntwurf(datei, e, &fehler)) << fehler.toStdString();
+    TQRDesignF f;
+    ASSERT_TRUE(f.OeffneReport(datei));
+    const TReportEntwurf& g = f.Entwurf();
+    EXPECT_EQ(g.titel, e.titel);
+    ASSERT_EQ(g.baender[1].elements.size(), e.baender[1].elements.size());
+    for (size_t k = 0; k < e.baender[1].elements.size(); ++k) {
+        const TEntwurfElement& a = e.baender[1].elements[k];
+        const TEntwurfElement& b = g.baender[1].elements[k];
+        SCOPED_TRACE(a.text.toStdString());
+        EXPECT_EQ(b.name, a.name);
+        EXPECT_EQ(b.text, a.text);
+        EXPECT_EQ(b.fontName, a.fontName);
+        EXPECT_EQ(b.fontSize, a.fontSize);
+        EXPECT_EQ(b.mm, a.mm);
+        EXPECT_EQ(b.color, a.color);
+    }
+}

@@ -3,8 +3,14 @@
 #include <QString>
 
 #ifdef Q_OS_UNIX
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <functional>
+
+#include <QByteArray>
 
 #include "platform/db/Query.h"
 
@@ -56,4 +62,38 @@ private:
     int m_release[2] = {-1, -1};
     bool m_holds = false;
 };
+// Runs arbeit in a forked child whose files may not grow past grenze bytes
+// (as on a disk that fills up: a write past it fails, the signal is
+// ignored) and returns what arbeit returned. Call it while this process
+// has no table of the folder open.
+inline QByteArray MitDateigroessenGrenze(qint64 grenze, const std::function<QByteArray()>& arbeit)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipe[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {rlim_t(grenze), rlim_t(grenze)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        QByteArray antwort;
+        try {
+            antwort = arbeit();
+        } catch (...) {
+            antwort = "exception";
+        }
+        (void)!::write(pipe[1], antwort.constData(), size_t(antwort.size()));
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    QByteArray antwort;
+    char puffer[4096];
+    for (ssize_t n; (n = ::read(pipe[0], puffer, sizeof puffer)) > 0;)
+        antwort.append(puffer, n);
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return antwort;
+}
 #endif

@@ -10,6 +10,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include "platform/ui/ListenZiehen.h"
 #include "platform/win/Clock.h"
 
@@ -56,6 +60,20 @@ void WriteTestFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     f.write(bytes);
+}
+
+QStringList HostileFilePaths(const QString& folder)
+{
+    QStringList pfade;
+    if (QFileInfo::exists(QStringLiteral("/dev/zero")))
+        pfade << QStringLiteral("/dev/zero");
+#ifdef Q_OS_UNIX
+    const QString fifo = folder + QStringLiteral("/fifo.jpg");
+    QDir().mkpath(folder);
+    if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 || QFileInfo(fifo).exists())
+        pfade << fifo;
+#endif
+    return pfade;
 }
 
 QByteArray ReadTestFile(const QString& path)

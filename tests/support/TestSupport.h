@@ -58,6 +58,11 @@ void DropListRow(QListWidget* quelle, int zeile, QListWidget* ziel, int zielZeil
 void WriteTestFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadTestFile(const QString& path);
 
+// Paths that name no regular file but can be opened for reading: a device
+// that never ends (/dev/zero) and a pipe without writer in folder (made
+// here). Reading either whole would hang or fill the memory.
+QStringList HostileFilePaths(const QString& folder);
+
 // Readable QString and date values in assertion messages.
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

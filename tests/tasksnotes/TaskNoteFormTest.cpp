@@ -40,6 +40,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/HintPanel.h"
 #include "platform/win/Clock.h"
+#include "platform/win/IniFile.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -484,7 +485,8 @@ TEST_P(TaskNoteFormTest, PickListEditorChangesTheKindsOwnList)
     f.reject();
     const QString datei = DBPath + (GetParam() == 2 ? QStringLiteral("/TaskZusatz3.dat") : QStringLiteral("/NoteZusatz3.dat"));
     EXPECT_TRUE(QFile::exists(datei));
-    EXPECT_TRUE(QFile::exists(GetParam() == 2 ? TaskCfgPfad(DBPath) : NoteCfgPfad(DBPath)));
+    // Where the INI functions put it (the program folder is not set here).
+    EXPECT_TRUE(win::IniFile(GetParam() == 2 ? TaskCfgPfad(DBPath) : NoteCfgPfad(DBPath)).exists());
 }
 
 TEST_P(TaskNoteFormTest, MenusFollowTheWindowState)

@@ -333,6 +333,22 @@ TEST_F(AdressViewerFormTest, PostalAddressToTheClipboardTakesTheStoredLines)
                                                       "in die Windows-Zwischenablage kopiert.")});
 }
 
+TEST_F(AdressViewerFormTest, ADeviceOrAPipeAsPictureShowsTheText)
+{
+    const QStringList pfade = HostileFilePaths(m_roots.path(QStringLiteral("feindlich")));
+    ASSERT_FALSE(pfade.isEmpty());
+    m_dialogs->onModal(QStringLiteral("TAdressViewerF"), [&](QDialog& d) {
+        d.show();
+        auto& f = static_cast<TAdressViewerF&>(d);
+        for (const QString& pfad : pfade) {
+            SCOPED_TRACE(pfad.toStdString());
+            f.ShowBild(pfad);
+            EXPECT_EQ(f.Editor().BildPanelCaption->text(), QStringLiteral("Bild kann nicht angezeigt werden!"));
+        }
+    });
+    EXPECT_TRUE(OpenAdressViewer(nullptr));
+}
+
 TEST_F(AdressViewerFormTest, MissingFolderOpensNothing)
 {
     AdressViewerVerwaltung.DBPfad = m_roots.path(QStringLiteral("weg"));

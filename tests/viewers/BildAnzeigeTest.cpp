@@ -34,14 +34,18 @@ TEST(BildAnzeige, UnreadablePictureShowsThePanelText)
     TestRoots roots;
     const QString datei = roots.path(QStringLiteral("kaputt.jpg"));
     WriteTestFile(datei, "\xFF\xD8\xFFkein Bild");
-    TBildAnzeigeF f;
-    f.BildDatei = datei;
-    f.show();
-    auto* text = f.findChild<QLabel*>(QStringLiteral("BildPanelCaption"));
-    EXPECT_TRUE(text->isVisible());
-    EXPECT_EQ(text->text(), QStringLiteral("Bild kann nicht angezeigt werden!"));
-    EXPECT_FALSE(f.PMImage1->isVisible());
-    f.Kopieren1Click(); // nothing loaded: nothing happens
+    // A device or a pipe named as the picture shows the text too, at once.
+    for (const QString& pfad : QStringList{datei} + HostileFilePaths(roots.root())) {
+        SCOPED_TRACE(pfad.toStdString());
+        TBildAnzeigeF f;
+        f.BildDatei = pfad;
+        f.show();
+        auto* text = f.findChild<QLabel*>(QStringLiteral("BildPanelCaption"));
+        EXPECT_TRUE(text->isVisible());
+        EXPECT_EQ(text->text(), QStringLiteral("Bild kann nicht angezeigt werden!"));
+        EXPECT_FALSE(f.PMImage1->isVisible());
+        f.Kopieren1Click(); // nothing loaded: nothing happens
+    }
 }
 
 TEST(BildAnzeige, ResizingRefits)

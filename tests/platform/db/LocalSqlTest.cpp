@@ -143,6 +143,10 @@ TEST_F(DbTest, StatementsStoreEmptyTextAsNullAndCutToTheWidth)
     q.ExecSQL();
     EXPECT_EQ(q.RowsAffected(), 2);
     EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) AS n FROM krdaten.db"), QStringLiteral("n")), QStringList{QStringLiteral("5")});
+    // A computed value with "%" signs is stored as it reads.
+    Exec(QStringLiteral("UPDATE krdaten.db SET Ort = \"%1\" || \"ß%9F\" WHERE nr = 2"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Ort FROM krdaten.db WHERE nr = 2"), QStringLiteral("Ort")),
+              QStringList{QStringLiteral("%1ß%9F")});
 }
 
 TEST_F(DbTest, UnknownConstructsFailWithTheStatement)

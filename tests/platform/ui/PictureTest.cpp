@@ -1,6 +1,7 @@
 #include "platform/ui/Picture.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -83,4 +84,24 @@ TEST(Picture, BrokenFilesGiveANullImageAndAReason)
     QString error;
     EXPECT_TRUE(ui::LoadPicture(roots.path(QStringLiteral("missing.jpg")), &error).isNull());
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(Picture, OnlyRegularFilesBelowTheLimitAreRead)
+{
+    TestRoots roots;
+    QStringList pfade = HostileFilePaths(roots.root());
+    pfade << roots.root();
+    const QString gross = roots.path(QStringLiteral("gross.png"));
+    {
+        QFile f(gross);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(ui::kMaxPictureBytes + 1)); // sparse: no disk used
+    }
+    pfade << gross;
+    for (const QString& pfad : pfade) {
+        SCOPED_TRACE(pfad.toStdString());
+        QString error;
+        EXPECT_TRUE(ui::LoadPicture(pfad, &error).isNull());
+        EXPECT_FALSE(error.isEmpty());
+    }
 }

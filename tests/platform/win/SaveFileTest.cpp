@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/win/IniFile.h"
 #include "platform/win/Registry.h"
 #include "tests/platform/win/FileSizeLimit.h"
@@ -17,6 +20,22 @@
 #include <unistd.h>
 
 #include <csignal>
+
+#include <dlfcn.h>
+
+// The errno the next fsync of this test program fails with; 0: the real one.
+static int g_fsyncFehler = 0;
+
+extern "C" int fsync(int fd)
+{
+    if (g_fsyncFehler != 0) {
+        errno = g_fsyncFehler;
+        return -1;
+    }
+    using Fsync = int (*)(int);
+    static const auto echt = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
+    return echt(fd);
+}
 #endif
 
 namespace {
@@ -64,11 +83,27 @@ TEST_F(SaveFileTest, FileSizeLimitKeepsTheOldFile)
             saved = win::SaveToFile(f, data, &why);
         }
         EXPECT_FALSE(saved);
-        EXPECT_FALSE(why.isEmpty());
+        // The system's reason, not Qt's "Unknown error".
+        EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(EFBIG)));
         EXPECT_EQ(ReadTestFile(f), kOld);
         EXPECT_EQ(QDir(m_roots.root()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("KR1Cfg")),
                   QStringList{QStringLiteral("KR1Cfg.ini")});
     }
+}
+
+// A full disk or share that only fails the sync (delayed allocation, a
+// network share): the reason is the system's, not "Unknown error".
+TEST_F(SaveFileTest, AFailingSyncGivesItsReasonAndKeepsTheFile)
+{
+    const QString f = file(m_roots.root());
+    WriteTestFile(f, kOld);
+    QString why;
+    g_fsyncFehler = ENOSPC;
+    const bool saved = win::SaveToFile(f, "DBPath=neu", &why);
+    g_fsyncFehler = 0;
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(ReadTestFile(f), kOld);
 }
 
 TEST_F(SaveFileTest, ReadOnlyFolderFailsAndKeepsTheFile)
@@ -122,6 +157,7 @@ TEST_F(SaveFileTest, FullFileSystemKeepsTheOldFile)
     for (const QByteArray& data : {QByteArray("DBPath="), bigger()}) {
         QString why;
         EXPECT_FALSE(win::SaveToFile(file(small), data, &why));
+        EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(ENOSPC)));
         EXPECT_EQ(ReadTestFile(file(small)), kOld);
     }
     EXPECT_EQ(QDir(small).entryList(QDir::Files | QDir::Hidden),
