@@ -221,8 +221,17 @@ TSerienErgebnis BuildSerienTermine(const TSerienRegel& regel, const TAusnahmeKal
 
     const bool anzahlModus = !regel.SerieEndeDatum && regel.SerieEndeArt == Termine;
     const bool zeitraumModus = !regel.SerieEndeDatum && regel.SerieEndeArt != Termine;
-    const QDate grenze = s.addYears(kSerieMaxJahre);
     std::set<int> tage;
+    // Ends the walk at its bounds: too many steps in a row that brought it
+    // no nearer to its end (nothing added, nothing counted), or too many dates.
+    int leer = 0;
+    const auto gekappt = [&](bool weiter) {
+        leer = weiter ? 0 : leer + 1;
+        if (leer < kSerieMaxLeerschritte && tage.size() < std::size_t(kSerieMaxTermine))
+            return false;
+        ergebnis.Gekappt = true;
+        return true;
+    };
 
     try {
         RegelFolge folge(regel, zeitraumModus);
@@ -236,10 +245,8 @@ TSerienErgebnis BuildSerienTermine(const TSerienRegel& regel, const TAusnahmeKal
             int entfallen = 0;
             auto voll = [&] { return int(tage.size()) + entfallen >= z; };
             while (!voll()) {
-                if (d > grenze) {
-                    ergebnis.Gekappt = true;
-                    break;
-                }
+                const std::size_t vorher = tage.size();
+                const int entfallenVorher = entfallen;
                 QDate t = d;
                 const TAusnahmeErgebnis test = TestAusnahmen(t, kalender);
                 if (test == TAusnahmeErgebnis::Angenommen)
@@ -247,7 +254,7 @@ TSerienErgebnis BuildSerienTermine(const TSerienRegel& regel, const TAusnahmeKal
                 else if (test == TAusnahmeErgebnis::Entfaellt)
                     ++entfallen;
                 ergebnis.EndeAnzeige = t;
-                if (voll())
+                if (voll() || gekappt(tage.size() > vorher || entfallen > entfallenVorher))
                     break;
                 d = folge.Naechster(d);
             }
@@ -260,17 +267,18 @@ TSerienErgebnis BuildSerienTermine(const TSerienRegel& regel, const TAusnahmeKal
             const bool weiterNachUeberlauf = !zeitraumModus
                 && (regel.SerieSeite == Taeglich || regel.SerieSeite == Woechentlich);
             while (d <= ende) {
-                if (d > grenze) {
-                    ergebnis.Gekappt = true;
-                    break;
-                }
                 QDate t = d;
                 if (TestAusnahmen(t, kalender) == TAusnahmeErgebnis::Angenommen) {
                     tage.insert(DateToSerial(t));
                     if (t > ende && !weiterNachUeberlauf)
                         break;
                 }
-                d = folge.Naechster(d);
+                // Every step moves towards the end date: only the number of
+                // dates bounds this walk.
+                const QDate naechster = folge.Naechster(d);
+                if (gekappt(true) || naechster <= d)
+                    break;
+                d = naechster;
             }
         }
     } catch (const std::exception&) {

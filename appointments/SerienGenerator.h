@@ -21,13 +21,19 @@ void AddSerienTermin(QStringList& liste, const QDate& datum);
 struct TSerienErgebnis {
     QStringList Termine;   // sorted entries, each date once
     QDate EndeAnzeige;     // what the end-date box shows afterwards
-    bool Gekappt = false;  // the walk stopped at its bound of 100 years
+    // The walk stopped at a bound: kSerieMaxLeerschritte steps in a row
+    // without a new date, or kSerieMaxTermine dates.
+    bool Gekappt = false;
     bool Fehler = false;   // a date could not be made; the entries so far stay
 };
 
-// Years past the begin after which the walk ends in any end mode, so that
-// postponed dates or an end in 9999 cannot make it endless.
-constexpr int kSerieMaxJahre = 100;
+// Rule steps in a row that add no date and bring a count no nearer (every
+// date postponed) after which the walk ends, so that it cannot be endless.
+// Ten years of daily steps: a user period or holidays postpone far fewer.
+constexpr int kSerieMaxLeerschritte = 3660;
+// Dates after which a walk to a far end date ends: a hundred years of daily
+// dates, more than any count or period can ask for.
+constexpr int kSerieMaxTermine = 36525;
 
 // Runs the rule from regel.SerieBeginn. The caller has already refused the
 // cases that generate nothing (an empty number box, a weekly rule without a

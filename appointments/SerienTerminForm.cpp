@@ -33,6 +33,7 @@
 #include "core/MV_Dlgs.h"
 #include "core/ModulGlobals.h"
 #include "core/TerminListenU.h"
+#include "platform/ui/DatumZeitEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Codec.h"
@@ -253,11 +254,11 @@ void TSerienTerminF::buildForm()
     // Range
     auto* bereich = new QGroupBox(QStringLiteral(" Zeitraum "), this);
     auto* gBereich = new QGridLayout(bereich);
-    DTPBegin = new QDateEdit(bereich);
+    DTPBegin = new ui::DatumEdit(bereich);
     DTPBegin->setObjectName(QStringLiteral("DTPBegin"));
     DTPBegin->setCalendarPopup(true);
     DTPBegin->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    DTPEnd = new QDateEdit(bereich);
+    DTPEnd = new ui::DatumEdit(bereich);
     DTPEnd->setObjectName(QStringLiteral("DTPEnd"));
     DTPEnd->setCalendarPopup(true);
     DTPEnd->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
@@ -455,7 +456,10 @@ void TSerienTerminF::BuildSerienTermine()
             ReportFehlercode(6010, QStringLiteral("Fehler beim Erstellen der Terminserie."), Report::Box);
         else if (ergebnis.Gekappt)
             dialogs().message(ui::MsgKind::Information, ui::MsgKindTitle(ui::MsgKind::Information),
-                              QStringLiteral("Die Terminserie wurde nach %1 Jahren abgeschnitten.").arg(kSerieMaxJahre),
+                              ergebnis.Termine.size() == 1
+                                  ? QStringLiteral("Die Terminserie wurde nach 1 Termin abgeschnitten.")
+                                  : QStringLiteral("Die Terminserie wurde nach %1 Terminen abgeschnitten.")
+                                        .arg(ergebnis.Termine.size()),
                               ui::BtnOk);
     }
     SetLabels();
@@ -527,6 +531,9 @@ void TSerienTerminF::BBVorschauTIDClick()
 
 void TSerienTerminF::BBOkClick()
 {
+    // A begin or end that does not read would take the old date.
+    if (!ui::EingabenLesbar(this))
+        return;
     const bool mitTID = CBTID->isChecked();
     if (mitTID && CheckSerienTIDs(false))
         return;

@@ -65,6 +65,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FensterAbbau.h"
 #include "platform/ui/HintPanel.h"
+#include "platform/ui/DatumZeitEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Shell.h"
@@ -674,16 +675,14 @@ QWidget* TTerminF::buildDataPage()
             break;
         }
         case Art::Datum: {
-            auto* d = new QDateEdit(panel);
-            d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+            auto* d = new ui::DatumEdit(panel);
             d->setCalendarPopup(true);
             connect(d, &QDateEdit::dateChanged, this, [this, n] { carryValue(n); });
             w = d;
             break;
         }
         case Art::Zeit: {
-            auto* t = new QTimeEdit(panel);
-            t->setDisplayFormat(QStringLiteral("HH:mm"));
+            auto* t = new ui::ZeitEdit(panel);
             connect(t, &QTimeEdit::timeChanged, this, [this, n] { carryValue(n); });
             w = t;
             break;
@@ -1251,6 +1250,11 @@ void TTerminF::SetFirstLetterUpper(const QString& feldName, const QString& text)
     });
 }
 
+bool TTerminF::EingabenLesbar()
+{
+    return ui::EingabenLesbar(this);
+}
+
 void TTerminF::FocusControl(const QString& name)
 {
     if (auto* w = findChild<QWidget*>(name)) {
@@ -1412,6 +1416,8 @@ void TTerminF::miEditClick()
 
 void TTerminF::miPostClick()
 {
+    // A date or time typed into a control is taken before the save.
+    ui::UebernimmEingaben(this);
     guarded(5155, QStringLiteral("Fehler beim Speichern des Datensatzes."), Report::LogAndBox, [&] {
         TerminPostByUser = true;
         const TAuswahlMerker auswahl(fokus());

@@ -67,6 +67,7 @@ public:
     void miEditClick() override;
     void SetFirstLetterUpper(const QString& feldName, const QString& text) override;
     void FocusControl(const QString& name) override;
+    bool EingabenLesbar() override;
     QString SaveSTSettings() override { return STSettings; }
     void SetGALabels() override;
     void SetSerientypEnabled(bool enabled) override;

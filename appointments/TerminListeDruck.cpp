@@ -23,6 +23,7 @@
 #include "core/TerminListenU.h"
 #include "platform/report/PreviewDialog.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/DatumZeitEdit.h"
 #include "platform/ui/Dialogs.h"
 
 TTerminListSelectF::TTerminListSelectF(QWidget* parent) : QDialog(parent)
@@ -35,9 +36,9 @@ TTerminListSelectF::TTerminListSelectF(QWidget* parent) : QDialog(parent)
     RBVorgabe->setObjectName(QStringLiteral("RBVorgabe"));
     RBDatum = new QRadioButton(QStringLiteral("Datensauswahl f\u00fcr einen begrenzten Zeitraum:"), auswahl);
     RBDatum->setObjectName(QStringLiteral("RBDatum"));
-    DateTimePicker1 = new QDateEdit(auswahl);
+    DateTimePicker1 = new ui::DatumEdit(auswahl);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker2 = new QDateEdit(auswahl);
+    DateTimePicker2 = new ui::DatumEdit(auswahl);
     DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
     for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) {
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

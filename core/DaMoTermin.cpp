@@ -619,6 +619,8 @@ void TKRTermin::QTermin_MDBABeforePost(DataSet& ds)
     } cleanUp;
     if (!TerminEventsOn)
         return;
+    if (fenster && !fenster->EingabenLesbar())
+        db::Abort();
     const QString terminArt = ds.FieldByName(QStringLiteral("TerminArt")).AsString();
     const QString title = terminArt.isEmpty() ? QStringLiteral("<?>") : terminArt;
     const DataSetState state = ds.State();
@@ -913,6 +915,8 @@ void TKRTermin::QTerminBeforePost(DataSet& ds)
     } cleanUp;
     if (!TerminEventsOn)
         return;
+    if (fenster && !fenster->EingabenLesbar())
+        db::Abort();
 
     const QString terminArt = ds.FieldByName(QStringLiteral("TerminArt")).AsString();
     const QString title = terminArt.isEmpty() ? QStringLiteral("<?>") : terminArt;
@@ -1230,6 +1234,8 @@ void TKRTermin::TaskBeforePost(DataSet& ds, IModulFenster* fenster, const QStrin
     struct CleanUp {
         ~CleanUp() { TaskPostByUser = false; }
     } cleanUp;
+    if (fenster && TaskEventsOn && !fenster->EingabenLesbar())
+        db::Abort();
     if (!CheckTaskOrNote(ds, QStringLiteral("Aufgabe"), Caption(QStringLiteral("Aufgabe"), felder), TaskEventsOn,
                          TaskReorgRunning, TaskPostByUser, TaskFirstPostPending, fenster, true))
         return;
@@ -1245,6 +1251,8 @@ void TKRTermin::NoteBeforePost(DataSet& ds, IModulFenster* fenster, const QStrin
     struct CleanUp {
         ~CleanUp() { NotePostByUser = false; }
     } cleanUp;
+    if (fenster && NoteEventsOn && !fenster->EingabenLesbar())
+        db::Abort();
     if (!CheckTaskOrNote(ds, QStringLiteral("Notiz"), Caption(QStringLiteral("Notiz"), felder), NoteEventsOn,
                          NoteReorgRunning, NotePostByUser, NoteFirstPostPending, fenster, false))
         return;

@@ -68,9 +68,13 @@ QDate MakeDate(int year, int month, int day)
     return year >= 1 ? QDate(year, month, day) : QDate();
 }
 
+// A 29 February has its anniversary on the 28th in common years.
 QDate AnniversaryIn(const QDate& date, int year)
 {
-    return date.isValid() ? MakeDate(year, date.month(), date.day()) : QDate();
+    if (!date.isValid())
+        return {};
+    const bool schalttag = date.month() == 2 && date.day() == 29 && !QDate::isLeapYear(year);
+    return MakeDate(year, date.month(), schalttag ? 28 : date.day());
 }
 
 int SundayFirstWeekday(const QDate& date)

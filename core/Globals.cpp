@@ -37,7 +37,7 @@ int DetailJahr = 0;
 int JahrestagSucheJahr = 0;
 int TerminMonat = 0;
 int TerminJahr = 0;
-std::array<std::array<quint16, 6>, kDatumsArten> DetailAnzahl{};
+std::array<std::array<int, 6>, kDatumsArten> DetailAnzahl{};
 std::vector<TSuchTage> SuchTage;
 std::vector<TSuchTage> SuchTageRueckschau;
 

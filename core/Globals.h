@@ -245,7 +245,7 @@ extern int JahrestagSucheJahr;
 extern int TerminMonat;
 extern int TerminJahr;
 // Per date kind: 0 today, 1 look-ahead, 2 month, further counters spare.
-extern std::array<std::array<quint16, 6>, kDatumsArten> DetailAnzahl;
+extern std::array<std::array<int, 6>, kDatumsArten> DetailAnzahl;
 
 // One day of the overview's periods: the LIKE pattern of its day in any
 // year ("10.03.%"), its day number since 30.12.1899 and "dd.mm".

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/ExtrWork.h"
+#include "core/Globals.h"
 #include "core/ListenUFelder.h"
 #include "core/ModulGlobals.h"
 
@@ -31,7 +32,22 @@ QString indexToCaption(const QString& felder, const std::function<QString(const 
 
 QString AdresseIndexToCaption(const QString& felder)
 {
-    return indexToCaption(felder, [](const QString& name) { return FeldNameToCaption(name); });
+    return indexToCaption(felder, [](const QString& name) {
+        const QString c = FeldNameToCaption(name);
+        if (!c.isEmpty())
+            return c;
+        // The shadow columns of a date field ("Geburtstag=GBS:GBSi") sort by
+        // that date: its text as written, its day index by the calendar.
+        for (const QString& zeile : std::as_const(DatumsFeldListe)) {
+            const QString spalten = zeile.section(QLatin1Char('='), 1);
+            const QString feld = FeldNameToCaption(zeile.section(QLatin1Char('='), 0, 0));
+            if (spalten.section(QLatin1Char(':'), 0, 0).compare(name, Qt::CaseInsensitive) == 0)
+                return feld;
+            if (spalten.section(QLatin1Char(':'), 1, 1).compare(name, Qt::CaseInsensitive) == 0)
+                return feld + QStringLiteral(" (jahresbezogen)");
+        }
+        return QString();
+    });
 }
 
 QString ModulIndexToCaption(const QString& felder, const QStringList& indexFelder)

@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <QTimeEdit>
 
+#include "platform/ui/DatumZeitEdit.h"
+
 TEingabefeld MakeModulEingabefeld(QWidget* panel, int n, const QString& caption, TEingabefeldArt art,
                                   QObject* filter)
 {
@@ -36,7 +38,7 @@ TEingabefeld MakeModulEingabefeld(QWidget* panel, int n, const QString& caption,
         f.Control = new QLineEdit(panel);
         break;
     case TEingabefeldArt::Zeit: {
-        auto* t = new QTimeEdit(panel);
+        auto* t = new ui::ZeitEdit(panel);
         t->setDisplayFormat(QStringLiteral("hh:mm"));
         f.Control = t;
         break;

@@ -60,6 +60,9 @@ public:
     virtual void SetFirstLetterUpper(const QString& feldName, const QString& text) = 0;
     // Focuses a control by its component name ("EDBEdit1", "EDBEdit3").
     virtual void FocusControl(const QString& name) = 0;
+    // False (after saying which) while a date or time control holds text
+    // that does not read: a post would store something else.
+    virtual bool EingabenLesbar() { return true; }
 };
 
 // ---- The appointment window

@@ -460,30 +460,44 @@ void TKR1F::AttachAdressModul(TKRDB& krdb)
         DBGrid1->selectRow(row);
     });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                db::Query* q = QMain();
-                if (!q || !q->Active() || !current.isValid() || current.row() == q->CurrentRow())
-                    return;
-                // A click in the list moves like the navigator does. Posting a
-                // pending edit re-sorts the list, so the clicked row number may
-                // then hold another address: go by the clicked address's nr.
-                QVariant nr;
-                if (const db::Field* f = q->FindField(QStringLiteral("nr")))
-                    nr = q->ValueAt(current.row(), f->Index());
-                const bool warBearbeitet = Editing();
-                if (!DBNavMainBeforeAction(nbNext)) {
-                    DBGrid1->setCurrentIndex(m_gridModel->index(q->CurrentRow(), current.column()));
-                    return;
-                }
-                try {
-                    if (!warBearbeitet || nr.isNull() || !q->Locate(QStringLiteral("nr"), nr))
-                        q->SetRecNo(current.row() + 1);
-                } catch (const std::exception&) {
-                }
-                SetRecordControls();
-            });
+            [this](const QModelIndex& current) { GridZeileWaehlen(current); });
+    // A press while editing is handled before the list sees it: the save it
+    // causes re-sorts the list, and the list would then select whatever row
+    // lies under the pointer afterwards.
+    DBGrid1->viewport()->installEventFilter(this);
     ConnectAdressListe(krdb);
     SetSpaltenUeberschriften();
+}
+
+void TKR1F::GridZeileWaehlen(const QModelIndex& zeile)
+{
+    db::Query* q = QMain();
+    if (!q || !q->Active() || !zeile.isValid() || zeile.row() == q->CurrentRow())
+        return;
+    // A click in the list moves like the navigator does. Posting a pending
+    // edit re-sorts the list, so the clicked row number may then hold
+    // another address: go by the clicked address's nr.
+    QVariant nr;
+    if (const db::Field* f = q->FindField(QStringLiteral("nr")))
+        nr = q->ValueAt(zeile.row(), f->Index());
+    const bool warBearbeitet = Editing();
+    if (!DBNavMainBeforeAction(nbNext)) {
+        DBGrid1->setCurrentIndex(m_gridModel->index(q->CurrentRow(), zeile.column()));
+        return;
+    }
+    try {
+        if (!warBearbeitet || nr.isNull() || !q->Locate(QStringLiteral("nr"), nr))
+            q->SetRecNo(zeile.row() + 1);
+    } catch (const std::exception&) {
+    }
+    if (warBearbeitet && q->CurrentRow() >= 0) {
+        // List cursor and highlight on the row the address stands in now.
+        const QModelIndex jetzt = m_gridModel->index(q->CurrentRow(), zeile.column());
+        if (DBGrid1->currentIndex() != jetzt)
+            DBGrid1->setCurrentIndex(jetzt);
+        DBGrid1->selectRow(q->CurrentRow());
+    }
+    SetRecordControls();
 }
 
 void TKR1F::DetachAdressModul()

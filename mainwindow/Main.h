@@ -136,6 +136,9 @@ public:
     // The navigator's guard: posts a pending change before a move; false
     // when the post was refused, so the move must not happen.
     bool DBNavMainBeforeAction(int button);
+    // Moves to the address in the list's row: a pending edit is saved first
+    // and the address is found again by its nr, however the save re-sorts.
+    void GridZeileWaehlen(const QModelIndex& zeile);
     enum NavButton { nbFirst, nbPrior, nbNext, nbLast, nbPost };
 
     // ---- Editor input

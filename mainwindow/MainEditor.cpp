@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -146,10 +147,19 @@ bool TKR1F::eventFilter(QObject* watched, QEvent* event)
         if (watched == DBGrid1 && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
             miDeleteClick();
         break;
-    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonPress: {
         if (auto* box = qobject_cast<QCheckBox*>(watched); box && m_editor.NrOf(box))
             EDBEdit43MouseDown();
+        auto* maus = static_cast<QMouseEvent*>(event);
+        if (DBGrid1 && watched == DBGrid1->viewport() && maus->button() == Qt::LeftButton && Editing()) {
+            const QModelIndex zeile = DBGrid1->indexAt(maus->position().toPoint());
+            if (db::Query* q = QMain(); zeile.isValid() && q && zeile.row() != q->CurrentRow()) {
+                GridZeileWaehlen(zeile);
+                return true;
+            }
+        }
         break;
+    }
     case QEvent::MouseButtonDblClick: {
         QWidget* control = qobject_cast<QWidget*>(watched);
         if (control && !m_editor.NrOf(control))

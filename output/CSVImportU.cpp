@@ -1049,9 +1049,22 @@ ImportEnde Importer::lauf()
         imBatch = 0;
     };
 
+    // The file line each record starts on: a record spans one line more
+    // than the line breaks inside its quoted fields.
+    const auto zeilenVon = [](const QString& satz) {
+        qsizetype n = 1;
+        for (qsizetype k = 0; k < satz.size(); ++k)
+            if (satz.at(k) == u'\n' || (satz.at(k) == u'\r' && (k + 1 >= satz.size() || satz.at(k + 1) != u'\n')))
+                ++n;
+        return n;
+    };
+    qsizetype dateiZeile = 1;
+    for (int z = 0; z < erste; ++z)
+        dateiZeile += zeilenVon(m_a.zeilen.at(z));
+
     ImportEnde ende = ImportEnde::Fertig;
     try {
-        for (int z = erste; z <= letzte; ++z) {
+        for (int z = erste; z <= letzte; ++z, dateiZeile += zeilenVon(m_a.zeilen.at(z - 1))) {
             if (m_a.fortschritt && !m_a.fortschritt(letzte, z)) {
                 ende = ImportEnde::Abgebrochen;
                 break;
@@ -1067,7 +1080,8 @@ ImportEnde Importer::lauf()
             while (werte.size() < qsizetype(m_a.felder.size()))
                 werte << QString();
             if (offen) {
-                abbruch(grund(kAuto + QStringLiteral("Anführungszeichen nicht geschlossen")), zeile, {});
+                abbruch(grund(kAuto + QStringLiteral("Anführungszeichen in Zeile %1 nicht geschlossen").arg(dateiZeile)),
+                        zeile, {});
             } else if (m_slots.empty() && m_idEintrag < 0) {
                 abbruch(pflichtGrund(), zeile, werte);
             } else {
@@ -1191,13 +1205,24 @@ bool istQuote(QChar c, int begrenzung)
 
 } // namespace
 
+qsizetype CSVMaxFeldZeichen = 1 << 20;
+
 QStringList SplitCSVRecords(const QString& text, const QString& sep, int begrenzung)
 {
     QStringList records;
     const QChar s = sep.isEmpty() ? QChar(u';') : sep.at(0);
     qsizetype i = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
     const qsizetype n = text.size();
+    // The lines a quoted field may span: as many as the header has columns
+    // (known after the header; the header itself has no such bound).
+    qsizetype maxZeilen = 0;
     while (i < n) {
+        if (records.size() == 1) {
+            QStringList kopf = SplitCSVFields(records.first(), sep, begrenzung);
+            if (kopf.size() > 1 && kopf.last().isEmpty())
+                kopf.removeLast();
+            maxZeilen = std::max<qsizetype>(1, kopf.size());
+        }
         const qsizetype start = i;
         bool feldAnfang = true;
         qsizetype zeilenEnde = -1; // end of the first physical line
@@ -1209,6 +1234,7 @@ QStringList SplitCSVRecords(const QString& text, const QString& sep, int begrenz
                 const QChar q = c;
                 qsizetype k = i + 1;
                 bool zu = false;
+                qsizetype zeilen = 1;
                 while (k < n) {
                     if (text.at(k) == q) {
                         if (k + 1 < n && text.at(k + 1) == q) {
@@ -1218,8 +1244,15 @@ QStringList SplitCSVRecords(const QString& text, const QString& sep, int begrenz
                         zu = true;
                         break;
                     }
-                    if (zeilenEnde < 0 && (text.at(k) == u'\r' || text.at(k) == u'\n'))
+                    const QChar z = text.at(k);
+                    if (zeilenEnde < 0 && (z == u'\r' || z == u'\n'))
                         zeilenEnde = k;
+                    if (z == u'\n' || (z == u'\r' && (k + 1 >= n || text.at(k + 1) != u'\n')))
+                        ++zeilen;
+                    // A quote that would run over more lines than there are
+                    // columns, or past the size bound, is a stray one.
+                    if ((maxZeilen > 0 && zeilen > maxZeilen) || k - i > CSVMaxFeldZeichen)
+                        break;
                     ++k;
                 }
                 if (!zu) {

@@ -41,7 +41,11 @@ QString StripCSVBegrenzung(const QString& value, const QString& begrenzung);
 // starts with a double quote, or with "'" when that is the delimiter. A
 // quote left open ends its record at the line's end, so only that record
 // is lost. CR LF, LF and a lone CR end lines; a last line without line end
-// counts; empty lines are kept (they import as empty records).
+// counts; empty lines are kept (they import as empty records). A quoted
+// field of a data record that would span more lines than the header has
+// columns, or more than CSVMaxFeldZeichen characters, counts as left open,
+// so two stray quotes never join the lines between them.
+extern qsizetype CSVMaxFeldZeichen;
 QStringList SplitCSVRecords(const QString& text, const QString& sep, int begrenzung);
 
 // The values of one record. Quoted fields lose their quotes and read a

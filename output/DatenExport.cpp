@@ -1,6 +1,7 @@
 #include "output/DatenExport.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include "core/DaMoKR.h"
 #include "core/Fehlercode.h"
@@ -163,16 +164,16 @@ void RunExport(TransferArt art, int format, bool nurAktueller, QWidget* owner)
     }
     if (gebaut == BuildErgebnis::Abgebrochen)
         return;
-    const QString gross = UpperCaseUmlaut(datei);
+    const QString anzeige = QDir::toNativeSeparators(datei);
     const SpeicherErgebnis gespeichert = SpeichereExportDatei(datei, zeilen, d.exportEinstellung->UseSteuersatz, &fehler);
     if (gespeichert == SpeicherErgebnis::Abgebrochen)
         return;
     if (gespeichert == SpeicherErgebnis::Fehler) {
-        ReportFehlercode(t.speicherFehler, gross + QStringLiteral("\rkonnte nicht erstellt werden."), Report::LogAndBox);
+        ReportFehlercode(t.speicherFehler, anzeige + QStringLiteral("\rkonnte nicht erstellt werden."), Report::LogAndBox);
         return;
     }
     SetzePfad(*d.exportPfad, index, datei);
-    ui::MessageDlg(gross + QStringLiteral("\rwurde erfolgreich erstellt.\r\r") + QString::number(count)
+    ui::MessageDlg(anzeige + QStringLiteral("\rwurde erfolgreich erstellt.\r\r") + QString::number(count)
                        + QString::fromUtf8(count == 1 ? t.eins : t.mehr),
                    ui::MsgKind::Information, ui::BtnOk);
 }
@@ -233,16 +234,16 @@ void ExportSteuerdatei(int kind, bool nurAktueller, QWidget* owner)
                        ui::MsgKind::Error, ui::BtnOk);
         return;
     }
-    const QString gross = UpperCaseUmlaut(datei);
+    const QString anzeige = QDir::toNativeSeparators(datei);
     QString fehler;
     const SpeicherErgebnis gespeichert = SpeichereExportDatei(datei, zeilen, true, &fehler);
     if (gespeichert == SpeicherErgebnis::Abgebrochen)
         return;
     if (gespeichert == SpeicherErgebnis::Fehler) {
-        ReportFehlercode(595, gross + QStringLiteral("\rkonnte nicht erstellt werden."), Report::LogAndBox);
+        ReportFehlercode(595, anzeige + QStringLiteral("\rkonnte nicht erstellt werden."), Report::LogAndBox);
         return;
     }
-    ui::MessageDlg(gross + QStringLiteral("\rwurde erfolgreich erstellt.\r\r") + QString::number(count)
+    ui::MessageDlg(anzeige + QStringLiteral("\rwurde erfolgreich erstellt.\r\r") + QString::number(count)
                        + QStringLiteral(" Adressen wurden in die Steuerdatei exportiert."),
                    ui::MsgKind::Information, ui::BtnOk);
     SetzePfad(ExportPfad, index, datei);

@@ -100,7 +100,7 @@ void EmpfaengerTextSpeichern(QWidget* parent, const QPlainTextEdit& memo)
         return;
     }
     Merke(ExportPfad, kAdressdruck, datei);
-    ui::MessageDlg(datei.toUpper() + QStringLiteral("\rwurde erfolgreich erstellt."), ui::MsgKind::Information,
+    ui::MessageDlg(QDir::toNativeSeparators(datei) + QStringLiteral("\rwurde erfolgreich erstellt."), ui::MsgKind::Information,
                    ui::BtnOk);
 }
 

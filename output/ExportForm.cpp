@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QHash>
@@ -159,17 +160,17 @@ void TExportF::BBSaveESDClick()
                                                      QStringLiteral("Export-Schema-Datei *.esd|*.esd"));
     if (datei.isEmpty())
         return;
-    const QString gross = UpperCaseUmlaut(datei);
+    const QString anzeige = QDir::toNativeSeparators(datei);
     if (QFile::exists(datei)
-        && ui::MessageDlg(QStringLiteral("Soll die existierende Schemadatei  \r") + gross + QStringLiteral("\rersetzt werden?"),
+        && ui::MessageDlg(QStringLiteral("Soll die existierende Schemadatei  \r") + anzeige + QStringLiteral("\rersetzt werden?"),
                           ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnCancel)
                != ui::mrYes)
         return;
     if (!SchreibeTextZeilen(datei, ExportSchemaZeilen(Art, Items()))) {
-        ui::MessageDlg(FehlercodeText(4220, gross + QStringLiteral("  konnte nicht erstellt werden.")),
+        ui::MessageDlg(FehlercodeText(4220, anzeige + QStringLiteral("  konnte nicht erstellt werden.")),
                        ui::MsgKind::Error, ui::BtnOk);
         return;
     }
     SetzePfad(pfade, index, datei);
-    ui::MessageDlg(gross + QStringLiteral("\rwurde erfolgreich erstellt."), ui::MsgKind::Information, ui::BtnOk);
+    ui::MessageDlg(anzeige + QStringLiteral("\rwurde erfolgreich erstellt."), ui::MsgKind::Information, ui::BtnOk);
 }

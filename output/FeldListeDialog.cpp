@@ -1,6 +1,7 @@
 #include "output/FeldListeDialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -173,7 +174,7 @@ void TFeldListeDialog::BBOpenESDClick()
     QStringList zeilen;
     if (!LeseTextZeilen(datei, zeilen)) {
         QApplication::restoreOverrideCursor();
-        ui::MessageDlg(FehlercodeText(LadeFehlercode(), UpperCaseUmlaut(datei) + QStringLiteral("\rkonnte nicht geöffnet werden.")),
+        ui::MessageDlg(FehlercodeText(LadeFehlercode(), QDir::toNativeSeparators(datei) + QStringLiteral("\rkonnte nicht geöffnet werden.")),
                        ui::MsgKind::Error, ui::BtnOk);
         SetMoveButtons();
         return;
@@ -189,7 +190,7 @@ void TFeldListeDialog::BBOpenESDClick()
         return;
     }
     if (art < 0) {
-        ui::MessageDlg(FehlercodeText(KeinSchemaFehlercode(), QStringLiteral("Die Datei ") + UpperCaseUmlaut(datei)
+        ui::MessageDlg(FehlercodeText(KeinSchemaFehlercode(), QStringLiteral("Die Datei ") + QDir::toNativeSeparators(datei)
                                                                   + QStringLiteral("\rist keine gültige Schemadatei.")),
                        ui::MsgKind::Error, ui::BtnOk);
         return;

@@ -1,6 +1,7 @@
 #include "output/ImportFehlerForm.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -213,19 +214,19 @@ void TImportFehlerF::BBSaveClick()
         QStringLiteral("Allgemeines Textformat  *.csv|*.csv|Allgemeines Textformat  *.txt|*.txt"));
     if (datei.isEmpty())
         return;
-    const QString gross = UpperCaseUmlaut(datei);
+    const QString anzeige = QDir::toNativeSeparators(datei);
     if (QFile::exists(datei)
-        && ui::MessageDlg(QStringLiteral("Soll die existierende Datei \r") + gross + QStringLiteral("\rersetzt werden?"),
+        && ui::MessageDlg(QStringLiteral("Soll die existierende Datei \r") + anzeige + QStringLiteral("\rersetzt werden?"),
                           ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnCancel)
                != ui::mrYes)
         return;
     if (!SchreibeTextZeilen(datei, kopie)) {
-        ui::MessageDlg(FehlercodeText(4510, gross + QStringLiteral("\rkonnte nicht erstellt werden.")), ui::MsgKind::Error,
+        ui::MessageDlg(FehlercodeText(4510, anzeige + QStringLiteral("\rkonnte nicht erstellt werden.")), ui::MsgKind::Error,
                        ui::BtnOk);
         return;
     }
     const int n = int(kopie.size()) - 1;
-    ui::MessageDlg(gross + QStringLiteral("\rwurde erfolgreich erstellt.\r\r") + QString::number(n)
+    ui::MessageDlg(anzeige + QStringLiteral("\rwurde erfolgreich erstellt.\r\r") + QString::number(n)
                        + (n == 1 ? QStringLiteral(" Adresse wurde im Textformat gespeichert.")
                                  : QStringLiteral(" Adressen wurden im Textformat gespeichert.")),
                    ui::MsgKind::Information, ui::BtnOk);

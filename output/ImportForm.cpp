@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -371,7 +372,7 @@ void TImportF::BBOpenClick()
         return;
     QStringList zeilen;
     if (!LeseTextZeilen(datei, zeilen)) {
-        ui::MessageDlg(FehlercodeText(4440, UpperCaseUmlaut(datei) + QStringLiteral("\rkonnte nicht geöffnet werden.")),
+        ui::MessageDlg(FehlercodeText(4440, QDir::toNativeSeparators(datei) + QStringLiteral("\rkonnte nicht geöffnet werden.")),
                        ui::MsgKind::Error, ui::BtnOk);
         SetButtons();
         return;
@@ -381,7 +382,7 @@ void TImportF::BBOpenClick()
     for (TransferArt a : {TransferArt::Adressen, TransferArt::Termine, TransferArt::Aufgaben, TransferArt::Notizen})
         gueltig = gueltig || (!zeilen.isEmpty() && zeilen.first() == SchemaKopf(a));
     if (!gueltig) {
-        ui::MessageDlg(QStringLiteral("Die Datei ") + UpperCaseUmlaut(datei) + QStringLiteral("\rist keine gültige Import-Schemadatei."),
+        ui::MessageDlg(QStringLiteral("Die Datei ") + QDir::toNativeSeparators(datei) + QStringLiteral("\rist keine gültige Import-Schemadatei."),
                        ui::MsgKind::Error, ui::BtnOk);
         SetButtons();
         return;
@@ -421,18 +422,18 @@ void TImportF::BBSaveClick()
     QStringList zeilen{SchemaKopf(Art)};
     for (int i = 0; i < ListBoxVkn->count(); ++i)
         zeilen << ListBoxVkn->item(i)->text();
-    const QString gross = UpperCaseUmlaut(datei);
+    const QString anzeige = QDir::toNativeSeparators(datei);
     const bool gab = QFile::exists(datei);
-    if (gab && ui::MessageDlg(QStringLiteral("Soll die existierende Schemadatei  \r") + gross + QStringLiteral("\rersetzt werden?"),
+    if (gab && ui::MessageDlg(QStringLiteral("Soll die existierende Schemadatei  \r") + anzeige + QStringLiteral("\rersetzt werden?"),
                               ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnCancel)
                    != ui::mrYes)
         return;
     if (!SchreibeTextZeilen(datei, zeilen)) {
-        ui::MessageDlg(FehlercodeText(4450, gross + QStringLiteral("  konnte nicht erstellt werden.")), ui::MsgKind::Error,
+        ui::MessageDlg(FehlercodeText(4450, anzeige + QStringLiteral("  konnte nicht erstellt werden.")), ui::MsgKind::Error,
                        ui::BtnOk);
         return;
     }
-    ui::MessageDlg(gross + (gab ? QStringLiteral("\rwurde erfolgreich erstellt.") : QStringLiteral("  wurde erfolgreich erstellt.")),
+    ui::MessageDlg(anzeige + (gab ? QStringLiteral("\rwurde erfolgreich erstellt.") : QStringLiteral("  wurde erfolgreich erstellt.")),
                    ui::MsgKind::Information, ui::BtnOk);
     SetzePfad(ExportPfad, index, datei);
 }

@@ -27,6 +27,7 @@
 #include "output/DruckAusgabe.h"
 #include "output/QRDesignForm.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DatumZeitEdit.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -239,9 +240,9 @@ TModulListSelectF::TModulListSelectF(TTabelle tabelle, QWidget* parent) : QDialo
     RBDatum = new QRadioButton(
         QStringLiteral("Datensauswahl f\u00fcr einen begrenzten Zeitraum  (Start- bzw. Enddatum):"), auswahl);
     RBDatum->setObjectName(QStringLiteral("RBDatum"));
-    DateTimePicker1 = new QDateEdit(auswahl);
+    DateTimePicker1 = new ui::DatumEdit(auswahl);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker2 = new QDateEdit(auswahl);
+    DateTimePicker2 = new ui::DatumEdit(auswahl);
     DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
     for (QDateEdit* d : {DateTimePicker1, DateTimePicker2}) {
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

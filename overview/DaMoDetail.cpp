@@ -424,6 +424,17 @@ void TKRDetail::OpenQuery(db::Query& q, const QString& select, const QStringList
     q.Open();
 }
 
+namespace {
+
+// A 28 February of a common year also stands for the 29th that year lacks,
+// so that those born on a leap day are listed on the 28th.
+bool HoltSchalttag(const TSuchTage& tag)
+{
+    return tag.TagMonat == QLatin1String("28.02") && !QDate::isLeapYear(SerialToDate(tag.Datum).year());
+}
+
+} // namespace
+
 QStringList TKRDetail::VorschauBedingung(int art, int ansicht)
 {
     const bool nt = art == 1;
@@ -434,7 +445,11 @@ QStringList TKRDetail::VorschauBedingung(int art, int ansicht)
     const QString order = QStringLiteral("ORDER BY ") + index + QStringLiteral(" ASC, ") + feld + QStringLiteral(" ASC");
     if (ansicht == H) {
         const QString heuteIndex = QString::number(DayIndex2000(SuchTage.at(0).Muster));
-        return {QStringLiteral("WHERE ") + index + QStringLiteral(" = \"") + heuteIndex + QLatin1Char('"'), und, order};
+        QString wo = index + QStringLiteral(" = \"") + heuteIndex + QLatin1Char('"');
+        if (HoltSchalttag(SuchTage.at(0)))
+            wo = QLatin1Char('(') + wo + QStringLiteral(" OR ") + index + QStringLiteral(" = \"")
+                 + QString::number(DayIndex2000(QStringLiteral("29.02."))) + QStringLiteral("\")");
+        return {QStringLiteral("WHERE ") + wo, und, order};
     }
     // Per review or preview day one LIKE line, joined by OR.
     const std::vector<TSuchTage>& tage = ansicht == R ? SuchTageRueckschau : SuchTage;
@@ -443,6 +458,9 @@ QStringList TKRDetail::VorschauBedingung(int art, int ansicht)
         const QString muster = nt ? tage[j].Muster.left(5) + QLatin1Char('%') : tage[j].Muster;
         z << (j == (ansicht == R ? 0 : 1) ? QString() : QStringLiteral("OR")) + QLatin1Char(' ') + text
                  + QStringLiteral(" LIKE \"") + muster + QLatin1Char('"');
+        if (HoltSchalttag(tage[j]))
+            z << QStringLiteral("OR ") + text + QStringLiteral(" LIKE \"") + (nt ? QStringLiteral("29.02%") : QStringLiteral("29.02.%"))
+                     + QLatin1Char('"');
     }
     z << und << order;
     return z;
@@ -468,11 +486,11 @@ void TKRDetail::BuildEreignisVorschau()
         if (Vorausschau.TageR > 0)
             OpenQuery(q[R], SelectZeile(art), VorschauBedingung(art, R));
         OpenQuery(q[H], SelectZeile(art), VorschauBedingung(art, H));
-        DetailAnzahl[art][0] = quint16(q[H].RecordCount());
+        DetailAnzahl[art][0] = q[H].RecordCount();
         KRStart.AnzahlHeute += q[H].RecordCount();
         if (SuchTage.size() > 1) {
             OpenQuery(q[V], SelectZeile(art), VorschauBedingung(art, V));
-            DetailAnzahl[art][1] = quint16(q[V].RecordCount());
+            DetailAnzahl[art][1] = q[V].RecordCount();
             KRStart.AnzahlVorschau += q[V].RecordCount();
         } else {
             q[V].Close();
@@ -519,7 +537,7 @@ void TKRDetail::BuildMonatsEreignisse()
                        + QStringLiteral(" LIKE \"") + muster + QLatin1Char('"'),
                    QStringLiteral("AND ") + index + QStringLiteral(" >= \"0\""),
                    QStringLiteral("ORDER BY ") + index + QStringLiteral(" ASC, ") + feld + QStringLiteral(" ASC")});
-        DetailAnzahl[art][2] = quint16(q.RecordCount());
+        DetailAnzahl[art][2] = q.RecordCount();
     }
     if (!m_host)
         return;

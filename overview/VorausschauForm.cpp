@@ -22,6 +22,7 @@
 #include "core/TerminListenU.h"
 #include "overview/DaMoMultiDBA.h"
 #include "overview/DialogTeile.h"
+#include "platform/ui/DatumZeitEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clock.h"
 #include "platform/win/FileNames.h"
@@ -80,7 +81,7 @@ TVorausschauF::TVorausschauF(QWidget* owner) : QDialog(owner)
 
     auto* datum = new QGroupBox(QStringLiteral("Startdatum  (max. ± 1000 Tage ab heute):"), this);
     auto* dl = new QHBoxLayout(datum);
-    DateTimePicker1 = new QDateTimeEdit(datum);
+    DateTimePicker1 = new ui::DatumEdit(datum);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     DateTimePicker1->setCalendarPopup(true);
@@ -228,6 +229,9 @@ void TVorausschauF::SPKonfigMDBAClick()
 
 void TVorausschauF::BBOkClick()
 {
+    // A typed start date that does not read would leave the old one.
+    if (!ui::EingabenLesbar(this))
+        return;
     for (int k = 0; k < kDatumsArten; ++k)
         Vorausschau.FeldArray[k] = CheckBox[k]->isChecked();
     Vorausschau.Simuliert = DateTimePicker1->date() != win::Today();

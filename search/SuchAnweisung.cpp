@@ -261,7 +261,10 @@ QString textBedingung(const Zeile& z, const QString& feld, const QString& wert)
             z.U(db::SqlLiteral(QLatin1Char('%') + wert + QLatin1Char('%')), wert);
     }
     const QString p = z.opSQL == QLatin1String("LIKE") ? QStringLiteral("%") : QString();
-    return z.U(feld, wert) + QLatin1Char(' ') + z.opSQL + QLatin1Char(' ') + z.U(db::SqlLiteral(p + wert + p), wert);
+    // "*" is a wildcard in every text value; an exact comparison with one
+    // compares by pattern, without the "%" around the value that "=" adds.
+    const QString op = z.opSQL == QLatin1String("=") && wert.contains(u'*') ? QStringLiteral("LIKE") : z.opSQL;
+    return z.U(feld, wert) + QLatin1Char(' ') + op + QLatin1Char(' ') + z.U(db::SqlLiteral(p + wert + p), wert);
 }
 
 // ---- Times

@@ -51,6 +51,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/DatumZeitEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FensterAbbau.h"
 #include "platform/ui/HintPanel.h"
@@ -265,9 +266,11 @@ void TTaskNoteF::buildForm()
                 liste = &a;
         grid->addWidget(w, zeile, 1, 1, d.Datumwahl || liste ? 1 : 2);
         if (d.Datumwahl) {
-            auto* dtp = new QDateEdit(panel);
+            auto* dtp = new ui::DatumEdit(panel);
             dtp->setObjectName(QStringLiteral("DTP%1").arg(d.Datumwahl));
             dtp->setDisplayFormat(kDatumFormat);
+            // An empty date field shows an empty picker.
+            dtp->setLeerErlaubt(true);
             dtp->setCalendarPopup(true);
             dtp->installEventFilter(this);
             connect(dtp, &QDateEdit::dateChanged, this, [this, nr = d.Datumwahl] { DTPChange(nr); });
@@ -612,18 +615,22 @@ void TTaskNoteF::fillPickers()
 {
     db::Query& q = Q();
     for (int nr : {1, 2}) {
-        QDateEdit* d = picker(nr);
+        ui::DatumEdit* d = picker(nr);
         const int n = editVonPicker(nr);
         if (!d || !n)
             continue;
-        QDate datum = win::Today();
+        // The picker shows what the field holds: no date when it is empty.
+        QDate datum;
         if (q.Active() && !q.IsEmpty()) {
             const db::Field& f = q.FieldByName(m_art.Edits[size_t(n)].Feld);
             if (!f.IsNull())
                 datum = f.AsDateTime().date();
         }
         const QSignalBlocker block(d);
-        d->setDate(datum);
+        if (datum.isValid())
+            d->setDate(datum);
+        else
+            d->setLeer();
     }
 }
 
@@ -645,7 +652,11 @@ void TTaskNoteF::DTPChange(int nr)
             const QSignalBlocker block(picker(nr));
             picker(nr)->setDate(datum);
         }
-        Q().FieldByName(m_art.Edits[size_t(n)].Feld).SetAsDateTime(QDateTime(datum, QTime(0, 0)));
+        db::Field& feld = Q().FieldByName(m_art.Edits[size_t(n)].Feld);
+        if (picker(nr)->istLeer())
+            feld.Clear();
+        else
+            feld.SetAsDateTime(QDateTime(datum, QTime(0, 0)));
         m_binding->Refresh();
         SetControlStates();
     });
@@ -947,6 +958,11 @@ void TTaskNoteF::SetFirstLetterUpper(const QString& feldName, const QString& tex
     });
 }
 
+bool TTaskNoteF::EingabenLesbar()
+{
+    return ui::EingabenLesbar(this);
+}
+
 void TTaskNoteF::FocusControl(const QString& name)
 {
     if (auto* w = findChild<QWidget*>(name))
@@ -1038,6 +1054,8 @@ void TTaskNoteF::miEditClick()
 
 void TTaskNoteF::miPostClick()
 {
+    // A date or time typed into a control is taken before the save.
+    ui::UebernimmEingaben(this);
     guarded(m_art.CodePost, QStringLiteral("Fehler beim Speichern."), Report::LogAndBox, [&] {
         *m_art.PostByUser = true;
         const TAuswahlMerker auswahl(fokus());

@@ -30,6 +30,7 @@ class Query;
 }
 namespace ui {
 class DataBinding;
+class DatumEdit;
 class DataSetModel;
 }
 
@@ -57,6 +58,7 @@ public:
     void miEditClick() override;
     void SetFirstLetterUpper(const QString& feldName, const QString& text) override;
     void FocusControl(const QString& name) override;
+    bool EingabenLesbar() override;
 
     // ---- Life cycle
     void FormShow();
@@ -161,7 +163,7 @@ private:
     void loeschenNachher();
     void bindControls();
     QWidget* edit(int nr) const { return m_edits.at(size_t(nr)); }
-    QDateEdit* picker(int nr) const { return nr == 1 ? DTP1 : DTP2; }
+    ui::DatumEdit* picker(int nr) const { return nr == 1 ? DTP1 : DTP2; }
     int editVonPicker(int nr) const;
     QWidget* fokus() const;
     void fillPickers();
@@ -175,8 +177,8 @@ private:
     ui::DataSetModel* m_listModel = nullptr;
     std::vector<QWidget*> m_edits;   // EDBEdit1.. at 1..
     std::vector<QLabel*> m_panels;   // BPanel1.. at 1..
-    QDateEdit* DTP1 = nullptr;
-    QDateEdit* DTP2 = nullptr;
+    ui::DatumEdit* DTP1 = nullptr;
+    ui::DatumEdit* DTP2 = nullptr;
     QTableView* DBGrid1 = nullptr;
     std::array<QLabel*, 6> m_status{}; // StatusBar1 panels 0..5 (5: hints)
     QWidget* Panel17 = nullptr;        // navigator

@@ -47,6 +47,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataBinding.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/DatumZeitEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FensterAbbau.h"
 #include "platform/win/Clock.h"
@@ -190,7 +191,7 @@ void TModulViewerF::buildForm()
         if (auto* c = qobject_cast<QComboBox*>(w)) {
             FillComboFromAWL(c, d.ProgrammListe ? *d.ProgrammListe : PickList(d.Feld));
         } else if (d.Art == V::Datum) {
-            auto* dtp = new QDateEdit(panel);
+            auto* dtp = new ui::DatumEdit(panel);
             dtp->setObjectName(QStringLiteral("DTP%1").arg(d.Datumwahl));
             dtp->setDisplayFormat(kDatumFormat);
             dtp->setCalendarPopup(true);

@@ -197,7 +197,34 @@ TEST(SerienGenerator, WalkIsBounded)
 
     const TSerienErgebnis lang = BuildSerienTermine(BisDatum(Taeglich(), "01.01.2026", "31.12.9999"), {});
     EXPECT_TRUE(lang.Gekappt);
-    EXPECT_EQ(SerienTerminDatum(lang.Termine.last()), D("01.01.2126"));
+    EXPECT_EQ(lang.Termine.size(), kSerieMaxTermine);
+}
+
+TEST(SerienGenerator, FiniteSeriesRunPastAHundredYears)
+{
+    // Every 10th year, 12 times: 110 years.
+    TSerienRegel zehn = Anzahl(Jaehrlich(15, 5), "01.01.2026", 12);
+    zehn.SerieJahrIntervall = 10;
+    const TSerienErgebnis r = BuildSerienTermine(zehn, {});
+    EXPECT_FALSE(r.Gekappt);
+    ASSERT_EQ(r.Termine.size(), 12);
+    EXPECT_EQ(SerienTerminDatum(r.Termine.last()), D("15.06.2136"));
+
+    // An end date far off: every date up to it.
+    TSerienRegel bis = BisDatum(Jaehrlich(1, 0), "01.01.2026", "31.12.2300");
+    bis.SerieJahrIntervall = 5;
+    const TSerienErgebnis b = BuildSerienTermine(bis, {});
+    EXPECT_FALSE(b.Gekappt);
+    EXPECT_EQ(b.Termine.size(), 55);
+    EXPECT_EQ(SerienTerminDatum(b.Termine.last()), D("01.01.2296"));
+
+    // Postponed dates over a long user period are caught up, not cut.
+    TAusnahmeKalender kalender;
+    kalender.AusnahmeTage = BuildAusnahmeTage({QStringLiteral("Sabbat:01.01.2026-31.12.2028")});
+    kalender.BenutzerModus = AModusNachholen;
+    const TSerienErgebnis n = BuildSerienTermine(Anzahl(Taeglich(), "01.01.2026", 3), kalender);
+    EXPECT_FALSE(n.Gekappt);
+    EXPECT_EQ(Daten(n), QStringLiteral("01.01.2029 02.01.2029 03.01.2029"));
 }
 
 TEST(SerienGenerator, NinetyNineYearsDailyWithAllExceptionsIsQuick)

@@ -78,6 +78,34 @@ TEST_F(SerienTerminFormTest, EveryChangeRegenerates)
     EXPECT_EQ(wieder, m_termine);
 }
 
+TEST_F(SerienTerminFormTest, DatesTypedWholeAreTaken)
+{
+    TSerienTerminF f(nullptr, m_zustand, m_termine, QDate(2026, 12, 16));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    Kind<QRadioButton>(f, "RBEndeDat")->setChecked(true);
+    const auto tippen = [](QDateEdit* d, const char* text) {
+        d->setFocus();
+        QTest::keyClick(d, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d, QString::fromLatin1(text));
+    };
+    tippen(Kind<QDateEdit>(f, "DTPEnd"), "29.01.2027");
+    tippen(Kind<QDateEdit>(f, "DTPBegin"), "28012027");
+    Kind<QRadioButton>(f, "RBEndeDat")->setFocus();
+    EXPECT_EQ(Kind<QDateEdit>(f, "DTPEnd")->date(), QDate(2027, 1, 29));
+    EXPECT_EQ(Kind<QDateEdit>(f, "DTPBegin")->date(), QDate(2027, 1, 28));
+    EXPECT_EQ(Kind<QLabel>(f, "LabelTerminCount")->text(), QStringLiteral("2 Termine"));
+
+    // An end that does not read stops the take-over with a message.
+    tippen(Kind<QDateEdit>(f, "DTPEnd"), "30.02.2027");
+    m_dialogs.answer(ui::mrOk);
+    f.BBOkClick();
+    EXPECT_EQ(f.result(), 0);
+    ASSERT_FALSE(m_dialogs.asked().empty());
+    EXPECT_TRUE(m_dialogs.asked().back().text.startsWith(QStringLiteral("Die Eingabe \"30.02.2027\" ist kein gültiges Datum.")));
+    EXPECT_FALSE(m_zustand.SerieBestaetigt);
+}
+
 TEST_F(SerienTerminFormTest, EmptyListAsksBeforeTakingOver)
 {
     TSerienTerminF f(nullptr, m_zustand, m_termine, QDate(2026, 3, 16));

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTabWidget>
+#include <QDateEdit>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QUrl>
@@ -148,6 +149,37 @@ TEST_F(TerminFormTest, TypingIntoAnEmptyListStartsANewAppointment)
     EXPECT_EQ(gespeichert(), 1);
     EXPECT_EQ(art(), QStringLiteral("Arzt"));
     EXPECT_EQ(control<QLabel>("StatusPanel0")->text(), QStringLiteral(" 1  Termin"));
+}
+
+TEST_F(TerminFormTest, DatesAndTimesTypedWholeAreSaved)
+{
+    TTerminF& f = oeffnen();
+    combo(1)->setFocus();
+    QTest::keyClicks(combo(1)->lineEdit(), QStringLiteral("Arzt"));
+    const auto tippen = [](QAbstractSpinBox* box, const char* text) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::fromLatin1(text));
+    };
+    tippen(control<QDateEdit>("EDBEdit2"), "21.12.2026");
+    tippen(control<QTimeEdit>("EDBEdit3"), "10:00");
+    tippen(control<QTimeEdit>("EDBEdit4"), "1130");
+    f.miPostClick();
+    ASSERT_EQ(q().State(), db::DataSetState::Browse);
+    EXPECT_EQ(q().FieldByName(QStringLiteral("TerminDat")).AsDateTime().date(), QDate(2026, 12, 21));
+    EXPECT_EQ(q().FieldByName(QStringLiteral("Startzeit")).AsTime(), QTime(10, 0));
+    EXPECT_EQ(q().FieldByName(QStringLiteral("Endzeit")).AsTime(), QTime(11, 30));
+
+    // Text that is no date is not saved as some other date.
+    combo(1)->setFocus();
+    QTest::keyClicks(combo(1)->lineEdit(), QStringLiteral("x"));
+    tippen(control<QDateEdit>("EDBEdit2"), "31.02.2027");
+    m_dialogs->answer(ui::mrOk);
+    f.miPostClick();
+    EXPECT_NE(q().State(), db::DataSetState::Browse);
+    ASSERT_FALSE(m_dialogs->asked().empty());
+    EXPECT_TRUE(m_dialogs->asked().back().text.startsWith(QStringLiteral("Die Eingabe \"31.02.2027\" ist kein gültiges Datum.")));
+    EXPECT_EQ(gespeichert(QStringLiteral("WHERE TerminArt = 'Arztx'")), 0);
 }
 
 TEST_F(TerminFormTest, AnEditUnderSortAndFilterComesBackSortedFilteredOnItsRow)

@@ -241,8 +241,8 @@ TEST_F(DateCalc, AnniversariesAroundTheReferencePoint)
         {D(11, 5, 1990), 1, -364, u"Sonntag", u"Samstag", 35, 34, 34},
         // born in the future
         {D(1, 6, 2030), 22, -343, u"Sonntag", u"Samstag", 0, 0, 0},
-        // 29.02 in a common year: no anniversary this year, nothing raised
-        {D(29, 2, 1992), -1, -1, u"", u"", -1, -1, 33},
+        // 29.02: in common years the anniversary falls on the 28th
+        {D(29, 2, 1992), 294, -71, u"Samstag", u"Freitag", 34, 33, 33},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(DateToStrDE(c.date).toStdString());
@@ -328,15 +328,15 @@ TEST_F(DateCalc, MonthAndYearOverview)
     EXPECT_EQ(GetJahresuebersichtDays(D(31, 12, 1992)), 365);
     EXPECT_EQ(GetJahresuebersichtJahrestagNummer(D(29, 2, 1992)), 32);
 
-    // 29.02 has no anniversary in a common year, 2100 included.
-    for (int year : {2025, 2100}) {
+    // 29.02 has its anniversary on 28.02 in a common year, 2100 included.
+    for (const auto& [year, wochentag, tage] : {std::tuple{2025, u"Freitag", -472}, std::tuple{2100, u"Sonntag", 26921}}) {
         SCOPED_TRACE(year);
         SetDetailJahr(year);
         SetJahrestagSucheJahr(year);
-        EXPECT_EQ(GetMonatsuebersichtWochentag(D(29, 2, 1992)), QString());
-        EXPECT_EQ(GetJahresuebersichtWochentag(D(29, 2, 1992)), QString());
-        EXPECT_EQ(GetMonatsuebersichtDays(D(29, 2, 1992)), -1000);
-        EXPECT_EQ(GetJahresuebersichtDays(D(29, 2, 1992)), -1000);
+        EXPECT_EQ(GetMonatsuebersichtWochentag(D(29, 2, 1992)), S(wochentag));
+        EXPECT_EQ(GetJahresuebersichtWochentag(D(29, 2, 1992)), S(wochentag));
+        EXPECT_EQ(GetMonatsuebersichtDays(D(29, 2, 1992)), tage);
+        EXPECT_EQ(GetJahresuebersichtDays(D(29, 2, 1992)), 58);
     }
 }
 

@@ -44,6 +44,34 @@ TEST_F(MainWindowTest, EditingListsInInputOrderAndSaveRestoresTheSort)
     EXPECT_EQ(qmain().RecNo(), 2); // Adler, Bauer
 }
 
+TEST_F(MainWindowTest, AClickedAddressStaysChosenWhenTheSaveReSorts)
+{
+    datenordner({{"Zander", "Zoe", "Berlin"}, {"Adler", "Anna", "Köln"}, {"Meier", "Max", "Bonn"}, {"Berg", "Bea", "Ulm"}});
+    TKR1F& w = starten();
+    w.ShowDataPage();
+    w.SetSortierung(1, QStringLiteral("Nachname")); // Adler, Berg, Meier, Zander
+    ASSERT_TRUE(qmain().Locate(QStringLiteral("nr"), 1));
+    tippen(2, QStringLiteral("Aaron"));              // input order: Zander, Adler, Meier, Berg
+    QTableView* grid = control<QTableView>("DBGrid1");
+    ASSERT_TRUE(grid);
+    const QModelIndex meier = grid->model()->index(2, 0);
+    ASSERT_EQ(qmain().ValueAt(2, qmain().FieldByName(QStringLiteral("Nachname")).Index()).toString(), QStringLiteral("Meier"));
+    m_dialogs.answer(ui::mrYes); // the save question
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(meier).center());
+    EXPECT_EQ(qmain().State(), db::DataSetState::Browse);
+    EXPECT_EQ(gespeichert(qmain().DatabaseName(), "Nachname").value(0), QStringLiteral("Aaron"));
+    // Editor, list cursor and commands stand on the clicked address.
+    EXPECT_EQ(qmain().FieldByName(QStringLiteral("Nachname")).AsString(), QStringLiteral("Meier"));
+    EXPECT_EQ(combo(2)->currentText(), QStringLiteral("Meier"));
+    EXPECT_EQ(grid->currentIndex().row(), qmain().RecNo() - 1);
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(qmain().RecNo() - 1, {}));
+    m_dialogs.answer(ui::mrNo);
+    w.miDeleteClick();
+    ASSERT_FALSE(m_dialogs.asked().empty());
+    EXPECT_TRUE(m_dialogs.asked().back().text.contains(QStringLiteral("MEIER"), Qt::CaseInsensitive))
+        << m_dialogs.asked().back().text.toStdString();
+}
+
 TEST_F(MainWindowTest, CaptionsReachPanelsColumnsMenusAndHints)
 {
     datenordner({{"Adler", "Anna", "Berlin"}});

@@ -181,6 +181,42 @@ TEST_F(CSVImportUTest, AddressConversionsAndTrailingSeparators)
     EXPECT_EQ(fehler.size(), 1);
 }
 
+TEST_F(CSVImportUTest, StrayQuotesAreRejectedWithTheirLines)
+{
+    // Two columns: a quoted field may span two lines. Stray opening quotes
+    // join no lines; each is rejected with its file line.
+    ImportAuftrag a = auftrag(TransferArt::Adressen, QStringLiteral("Nachname;Ort\r\n"
+                                                                     "\"Meier;Bonn\r\n"
+                                                                     "Schulz;Köln\r\n"
+                                                                     "\"Huber;Essen\r\n"
+                                                                     "Lang;Ulm\r\n"
+                                                                     "Kurz;\"Bad\r\n"
+                                                                     "Neu\r\n"
+                                                                     "Stadt\"\r\n"
+                                                                     "Ost;\"Ring\r\nWest\"\r\n"));
+    ASSERT_EQ(a.zeilen.size(), 9);
+    ASSERT_EQ(ImportCSV(a), ImportEnde::Fertig);
+    EXPECT_EQ(ImportZaehler.Hinzugefuegt, 5);
+    EXPECT_EQ(ImportZaehler.Abgebrochen, 3);
+    // The lines after a field that ran too long are records of their own.
+    EXPECT_EQ(zeilen(QStringLiteral("krdaten.db"), {QStringLiteral("Nachname"), QStringLiteral("Ort")}),
+              (QList<QStringList>{{"Schulz", "Köln"}, {"Lang", "Ulm"}, {"Neu", "<null>"}, {"Stadt\"", "<null>"},
+                                  {"Ost", "Ring\r\nWest"}}));
+    ASSERT_EQ(ImportFehlerListe.size(), 4);
+    EXPECT_TRUE(ImportFehlerListe[1].contains(QStringLiteral("Anführungszeichen in Zeile 2 nicht geschlossen")));
+    EXPECT_TRUE(ImportFehlerListe[2].contains(QStringLiteral("Anführungszeichen in Zeile 4 nicht geschlossen")));
+    EXPECT_TRUE(ImportFehlerListe[3].contains(QStringLiteral("Anführungszeichen in Zeile 6 nicht geschlossen")));
+    EXPECT_TRUE(ImportSummaryText(ImportZaehler).endsWith(QStringLiteral("3   Datensätze wurden abgebrochen.")));
+
+    // Past the size bound a field ends too, within its lines or not.
+    const qsizetype vorher = CSVMaxFeldZeichen;
+    CSVMaxFeldZeichen = 8;
+    const QStringList saetze = SplitCSVRecords(QStringLiteral("A;B;C\n1;\"kurz\nzwo\";x\n2;\"lang und\nzwei\";y\n"),
+                                               QStringLiteral(";"), 0);
+    CSVMaxFeldZeichen = vorher;
+    EXPECT_EQ(saetze, (QStringList{"A;B;C", "1;\"kurz\nzwo\";x", "2;\"lang und", "zwei\";y"}));
+}
+
 TEST_F(CSVImportUTest, TheSixDuplicateAnswers)
 {
     ImportAuftrag start = auftrag(TransferArt::Adressen, QStringLiteral("Nachname;Vorname;Ort\r\nKlein;Eva;Bonn\r\nKlein;Eva;Bonn\r\n"));

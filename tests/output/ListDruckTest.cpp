@@ -136,6 +136,12 @@ TEST_F(ListDruckTest, ListSqlLines)
               (QStringList{"SELECT x", "WHERE Geburtstag > \"01.01.1000\"", "ORDER BY nr"}));
     EXPECT_EQ(ListenSummeText(1, false, QString()), QStringLiteral("Datensatz,  sortiert nach: Eingabereihenfolge"));
     EXPECT_TRUE(ListenSummeText(3, true, QStringLiteral("nachname")).startsWith(QStringLiteral("Datens\u00e4tze,  sortiert nach: ")));
+    // An anniversary list sorts by the date field or by its day index.
+    EXPECT_EQ(ListenSummeText(3, true, QStringLiteral("Geburtstag")), QStringLiteral("Datens\u00e4tze,  sortiert nach: GEBURTSTAG"));
+    EXPECT_EQ(ListenSummeText(3, true, QStringLiteral("GBSi")),
+              QStringLiteral("Datens\u00e4tze,  sortiert nach: GEBURTSTAG (JAHRESBEZOGEN)"));
+    EXPECT_EQ(ListenSummeText(3, true, QStringLiteral("NTSi")),
+              QStringLiteral("Datens\u00e4tze,  sortiert nach: NAMENSTAG (JAHRESBEZOGEN)"));
     EXPECT_EQ(VollendeteJahre(QDate(2031, 1, 1), 2030), 0);
 }
 

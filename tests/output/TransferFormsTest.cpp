@@ -6,11 +6,13 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "core/DaMoKR.h"
 #include "core/ListenUFelder.h"
 #include "core/TabellenSchema.h"
 #include "core/TerminListenU.h"
 #include "output/CSVExportU.h"
 #include "output/CSVImportU.h"
+#include "output/DatenExport.h"
 #include "output/ExportForm.h"
 #include "output/ImportFehlerForm.h"
 #include "output/ImportForm.h"
@@ -149,6 +151,14 @@ TEST_F(TransferFormsTest, LinkDialogAutoLinksAndSchemasRoundTrip)
     m_dialogs.answerText(datei);
     g.BBOpenClick();
     EXPECT_EQ(texte(g.ListBoxVkn), texte(f.ListBoxVkn));
+
+    // A file that is no schema is named as it is.
+    const QString fremd = m_roots.path(QStringLiteral("docs/Kunden.isd"));
+    ASSERT_TRUE(SchreibeTextZeilen(fremd, {QStringLiteral("kein Schema")}));
+    m_dialogs.answerText(fremd).answer(ui::mrOk);
+    g.BBOpenClick();
+    EXPECT_EQ(m_dialogs.asked().back().text,
+              QStringLiteral("Die Datei ") + QDir::toNativeSeparators(fremd) + QStringLiteral("\rist keine gültige Import-Schemadatei."));
 }
 
 TEST_F(TransferFormsTest, LinkDialogNeedsTheRequiredField)
@@ -188,8 +198,37 @@ TEST_F(TransferFormsTest, RejectedListShowsRemovesAndSaves)
     m_dialogs.answerText(datei).answer(ui::mrOk);
     f.BBSaveClick();
     EXPECT_EQ(ReadTestFile(datei), QByteArray("NAME;ORT\r\n;Bonn\r\nMeier;K\xF6ln\r\n"));
+    EXPECT_TRUE(m_dialogs.asked().back().text.startsWith(QDir::toNativeSeparators(datei)
+                                                         + QStringLiteral("\rwurde erfolgreich erstellt.")));
     EXPECT_EQ(ImportFehlerListe[1].toLatin1(),
               QByteArray("{* Abbruch:  Automatisch - Grund:  Datenfeld NACHNAME nicht gesetzt \xABLine:0001\xBB*};Bonn"));
+}
+
+TEST_F(TransferFormsTest, ExportNamesItsFileAsItIs)
+{
+    DBPath = m_roots.dataDir();
+    QDir().mkpath(DBPath);
+    BuildDatumsFeldListe();
+    TKRDB krdb;
+    krdb.QMain.Append();
+    krdb.QMain.FieldByName(QStringLiteral("Nachname")).SetAsString(QStringLiteral("Meier"));
+    AdrPostByUser = true;
+    krdb.QMain.Post();
+    AdresseExportFelder = {{QStringLiteral("Name"), {}, QStringLiteral("Nachname"), true}};
+    m_dialogs.onModal(QStringLiteral("TExportF"), [](QDialog& d) {
+        auto& f = static_cast<TExportF&>(d);
+        f.FormShow();
+        f.BBOkClick();
+    });
+    // On a case-sensitive file system the upper-cased name is another file.
+    const QString datei = m_roots.path(QStringLiteral("docs/Export Kunden.csv"));
+    m_dialogs.answerText(datei).answer(ui::mrOk);
+    RunExport(TransferArt::Adressen, kTextformat, false, nullptr);
+    EXPECT_EQ(ReadTestFile(datei), QByteArray("Meier\r\n"));
+    ASSERT_FALSE(m_dialogs.asked().empty());
+    EXPECT_TRUE(m_dialogs.asked().back().text.startsWith(QDir::toNativeSeparators(datei)
+                                                         + QStringLiteral("\rwurde erfolgreich erstellt.\r\r1 ")))
+        << m_dialogs.asked().back().text.toStdString();
 }
 
 TEST_F(TransferFormsTest, ExportThenImportIntoAnEmptyFolderGivesTheSameRows)

@@ -53,29 +53,62 @@ TEST_F(DaMoDetailTest, ReviewFieldsCountBack)
 TEST_F(DaMoDetailTest, LeapDayBirthdays)
 {
     adresse("Schalt", "Tag", "Herr", QDate(1996, 2, 29));
-    setNow(QDate(2025, 2, 28));
-    engine();
-    EXPECT_TRUE(felder(*DetailQueries[0].H).isEmpty());
-    EXPECT_TRUE(felder(*DetailQueries[0].V).isEmpty());
-    m_detail.reset();
-    setNow(QDate(2028, 2, 29));
-    engine();
-    EXPECT_EQ(felder(*DetailQueries[0].H).size(), 1);
+    adresse("Vortag", "Tag", "Herr", QDate(1990, 2, 28));
+    // A common year lists the leap day on 28 February, today, in the preview
+    // and in the review, with the age completed that day.
+    const struct {
+        QDate heute;
+        int tageR;
+        QStringList r, h, v;
+    } faelle[] = {
+        {QDate(2025, 2, 28), 0, {}, {"Heute|35.|35 Jahre|Freitag|(Mi)", "Heute|29.|29 Jahre|Freitag|(Do)"}, {}},
+        {QDate(2025, 2, 25), 0, {}, {}, {"3 Tage|35.|34 Jahre|Freitag|(Mi)", "3 Tage|29.|28 Jahre|Freitag|(Do)"}},
+        {QDate(2025, 3, 2), 3, {"-2 Tage|35.|35 Jahre|Freitag|(Mi)", "-2 Tage|29.|29 Jahre|Freitag|(Do)"}, {}, {}},
+        // A leap year lists it on its own day only.
+        {QDate(2028, 2, 28), 0, {}, {"Heute|38.|38 Jahre|Montag|(Mi)"}, {"Morgen|32.|31 Jahre|Dienstag|(Do)"}},
+        {QDate(2028, 2, 29), 1, {"Gestern|38.|38 Jahre|Montag|(Mi)"}, {"Heute|32.|32 Jahre|Dienstag|(Do)"}, {}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.heute.toString(Qt::ISODate).toStdString());
+        m_detail.reset();
+        setNow(f.heute);
+        Vorausschau.TageR = f.tageR;
+        engine();
+        EXPECT_EQ(felder(*DetailQueries[0].R), f.r);
+        EXPECT_EQ(felder(*DetailQueries[0].H), f.h);
+        EXPECT_EQ(felder(*DetailQueries[0].V), f.v);
+    }
 
-    // The year view: no day in 2025, day 59 in 2028.
+    // The year view: 28 February in 2025, its own day in 2028.
     JahrestagSuche.UseFeld[0] = true;
     JahrestagSuche.UseMonat.fill(true);
     for (const auto& [jahr, naechster, wochentag] :
-         {std::tuple{2025, "", ""}, std::tuple{2028, "59 Tage", "Dienstag"}}) {
+         {std::tuple{2025, "58 Tage", "Freitag"}, std::tuple{2028, "59 Tage", "Dienstag"}}) {
         SCOPED_TRACE(jahr);
         JahrestagSucheJahr = jahr;
         m_detail->OpenJahresQueries();
         db::Query& j = *DetailQueries[0].J;
-        ASSERT_EQ(j.RecordCount(), 1);
-        j.First();
+        ASSERT_EQ(j.RecordCount(), 2);
+        j.Last();
         EXPECT_EQ(j.FieldByName(QStringLiteral("Naechster")).AsString(), QString::fromUtf8(naechster));
         EXPECT_EQ(j.FieldByName(QStringLiteral("Wochentag")).AsString(), QString::fromUtf8(wochentag));
     }
+}
+
+TEST_F(DaMoDetailTest, CountersHoldMoreThanSixteenBits)
+{
+    adresse("Viele", "Gleich", "Herr", QDate(1980, 3, 10));
+    // Doubled 16 times: 65,536 birthdays on the same day, one past 16 bits.
+    db::Query q;
+    q.SetDatabaseName(DBPath);
+    q.SQL().Add(QStringLiteral("INSERT INTO krdaten.db (Nachname, Geburtstag, GBS, GBSi) "
+                               "SELECT Nachname, Geburtstag, GBS, GBSi FROM krdaten.db"));
+    for (int i = 0; i < 16; ++i)
+        q.ExecSQL();
+    engine();
+    EXPECT_EQ(DetailAnzahl[0][0], 65536);
+    EXPECT_EQ(DetailAnzahl[0][2], 65536);
+    EXPECT_EQ(KRStart.AnzahlHeute, 65536);
 }
 
 TEST_F(DaMoDetailTest, MonthBeforeTodayTitlesPrevious)

@@ -308,6 +308,33 @@ TEST_F(NamenstagFormTest, HolidayYearSpinOffersItsRange)
     EXPECT_EQ(FeiertagJahr.Jahr, 2031);
 }
 
+TEST_F(NamenstagFormTest, OverviewStartDateTakesADateTypedWhole)
+{
+    const auto tippen = [](TVorausschauF& d, const QString& text) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        d.DateTimePicker1->setFocus();
+        QTest::keyClick(d.DateTimePicker1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.DateTimePicker1, text);
+    };
+    const QDate ziel = win::Today().addDays(40);
+    TVorausschauF d;
+    tippen(d, ziel.toString(QStringLiteral("ddMMyyyy")));
+    d.BBOkClick();
+    EXPECT_TRUE(Vorausschau.OK);
+    EXPECT_EQ(UebersichtDatum.date(), ziel);
+
+    // Text that does not read keeps the dialog open and the date as it was.
+    Vorausschau.OK = false;
+    TVorausschauF e;
+    tippen(e, QStringLiteral("32.01.2027"));
+    m_dialogs->answer(ui::mrOk);
+    e.BBOkClick();
+    EXPECT_FALSE(Vorausschau.OK);
+    EXPECT_EQ(UebersichtDatum.date(), ziel);
+    EXPECT_TRUE(m_dialogs->asked().back().text.startsWith(QStringLiteral("Die Eingabe \"32.01.2027\"")));
+}
+
 TEST_F(NamenstagFormTest, OverviewSettingsDayButtonsRepeatAndStayInRange)
 {
     Vorausschau.Tage = 40; // as read from a damaged file

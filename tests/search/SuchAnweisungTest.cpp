@@ -206,7 +206,9 @@ TEST_F(SuchAnweisungTreffer, Texte)
         {0, "Nachname", "=", ";Adler", menge({"E", "K"})},
         {0, "Nachname", "=", "*", menge({"A", "B", "C", "D", "F", "G", "H", "I", "J", "K", "L"})},
         {0, "Nachname", "=", "M*er", menge({"A", "C", "D", "J", "L"})},
-        {0, "Nachname", "= exakt", "M*er", menge({})},
+        // An exact value with a wildcard is a pattern over the whole value.
+        {0, "Nachname", "= exakt", "M*er", menge({"A", "C"})},
+        {0, "Nachname", "= exakt", "*er", menge({"A", "C", "I", "J", "K"})},
         // Values never leave their literal.
         {0, "Nachname", "= exakt", "O\"Brien", menge({"F"})},
         {0, "Firma", "=", "O'Neil", menge({"H"})},

@@ -220,15 +220,33 @@ TEST_P(TaskNoteFormTest, TheDatePickerWritesItsFieldAndUndoRestoresIt)
     TTaskNoteF& f = oeffnen();
     auto* dtp = f.findChild<QDateEdit*>(QStringLiteral("DTP1"));
     ASSERT_TRUE(dtp);
-    const QDate vorher = dtp->date();
+    const QString feld = art().Edits[2].Feld;
+    // The field is empty, and so is its picker.
+    ASSERT_TRUE(q().FieldByName(feld).IsNull());
+    EXPECT_EQ(dtp->text().trimmed(), QString());
     dtp->setFocus();
     dtp->setDate(QDate(2008, 4, 1));
     EXPECT_EQ(q().State(), db::DataSetState::Edit);
-    const QString feld = art().Edits[2].Feld;
     EXPECT_EQ(q().FieldByName(feld).AsDateTime().date(), QDate(2008, 4, 1));
     f.miUndo1Click();
-    EXPECT_EQ(dtp->date(), vorher);
-    EXPECT_EQ(q().FieldByName(feld).AsDateTime().date(), vorher);
+    EXPECT_EQ(dtp->text().trimmed(), QString());
+    EXPECT_TRUE(q().FieldByName(feld).IsNull());
+}
+
+TEST_P(TaskNoteFormTest, APickerTakesADateTypedWhole)
+{
+    add(QStringLiteral("Steuer"));
+    TTaskNoteF& f = oeffnen();
+    auto* dtp = f.findChild<QDateEdit*>(QStringLiteral("DTP1"));
+    ASSERT_TRUE(dtp);
+    dtp->setFocus();
+    QTest::keyClick(dtp, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dtp, QStringLiteral("21122026"));
+    combo(1)->setFocus();
+    f.miPostClick();
+    ASSERT_EQ(q().State(), db::DataSetState::Browse);
+    EXPECT_EQ(q().FieldByName(datumFeld()).AsDateTime().date(), QDate(2026, 12, 21));
+    EXPECT_EQ(dtp->date(), QDate(2026, 12, 21));
 }
 
 TEST_P(TaskNoteFormTest, CancelOnTheCloseQuestionKeepsTheWindow)
