@@ -966,7 +966,7 @@ class SpeicherGrenze {
 public:
     explicit SpeicherGrenze(std::shared_ptr<db::Database> datenbank) : m_datenbank(std::move(datenbank))
     {
-        if (m_datenbank->InTransaction())
+        if (m_datenbank->InTransaction() || m_datenbank->BoundedMemory())
             return;
         m_datenbank->SetBoundedMemory(true);
         m_aktiv = true;

@@ -306,7 +306,9 @@ int main(int argc, char** argv)
             laufe(n);
     } catch (const std::exception& e) {
         out << "error: " << e.what() << "\n";
+        out.flush();
         return 1;
     }
+    out.flush(); // before the run's line
     return 0;
 }

@@ -73,11 +73,12 @@ struct Lauf {
 
 // The import as the command runs it, from the file's bytes: decoding,
 // records, header, the import itself.
-Lauf importiere(BenchBilanz& bilanz, const QString& ordner, const QString& pfad)
+Lauf importiere(const QString& ordner, const QString& pfad)
 {
     Lauf l;
     l.anonVorher = BenchBilanz::AnonMb();
-    bilanz.NeueSpitze();
+    AnonSpitze spitze;
+    spitze.restart();
     const Stopwatch t;
     {
         ImportAuftrag a;
@@ -105,7 +106,7 @@ Lauf importiere(BenchBilanz& bilanz, const QString& ordner, const QString& pfad)
     }
     l.wall = t.wallSeconds();
     l.cpu = t.cpuSeconds();
-    l.anonSpitze = bilanz.AnonSpitzeMb();
+    l.anonSpitze = spitze.mb();
     return l;
 }
 
@@ -253,7 +254,7 @@ void vergleiche(const char* was, const Lauf& import, const Lauf& anker)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    BenchBilanz bilanz;
+    const BenchBilanz bilanz;
     if (argc > 1 && std::atoi(argv[1]) > 0)
         kAnzahl = std::atoi(argv[1]);
     try {
@@ -281,11 +282,11 @@ int main(int argc, char** argv)
         std::printf("bench_import: %d addresses a file (anonymous memory %.1f MB before the first import)\n", kAnzahl,
                     BenchBilanz::AnonMb());
 
-        const Lauf leer = importiere(bilanz, ordner, erste);
+        const Lauf leer = importiere(ordner, erste);
         zeige("import into an empty table:", leer);
         zeigeSpeicher(leer);
         std::fflush(stdout);
-        const Lauf voll = importiere(bilanz, ordner, zweite);
+        const Lauf voll = importiere(ordner, zweite);
         zeige(qPrintable(QStringLiteral("import into a table of %1:").arg(kAnzahl)), voll);
         zeigeSpeicher(voll);
         std::printf("  (file pages mapped now %.1f MB)\n", BenchBilanz::DateiMb());

@@ -94,10 +94,12 @@ int main(int argc, char** argv)
         Fill(folder, n);
     } catch (const std::exception& e) {
         out << "could not fill the table: " << e.what() << "\n";
+        out.flush();
         return 1;
     }
     if (const int rows = Count(folder); rows != n) {
         out << "the table holds " << rows << " rows, not " << n << "\n";
+        out.flush();
         return 1;
     }
     out << "bench_print: " << n << " addresses, filled in " << sw.lap() << "\n";

@@ -2,82 +2,38 @@
 
 #include <QString>
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
+#include "bench/support/Speicher.h"
 #include "bench/support/Stopwatch.h"
 
 // What every benchmark reports about its whole run: wall and processor
-// time, and the peaks of the process's anonymous memory (RssAnon: what the
-// program holds) and of the mapped file pages (RssFile: pages of the table
-// files read through SQLite's mapping, which the system takes back when it
-// needs them). The peaks are sampled every 2 ms by a thread of their own,
-// so a short peak between two samples can be missed.
+// time, the peak of the process's anonymous memory (RssAnon: what the
+// program holds) and, apart from it, the mapped file pages (RssFile: pages
+// of the table files read through SQLite's mapping, which the system takes
+// back when it needs them) and the resident peak of both (VmHWM).
 //
 // One object at the top of main; its end prints the line.
 class BenchBilanz {
 public:
-    BenchBilanz() : m_thread([this] { miss(); }) {}
+    BenchBilanz() = default;
     ~BenchBilanz()
     {
-        m_aus = true;
-        m_thread.join();
-        std::printf("(run: %s; anonymous memory peak %.1f MB, now %.1f MB; file pages mapped peak %.1f MB, now %.1f "
-                    "MB)\n",
-                    qPrintable(m_uhr.elapsed()), AnonSpitzeMb(), jetzt().anon / 1048576.0, m_dateiSpitze / 1048576.0,
-                    jetzt().datei / 1048576.0);
+        std::printf("(run: %s; anonymous memory peak %.1f MB, now %.1f MB; file pages mapped now %.1f MB; resident peak "
+                    "of both %.1f MB)\n",
+                    qPrintable(m_uhr.elapsed()), AnonSpitzeMb(), AnonMb(), DateiMb(), SpeicherKb("VmHWM") / 1024.0);
         std::fflush(stdout);
     }
     BenchBilanz(const BenchBilanz&) = delete;
     BenchBilanz& operator=(const BenchBilanz&) = delete;
 
-    double AnonSpitzeMb() const { return std::max<qint64>(m_anonSpitze, jetzt().anon) / 1048576.0; }
-    // Starts a new peak (the peak of one step from here on).
-    void NeueSpitze() { m_anonSpitze = jetzt().anon; }
-    static double AnonMb() { return jetzt().anon / 1048576.0; }
-    static double DateiMb() { return jetzt().datei / 1048576.0; }
-
-    struct Stand {
-        qint64 anon = 0;
-        qint64 datei = 0;
-    };
-    // Resident anonymous and file-backed bytes now (/proc/self/statm:
-    // resident less shared is the anonymous part).
-    static Stand jetzt()
-    {
-        std::FILE* f = std::fopen("/proc/self/statm", "r");
-        if (!f)
-            return {};
-        long groesse = 0, resident = 0, shared = 0;
-        const int n = std::fscanf(f, "%ld %ld %ld", &groesse, &resident, &shared);
-        std::fclose(f);
-        if (n != 3)
-            return {};
-        const qint64 seite = ::sysconf(_SC_PAGESIZE);
-        return {(resident - shared) * seite, shared * seite};
-    }
+    double AnonSpitzeMb() const { return m_spitze.mb(); }
+    static double AnonMb() { return AnonKb() / 1024.0; }
+    static double DateiMb() { return SpeicherKb("RssFile") / 1024.0; }
 
 private:
-    void miss()
-    {
-        while (!m_aus) {
-            const Stand s = jetzt();
-            m_anonSpitze = std::max<qint64>(m_anonSpitze, s.anon);
-            m_dateiSpitze = std::max<qint64>(m_dateiSpitze, s.datei);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-
     Stopwatch m_uhr;
-    std::atomic<bool> m_aus{false};
-    std::atomic<qint64> m_anonSpitze{0};
-    std::atomic<qint64> m_dateiSpitze{0};
-    std::thread m_thread;
+    AnonSpitze m_spitze;
 };
 
 // A figure beside its target: "12.3 ms (cpu 11.9 ms)  [target 30 ms: met]";

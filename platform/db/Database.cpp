@@ -1192,6 +1192,8 @@ void Database::SetBoundedMemory(bool on)
         d->applyMapping(*t);
 }
 
+bool Database::BoundedMemory() const { return d->boundedMemory; }
+
 void Database::CheckTable(const QString& tableName)
 {
     const sql::TableInfo& info = d->ResolveTable(tableName);

@@ -133,6 +133,7 @@ public:
     // (BulkWrite, RestoreIndexes) keep a smaller page cache and text-index
     // buffer. Not inside a transaction (DbError State).
     void SetBoundedMemory(bool on);
+    bool BoundedMemory() const;
     // SQLite's quick check of the table file whatever its size (a file up
     // to 64 MB gets it when first opened): every page, every record's format
     // and NOT NULL columns, read through a small cache. Throws DbError
