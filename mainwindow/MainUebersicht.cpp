@@ -880,14 +880,19 @@ void TUebersichtSeite::RichEditTaskMouseMove(int position)
 
 bool TUebersichtSeite::eventFilter(QObject* watched, QEvent* event)
 {
+    // Only mouse events look at the boxes: while the window is taken down
+    // the filter still sees events of children whose boxes are gone.
+    const bool maus = event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseMove;
     const auto edit = [&]() -> QTextBrowser* {
+        if (!maus)
+            return nullptr;
         if (watched == m_c.RichEditUebersicht->viewport())
             return m_c.RichEditUebersicht;
         if (watched == RichEditTask->viewport())
             return RichEditTask;
         return nullptr;
     }();
-    if (edit && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseMove)) {
+    if (edit) {
         auto* me = static_cast<QMouseEvent*>(event);
         const int pos = zeichenAn(edit, me->position().toPoint());
         if (event->type() == QEvent::MouseMove)
@@ -899,9 +904,9 @@ bool TUebersichtSeite::eventFilter(QObject* watched, QEvent* event)
             return true;
     } else if (watched == EditInfoListe && event->type() == QEvent::KeyRelease) {
         EditInfoListeKeyUp();
-    } else if (DBGrid2 && watched == DBGrid2->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    } else if (event->type() == QEvent::MouseButtonRelease && DBGrid2 && watched == DBGrid2->viewport()) {
         DBGrid2MouseUp(static_cast<QMouseEvent*>(event)->button());
-    } else if (RichEditListe && watched == RichEditListe->viewport() && event->type() == QEvent::MouseMove) {
+    } else if (event->type() == QEvent::MouseMove && RichEditListe && watched == RichEditListe->viewport()) {
         RichEditListeMouseMove(zeichenAn(RichEditListe, static_cast<QMouseEvent*>(event)->position().toPoint()));
     } else if (watched == m_c.TaskTitel && event->type() == QEvent::MouseButtonDblClick) {
         Panel23DblClick();

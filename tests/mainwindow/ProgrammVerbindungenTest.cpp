@@ -103,9 +103,14 @@ void aufgabe(const QString& ordner, const QString& text)
                {{QStringLiteral("a"), text}});
 }
 
-// How many slots a signal of an object is connected to.
+// How many slots a signal of an object is connected to: QObject::receivers
+// is protected, its member pointer taken through a subclass is not.
 struct Empfaenger : QObject {
-    static int anzahl(const QObject* o, const char* signal) { return static_cast<const Empfaenger*>(o)->receivers(signal); }
+    static int anzahl(const QObject* o, const char* signal)
+    {
+        int (QObject::*receivers)(const char*) const = &Empfaenger::receivers;
+        return (o->*receivers)(signal);
+    }
 };
 
 bool hatBefehl(const QAction* a)
