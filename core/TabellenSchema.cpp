@@ -398,26 +398,29 @@ bool CreateAdressIndizes(const QString& folder, const SchemaProgress& progress)
         std::function<void()> anlegen;
     };
     std::vector<Fehlend> fehlend;
-    for (const char* spalte : kAdressIndexSpalten) {
-        const QString name = QLatin1String(spalte);
-        schritt(name, [&] {
-            if (!database->HasIndex(datei, name))
+    // The schema read once for all of them (each read re-checks the file).
+    db::Database::IndexSet da;
+    bool gelesen = false;
+    schritt(QStringLiteral("(alle)"), [&] {
+        da = database->Indexes(datei);
+        gelesen = true;
+    });
+    if (gelesen) {
+        for (const char* spalte : kAdressIndexSpalten) {
+            const QString name = QLatin1String(spalte);
+            if (!da.Has(name))
                 fehlend.push_back({name, [=] { database->CreateIndex(datei, name); }});
-        });
-    }
-    for (const char* spalte : kAdressGrossIndexSpalten) {
-        const QString name = QLatin1String(spalte);
-        schritt(name, [&] {
-            if (!database->HasIndex(datei, name, true))
+        }
+        for (const char* spalte : kAdressGrossIndexSpalten) {
+            const QString name = QLatin1String(spalte);
+            if (!da.Has(name, true))
                 fehlend.push_back({name, [=] { database->CreateIndex(datei, name, true); }});
-        });
-    }
-    for (const char* spalte : kAdressOrdnungsIndexSpalten) {
-        const QString name = QLatin1String(spalte);
-        schritt(name + QStringLiteral(" (Sortierung)"), [&] {
-            if (!database->HasOrderIndex(datei, name))
+        }
+        for (const char* spalte : kAdressOrdnungsIndexSpalten) {
+            const QString name = QLatin1String(spalte);
+            if (!da.HasOrder(name))
                 fehlend.push_back({name + QStringLiteral(" (Sortierung)"), [=] { database->CreateOrderIndex(datei, name); }});
-        });
+        }
     }
     // Held meanwhile: another program on the table leaves them all for the next start.
     bool gehalten = false;

@@ -1138,21 +1138,37 @@ void Database::CreateTextIndex(const QString& tableName, const std::function<voi
     });
 }
 
+Database::IndexSet Database::Indexes(const QString& tableName)
+{
+    IndexSet set;
+    const auto release = qScopeGuard([&] { d->releaseUnused(); });
+    const sql::TableInfo& info = d->ResolveTable(tableName);
+    set.indexed = info.indexed;
+    set.upperIndexed = info.upperIndexed;
+    set.orderIndexed = info.orderIndexed;
+    set.text = !info.textIndex.isEmpty();
+    return set;
+}
+
+bool Database::IndexSet::Has(const QString& column, bool upperCase) const
+{
+    const auto& list = upperCase ? upperIndexed : indexed;
+    return std::find(list.begin(), list.end(), column.toLower()) != list.end();
+}
+
+bool Database::IndexSet::HasOrder(const QString& column) const
+{
+    return std::find(orderIndexed.begin(), orderIndexed.end(), column.toLower()) != orderIndexed.end();
+}
+
 bool Database::HasIndex(const QString& tableName, const QString& column, bool upperCase)
 {
-    const sql::TableInfo& info = d->ResolveTable(tableName);
-    const auto& list = upperCase ? info.upperIndexed : info.indexed;
-    const bool found = std::find(list.begin(), list.end(), column.toLower()) != list.end();
-    d->releaseUnused();
-    return found;
+    return Indexes(tableName).Has(column, upperCase);
 }
 
 bool Database::HasOrderIndex(const QString& tableName, const QString& column)
 {
-    const auto& list = d->ResolveTable(tableName).orderIndexed;
-    const bool found = std::find(list.begin(), list.end(), column.toLower()) != list.end();
-    d->releaseUnused();
-    return found;
+    return Indexes(tableName).HasOrder(column);
 }
 
 bool Database::HasTextIndex(const QString& tableName)

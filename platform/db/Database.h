@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/db/Field.h"
 
@@ -77,6 +78,18 @@ public:
     // hears (rows done, rows in all) while the rows are read in.
     void CreateTextIndex(const QString& tableName, const std::function<void(qint64 done, qint64 total)>& progress = {});
     // Whether the table has that index (column names in any case).
+    struct IndexSet {
+        // Lower-case column names, as in CreateIndex / CreateOrderIndex.
+        std::vector<QString> indexed;
+        std::vector<QString> upperIndexed;
+        std::vector<QString> orderIndexed;
+        bool text = false;
+        bool Has(const QString& column, bool upperCase = false) const;
+        bool HasOrder(const QString& column) const;
+    };
+    // Every index of the table from one read of its schema (each Has* call
+    // below reads it anew).
+    IndexSet Indexes(const QString& tableName);
     bool HasIndex(const QString& tableName, const QString& column, bool upperCase = false);
     bool HasOrderIndex(const QString& tableName, const QString& column);
     bool HasTextIndex(const QString& tableName);

@@ -93,6 +93,13 @@ TEST_F(IndexTest, IndexesAreKeptInTheFileOnceEach)
     EXPECT_TRUE(m_db->HasIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"), true));
     EXPECT_FALSE(m_db->HasIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname")));
     EXPECT_TRUE(m_db->HasTextIndex(QStringLiteral("KRDATEN.DB")));
+    // All of them from one read, alike.
+    const db::Database::IndexSet alle = m_db->Indexes(QStringLiteral("KRDATEN.DB"));
+    EXPECT_TRUE(alle.Has(QStringLiteral("GBSI")));
+    EXPECT_TRUE(alle.Has(QStringLiteral("nachname"), true));
+    EXPECT_FALSE(alle.Has(QStringLiteral("Nachname")));
+    EXPECT_TRUE(alle.text);
+    EXPECT_THROW(m_db->Indexes(QStringLiteral("gibtsnicht.db")), db::DbError);
     EXPECT_THROW(m_db->CreateIndex(QStringLiteral("krdaten.db"), QStringLiteral("Gibtsnicht")), db::DbError);
     // The text index is no table of the folder's: the table still opens by its name.
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM krdaten.db ORDER BY Nr"), QStringLiteral("Nachname")).size(), 4);
