@@ -8,6 +8,19 @@
 
 #include "tests/support/TestSupport.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// A test that lets a handler's exception unwind through Qt's event
+// delivery (to check the program's last-resort catch) skips the clean-up of
+// Qt's own frames, which are built without unwind tables for destructors:
+// the weak-reference block of a QPointer there is never released. The
+// object itself is freed; only that block stays, so leave it out of the
+// leak report.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
