@@ -24,6 +24,7 @@
 #include "bench/support/Adressen.h"
 #include "bench/support/Bilanz.h"
 #include "bench/support/Fuellen.h"
+#include "bench/support/Speicher.h"
 #include "bench/support/Stopwatch.h"
 #include "core/DaMoKR.h"
 #include "core/DateCalc.h"
@@ -64,20 +65,6 @@ int ersteZeilen(ui::DataSetModel& model)
 // repeat of the same command a moment before.
 std::function<void()> schreibe;
 
-// The process's own memory (kB of a line of /proc/self/status, 0 where
-// there is none): RssAnon is what the program holds, RssFile the pages of
-// the mapped table file, which the system takes back when it needs them.
-qint64 speicher(const char* zeile)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray name = QByteArray(zeile) + ':';
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith(name))
-            return l.mid(name.size()).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
 qint64 spitzeAnon = 0;
 
 // BENCH_GRID_PERF=fifo: the control fifo of "perf record --control
@@ -115,7 +102,7 @@ void messe(const char* name, ui::DataSetModel& model, const std::function<void()
         befehl();
         const int rows = ersteZeilen(model);
         perfSteuerung(mitIndex == 1, "disable\n");
-        spitzeAnon = std::max(spitzeAnon, speicher("RssAnon"));
+        spitzeAnon = std::max<qint64>(spitzeAnon, SpeicherKb("RssAnon"));
         zeilen[mitIndex] = QStringLiteral("%1, %2 rows").arg(zielMs > 0 && mitIndex == 1 ? MitZiel(uhr, zielMs) : uhr.elapsed()).arg(rows);
     }
     out << QStringLiteral("  %1 unindexed %2\n  %3   indexed %4\n")
@@ -196,8 +183,8 @@ void laufe(int n)
     ersteZeilen(model);
     out << QStringLiteral("  address list opened to its first rows: %1\n  (anonymous memory %2 MB, file pages mapped %3 MB)\n")
                .arg(MitZiel(start, ZielBei(n, 30, 300)))
-               .arg(speicher("RssAnon") / 1024.0, 0, 'f', 1)
-               .arg(speicher("RssFile") / 1024.0, 0, 'f', 1);
+               .arg(SpeicherKb("RssAnon") / 1024.0, 0, 'f', 1)
+               .arg(SpeicherKb("RssFile") / 1024.0, 0, 'f', 1);
 
     schreibe = [&] {
         db::Query w;
@@ -245,8 +232,8 @@ void laufe(int n)
     }
     out << QStringLiteral("  (memory after the commands: peak anonymous %1 MB, file pages mapped now %2 MB, peak of all %3 MB)\n")
                .arg(spitzeAnon / 1024.0, 0, 'f', 1)
-               .arg(speicher("RssFile") / 1024.0, 0, 'f', 1)
-               .arg(speicher("VmHWM") / 1024.0, 0, 'f', 1);
+               .arg(SpeicherKb("RssFile") / 1024.0, 0, 'f', 1)
+               .arg(SpeicherKb("VmHWM") / 1024.0, 0, 'f', 1);
     out << QStringLiteral("  (table file %1 MB)\n")
                .arg(QFileInfo(db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"))).size() / 1048576.0,
                     0, 'f', 1);

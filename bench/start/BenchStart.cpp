@@ -68,18 +68,11 @@ int main(int argc, char** argv)
 
     try {
         for (const int n : anzahlen) {
-            // MIRVELO_BENCH_DATEN keeps the filled tables in that folder for
-            // the next run (bench_uebersicht fills the same).
-            const QString behalten = qEnvironmentVariable("MIRVELO_BENCH_DATEN");
-            const QString daten = (behalten.isEmpty() ? dir.path() : behalten) + QStringLiteral("/daten%1").arg(n);
             zeile(QStringLiteral("== %1 addresses").arg(n));
             Messung m;
-            if (behalten.isEmpty() || !TabelleVorhanden(daten, TTabelle::Adressen)) {
-                QDir(daten).removeRecursively();
-                QDir().mkpath(daten);
-                FuelleAdressenMitGeburtstag(daten, n);
+            QString daten;
+            if (AdressenMitGeburtstagOrdner(dir.path(), n, daten))
                 zeile(QStringLiteral("%1 addresses written: ").arg(n) + m.lap());
-            }
             if (!DatenordnerEintragen(daten))
                 throw std::runtime_error("registry not written");
             // A first start writes the settings files; it is not counted.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -162,4 +163,20 @@ inline void FuelleAdressen(const QString& folder, int n)
         ein.Zeile();
     }
     ein.Ende();
+}
+
+// The folder of a benchmark's n addresses with birthdays below tmp, filled
+// when it holds no address table yet. MIRVELO_BENCH_DATEN keeps the filled
+// tables in that folder for the next run (a million take minutes to fill).
+// True when the table was filled now.
+inline bool AdressenMitGeburtstagOrdner(const QString& tmp, int n, QString& daten)
+{
+    const QString behalten = qEnvironmentVariable("MIRVELO_BENCH_DATEN");
+    daten = (behalten.isEmpty() ? tmp : behalten) + QStringLiteral("/daten%1").arg(n);
+    if (!behalten.isEmpty() && TabelleVorhanden(daten, TTabelle::Adressen))
+        return false;
+    QDir(daten).removeRecursively();
+    QDir().mkpath(daten);
+    FuelleAdressenMitGeburtstag(daten, n);
+    return true;
 }

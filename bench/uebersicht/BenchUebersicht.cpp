@@ -251,18 +251,11 @@ int main(int argc, char** argv)
     const int weitere = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 100000;
     try {
         for (const int n : anzahlen) {
-            // MIRVELO_BENCH_DATEN keeps the filled tables in that folder for
-            // the next run (a fill of a million addresses takes minutes).
-            const QString behalten = qEnvironmentVariable("MIRVELO_BENCH_DATEN");
-            const QString daten = (behalten.isEmpty() ? dir.path() : behalten) + QStringLiteral("/daten%1").arg(n);
             zeile(QStringLiteral("== %1 addresses").arg(n));
             Messung m;
-            if (behalten.isEmpty() || !TabelleVorhanden(daten, TTabelle::Adressen)) {
-                QDir(daten).removeRecursively();
-                QDir().mkpath(daten);
-                FuelleAdressenMitGeburtstag(daten, n);
+            QString daten;
+            if (AdressenMitGeburtstagOrdner(dir.path(), n, daten))
                 zeile(QStringLiteral("%1 addresses written: ").arg(n) + m.lap());
-            }
             engine(daten, n, gross(n) ? 0 : weitere);
             if (!gross(n))
                 fenster(daten, n);
