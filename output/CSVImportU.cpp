@@ -2,6 +2,7 @@
 
 #include "output/CSVExportU.h"
 
+#include <QFile>
 #include <QHash>
 #include <QStringDecoder>
 
@@ -487,6 +488,7 @@ private:
     const ImportAuftrag& m_a;
     const ImportRegeln& m_r;
     QString m_sep;
+    QString m_kopf; // record 0
     QString m_begr;
     std::vector<Slot> m_slots;
     int m_idEintrag = -1;
@@ -517,7 +519,7 @@ void Importer::abbruch(const QString& grundText, const QString& zeile, const QSt
         teile << w;
     }
     const QString text = werte.isEmpty() ? zeile : teile.join(u';');
-    LogImportAbbruch(grundText, werte.isEmpty() ? m_a.einstellung.CSVSep : 0, m_a.zeilen.value(0), text);
+    LogImportAbbruch(grundText, werte.isEmpty() ? m_a.einstellung.CSVSep : 0, m_kopf, text);
     ++ImportZaehler.Abgebrochen;
 }
 
@@ -1030,7 +1032,33 @@ ImportEnde Importer::lauf()
         return ImportEnde::Fehler;
     }
 
-    const int letzte = int(m_a.zeilen.size()) - 1;
+    // The records: from the file as they are imported (counted before), or from the list.
+    CSVDatei* const datei = m_a.datei.get();
+    qsizetype anzahl = m_a.zeilen.size();
+    qsizetype naechste = 1;
+    const auto lies = [&](QString& satz) {
+        if (datei)
+            return datei->Naechster(satz);
+        if (naechste >= m_a.zeilen.size())
+            return false;
+        satz = m_a.zeilen.at(naechste++);
+        return true;
+    };
+    if (datei) {
+        try {
+            anzahl = datei->Anzahl(m_sep, m_a.einstellung.CSVBegrenzung);
+            datei->Anfang(m_sep, m_a.einstellung.CSVBegrenzung);
+            datei->Naechster(m_kopf);
+        } catch (const std::exception&) {
+            if (m_a.fehler)
+                m_a.fehler(fehlerText(m_r.leseFehler, m_r.leseText));
+            return ImportEnde::Fehler;
+        }
+    } else {
+        m_kopf = m_a.zeilen.value(0);
+    }
+
+    const int letzte = int(anzahl) - 1;
     const int erste = m_a.einstellung.UseSteuersatz ? 0 : 1;
     auto datenbank = db::Database::ForFolder(m_a.ordner);
     const SpeicherGrenze grenze(datenbank);
@@ -1069,12 +1097,13 @@ ImportEnde Importer::lauf()
         return n;
     };
     qsizetype dateiZeile = 1;
-    for (int z = 0; z < erste; ++z)
-        dateiZeile += zeilenVon(m_a.zeilen.at(z));
+    if (erste > 0 && letzte >= 0)
+        dateiZeile += zeilenVon(m_kopf);
 
     ImportEnde ende = ImportEnde::Fertig;
+    QString satz;
     try {
-        for (int z = erste; z <= letzte; ++z, dateiZeile += zeilenVon(m_a.zeilen.at(z - 1))) {
+        for (int z = erste; z <= letzte; ++z) {
             if (m_a.fortschritt && !m_a.fortschritt(letzte, z)) {
                 ende = ImportEnde::Abgebrochen;
                 break;
@@ -1084,7 +1113,10 @@ ImportEnde Importer::lauf()
                 // Indexes take each batch's new rows at its commit.
                 datenbank->BulkWrite(m_r.tabelle);
             }
-            const QString& zeile = m_a.zeilen.at(z);
+            // A file that lost records since they were counted ends here.
+            if (z > 0 && !lies(satz))
+                break;
+            const QString& zeile = z == 0 ? m_kopf : satz;
             bool offen = false;
             QStringList werte = SplitCSVFields(zeile, m_sep, m_a.einstellung.CSVBegrenzung, &offen);
             while (werte.size() < qsizetype(m_a.felder.size()))
@@ -1097,6 +1129,7 @@ ImportEnde Importer::lauf()
             } else {
                 verarbeite(werte, zeile);
             }
+            dateiZeile += zeilenVon(zeile);
             if (++imBatch >= m_a.batch)
                 commit();
         }
@@ -1224,81 +1257,336 @@ bool istQuote(QChar c, int begrenzung)
 
 qsizetype CSVMaxFeldZeichen = 1 << 20;
 
+namespace {
+
+// The bound of the lines a quoted field may span: as many as the header has
+// columns (the header itself has no such bound).
+qsizetype kopfZeilen(const QString& kopf, const QString& sep, int begrenzung)
+{
+    QStringList spalten = SplitCSVFields(kopf, sep, begrenzung);
+    if (spalten.size() > 1 && spalten.last().isEmpty())
+        spalten.removeLast();
+    return std::max<qsizetype>(1, spalten.size());
+}
+
+// The record that starts at i of the text read so far: its end and where
+// the next one starts. False when the text ends before that is known and
+// more may follow (amEnde false): nothing is decided on a part.
+bool satzGrenze(const QString& text, qsizetype i, bool amEnde, QChar s, int begrenzung, qsizetype maxZeilen, qsizetype& ende,
+                qsizetype& weiter)
+{
+    const qsizetype n = text.size();
+    const QChar* t = text.constData();
+    bool feldAnfang = true;
+    while (i < n) {
+        const QChar c = t[i];
+        if (feldAnfang && istQuote(c, begrenzung)) {
+            const QChar q = c;
+            qsizetype k = i + 1;
+            bool zu = false;
+            qsizetype zeilen = 1;
+            while (k < n) {
+                if (t[k] == q) {
+                    if (k + 1 >= n && !amEnde)
+                        return false;
+                    if (k + 1 < n && t[k + 1] == q) {
+                        k += 2;
+                        continue;
+                    }
+                    zu = true;
+                    break;
+                }
+                const QChar z = t[k];
+                if (z == u'\r' && k + 1 >= n && !amEnde)
+                    return false;
+                if (z == u'\n' || (z == u'\r' && (k + 1 >= n || t[k + 1] != u'\n')))
+                    ++zeilen;
+                // A quote that would run over more lines than there are
+                // columns, or past the size bound, is a stray one.
+                if ((maxZeilen > 0 && zeilen > maxZeilen) || k - i > CSVMaxFeldZeichen)
+                    break;
+                ++k;
+            }
+            if (k >= n && !amEnde)
+                return false;
+            feldAnfang = false;
+            if (!zu) {
+                // An open quote: the record ends with its own line.
+                while (i < n && t[i] != u'\r' && t[i] != u'\n')
+                    ++i;
+                if (i >= n && !amEnde)
+                    return false;
+                continue;
+            }
+            i = k + 1;
+            continue;
+        }
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 >= n && !amEnde)
+                return false;
+            ende = i;
+            weiter = (c == u'\r' && i + 1 < n && t[i + 1] == u'\n') ? i + 2 : i + 1;
+            return true;
+        }
+        feldAnfang = c == s;
+        ++i;
+    }
+    if (!amEnde)
+        return false;
+    ende = n;
+    weiter = n;
+    return true;
+}
+
+QChar trennzeichen(const QString& sep)
+{
+    return sep.isEmpty() ? QChar(u';') : sep.at(0);
+}
+
+} // namespace
+
 QStringList SplitCSVRecords(const QString& text, const QString& sep, int begrenzung)
 {
     QStringList records;
-    const QChar s = sep.isEmpty() ? QChar(u';') : sep.at(0);
+    const QChar s = trennzeichen(sep);
     qsizetype i = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
-    const qsizetype n = text.size();
-    // The lines a quoted field may span: as many as the header has columns
-    // (known after the header; the header itself has no such bound).
     qsizetype maxZeilen = 0;
-    while (i < n) {
-        if (records.size() == 1) {
-            QStringList kopf = SplitCSVFields(records.first(), sep, begrenzung);
-            if (kopf.size() > 1 && kopf.last().isEmpty())
-                kopf.removeLast();
-            maxZeilen = std::max<qsizetype>(1, kopf.size());
-        }
-        const qsizetype start = i;
-        bool feldAnfang = true;
-        qsizetype zeilenEnde = -1; // end of the first physical line
-        qsizetype ende = n;
-        qsizetype weiter = n;
-        while (i < n) {
-            const QChar c = text.at(i);
-            if (feldAnfang && istQuote(c, begrenzung)) {
-                const QChar q = c;
-                qsizetype k = i + 1;
-                bool zu = false;
-                qsizetype zeilen = 1;
-                while (k < n) {
-                    if (text.at(k) == q) {
-                        if (k + 1 < n && text.at(k + 1) == q) {
-                            k += 2;
-                            continue;
-                        }
-                        zu = true;
-                        break;
-                    }
-                    const QChar z = text.at(k);
-                    if (zeilenEnde < 0 && (z == u'\r' || z == u'\n'))
-                        zeilenEnde = k;
-                    if (z == u'\n' || (z == u'\r' && (k + 1 >= n || text.at(k + 1) != u'\n')))
-                        ++zeilen;
-                    // A quote that would run over more lines than there are
-                    // columns, or past the size bound, is a stray one.
-                    if ((maxZeilen > 0 && zeilen > maxZeilen) || k - i > CSVMaxFeldZeichen)
-                        break;
-                    ++k;
-                }
-                if (!zu) {
-                    // An open quote: the record ends with its own line.
-                    qsizetype e = i;
-                    while (e < n && text.at(e) != u'\r' && text.at(e) != u'\n')
-                        ++e;
-                    i = e;
-                    feldAnfang = false;
-                    zeilenEnde = -1;
-                    continue;
-                }
-                zeilenEnde = -1;
-                i = k + 1;
-                feldAnfang = false;
-                continue;
-            }
-            if (c == u'\r' || c == u'\n') {
-                ende = i;
-                weiter = (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ? i + 2 : i + 1;
-                break;
-            }
-            feldAnfang = c == s;
-            ++i;
-        }
-        records << text.mid(start, ende - start);
+    while (i < text.size()) {
+        if (records.size() == 1)
+            maxZeilen = kopfZeilen(records.first(), sep, begrenzung);
+        qsizetype ende = 0;
+        qsizetype weiter = 0;
+        satzGrenze(text, i, true, s, begrenzung, maxZeilen, ende, weiter);
+        records << text.mid(i, ende - i);
         i = weiter;
     }
     return records;
+}
+
+// ---- The file a piece at a time
+
+qsizetype CSVLeseBytes = 1 << 20;
+
+struct CSVDatei::Daten {
+    enum class Kodierung { Utf8, Einzelbyte };
+
+    QFile datei;
+    bool oem = false;
+    Kodierung kodierung = Kodierung::Einzelbyte;
+    qint64 anfang = 0; // after a BOM
+    // Bytes read but not decoded yet: UTF-8 is decoded up to an ASCII byte,
+    // where every decoder is back in step, so the pieces decode as the whole.
+    QByteArray roh;
+    bool dateiEnde = false;
+    QString text; // decoded, from pos on not yet taken
+    qsizetype pos = 0;
+    bool textAnfang = true;
+    bool erstesStueck = true;
+
+    // Records
+    QString sep;
+    int begrenzung = 0;
+    qsizetype gelesen = 0;
+    qsizetype maxZeilen = 0;
+    // The count, for these characters
+    qsizetype anzahl = -1;
+    QString anzahlSep;
+    int anzahlBegrenzung = -1;
+
+    QByteArray lies(qint64 mindestens)
+    {
+        QByteArray b = datei.read(std::max<qint64>({mindestens, CSVLeseBytes, 1}));
+        if (b.isEmpty() && datei.error() != QFileDevice::NoError)
+            throw std::runtime_error(datei.errorString().toStdString());
+        return b;
+    }
+
+    void zurueck()
+    {
+        if (!datei.seek(anfang))
+            throw std::runtime_error(datei.errorString().toStdString());
+        roh.clear();
+        dateiEnde = false;
+        text.clear();
+        pos = 0;
+        textAnfang = true;
+        erstesStueck = true;
+    }
+
+    // Appends at least one more piece of text (or the rest); false at the end.
+    bool fuelle(qint64 mindestens = 0)
+    {
+        if (dateiEnde)
+            return false;
+        if (pos > 0) {
+            text.remove(0, pos);
+            pos = 0;
+        }
+        while (true) {
+            const QByteArray neu = lies(mindestens);
+            dateiEnde = neu.isEmpty();
+            roh += neu;
+            qsizetype bis = roh.size();
+            if (!dateiEnde && kodierung == Kodierung::Utf8) {
+                while (bis > 0 && static_cast<unsigned char>(roh.at(bis - 1)) >= 0x80)
+                    --bis;
+                if (bis == 0)
+                    continue; // no ASCII byte yet: read on
+            }
+            if (bis == 0)
+                return false;
+            const QByteArrayView stueck(roh.constData(), bis);
+            if (kodierung == Kodierung::Utf8 && erstesStueck) {
+                text += QString::fromUtf8(stueck); // drops a BOM at the start, as for the whole
+            } else if (kodierung == Kodierung::Utf8) {
+                QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+                text += utf8.decode(stueck);
+            }
+            else
+                text += oem ? win::FromCp850(stueck.toByteArray()) : win::FromCp1252(stueck.toByteArray());
+            roh.remove(0, bis);
+            erstesStueck = false;
+            return true;
+        }
+    }
+
+    // The next record, or nullopt at the end; satz gets it when given.
+    bool naechster(QString* satz)
+    {
+        const QChar s = trennzeichen(sep);
+        while (true) {
+            if (textAnfang && !text.isEmpty()) {
+                if (text.at(0) == QChar(0xFEFF))
+                    pos = 1;
+                textAnfang = false;
+            }
+            if (pos < text.size() || dateiEnde) {
+                if (pos >= text.size())
+                    return false;
+                qsizetype ende = 0;
+                qsizetype weiter = 0;
+                if (satzGrenze(text, pos, dateiEnde, s, begrenzung, std::max<qsizetype>(0, maxZeilen), ende, weiter)) {
+                    if (satz)
+                        *satz = text.mid(pos, ende - pos);
+                    pos = weiter;
+                    ++gelesen;
+                    return true;
+                }
+            }
+            // The record goes on past the text read: as much again at least,
+            // so a long one is scanned a few times only.
+            fuelle(text.size() - pos);
+        }
+    }
+};
+
+CSVDatei::CSVDatei(const QString& pfad, bool oem) : d(std::make_unique<Daten>())
+{
+    d->datei.setFileName(pfad);
+    d->oem = oem;
+    if (!d->datei.open(QIODevice::ReadOnly))
+        throw std::runtime_error(d->datei.errorString().toStdString());
+    // The encoding as DecodeImportText finds it, without holding the file.
+    QByteArray bom = d->datei.peek(3);
+    if (bom == "\xEF\xBB\xBF") {
+        d->kodierung = Daten::Kodierung::Utf8;
+        d->anfang = 3;
+    } else {
+        bool ascii = true;
+        bool utf8 = true;
+        QByteArray rest;
+        while (utf8) {
+            const QByteArray neu = d->lies(0);
+            if (neu.isEmpty())
+                break;
+            rest += neu;
+            qsizetype bis = rest.size();
+            if (ascii) {
+                qsizetype k = 0;
+                while (k < bis && static_cast<unsigned char>(rest.at(k)) < 0x80)
+                    ++k;
+                if (k == bis) {
+                    rest.clear();
+                    continue;
+                }
+                ascii = false;
+            }
+            while (bis > 0 && static_cast<unsigned char>(rest.at(bis - 1)) >= 0x80)
+                --bis;
+            QStringDecoder pruefung(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString probe = pruefung.decode(QByteArrayView(rest.constData(), bis));
+            utf8 = !pruefung.hasError();
+            rest.remove(0, bis);
+        }
+        if (utf8 && !ascii && !rest.isEmpty()) {
+            QStringDecoder pruefung(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString probe = pruefung.decode(rest);
+            utf8 = !pruefung.hasError();
+        }
+        d->kodierung = !ascii && utf8 ? Daten::Kodierung::Utf8 : Daten::Kodierung::Einzelbyte;
+    }
+    d->zurueck();
+}
+
+CSVDatei::~CSVDatei() = default;
+
+bool CSVDatei::Leer()
+{
+    d->zurueck();
+    while (d->fuelle()) {
+        for (QChar c : std::as_const(d->text))
+            if (!c.isSpace())
+                return false;
+        d->pos = d->text.size();
+    }
+    return true;
+}
+
+QString CSVDatei::ErsteZeile()
+{
+    d->zurueck();
+    qsizetype ende = 0;
+    while (true) {
+        while (ende < d->text.size() && d->text.at(ende) != u'\r' && d->text.at(ende) != u'\n')
+            ++ende;
+        if (ende < d->text.size() || !d->fuelle(d->text.size()))
+            return d->text.left(ende);
+    }
+}
+
+void CSVDatei::Anfang(const QString& sep, int begrenzung)
+{
+    d->zurueck();
+    d->sep = sep;
+    d->begrenzung = begrenzung;
+    d->gelesen = 0;
+    d->maxZeilen = 0;
+}
+
+bool CSVDatei::Naechster(QString& satz)
+{
+    const bool da = d->naechster(&satz);
+    if (da && d->gelesen == 1)
+        d->maxZeilen = kopfZeilen(satz, d->sep, d->begrenzung);
+    return da;
+}
+
+qsizetype CSVDatei::Anzahl(const QString& sep, int begrenzung)
+{
+    if (d->anzahl >= 0 && d->anzahlSep == sep && d->anzahlBegrenzung == begrenzung)
+        return d->anzahl;
+    Anfang(sep, begrenzung);
+    QString kopf;
+    qsizetype n = 0;
+    if (Naechster(kopf)) {
+        n = 1;
+        while (d->naechster(nullptr))
+            ++n;
+    }
+    d->anzahl = n;
+    d->anzahlSep = sep;
+    d->anzahlBegrenzung = begrenzung;
+    return n;
 }
 
 QStringList SplitCSVFields(const QString& record, const QString& sep, int begrenzung, bool* offen)
