@@ -1413,19 +1413,19 @@ struct CSVDatei::Daten {
         erstesStueck = true;
     }
 
-    // Appends at least one more piece of text (or the rest); false at the end.
+    // Adds at least one more piece to the text not taken yet; false at the end.
     bool fuelle(qint64 mindestens = 0)
     {
         if (dateiEnde)
             return false;
-        if (pos > 0) {
-            text.remove(0, pos);
-            pos = 0;
-        }
+        // What is left of the text and the new piece, in a string of their size.
+        QString rest = text.mid(pos);
+        text.clear();
+        pos = 0;
         while (true) {
-            const QByteArray neu = lies(mindestens);
-            dateiEnde = neu.isEmpty();
-            roh += neu;
+            const QByteArray bytes = lies(mindestens);
+            dateiEnde = bytes.isEmpty();
+            roh += bytes;
             qsizetype bis = roh.size();
             if (!dateiEnde && kodierung == Kodierung::Utf8) {
                 while (bis > 0 && static_cast<unsigned char>(roh.at(bis - 1)) >= 0x80)
@@ -1433,24 +1433,28 @@ struct CSVDatei::Daten {
                 if (bis == 0)
                     continue; // no ASCII byte yet: read on
             }
-            if (bis == 0)
+            if (bis == 0) {
+                text = rest;
                 return false;
+            }
             const QByteArrayView stueck(roh.constData(), bis);
+            QString neu;
             if (kodierung == Kodierung::Utf8 && erstesStueck) {
-                text += QString::fromUtf8(stueck); // drops a BOM at the start, as for the whole
+                neu = QString::fromUtf8(stueck); // drops a BOM at the start, as for the whole
             } else if (kodierung == Kodierung::Utf8) {
                 QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-                text += utf8.decode(stueck);
+                neu = utf8.decode(stueck);
+            } else {
+                neu = oem ? win::FromCp850(stueck.toByteArray()) : win::FromCp1252(stueck.toByteArray());
             }
-            else
-                text += oem ? win::FromCp850(stueck.toByteArray()) : win::FromCp1252(stueck.toByteArray());
+            text = rest.isEmpty() ? std::move(neu) : rest + neu;
             roh.remove(0, bis);
             erstesStueck = false;
             return true;
         }
     }
 
-    // The next record, or nullopt at the end; satz gets it when given.
+    // The next record, into satz when given; false after the last one.
     bool naechster(QString* satz)
     {
         const QChar s = trennzeichen(sep);
