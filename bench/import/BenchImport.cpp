@@ -45,11 +45,16 @@ const QStringList kSpalten{QStringLiteral("Nachname"), QStringLiteral("Vorname")
                            QStringLiteral("PLZ"), QStringLiteral("Ort"), QStringLiteral("Geburtstag"),
                            QStringLiteral("EMail"), QStringLiteral("Firma")};
 
-// The file of the rows start .. start + kAnzahl - 1, as the user's file comes (Windows-1252).
-QByteArray datei(int start)
+// The file of the rows start .. start + kAnzahl - 1, as the user's file
+// comes (Windows-1252), written 10,000 rows at a time so that the run's
+// memory peak is the imports'.
+void schreibeDatei(const QString& pfad, int start)
 {
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error("file not written");
     QString text = kSpalten.join(u';') + QStringLiteral("\r\n");
-    for (int i = start; i < start + kAnzahl; ++i)
+    for (int i = start; i < start + kAnzahl; ++i) {
         text += QStringLiteral("Name%1;Vor%2;Weg %3;%4;Ort%5;%6.%7.19%8;n%1@example.org;Firma %9\r\n")
                     .arg(i)
                     .arg(i % 977)
@@ -60,7 +65,12 @@ QByteArray datei(int start)
                     .arg(1 + i % 12)
                     .arg(10 + i % 89)
                     .arg(i % 5000);
-    return win::ToCp1252(text);
+        if ((i - start) % 10000 == 9999 || i == start + kAnzahl - 1) {
+            if (f.write(win::ToCp1252(text)) < 0)
+                throw std::runtime_error("file not written");
+            text.clear();
+        }
+    }
 }
 
 struct Lauf {
@@ -279,11 +289,8 @@ int main(int argc, char** argv)
         }
         const QString erste = tmp.path() + QStringLiteral("/erste.csv");
         const QString zweite = tmp.path() + QStringLiteral("/zweite.csv");
-        for (const auto& [pfad, start] : {std::pair{erste, 0}, std::pair{zweite, kAnzahl}}) {
-            QFile f(pfad);
-            if (!f.open(QIODevice::WriteOnly) || f.write(datei(start)) < 0)
-                throw std::runtime_error("file not written");
-        }
+        schreibeDatei(erste, 0);
+        schreibeDatei(zweite, kAnzahl);
         std::printf("bench_import: %d addresses a file (anonymous memory %.1f MB before the first import)\n", kAnzahl,
                     BenchBilanz::AnonMb());
 
