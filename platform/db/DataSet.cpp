@@ -559,6 +559,10 @@ struct Cursor {
                 impl->keepKeys(source().schema, keptAs, params, stamp, keys);
                 return;
             }
+            if (plan.lookupJoin && filterSql.isEmpty() && !plan.KeysOrdered() && sortAlongIndex(plan)) {
+                impl->keepKeys(source().schema, keptAs, params, stamp, keys);
+                return;
+            }
             const bool ordered = plan.KeysOrdered();
             SortKeys sorter(plan.sortTerms);
             eachRow(keysSql, [&](sqlite3_stmt* stmt) {
@@ -609,15 +613,59 @@ struct Cursor {
         sqlite3_finalize(stmt);
     }
 
-    // Every key of the table along an index in the order of the terms:
-    // ascending as read (ties come by key); descending by taking the runs
-    // of equal values from the last to the first, each still by key.
-    void readAlongIndex(const QString& sql, const std::vector<sql::SelectPlan::SortTerm>& terms)
+    // A text lookup's keys in the order of an index of the terms: the keys
+    // without their rows (the lookup's notes prove most of them), then the
+    // index walked and its keys kept where the lookup found them. The walk
+    // reads every key of the table: taken only where the result holds a
+    // tenth of them or more (a row read for its sort values costs about ten
+    // index entries). False where it does not serve; keys are then unset.
+    bool sortAlongIndex(const sql::SelectPlan& plan)
+    {
+        const QString walk = plan.IndexOrderSql(true);
+        if (walk.isEmpty())
+            return false;
+        std::vector<qint64> found;
+        eachRow(plan.KeysSql(QString(), true), [&](sqlite3_stmt* stmt) { found.push_back(sqlite3_column_int64(stmt, 0)); });
+        if (found.empty()) {
+            keys.clear();
+            return true;
+        }
+        const auto [low, high] = std::minmax_element(found.begin(), found.end());
+        const qint64 lowest = *low;
+        const quint64 span = static_cast<quint64>(*high) - static_cast<quint64>(lowest);
+        qint64 tableKeys = 0;
+        eachRow(QStringLiteral("SELECT max(%1.rowid) FROM %2").arg(sql::QuoteIdent(plan.sourceAlias), plan.from),
+                [&](sqlite3_stmt* stmt) { tableKeys = sqlite3_column_int64(stmt, 0); });
+        if (static_cast<qint64>(found.size()) * 10 < tableKeys || span / 16 > found.size())
+            return false;
+        std::vector<quint64> bits(static_cast<size_t>(span / 64 + 1), 0);
+        for (qint64 k : found) {
+            const quint64 at = static_cast<quint64>(k) - static_cast<quint64>(lowest);
+            bits[at / 64] |= quint64(1) << (at % 64);
+        }
+        found = {};
+        readAlongIndex(walk, plan.sortTerms, [&](qint64 k) {
+            if (k < lowest || static_cast<quint64>(k) - static_cast<quint64>(lowest) > span)
+                return false;
+            const quint64 at = static_cast<quint64>(k) - static_cast<quint64>(lowest);
+            return (bits[at / 64] >> (at % 64) & 1) != 0;
+        });
+        return true;
+    }
+
+    // Every key of the table along an index in the order of the terms
+    // (those that keep passes): ascending as read (ties come by key);
+    // descending by taking the runs of equal values from the last to the
+    // first, each still by key.
+    void readAlongIndex(const QString& sql, const std::vector<sql::SelectPlan::SortTerm>& terms,
+                        const std::function<bool(qint64)>& keep = {})
     {
         const bool desc = terms[0].desc;
         std::vector<size_t> runs;
         std::vector<TermValue> previous(terms.size());
         eachRow(sql, [&](sqlite3_stmt* stmt) {
+            if (keep && !keep(sqlite3_column_int64(stmt, 0)))
+                return;
             if (desc) {
                 bool same = true;
                 for (size_t i = 0; i < terms.size(); ++i)

@@ -2218,11 +2218,12 @@ bool SelectPlan::KeysOrdered() const { return sortTerms.empty() || (sortTerms.si
 
 bool SelectPlan::KeysMayRepeat() const { return lookupJoin && !lookupJoin->rest.isEmpty() && g_indexesUsed; }
 
-QString SelectPlan::KeysSql(const QString& extraCondition) const
+QString SelectPlan::KeysSql(const QString& extraCondition, bool unsorted) const
 {
     const QString key = QuoteIdent(sourceAlias) + QStringLiteral(".rowid");
     QString s = QStringLiteral("SELECT ") + key;
-    if (!KeysOrdered())
+    const bool ordered = unsorted || KeysOrdered();
+    if (!ordered)
         for (const SortTerm& t : sortTerms)
             s += QStringLiteral(", ") + t.sql;
     if (lookupJoin && g_indexesUsed) {
@@ -2231,7 +2232,7 @@ QString SelectPlan::KeysSql(const QString& extraCondition) const
         const QString extra = extraCondition.isEmpty() ? QString() : QStringLiteral(" AND (") + extraCondition + u')';
         const QString exact = QStringLiteral(" AND (") + lookupJoin->exact + u')' + extra;
         const QString select = s;
-        if (!lookupJoin->found.isEmpty() && KeysOrdered() && extraCondition.isEmpty()) {
+        if (!lookupJoin->found.isEmpty() && ordered && extraCondition.isEmpty()) {
             // A key the lookup's note proves is taken without its row: the
             // seek of every row in a table of large rows cost more than the
             // lookup itself. The others are read and checked.
@@ -2266,9 +2267,9 @@ QString SelectPlan::KeysSql(const QString& extraCondition) const
     return s;
 }
 
-QString SelectPlan::IndexOrderSql() const
+QString SelectPlan::IndexOrderSql(bool wholeTable) const
 {
-    if (!lazy || !source || !g_indexesUsed || !whereOnRowKey || sortTerms.empty())
+    if (!lazy || !source || !g_indexesUsed || (!whereOnRowKey && !wholeTable) || sortTerms.empty())
         return {};
     QStringList columns;
     for (const SortTerm& t : sortTerms) {
@@ -2297,7 +2298,7 @@ QString SelectPlan::IndexOrderSql() const
     // The values only where the runs of equal ones are to be found (descending).
     return QStringLiteral("SELECT %1%2 FROM %3 INDEXED BY %4%5 ORDER BY %6, %1")
         .arg(key, first.desc ? QStringLiteral(", ") + terms.join(QLatin1String(", ")) : QString(), from, QuoteIdent(index),
-             where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, order.join(QLatin1String(", ")));
+             where.isEmpty() || wholeTable ? QString() : QStringLiteral(" WHERE ") + where, order.join(QLatin1String(", ")));
 }
 
 QString SelectPlan::RowSql() const

@@ -121,13 +121,17 @@ struct SelectPlan {
     bool KeysOrdered() const;
     // Keys of the rows (lazy only): SELECT rowid[, term ...] ...; the caller
     // sorts them (by the key when KeysOrdered(), else by the terms).
-    QString KeysSql(const QString& extraCondition) const;
+    // unsorted: without the terms, as if the keys came in order (the
+    // caller orders them another way).
+    QString KeysSql(const QString& extraCondition, bool unsorted = false) const;
     // Keys of the rows in the order of the ORDER BY terms (all in one
     // direction), ascending with ties by key, read along an index of the
     // terms: SELECT rowid[, term ... when descending] ... Empty when no
     // index serves (a condition on other columns than the row key, no such
     // index, indexes switched off).
-    QString IndexOrderSql() const;
+    // wholeTable: every key of the table along the index, whatever the
+    // condition (the caller keeps those of its result).
+    QString IndexOrderSql(bool wholeTable = false) const;
     // One row by key, parameter :mv_key (lazy only).
     QString RowSql() const;
     // Up to n rows by key, parameters :mv_k1 .. :mv_kn, with the key as last column.

@@ -249,9 +249,11 @@ TEST_F(IndexTest, SearchesOverManyColumnsCheckEveryColumnWhereTheFirstFoundFails
 TEST_F(IndexTest, RowsTheLookupProvesAreTheRowsOfTheCondition)
 {
     Indizes();
+    m_db->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"));
     AddAddress(QStringLiteral("Xabcq"));                                        // 5
     AddAddress(QStringLiteral("Nurmemo"), {}, {}, {}, {}, QStringLiteral("xabcx")); // 6
     AddAddress(QStringLiteral("Qq"), {}, {}, {}, {}, QStringLiteral("ABCD"));       // 7: other case, memo only
+    AddAddress(QStringLiteral("grossmann"), QStringLiteral("Abc"));                 // 8: ties GROSSMANN in the order
     const QString viele = QStringLiteral("(UPPER(Nachname) LIKE UPPER(:p) ESCAPE '\\' OR UPPER(Vorname) LIKE UPPER(:p) "
                                          "ESCAPE '\\' OR UPPER(Ort) LIKE UPPER(:p) ESCAPE '\\' OR Bemerk LIKE :p ESCAPE '\\'%1)");
     const QString stern = QStringLiteral(" OR (GBSi >= 160 AND GBSi <= 170)");
@@ -260,9 +262,9 @@ TEST_F(IndexTest, RowsTheLookupProvesAreTheRowsOfTheCondition)
         bool mitStern;
         QStringList rows; // by Nr
     } faelle[] = {
-        {"%abc%", false, {"5", "6"}},
-        {"%abc%", true, {"2", "5", "6"}},
-        {"%ssmann%", false, {"2", "3"}},
+        {"%abc%", false, {"5", "6", "8"}},
+        {"%abc%", true, {"2", "5", "6", "8"}},
+        {"%ssmann%", false, {"2", "3", "8"}},
         {"%rückruf%", false, {}},         // found in the memo only, where the case differs
         {"%rückruf%", true, {"2"}},
         {"%100\\%%", false, {"3"}},       // an escaped wildcard in the memo
@@ -273,10 +275,14 @@ TEST_F(IndexTest, RowsTheLookupProvesAreTheRowsOfTheCondition)
         const QString bedingung = viele.arg(f.mitStern ? stern : QString());
         const QVariantMap p{{QStringLiteral("p"), QString::fromUtf8(f.p)}};
         EXPECT_EQ(Beide(QStringLiteral("SELECT * FROM krdaten.db WHERE %1 ORDER BY Nr").arg(bedingung), p), f.rows) << f.p;
-        // Sorted by a column the keys come with their row.
-        QStringList sortiert = Beide(QStringLiteral("SELECT * FROM krdaten.db WHERE %1 ORDER BY Nachname").arg(bedingung), p);
-        sortiert.sort();
-        EXPECT_EQ(sortiert, f.rows) << f.p;
+        // Sorted by a column with an order index, in either direction:
+        // the keys found, ordered along the index (Beide compares the order).
+        for (const char* richtung : {"", " DESC"}) {
+            QStringList sortiert = Beide(
+                QStringLiteral("SELECT * FROM krdaten.db WHERE %1 ORDER BY Nachname%2").arg(bedingung, QLatin1String(richtung)), p);
+            sortiert.sort();
+            EXPECT_EQ(sortiert, f.rows) << f.p << richtung;
+        }
     }
 }
 
