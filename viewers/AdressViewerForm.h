@@ -39,7 +39,8 @@ public:
     ~TAdressViewerF() override;
 
     db::Query& Q() const { return m_modul.QMain; }
-    const TAdressEditor& Editor() const { return m_editor; }
+    // The whole editor: pages not made yet are made first.
+    const TAdressEditor& Editor();
     QStringList FelderListe; // the viewed folder's captions
     TListen ViewerListen;    // the viewed folder's pick lists
 
@@ -116,12 +117,18 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildForm();
     void buildMenus();
     void buildGrid(QWidget* parent);
+    // Binds the fields of a page (SeiteKopf: the block above) and connects
+    // what the page carries besides.
+    void verdrahteSeite(int seite);
+    // The pages not made at creation, with all the window gave the others.
+    void baueRestlicheSeiten();
     void loadViewerLists();
     void setFieldCaptions();
     void setEMailRec();
@@ -150,6 +157,8 @@ private:
     bool m_klemmbrettText = false;
     bool m_shown = false;
     bool m_closing = false;
+    bool m_hint = false;
+    bool m_seitenGeplant = false; // the pages after the first paint
 };
 
 // The key set under which a key in the control may start editing the
