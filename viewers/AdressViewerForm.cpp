@@ -480,7 +480,7 @@ void TAdressViewerF::buildMenus()
     b.Text = [this](TText aktion) { TextBefehl(aktion); };
     const auto navigiere = [this](const char* knopfName) {
         return [this, knopfName] {
-            if (auto* k = findChild<QPushButton*>(QLatin1String(knopfName)))
+            if (auto* k = knopfNamens(knopfName))
                 k->click();
         };
     };
@@ -837,15 +837,31 @@ void TAdressViewerF::SetRecordControls()
     }
 }
 
+template <class T>
+T* TAdressViewerF::benannt(const char* name) const
+{
+    // Searched once: a search walks every object of the window, and the
+    // record controls and the timer ask many times.
+    QPointer<QObject>& ort = m_benannt[QLatin1String(name) + QLatin1Char('/') + QLatin1String(T::staticMetaObject.className())];
+    if (!ort)
+        ort = findChild<T*>(QLatin1String(name));
+    return static_cast<T*>(ort.data());
+}
+
+QPushButton* TAdressViewerF::knopfNamens(const char* name) const
+{
+    return benannt<QPushButton>(name);
+}
+
 void TAdressViewerF::knopf(const char* name, bool on)
 {
-    if (auto* b = findChild<QPushButton*>(QLatin1String(name)))
+    if (auto* b = knopfNamens(name))
         b->setEnabled(on);
 }
 
 QAction* TAdressViewerF::aktion(const char* name) const
 {
-    return findChild<QAction*>(QLatin1String(name));
+    return benannt<QAction>(name);
 }
 
 void TAdressViewerF::aktionAn(const char* name, bool on)
@@ -1240,7 +1256,7 @@ void TAdressViewerF::mmiDateiClick()
     guarded(25250, QStringLiteral("Fehler im Menü Datei."), Report::LogAndBox, [&] {
         SetViewerLinkEintraege(*this, {m_email[0], m_email[1]}, {m_internet[0], m_internet[1]});
         const auto wie = [this](const char* name, const char* knopfName) {
-            const auto* b = findChild<QPushButton*>(QLatin1String(knopfName));
+            const auto* b = knopfNamens(knopfName);
             aktionAn(name, b && b->isEnabled());
         };
         wie("miNeu", "SPInsert");
@@ -1264,7 +1280,7 @@ void TAdressViewerF::mmiDatensatzClick()
 {
     guarded(25260, QStringLiteral("Fehler im Menü Datensatz."), Report::LogAndBox, [&] {
         const auto wie = [this](const char* name, const char* knopfName) {
-            const auto* b = findChild<QPushButton*>(QLatin1String(knopfName));
+            const auto* b = knopfNamens(knopfName);
             aktionAn(name, b && b->isEnabled());
         };
         for (const char* name : {"miFirst", "miPrior", "miNext", "miLast"})
@@ -1292,7 +1308,7 @@ void TAdressViewerF::PMEDBEditPopup()
     guarded(25305, QStringLiteral("Fehler im Popupmenü EDBEdit."), Report::Box, [&] {
         QWidget* fokus = fokusFeld();
         klemmbrettKnoepfe(fokus);
-        const auto* b = findChild<QPushButton*>(QStringLiteral("SPEdit"));
+        const auto* b = knopfNamens("SPEdit");
         aktionAn("pmiEdit", b && b->isEnabled());
         SetViewerTextEintraege(*this, fokus, UndoMoeglich(fokus), true);
     });

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <map>
 #include <memory>
 
 #include "core/AdressEditor.h"
@@ -18,6 +20,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QTableView;
 class QTimer;
 namespace ui {
@@ -136,6 +139,9 @@ private:
     void klemmbrettKnoepfe(QWidget* fokus);
     bool postPending();
     void knopf(const char* name, bool on);
+    QPushButton* knopfNamens(const char* name) const;
+    template <class T>
+    T* benannt(const char* name) const;
     QAction* aktion(const char* name) const;
     void aktionAn(const char* name, bool on);
     QWidget* fokusFeld() const; // the focused entry control (a combo box for its line edit)
@@ -159,6 +165,7 @@ private:
     bool m_closing = false;
     bool m_hint = false;
     bool m_seitenGeplant = false; // the pages after the first paint
+    mutable std::map<QString, QPointer<QObject>> m_benannt; // by name and class
 };
 
 // The key set under which a key in the control may start editing the
