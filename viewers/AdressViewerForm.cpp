@@ -842,7 +842,9 @@ T* TAdressViewerF::benannt(const char* name) const
 {
     // Searched once: a search walks every object of the window, and the
     // record controls and the timer ask many times.
-    QPointer<QObject>& ort = m_benannt[QLatin1String(name) + QLatin1Char('/') + QLatin1String(T::staticMetaObject.className())];
+    const QString schluessel =
+        QLatin1String(name) + QLatin1Char('/') + QLatin1String(T::staticMetaObject.className());
+    QPointer<QObject>& ort = m_benannt[schluessel];
     if (!ort)
         ort = findChild<T*>(QLatin1String(name));
     return static_cast<T*>(ort.data());

@@ -95,7 +95,8 @@ void lauf(int n)
         Stopwatch wieder;
         TAdressViewerF zweites(nullptr, modul);
         zweites.show();
-        ersteZeilen(*static_cast<ui::DataSetModel*>(zweites.findChild<QTableView*>(QStringLiteral("DBGrid1"))->model()));
+        auto* liste = zweites.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        ersteZeilen(*static_cast<ui::DataSetModel*>(liste->model()));
         out << "second window opened: " << wieder.elapsed() << "  (on the open list, to its first rows)\n";
         zweites.hide();
     }

@@ -185,7 +185,8 @@ TEST_F(AdressViewerFormTest, LaterPagesShowTheRecordAndKeepTheTabOrder)
             if (w == danach)
                 namen << QStringLiteral("|");
             const QString n = w->objectName();
-            if (w->focusPolicy() != Qt::NoFocus && (n.startsWith(QLatin1String("EDBEdit")) || n.startsWith(QLatin1String("BBPost"))))
+            const bool editor = n.startsWith(QLatin1String("EDBEdit")) || n.startsWith(QLatin1String("BBPost"));
+            if (editor && w->focusPolicy() != Qt::NoFocus)
                 namen << n;
         }
         return namen;
@@ -210,7 +211,8 @@ TEST_F(AdressViewerFormTest, LaterPagesShowTheRecordAndKeepTheTabOrder)
         QStringList mails;
         SetEMailDefault(mails);
         EXPECT_EQ(email->count(), mails.size());
-        EXPECT_EQ(ui::DataBinding::ControlText(f.Editor().ControlOfField(QStringLiteral("Beruf"))), QStringLiteral("Koch"));
+        const QWidget* beruf = f.Editor().ControlOfField(QStringLiteral("Beruf"));
+        EXPECT_EQ(ui::DataBinding::ControlText(beruf), QStringLiteral("Koch"));
         EXPECT_EQ(tabFolge(d, d.findChild<QWidget*>(QStringLiteral("DBGrid1"))), erwartet);
     });
     EXPECT_TRUE(OpenAdressViewer(nullptr));
