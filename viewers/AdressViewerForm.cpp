@@ -233,8 +233,11 @@ void TAdressViewerF::buildForm()
     auto* kopf = new QWidget(editor);
     editorLayout->addWidget(kopf);
     // The first paint shows the block above and the address page; the
-    // other pages are made after it (baueRestlicheSeiten).
-    BuildAdressEditor(m_editor, kopf, editor, [](int seite) { return seite == SeiteAdresse; });
+    // other pages are made after it (baueRestlicheSeiten). The tallest page
+    // (its eight rows give every page its height) is made now, so that the
+    // window's layout is the same before and after.
+    BuildAdressEditor(m_editor, kopf, editor,
+                      [](int seite) { return seite == SeiteAdresse || seite == SeiteDaten; });
     // Generated numbers belong to the program's own database.
     for (QToolButton* b : {m_editor.SPAutoNummer, m_editor.SPSetNummer, m_editor.SPNrGenerator,
                            m_editor.SPAutoNummer2, m_editor.SPSetNummer2, m_editor.SPNr2Generator})
@@ -324,7 +327,9 @@ void TAdressViewerF::buildForm()
         ui::MessageDlg(error, ui::MsgKind::Error, ui::BtnOk);
     };
     verdrahteSeite(SeiteKopf);
-    verdrahteSeite(SeiteAdresse);
+    for (int s = 0; s < AnzahlEditorSeiten; ++s)
+        if (m_editor.SeiteGebaut[size_t(s)])
+            verdrahteSeite(s);
 
     // The clipboard is read once per change, not on every tick.
     const auto klemmbrett = [this] {

@@ -171,9 +171,10 @@ TEST_F(AdressViewerFormTest, RecordRowSizedAtShowHintsFollowTheOption)
 }
 
 // The window shows the block above and the address page first and makes
-// the other pages after its first paint: they show the record and their
-// lists then, and Tab reaches their fields in the order of an editor made
-// at once, before the list.
+// the other pages after its first paint: the pages are as high as when all
+// are made at once, the later ones show the record and their lists, and Tab
+// reaches their fields in the order of an editor made at once, before the
+// list.
 TEST_F(AdressViewerFormTest, LaterPagesShowTheRecordAndKeepTheTabOrder)
 {
     auto db = db::Database::ForFolder(m_fremd);
@@ -203,6 +204,9 @@ TEST_F(AdressViewerFormTest, LaterPagesShowTheRecordAndKeepTheTabOrder)
         d.show();
         EXPECT_NE(d.findChild<QWidget*>(QStringLiteral("EDBEdit5")), nullptr); // Strasse, on the address page
         EXPECT_EQ(d.findChild<QWidget*>(QStringLiteral("EDBEdit15")), nullptr); // Email, not yet
+        // The pages are as high as when all are made at once.
+        const auto* seiten = d.findChild<QTabWidget*>(QStringLiteral("PageControl2"));
+        EXPECT_EQ(seiten->sizeHint().height(), ganz.PageControl2->sizeHint().height());
         ASSERT_TRUE(QTest::qWaitFor([&] { return d.findChild<QWidget*>(QStringLiteral("EDBEdit15")) != nullptr; }));
         auto& f = static_cast<TAdressViewerF&>(d);
         auto* email = qobject_cast<QComboBox*>(f.Editor().ControlOfField(QStringLiteral("Email")));
