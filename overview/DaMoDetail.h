@@ -89,6 +89,9 @@ public:
     void CollectNotizen(bool einzeln);
     void CollectAlleTermine();
     void CollectJahresEreignisse();
+    // The overview lines of the year view q of kind art, one at a time, in
+    // the table's order.
+    static void JahresZeilen(const db::Query& q, int art, const std::function<void(const QString&)>& zeile);
     void CollectAufgaben();
     void MergeRueckschau();
     void ParseEreignisEintraege();
