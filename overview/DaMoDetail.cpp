@@ -584,8 +584,7 @@ void TKRDetail::GotoTodayInDetailMonth()
 void TKRDetail::OpenJahresQueries()
 {
     for (int art = 0; art < kDatumsArten; ++art) {
-        db::Query& q = m_queries[art][J];
-        q.Close();
+        SetJahresQuery(art, {});
         if (!JahrestagSuche.UseFeld[art])
             continue;
         const bool nt = art == 1;
@@ -597,19 +596,30 @@ void TKRDetail::OpenJahresQueries()
                 monate << QStringLiteral("EXTRACT(MONTH FROM ") + feld + QStringLiteral(") = ") + QString::number(m);
         if (monate.isEmpty())
             continue;
-        OpenQuery(q, SelectZeile(art),
-                  {QStringLiteral("WHERE (") + monate.join(QStringLiteral(" OR ")) + QLatin1Char(')'),
-                   QStringLiteral("AND ") + index + QStringLiteral(" >= \"0\""),
-                   QStringLiteral("ORDER BY ") + index + QStringLiteral(" ASC, ") + feld + QStringLiteral(" ASC")});
+        SetJahresQuery(art, {SelectZeile(art), QStringLiteral("WHERE (") + monate.join(QStringLiteral(" OR ")) + QLatin1Char(')'),
+                             QStringLiteral("AND ") + index + QStringLiteral(" >= \"0\""),
+                             QStringLiteral("ORDER BY ") + index + QStringLiteral(" ASC, ") + feld + QStringLiteral(" ASC")});
     }
+}
+
+void TKRDetail::SetJahresQuery(int art, const QStringList& sql)
+{
+    db::Query& q = m_queries[art][J];
+    q.Close();
+    q.SetDatabaseName(sql.isEmpty() ? QString() : DBPath);
+    q.SQL().SetLines(sql);
+}
+
+bool TKRDetail::JahresQueryGesetzt(int art) const
+{
+    const db::Query& q = m_queries[art][J];
+    return !q.DatabaseName().isEmpty() && !q.SQL().Lines().isEmpty();
 }
 
 void TKRDetail::CloseJahresQueries()
 {
-    for (auto& satz : m_queries) {
-        satz[J].Close();
-        satz[J].SetDatabaseName(QString());
-    }
+    for (int art = 0; art < kDatumsArten; ++art)
+        SetJahresQuery(art, {});
 }
 
 // ---- Collecting ---------------------------------------------------------
@@ -747,10 +757,9 @@ void TKRDetail::CollectJahresEreignisse()
         for (int art = 0; art < kDatumsArten; ++art) {
             if (!JahrestagSuche.UseFeld[art] || (art == 1 && jubilaeum))
                 continue;
-            const db::Query& q = m_queries[art][J];
-            if (!q.Active())
+            if (!JahresQueryGesetzt(art))
                 continue;
-            JahresZeilen(q, art, [&](const QString& z) {
+            JahresZeilen(m_queries[art][J], art, [&](const QString& z) {
                 zeile = z;
                 Listen.UebersichtListe << z;
             });

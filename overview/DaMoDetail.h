@@ -79,9 +79,16 @@ public:
     void BuildEreignisVorschau();
     void BuildMonatsEreignisse();
     void GotoTodayInDetailMonth();
-    // The year queries (J) of the kinds whose flag is set, for JahrestagSucheJahr.
+    // The year queries (J) of the kinds whose flag is set, for
+    // JahrestagSucheJahr. Their statements are set, not run: the year
+    // overview reads each once (JahresZeilen); a caller that browses one
+    // opens it.
     void OpenJahresQueries();
     void CloseJahresQueries();
+    // Sets the statement of the year query of kind art on DBPath (empty:
+    // the kind is not listed); whether one is set.
+    void SetJahresQuery(int art, const QStringList& sql);
+    bool JahresQueryGesetzt(int art) const;
 
     // ---- Collecting and parsing
     void CollectEreignisse();

@@ -88,6 +88,7 @@ TEST_F(DaMoDetailTest, LeapDayBirthdays)
         JahrestagSucheJahr = jahr;
         m_detail->OpenJahresQueries();
         db::Query& j = *DetailQueries[0].J;
+        j.Open();
         ASSERT_EQ(j.RecordCount(), 2);
         j.Last();
         EXPECT_EQ(j.FieldByName(QStringLiteral("Naechster")).AsString(), QString::fromUtf8(naechster));
@@ -138,6 +139,7 @@ QStringList jahresZeilenDerAnsicht(TKRDetail& detail, int art)
 {
     QStringList liste;
     db::Query& q = detail.Abfrage(art, 4);
+    q.Open();
     for (q.First(); !q.Eof(); q.Next()) {
         const QString naechster = q.FieldByName(QStringLiteral("Naechster")).AsString();
         if (!naechster.isEmpty())
