@@ -596,7 +596,12 @@ void TKRDetail::OpenJahresQueries()
                 monate << QStringLiteral("EXTRACT(MONTH FROM ") + feld + QStringLiteral(") = ") + QString::number(m);
         if (monate.isEmpty())
             continue;
-        SetJahresQuery(art, {SelectZeile(art), QStringLiteral("WHERE (") + monate.join(QStringLiteral(" OR ")) + QLatin1Char(')'),
+        // Every month chosen: every date has one of them, and the year
+        // overview lists only rows with a date, so the condition (a date
+        // function per month and row) is left out.
+        const QString bedingung = monate.size() == 12 ? QStringLiteral("(") + feld + QStringLiteral(" IS NOT NULL)")
+                                                      : QLatin1Char('(') + monate.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        SetJahresQuery(art, {SelectZeile(art), QStringLiteral("WHERE ") + bedingung,
                              QStringLiteral("AND ") + index + QStringLiteral(" >= \"0\""),
                              QStringLiteral("ORDER BY ") + index + QStringLiteral(" ASC, ") + feld + QStringLiteral(" ASC")});
     }
@@ -788,6 +793,7 @@ void TKRDetail::JahresZeilen(const db::Query& q, int art, const std::function<vo
     struct TagDesJahres {
         int tag = -1000;
         QString wochentag;
+        QString kopf;
         bool bekannt = false;
     };
     std::array<std::array<TagDesJahres, 31>, 12> tage;
@@ -814,12 +820,15 @@ void TKRDetail::JahresZeilen(const db::Query& q, int art, const std::function<vo
         // Day in the year and weekday depend on day and month alone.
         TagDesJahres& t = tage[d.month() - 1][d.day() - 1];
         if (!t.bekannt) {
-            t = {GetJahresuebersichtDays(d), GetJahresuebersichtWochentag(d), true};
+            t.tag = GetJahresuebersichtDays(d);
+            t.wochentag = GetJahresuebersichtWochentag(d);
+            t.kopf = EreignisKopf(t.tag, art);
+            t.bekannt = true;
         }
         if (t.tag < 0 || t.tag > 2000)
             return;
         z.resize(0);
-        z += EreignisKopf(t.tag, art);
+        z += t.kopf;
         for (std::size_t i = 0; i < kZeilenFelder.size(); ++i) {
             if (i == kFeldGeburtstag) {
                 // As the view's date field shows it ("dd.MM.yyyy"; name days "dd.mm").
