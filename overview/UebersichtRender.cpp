@@ -168,6 +168,10 @@ void TKRDetail::Rahmen(TRichWriter& w)
 void TKRDetail::RenderUebersicht()
 {
     Bereit bereit(m_host, false, m_host && m_host->UebersichtSeiteAktiv());
+    // The whole page, from the cleared document to its links, is one change
+    // of the document: a view then lays it out a part at a time from the
+    // event loop, the first screen at once, instead of all of it here.
+    EinEdit edit(*m_uebersicht);
     TRichWriter w(*m_uebersicht);
     const int tageV = int(SuchTage.size()) - 1;
     const int tageR = Vorausschau.TageR;
