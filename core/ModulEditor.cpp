@@ -559,8 +559,8 @@ bool TModulEditor::AlleLoeschen(const TLoeschen& l)
     const db::Field* nr = q.FindField(QStringLiteral("Nr"));
     if (!nr)
         return false;
-    for (int row = 0; row < q.RowCount(); ++row)
-        nummern << QString::number(q.ValueAt(row, nr->Index()).toLongLong());
+    for (const QVariant& wert : q.ColumnValues(nr->Index()))
+        nummern << QString::number(wert.toLongLong());
     TSanduhr sanduhr;
     q.DisableControls();
     bool ok = false;

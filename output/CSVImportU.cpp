@@ -233,11 +233,14 @@ QString wertAlsVergleich(db::FieldType typ, const QString& wert)
 }
 
 // The stored records' keys for the duplicate check: per record its number
-// and a 32-bit hash of each compared value, with a hash index per set of
-// compared columns, so a line finds its candidates without a table scan
-// and a million records take tens of megabytes, not their texts. A
-// candidate is a match only when its stored values equal the line's (read
-// from the table again), so a hash that two values share never counts.
+// and, for each set of compared columns a line has asked for, a 32-bit hash
+// of the record's values in them, with an index over those hashes (open
+// addressing, chained by record), so a line finds its candidates without a
+// table scan and a million records take some twenty bytes each, not their
+// texts. A set's hashes and index are made when a line first compares it,
+// from one read of the table in ranges of numbers. A candidate is a match
+// only when its stored values equal the line's (read from the table
+// again), so a hash that two values share never counts.
 class Bestand {
 public:
     QStringList spalten;
@@ -257,36 +260,42 @@ public:
         alle << vorhanden;
         m_pruefung.SetDatabaseName(ordner);
         m_pruefung.SQL().Add(QStringLiteral("SELECT %1 FROM %2 WHERE Nr = :nr").arg(alle.join(QStringLiteral(", ")), tabelle));
-        db::Query q;
-        q.SetDatabaseName(ordner);
-        q.SQL().Add(QStringLiteral("SELECT %1 FROM %2 ORDER BY Nr").arg(alle.join(QStringLiteral(", ")), tabelle));
-        q.Open();
+        m_pruefung.SetParam(QStringLiteral("nr"), -1);
+        m_pruefung.Open();
         typen.assign(std::size_t(spalten.size()), db::FieldType::String);
-        const std::vector<db::Field*> felder = felderIn(q);
+        const std::vector<db::Field*> felder = felderIn(m_pruefung);
         for (qsizetype i = 0; i < spalten.size(); ++i)
             if (db::Field* f = felder[std::size_t(i)])
                 typen[std::size_t(i)] = f->DataType();
+        m_bereich.SetDatabaseName(ordner);
+        m_bereich.SQL().Add(
+            QStringLiteral("SELECT %1 FROM %2 WHERE Nr >= :von AND Nr <= :bis").arg(alle.join(QStringLiteral(", ")), tabelle));
+        db::Query q;
+        q.SetDatabaseName(ordner);
+        q.SQL().Add(QStringLiteral("SELECT Nr FROM %1 ORDER BY Nr").arg(tabelle));
+        q.Open();
         db::Field& nr = q.FieldByName(QStringLiteral("Nr"));
         m_nrs.reserve(std::size_t(q.RecordCount()));
-        m_hashes.reserve(std::size_t(q.RecordCount()) * std::size_t(spalten.size()));
-        for (q.First(); !q.Eof(); q.Next()) {
+        for (q.First(); !q.Eof(); q.Next())
             m_nrs.push_back(nr.AsInteger());
-            for (db::Field* f : felder)
-                m_hashes.push_back(wertHash(f ? vergleichsText(*f) : QString()));
-        }
+    }
+
+    // Room for the records the import may add.
+    void erwarte(std::size_t dazu)
+    {
+        m_dazu = dazu;
+        m_nrs.reserve(m_nrs.size() + dazu);
     }
 
     // Record numbers whose columns of mask equal the values, in number order.
     std::vector<int> suche(unsigned mask, const QStringList& werte)
     {
         Index& index = indexVon(mask);
-        std::vector<quint32> h(std::size_t(spalten.size()));
-        for (qsizetype i = 0; i < spalten.size(); ++i)
-            h[std::size_t(i)] = wertHash(werte.value(i));
         std::vector<quint32> zeilen;
-        const auto it = index.kopf.constFind(schluessel(mask, h.data()));
-        if (it != index.kopf.constEnd())
-            for (quint32 z = *it; z != kEnde; z = index.naechster[z])
+        const quint32 k = schluessel(mask, hashes(werte).data());
+        const quint32 kopf = index.kopf[finde(index, k)];
+        if (kopf != kLeer)
+            for (quint32 z = kopf - 1; z != kEnde; z = index.naechster[z])
                 zeilen.push_back(z);
         std::sort(zeilen.begin(), zeilen.end());
         std::vector<int> nrs;
@@ -302,39 +311,40 @@ public:
         const auto pos = std::lower_bound(m_nrs.begin(), m_nrs.end(), nr);
         const bool neu = pos == m_nrs.end() || *pos != nr;
         const quint32 zeile = quint32(pos - m_nrs.begin());
-        const std::size_t n = std::size_t(spalten.size());
         if (neu && pos != m_nrs.end()) {
             // A number below the highest: the rows after it move, and the
-            // indexes are built again when next asked.
+            // indexes are made again when next asked.
             m_nrs.insert(pos, nr);
-            std::vector<quint32> h(n);
-            for (std::size_t i = 0; i < n; ++i)
-                h[i] = wertHash(werte.value(qsizetype(i)));
-            m_hashes.insert(m_hashes.begin() + std::ptrdiff_t(zeile * n), h.begin(), h.end());
             m_index.clear();
             return;
         }
-        if (neu) {
+        const std::vector<quint32> h = hashes(werte);
+        if (neu)
             m_nrs.push_back(nr);
-            m_hashes.resize(m_hashes.size() + n);
-        } else {
-            for (auto& [mask, index] : m_index)
-                entferne(index, schluessel(mask, &m_hashes[zeile * n]), zeile);
+        for (auto& [mask, index] : m_index) {
+            if (neu) {
+                index.schluessel.push_back(0);
+                index.naechster.push_back(kNicht);
+            } else {
+                entferne(index, zeile);
+            }
+            index.schluessel[zeile] = schluessel(mask, h.data());
+            fuegeEin(index, zeile);
         }
-        for (std::size_t i = 0; i < n; ++i)
-            m_hashes[zeile * n + i] = wertHash(werte.value(qsizetype(i)));
-        for (auto& [mask, index] : m_index)
-            fuegeEin(index, schluessel(mask, &m_hashes[zeile * n]), zeile);
     }
 
     std::size_t anzahl() const { return m_nrs.size(); }
 
 private:
-    static constexpr quint32 kEnde = 0xFFFFFFFFu;
-    // Rows with one hash of the compared values, chained by row.
+    static constexpr quint32 kEnde = 0xFFFFFFFFu;  // end of a chain
+    static constexpr quint32 kNicht = 0xFFFFFFFEu; // a record not in the index
+    static constexpr quint32 kLeer = 0;            // a free slot
+    static constexpr quint32 kFrei = 0xFFFFFFFFu;  // a slot whose chain was emptied
     struct Index {
-        QHash<quint64, quint32> kopf;
-        std::vector<quint32> naechster;
+        std::vector<quint32> schluessel; // per record: the hash of its values
+        std::vector<quint32> naechster;  // per record: the next record of its chain
+        std::vector<quint32> kopf;       // slots: the first record of a chain + 1
+        std::size_t belegt = 0;          // slots not free
     };
 
     static quint32 wertHash(const QString& w)
@@ -343,7 +353,15 @@ private:
         return quint32(quint64(h) ^ (quint64(h) >> 32));
     }
 
-    quint64 schluessel(unsigned mask, const quint32* hashes) const
+    std::vector<quint32> hashes(const QStringList& werte) const
+    {
+        std::vector<quint32> h(std::size_t(spalten.size()));
+        for (qsizetype i = 0; i < spalten.size(); ++i)
+            h[std::size_t(i)] = wertHash(werte.value(i));
+        return h;
+    }
+
+    quint32 schluessel(unsigned mask, const quint32* hashes) const
     {
         quint64 k = 0xCBF29CE484222325ull ^ mask;
         for (qsizetype i = 0; i < spalten.size(); ++i)
@@ -351,40 +369,65 @@ private:
                 k ^= hashes[i] + 0x9E3779B97F4A7C15ull + (k << 6) + (k >> 2);
                 k *= 0x100000001B3ull;
             }
-        return k;
+        return quint32(k ^ (k >> 32));
     }
 
-    void fuegeEin(Index& index, quint64 k, quint32 zeile)
+    // The slot of the chain of hash k, or the free slot where it would start.
+    static std::size_t finde(const Index& index, quint32 k)
     {
-        if (index.naechster.size() <= zeile)
-            index.naechster.resize(std::max<std::size_t>(zeile + 1, m_nrs.size()), kEnde);
-        auto it = index.kopf.find(k);
-        if (it == index.kopf.end()) {
+        const std::size_t maske = index.kopf.size() - 1;
+        for (std::size_t s = (k * 0x9E3779B1u) & maske;; s = (s + 1) & maske) {
+            const quint32 z = index.kopf[s];
+            if (z == kLeer || (z != kFrei && index.schluessel[z - 1] == k))
+                return s;
+        }
+    }
+
+    static void fuegeEin(Index& index, quint32 zeile)
+    {
+        if ((index.belegt + 1) * 2 > index.kopf.size())
+            wachse(index, index.kopf.size() * 2);
+        const std::size_t s = finde(index, index.schluessel[zeile]);
+        if (index.kopf[s] == kLeer) {
+            ++index.belegt;
             index.naechster[zeile] = kEnde;
-            index.kopf.insert(k, zeile);
         } else {
-            index.naechster[zeile] = *it;
-            *it = zeile;
+            index.naechster[zeile] = index.kopf[s] - 1;
         }
+        index.kopf[s] = zeile + 1;
     }
 
-    void entferne(Index& index, quint64 k, quint32 zeile)
+    static void entferne(Index& index, quint32 zeile)
     {
-        auto it = index.kopf.find(k);
-        if (it == index.kopf.end())
+        if (index.naechster[zeile] == kNicht)
             return;
-        if (*it == zeile) {
-            if (index.naechster[zeile] == kEnde)
-                index.kopf.erase(it);
-            else
-                *it = index.naechster[zeile];
+        const std::size_t s = finde(index, index.schluessel[zeile]);
+        const quint32 kopf = index.kopf[s];
+        if (kopf == kLeer)
             return;
+        if (kopf - 1 == zeile) {
+            index.kopf[s] = index.naechster[zeile] == kEnde ? kFrei : index.naechster[zeile] + 1;
+        } else {
+            for (quint32 z = kopf - 1; index.naechster[z] != kEnde; z = index.naechster[z])
+                if (index.naechster[z] == zeile) {
+                    index.naechster[z] = index.naechster[zeile];
+                    break;
+                }
         }
-        for (quint32 z = *it; index.naechster[z] != kEnde; z = index.naechster[z])
-            if (index.naechster[z] == zeile) {
-                index.naechster[z] = index.naechster[zeile];
-                return;
-            }
+        index.naechster[zeile] = kNicht;
+    }
+
+    // The slots anew, at least groesse of them (a power of two).
+    static void wachse(Index& index, std::size_t groesse)
+    {
+        std::size_t n = 16;
+        while (n < groesse)
+            n *= 2;
+        index.kopf.assign(n, kLeer);
+        index.belegt = 0;
+        for (quint32 z = 0; z < index.naechster.size(); ++z)
+            if (index.naechster[z] != kNicht)
+                fuegeEin(index, z);
     }
 
     Index& indexVon(unsigned mask)
@@ -393,11 +436,38 @@ private:
         if (it != m_index.end())
             return it->second;
         Index& index = m_index[mask];
-        const std::size_t n = std::size_t(spalten.size());
-        index.naechster.assign(m_nrs.size(), kEnde);
-        index.kopf.reserve(qsizetype(m_nrs.size()));
-        for (std::size_t z = 0; z < m_nrs.size(); ++z)
-            fuegeEin(index, schluessel(mask, &m_hashes[z * n]), quint32(z));
+        index.schluessel.reserve(m_nrs.size() + m_dazu);
+        index.naechster.reserve(m_nrs.size() + m_dazu);
+        index.schluessel.assign(m_nrs.size(), 0);
+        index.naechster.assign(m_nrs.size(), kNicht);
+        wachse(index, 2 * (m_nrs.size() + m_dazu));
+        // The stored values, a range of numbers at a time.
+        constexpr std::size_t kBereich = 8192;
+        std::vector<quint32> h(std::size_t(spalten.size()));
+        for (std::size_t von = 0; von < m_nrs.size(); von += kBereich) {
+            const std::size_t bis = std::min(m_nrs.size(), von + kBereich) - 1;
+            m_bereich.Close();
+            m_bereich.SetParam(QStringLiteral("von"), m_nrs[von]);
+            m_bereich.SetParam(QStringLiteral("bis"), m_nrs[bis]);
+            m_bereich.Open();
+            const std::vector<db::Field*> felder = felderIn(m_bereich);
+            db::Field& nr = m_bereich.FieldByName(QStringLiteral("Nr"));
+            for (m_bereich.First(); !m_bereich.Eof(); m_bereich.Next()) {
+                const auto pos = std::lower_bound(m_nrs.begin() + std::ptrdiff_t(von), m_nrs.begin() + std::ptrdiff_t(bis) + 1,
+                                                  nr.AsInteger());
+                if (pos == m_nrs.end() || *pos != nr.AsInteger())
+                    continue;
+                for (qsizetype i = 0; i < spalten.size(); ++i)
+                    if (mask & (1u << i)) {
+                        db::Field* f = felder[std::size_t(i)];
+                        h[std::size_t(i)] = wertHash(f ? vergleichsText(*f) : QString());
+                    }
+                const quint32 zeile = quint32(pos - m_nrs.begin());
+                index.schluessel[zeile] = schluessel(mask, h.data());
+                fuegeEin(index, zeile);
+            }
+        }
+        m_bereich.Close();
         return index;
     }
 
@@ -428,9 +498,10 @@ private:
     }
 
     std::vector<int> m_nrs;
-    std::vector<quint32> m_hashes; // spalten.size() a record
+    std::size_t m_dazu = 0;
     std::map<unsigned, Index> m_index;
     db::Query m_pruefung;
+    db::Query m_bereich;
 };
 
 class Importer {
@@ -1059,6 +1130,7 @@ ImportEnde Importer::lauf()
     }
 
     const int letzte = int(anzahl) - 1;
+    m_bestand.erwarte(std::size_t(std::max<qsizetype>(0, anzahl)));
     const int erste = m_a.einstellung.UseSteuersatz ? 0 : 1;
     auto datenbank = db::Database::ForFolder(m_a.ordner);
     const SpeicherGrenze grenze(datenbank);
@@ -1413,19 +1485,19 @@ struct CSVDatei::Daten {
         erstesStueck = true;
     }
 
-    // Appends at least one more piece of text (or the rest); false at the end.
+    // Adds at least one more piece to the text not taken yet; false at the end.
     bool fuelle(qint64 mindestens = 0)
     {
         if (dateiEnde)
             return false;
-        if (pos > 0) {
-            text.remove(0, pos);
-            pos = 0;
-        }
+        // What is left of the text and the new piece, in a string of their size.
+        QString rest = text.mid(pos);
+        text.clear();
+        pos = 0;
         while (true) {
-            const QByteArray neu = lies(mindestens);
-            dateiEnde = neu.isEmpty();
-            roh += neu;
+            const QByteArray bytes = lies(mindestens);
+            dateiEnde = bytes.isEmpty();
+            roh += bytes;
             qsizetype bis = roh.size();
             if (!dateiEnde && kodierung == Kodierung::Utf8) {
                 while (bis > 0 && static_cast<unsigned char>(roh.at(bis - 1)) >= 0x80)
@@ -1433,24 +1505,28 @@ struct CSVDatei::Daten {
                 if (bis == 0)
                     continue; // no ASCII byte yet: read on
             }
-            if (bis == 0)
+            if (bis == 0) {
+                text = rest;
                 return false;
+            }
             const QByteArrayView stueck(roh.constData(), bis);
+            QString neu;
             if (kodierung == Kodierung::Utf8 && erstesStueck) {
-                text += QString::fromUtf8(stueck); // drops a BOM at the start, as for the whole
+                neu = QString::fromUtf8(stueck); // drops a BOM at the start, as for the whole
             } else if (kodierung == Kodierung::Utf8) {
                 QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-                text += utf8.decode(stueck);
+                neu = utf8.decode(stueck);
+            } else {
+                neu = oem ? win::FromCp850(stueck.toByteArray()) : win::FromCp1252(stueck.toByteArray());
             }
-            else
-                text += oem ? win::FromCp850(stueck.toByteArray()) : win::FromCp1252(stueck.toByteArray());
+            text = rest.isEmpty() ? std::move(neu) : rest + neu;
             roh.remove(0, bis);
             erstesStueck = false;
             return true;
         }
     }
 
-    // The next record, or nullopt at the end; satz gets it when given.
+    // The next record, into satz when given; false after the last one.
     bool naechster(QString* satz)
     {
         const QChar s = trennzeichen(sep);

@@ -1711,6 +1711,31 @@ QVariant DataSet::ValueAt(int row, int fieldIndex)
     return v;
 }
 
+QVariantList DataSet::ColumnValues(int fieldIndex)
+{
+    checkActive();
+    const Field& f = Fields(fieldIndex);
+    if (f.m_calculated)
+        stateError(QStringLiteral("Das berechnete Feld '%1' hat keine gespeicherten Werte.").arg(f.FieldName()));
+    const bool key = m_cursor->lazy() && std::find(m_cursor->keyFields.begin(), m_cursor->keyFields.end(), f.m_slot)
+                                             != m_cursor->keyFields.end();
+    QVariantList out;
+    out.reserve(RecordCount());
+    for (size_t r = 0; r < m_cursor->keys.size(); ++r) {
+        const qint64 k = m_cursor->keys[r];
+        if (k == kPendingKey)
+            continue;
+        if (key) {
+            out << ValueAsVariant(f.DataType(), Value::Int(k));
+            continue;
+        }
+        const std::vector<Value>& row = m_cursor->row(static_cast<int>(r));
+        out << (f.m_slot < static_cast<int>(row.size()) ? ValueAsVariant(f.DataType(), row[static_cast<size_t>(f.m_slot)])
+                                                        : QVariant());
+    }
+    return out;
+}
+
 QString DataSet::DisplayTextAt(int row, int fieldIndex)
 {
     if (row < 0 || row >= RowCount())

@@ -214,6 +214,12 @@ public:
     int CurrentRow() const { return m_row; }
     QVariant ValueAt(int row, int fieldIndex);
     QString DisplayTextAt(int row, int fieldIndex);
+    // The stored values of one data field in every record, in the
+    // dataset's order (a pending insert not counted), read without moving
+    // the current record and without calculated fields: for a command that
+    // collects a column of what is shown. The record number (Autoinc) of a
+    // lazy result is its key and needs no read at all.
+    QVariantList ColumnValues(int fieldIndex);
 
     // Writes posted changes of this dataset to disk. Every post is already
     // committed to the table file before AfterPost runs (rollback journal,

@@ -444,6 +444,29 @@ TEST_F(CSVImportUTest, ARecordReplacedInTheImportMatchesByItsNewKeys)
     EXPECT_EQ(z[1][1], QStringLiteral("01.01.1980"));
 }
 
+TEST_F(CSVImportUTest, KeysFirstComparedLateFindTheRecordsOfTheRunningBatch)
+{
+    // The second line compares without the birthday: its keys are read from
+    // the table then, with the first line's record not committed yet.
+    ImportAuftrag a = auftrag(TransferArt::Adressen,
+                              QStringLiteral("Nachname;Vorname;Geburtstag\r\nKlein;Eva;01.01.1980\r\nKlein;Eva;\r\nKlein;Eva;\r\n"));
+    QList<int> gefragt;
+    QString letzteFrage;
+    a.frage = [&](const QString& text, int nr) {
+        gefragt << nr;
+        letzteFrage = text;
+        return gefragt.size() == 1 ? DuplikatAntwort::Ignorieren : DuplikatAntwort::Nein;
+    };
+    ASSERT_EQ(ImportCSV(a), ImportEnde::Fertig);
+    EXPECT_EQ(ImportZaehler.Hinzugefuegt, 2);
+    const auto z = zeilen(QStringLiteral("krdaten.db"), {QStringLiteral("Nr")});
+    ASSERT_EQ(z.size(), 2);
+    // The third line sees both, the one added by the second line too.
+    EXPECT_EQ(gefragt, (QList<int>{z[0][0].toInt(), z[0][0].toInt()}));
+    EXPECT_TRUE(letzteFrage.contains(QStringLiteral("Es wurden 2 Datensätze gefunden"))) << letzteFrage.toStdString();
+    EXPECT_EQ(ImportZaehler.Abgebrochen, 1);
+}
+
 TEST_F(CSVImportUTest, EmptyKeyMatchesNullAndOverwriteStamps)
 {
     ImportAuftrag a = auftrag(TransferArt::Adressen, QStringLiteral("Nachname;Vorname;AENDDAT\r\nOhne;;\r\n"));

@@ -400,6 +400,47 @@ TEST_F(DataSetTest, CalculatedFieldsAndTextHooks)
     EXPECT_EQ(q.FieldByName(QStringLiteral("Kunde")).DisplayText(), QStringLiteral("Ja"));
 }
 
+TEST_F(DataSetTest, ColumnValuesAreWhatTheRowsShowInTheirOrder)
+{
+    q.AddCalcField(QStringLiteral("Vornamen"), db::FieldType::String, 70);
+    int calls = 0;
+    q.OnCalcFields = [&](db::DataSet&) { ++calls; };
+    q.SQL().SetStrings(3, QStringLiteral("ORDER BY Nachname DESC"));
+    q.SetFilterOptions({true, false});
+    q.SetFilter(QStringLiteral("(Ort = 'b*') OR (Vorname = 'A*')"));
+    q.SetFiltered(true);
+    q.Open();
+    q.Next();
+    const int nr = q.FieldByName(QStringLiteral("Nr")).Index();
+    const int ort = q.FieldByName(QStringLiteral("Ort")).Index();
+    const auto gezeigt = [&](int feld) {
+        QVariantList werte;
+        for (int r = 0; r < q.RowCount(); ++r)
+            werte << q.ValueAt(r, feld);
+        return werte;
+    };
+    const QVariantList nummern = gezeigt(nr);
+    const QVariantList orte = gezeigt(ort);
+    calls = 0;
+    EXPECT_EQ(q.ColumnValues(nr), nummern);
+    EXPECT_EQ(q.ColumnValues(ort), orte);
+    EXPECT_EQ(nummern, (QVariantList{5, 4, 1, 2}));
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_THROW(q.ColumnValues(q.FieldByName(QStringLiteral("Vornamen")).Index()), db::DbError);
+    // A pending insert has no stored values yet.
+    q.Append();
+    EXPECT_EQ(q.ColumnValues(nr), nummern);
+    q.Cancel();
+
+    // A result read whole (not by key) gives its values the same way.
+    db::Query orteAlle;
+    orteAlle.SetDatabaseName(dir());
+    orteAlle.SQL().SetText(QStringLiteral("SELECT DISTINCT Ort FROM krdaten.db WHERE Ort IS NOT NULL ORDER BY Ort"));
+    orteAlle.Open();
+    EXPECT_EQ(orteAlle.ColumnValues(0), (QVariantList{u("Berlin"), u("berlin"), u("Dublin_1"), u("Köln"), u("Straßberg")}));
+}
+
 TEST_F(DataSetTest, DisabledControlsHearOneResetAtTheEnd)
 {
     q.Open();
