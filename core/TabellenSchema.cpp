@@ -126,14 +126,13 @@ private:
     const SchemaProgress& m_listener;
 };
 
+// From the table's schema: a query on the table would first read the key
+// of every row (a second at a million addresses).
 QStringList spaltenNamen(const QString& folder, TTabelle tabelle)
 {
-    db::Query query;
-    query.SetDatabaseName(folder);
-    query.SQL().Add(QStringLiteral("SELECT * FROM ") + TabellenDatei(tabelle));
-    query.Open();
-    const QStringList names = query.FieldNames();
-    query.Close();
+    QStringList names;
+    for (const db::FieldDef& f : db::Database::ForFolder(folder)->TableFields(TabellenDatei(tabelle)))
+        names << f.name;
     return names;
 }
 

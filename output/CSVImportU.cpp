@@ -2,6 +2,7 @@
 
 #include "output/CSVExportU.h"
 
+#include <QFile>
 #include <QHash>
 #include <QStringDecoder>
 
@@ -232,11 +233,14 @@ QString wertAlsVergleich(db::FieldType typ, const QString& wert)
 }
 
 // The stored records' keys for the duplicate check: per record its number
-// and a 32-bit hash of each compared value, with a hash index per set of
-// compared columns, so a line finds its candidates without a table scan
-// and a million records take tens of megabytes, not their texts. A
-// candidate is a match only when its stored values equal the line's (read
-// from the table again), so a hash that two values share never counts.
+// and, for each set of compared columns a line has asked for, a 32-bit hash
+// of the record's values in them, with an index over those hashes (open
+// addressing, chained by record), so a line finds its candidates without a
+// table scan and a million records take some twenty bytes each, not their
+// texts. A set's hashes and index are made when a line first compares it,
+// from one read of the table in ranges of numbers. A candidate is a match
+// only when its stored values equal the line's (read from the table
+// again), so a hash that two values share never counts.
 class Bestand {
 public:
     QStringList spalten;
@@ -256,36 +260,42 @@ public:
         alle << vorhanden;
         m_pruefung.SetDatabaseName(ordner);
         m_pruefung.SQL().Add(QStringLiteral("SELECT %1 FROM %2 WHERE Nr = :nr").arg(alle.join(QStringLiteral(", ")), tabelle));
-        db::Query q;
-        q.SetDatabaseName(ordner);
-        q.SQL().Add(QStringLiteral("SELECT %1 FROM %2 ORDER BY Nr").arg(alle.join(QStringLiteral(", ")), tabelle));
-        q.Open();
+        m_pruefung.SetParam(QStringLiteral("nr"), -1);
+        m_pruefung.Open();
         typen.assign(std::size_t(spalten.size()), db::FieldType::String);
-        const std::vector<db::Field*> felder = felderIn(q);
+        const std::vector<db::Field*> felder = felderIn(m_pruefung);
         for (qsizetype i = 0; i < spalten.size(); ++i)
             if (db::Field* f = felder[std::size_t(i)])
                 typen[std::size_t(i)] = f->DataType();
+        m_bereich.SetDatabaseName(ordner);
+        m_bereich.SQL().Add(
+            QStringLiteral("SELECT %1 FROM %2 WHERE Nr >= :von AND Nr <= :bis").arg(alle.join(QStringLiteral(", ")), tabelle));
+        db::Query q;
+        q.SetDatabaseName(ordner);
+        q.SQL().Add(QStringLiteral("SELECT Nr FROM %1 ORDER BY Nr").arg(tabelle));
+        q.Open();
         db::Field& nr = q.FieldByName(QStringLiteral("Nr"));
         m_nrs.reserve(std::size_t(q.RecordCount()));
-        m_hashes.reserve(std::size_t(q.RecordCount()) * std::size_t(spalten.size()));
-        for (q.First(); !q.Eof(); q.Next()) {
+        for (q.First(); !q.Eof(); q.Next())
             m_nrs.push_back(nr.AsInteger());
-            for (db::Field* f : felder)
-                m_hashes.push_back(wertHash(f ? vergleichsText(*f) : QString()));
-        }
+    }
+
+    // Room for the records the import may add.
+    void erwarte(std::size_t dazu)
+    {
+        m_dazu = dazu;
+        m_nrs.reserve(m_nrs.size() + dazu);
     }
 
     // Record numbers whose columns of mask equal the values, in number order.
     std::vector<int> suche(unsigned mask, const QStringList& werte)
     {
         Index& index = indexVon(mask);
-        std::vector<quint32> h(std::size_t(spalten.size()));
-        for (qsizetype i = 0; i < spalten.size(); ++i)
-            h[std::size_t(i)] = wertHash(werte.value(i));
         std::vector<quint32> zeilen;
-        const auto it = index.kopf.constFind(schluessel(mask, h.data()));
-        if (it != index.kopf.constEnd())
-            for (quint32 z = *it; z != kEnde; z = index.naechster[z])
+        const quint32 k = schluessel(mask, hashes(werte).data());
+        const quint32 kopf = index.kopf[finde(index, k)];
+        if (kopf != kLeer)
+            for (quint32 z = kopf - 1; z != kEnde; z = index.naechster[z])
                 zeilen.push_back(z);
         std::sort(zeilen.begin(), zeilen.end());
         std::vector<int> nrs;
@@ -301,39 +311,40 @@ public:
         const auto pos = std::lower_bound(m_nrs.begin(), m_nrs.end(), nr);
         const bool neu = pos == m_nrs.end() || *pos != nr;
         const quint32 zeile = quint32(pos - m_nrs.begin());
-        const std::size_t n = std::size_t(spalten.size());
         if (neu && pos != m_nrs.end()) {
             // A number below the highest: the rows after it move, and the
-            // indexes are built again when next asked.
+            // indexes are made again when next asked.
             m_nrs.insert(pos, nr);
-            std::vector<quint32> h(n);
-            for (std::size_t i = 0; i < n; ++i)
-                h[i] = wertHash(werte.value(qsizetype(i)));
-            m_hashes.insert(m_hashes.begin() + std::ptrdiff_t(zeile * n), h.begin(), h.end());
             m_index.clear();
             return;
         }
-        if (neu) {
+        const std::vector<quint32> h = hashes(werte);
+        if (neu)
             m_nrs.push_back(nr);
-            m_hashes.resize(m_hashes.size() + n);
-        } else {
-            for (auto& [mask, index] : m_index)
-                entferne(index, schluessel(mask, &m_hashes[zeile * n]), zeile);
+        for (auto& [mask, index] : m_index) {
+            if (neu) {
+                index.schluessel.push_back(0);
+                index.naechster.push_back(kNicht);
+            } else {
+                entferne(index, zeile);
+            }
+            index.schluessel[zeile] = schluessel(mask, h.data());
+            fuegeEin(index, zeile);
         }
-        for (std::size_t i = 0; i < n; ++i)
-            m_hashes[zeile * n + i] = wertHash(werte.value(qsizetype(i)));
-        for (auto& [mask, index] : m_index)
-            fuegeEin(index, schluessel(mask, &m_hashes[zeile * n]), zeile);
     }
 
     std::size_t anzahl() const { return m_nrs.size(); }
 
 private:
-    static constexpr quint32 kEnde = 0xFFFFFFFFu;
-    // Rows with one hash of the compared values, chained by row.
+    static constexpr quint32 kEnde = 0xFFFFFFFFu;  // end of a chain
+    static constexpr quint32 kNicht = 0xFFFFFFFEu; // a record not in the index
+    static constexpr quint32 kLeer = 0;            // a free slot
+    static constexpr quint32 kFrei = 0xFFFFFFFFu;  // a slot whose chain was emptied
     struct Index {
-        QHash<quint64, quint32> kopf;
-        std::vector<quint32> naechster;
+        std::vector<quint32> schluessel; // per record: the hash of its values
+        std::vector<quint32> naechster;  // per record: the next record of its chain
+        std::vector<quint32> kopf;       // slots: the first record of a chain + 1
+        std::size_t belegt = 0;          // slots not free
     };
 
     static quint32 wertHash(const QString& w)
@@ -342,7 +353,15 @@ private:
         return quint32(quint64(h) ^ (quint64(h) >> 32));
     }
 
-    quint64 schluessel(unsigned mask, const quint32* hashes) const
+    std::vector<quint32> hashes(const QStringList& werte) const
+    {
+        std::vector<quint32> h(std::size_t(spalten.size()));
+        for (qsizetype i = 0; i < spalten.size(); ++i)
+            h[std::size_t(i)] = wertHash(werte.value(i));
+        return h;
+    }
+
+    quint32 schluessel(unsigned mask, const quint32* hashes) const
     {
         quint64 k = 0xCBF29CE484222325ull ^ mask;
         for (qsizetype i = 0; i < spalten.size(); ++i)
@@ -350,40 +369,65 @@ private:
                 k ^= hashes[i] + 0x9E3779B97F4A7C15ull + (k << 6) + (k >> 2);
                 k *= 0x100000001B3ull;
             }
-        return k;
+        return quint32(k ^ (k >> 32));
     }
 
-    void fuegeEin(Index& index, quint64 k, quint32 zeile)
+    // The slot of the chain of hash k, or the free slot where it would start.
+    static std::size_t finde(const Index& index, quint32 k)
     {
-        if (index.naechster.size() <= zeile)
-            index.naechster.resize(std::max<std::size_t>(zeile + 1, m_nrs.size()), kEnde);
-        auto it = index.kopf.find(k);
-        if (it == index.kopf.end()) {
+        const std::size_t maske = index.kopf.size() - 1;
+        for (std::size_t s = (k * 0x9E3779B1u) & maske;; s = (s + 1) & maske) {
+            const quint32 z = index.kopf[s];
+            if (z == kLeer || (z != kFrei && index.schluessel[z - 1] == k))
+                return s;
+        }
+    }
+
+    static void fuegeEin(Index& index, quint32 zeile)
+    {
+        if ((index.belegt + 1) * 2 > index.kopf.size())
+            wachse(index, index.kopf.size() * 2);
+        const std::size_t s = finde(index, index.schluessel[zeile]);
+        if (index.kopf[s] == kLeer) {
+            ++index.belegt;
             index.naechster[zeile] = kEnde;
-            index.kopf.insert(k, zeile);
         } else {
-            index.naechster[zeile] = *it;
-            *it = zeile;
+            index.naechster[zeile] = index.kopf[s] - 1;
         }
+        index.kopf[s] = zeile + 1;
     }
 
-    void entferne(Index& index, quint64 k, quint32 zeile)
+    static void entferne(Index& index, quint32 zeile)
     {
-        auto it = index.kopf.find(k);
-        if (it == index.kopf.end())
+        if (index.naechster[zeile] == kNicht)
             return;
-        if (*it == zeile) {
-            if (index.naechster[zeile] == kEnde)
-                index.kopf.erase(it);
-            else
-                *it = index.naechster[zeile];
+        const std::size_t s = finde(index, index.schluessel[zeile]);
+        const quint32 kopf = index.kopf[s];
+        if (kopf == kLeer)
             return;
+        if (kopf - 1 == zeile) {
+            index.kopf[s] = index.naechster[zeile] == kEnde ? kFrei : index.naechster[zeile] + 1;
+        } else {
+            for (quint32 z = kopf - 1; index.naechster[z] != kEnde; z = index.naechster[z])
+                if (index.naechster[z] == zeile) {
+                    index.naechster[z] = index.naechster[zeile];
+                    break;
+                }
         }
-        for (quint32 z = *it; index.naechster[z] != kEnde; z = index.naechster[z])
-            if (index.naechster[z] == zeile) {
-                index.naechster[z] = index.naechster[zeile];
-                return;
-            }
+        index.naechster[zeile] = kNicht;
+    }
+
+    // The slots anew, at least groesse of them (a power of two).
+    static void wachse(Index& index, std::size_t groesse)
+    {
+        std::size_t n = 16;
+        while (n < groesse)
+            n *= 2;
+        index.kopf.assign(n, kLeer);
+        index.belegt = 0;
+        for (quint32 z = 0; z < index.naechster.size(); ++z)
+            if (index.naechster[z] != kNicht)
+                fuegeEin(index, z);
     }
 
     Index& indexVon(unsigned mask)
@@ -392,11 +436,38 @@ private:
         if (it != m_index.end())
             return it->second;
         Index& index = m_index[mask];
-        const std::size_t n = std::size_t(spalten.size());
-        index.naechster.assign(m_nrs.size(), kEnde);
-        index.kopf.reserve(qsizetype(m_nrs.size()));
-        for (std::size_t z = 0; z < m_nrs.size(); ++z)
-            fuegeEin(index, schluessel(mask, &m_hashes[z * n]), quint32(z));
+        index.schluessel.reserve(m_nrs.size() + m_dazu);
+        index.naechster.reserve(m_nrs.size() + m_dazu);
+        index.schluessel.assign(m_nrs.size(), 0);
+        index.naechster.assign(m_nrs.size(), kNicht);
+        wachse(index, 2 * (m_nrs.size() + m_dazu));
+        // The stored values, a range of numbers at a time.
+        constexpr std::size_t kBereich = 8192;
+        std::vector<quint32> h(std::size_t(spalten.size()));
+        for (std::size_t von = 0; von < m_nrs.size(); von += kBereich) {
+            const std::size_t bis = std::min(m_nrs.size(), von + kBereich) - 1;
+            m_bereich.Close();
+            m_bereich.SetParam(QStringLiteral("von"), m_nrs[von]);
+            m_bereich.SetParam(QStringLiteral("bis"), m_nrs[bis]);
+            m_bereich.Open();
+            const std::vector<db::Field*> felder = felderIn(m_bereich);
+            db::Field& nr = m_bereich.FieldByName(QStringLiteral("Nr"));
+            for (m_bereich.First(); !m_bereich.Eof(); m_bereich.Next()) {
+                const auto pos = std::lower_bound(m_nrs.begin() + std::ptrdiff_t(von), m_nrs.begin() + std::ptrdiff_t(bis) + 1,
+                                                  nr.AsInteger());
+                if (pos == m_nrs.end() || *pos != nr.AsInteger())
+                    continue;
+                for (qsizetype i = 0; i < spalten.size(); ++i)
+                    if (mask & (1u << i)) {
+                        db::Field* f = felder[std::size_t(i)];
+                        h[std::size_t(i)] = wertHash(f ? vergleichsText(*f) : QString());
+                    }
+                const quint32 zeile = quint32(pos - m_nrs.begin());
+                index.schluessel[zeile] = schluessel(mask, h.data());
+                fuegeEin(index, zeile);
+            }
+        }
+        m_bereich.Close();
         return index;
     }
 
@@ -427,9 +498,10 @@ private:
     }
 
     std::vector<int> m_nrs;
-    std::vector<quint32> m_hashes; // spalten.size() a record
+    std::size_t m_dazu = 0;
     std::map<unsigned, Index> m_index;
     db::Query m_pruefung;
+    db::Query m_bereich;
 };
 
 class Importer {
@@ -487,6 +559,7 @@ private:
     const ImportAuftrag& m_a;
     const ImportRegeln& m_r;
     QString m_sep;
+    QString m_kopf; // record 0
     QString m_begr;
     std::vector<Slot> m_slots;
     int m_idEintrag = -1;
@@ -517,7 +590,7 @@ void Importer::abbruch(const QString& grundText, const QString& zeile, const QSt
         teile << w;
     }
     const QString text = werte.isEmpty() ? zeile : teile.join(u';');
-    LogImportAbbruch(grundText, werte.isEmpty() ? m_a.einstellung.CSVSep : 0, m_a.zeilen.value(0), text);
+    LogImportAbbruch(grundText, werte.isEmpty() ? m_a.einstellung.CSVSep : 0, m_kopf, text);
     ++ImportZaehler.Abgebrochen;
 }
 
@@ -1030,7 +1103,34 @@ ImportEnde Importer::lauf()
         return ImportEnde::Fehler;
     }
 
-    const int letzte = int(m_a.zeilen.size()) - 1;
+    // The records: from the file as they are imported (counted before), or from the list.
+    CSVDatei* const datei = m_a.datei.get();
+    qsizetype anzahl = m_a.zeilen.size();
+    qsizetype naechste = 1;
+    const auto lies = [&](QString& satz) {
+        if (datei)
+            return datei->Naechster(satz);
+        if (naechste >= m_a.zeilen.size())
+            return false;
+        satz = m_a.zeilen.at(naechste++);
+        return true;
+    };
+    if (datei) {
+        try {
+            anzahl = datei->Anzahl(m_sep, m_a.einstellung.CSVBegrenzung);
+            datei->Anfang(m_sep, m_a.einstellung.CSVBegrenzung);
+            datei->Naechster(m_kopf);
+        } catch (const std::exception&) {
+            if (m_a.fehler)
+                m_a.fehler(fehlerText(m_r.leseFehler, m_r.leseText));
+            return ImportEnde::Fehler;
+        }
+    } else {
+        m_kopf = m_a.zeilen.value(0);
+    }
+
+    const int letzte = int(anzahl) - 1;
+    m_bestand.erwarte(std::size_t(std::max<qsizetype>(0, anzahl)));
     const int erste = m_a.einstellung.UseSteuersatz ? 0 : 1;
     auto datenbank = db::Database::ForFolder(m_a.ordner);
     const SpeicherGrenze grenze(datenbank);
@@ -1069,12 +1169,13 @@ ImportEnde Importer::lauf()
         return n;
     };
     qsizetype dateiZeile = 1;
-    for (int z = 0; z < erste; ++z)
-        dateiZeile += zeilenVon(m_a.zeilen.at(z));
+    if (erste > 0 && letzte >= 0)
+        dateiZeile += zeilenVon(m_kopf);
 
     ImportEnde ende = ImportEnde::Fertig;
+    QString satz;
     try {
-        for (int z = erste; z <= letzte; ++z, dateiZeile += zeilenVon(m_a.zeilen.at(z - 1))) {
+        for (int z = erste; z <= letzte; ++z) {
             if (m_a.fortschritt && !m_a.fortschritt(letzte, z)) {
                 ende = ImportEnde::Abgebrochen;
                 break;
@@ -1084,7 +1185,10 @@ ImportEnde Importer::lauf()
                 // Indexes take each batch's new rows at its commit.
                 datenbank->BulkWrite(m_r.tabelle);
             }
-            const QString& zeile = m_a.zeilen.at(z);
+            // A file that lost records since they were counted ends here.
+            if (z > 0 && !lies(satz))
+                break;
+            const QString& zeile = z == 0 ? m_kopf : satz;
             bool offen = false;
             QStringList werte = SplitCSVFields(zeile, m_sep, m_a.einstellung.CSVBegrenzung, &offen);
             while (werte.size() < qsizetype(m_a.felder.size()))
@@ -1097,6 +1201,7 @@ ImportEnde Importer::lauf()
             } else {
                 verarbeite(werte, zeile);
             }
+            dateiZeile += zeilenVon(zeile);
             if (++imBatch >= m_a.batch)
                 commit();
         }
@@ -1224,81 +1329,340 @@ bool istQuote(QChar c, int begrenzung)
 
 qsizetype CSVMaxFeldZeichen = 1 << 20;
 
+namespace {
+
+// The bound of the lines a quoted field may span: as many as the header has
+// columns (the header itself has no such bound).
+qsizetype kopfZeilen(const QString& kopf, const QString& sep, int begrenzung)
+{
+    QStringList spalten = SplitCSVFields(kopf, sep, begrenzung);
+    if (spalten.size() > 1 && spalten.last().isEmpty())
+        spalten.removeLast();
+    return std::max<qsizetype>(1, spalten.size());
+}
+
+// The record that starts at i of the text read so far: its end and where
+// the next one starts. False when the text ends before that is known and
+// more may follow (amEnde false): nothing is decided on a part.
+bool satzGrenze(const QString& text, qsizetype i, bool amEnde, QChar s, int begrenzung, qsizetype maxZeilen, qsizetype& ende,
+                qsizetype& weiter)
+{
+    const qsizetype n = text.size();
+    const QChar* t = text.constData();
+    bool feldAnfang = true;
+    while (i < n) {
+        const QChar c = t[i];
+        if (feldAnfang && istQuote(c, begrenzung)) {
+            const QChar q = c;
+            qsizetype k = i + 1;
+            bool zu = false;
+            qsizetype zeilen = 1;
+            while (k < n) {
+                if (t[k] == q) {
+                    if (k + 1 >= n && !amEnde)
+                        return false;
+                    if (k + 1 < n && t[k + 1] == q) {
+                        k += 2;
+                        continue;
+                    }
+                    zu = true;
+                    break;
+                }
+                const QChar z = t[k];
+                if (z == u'\r' && k + 1 >= n && !amEnde)
+                    return false;
+                if (z == u'\n' || (z == u'\r' && (k + 1 >= n || t[k + 1] != u'\n')))
+                    ++zeilen;
+                // A quote that would run over more lines than there are
+                // columns, or past the size bound, is a stray one.
+                if ((maxZeilen > 0 && zeilen > maxZeilen) || k - i > CSVMaxFeldZeichen)
+                    break;
+                ++k;
+            }
+            if (k >= n && !amEnde)
+                return false;
+            feldAnfang = false;
+            if (!zu) {
+                // An open quote: the record ends with its own line.
+                while (i < n && t[i] != u'\r' && t[i] != u'\n')
+                    ++i;
+                if (i >= n && !amEnde)
+                    return false;
+                continue;
+            }
+            i = k + 1;
+            continue;
+        }
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 >= n && !amEnde)
+                return false;
+            ende = i;
+            weiter = (c == u'\r' && i + 1 < n && t[i + 1] == u'\n') ? i + 2 : i + 1;
+            return true;
+        }
+        feldAnfang = c == s;
+        ++i;
+    }
+    if (!amEnde)
+        return false;
+    ende = n;
+    weiter = n;
+    return true;
+}
+
+QChar trennzeichen(const QString& sep)
+{
+    return sep.isEmpty() ? QChar(u';') : sep.at(0);
+}
+
+} // namespace
+
 QStringList SplitCSVRecords(const QString& text, const QString& sep, int begrenzung)
 {
     QStringList records;
-    const QChar s = sep.isEmpty() ? QChar(u';') : sep.at(0);
+    const QChar s = trennzeichen(sep);
     qsizetype i = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
-    const qsizetype n = text.size();
-    // The lines a quoted field may span: as many as the header has columns
-    // (known after the header; the header itself has no such bound).
     qsizetype maxZeilen = 0;
-    while (i < n) {
-        if (records.size() == 1) {
-            QStringList kopf = SplitCSVFields(records.first(), sep, begrenzung);
-            if (kopf.size() > 1 && kopf.last().isEmpty())
-                kopf.removeLast();
-            maxZeilen = std::max<qsizetype>(1, kopf.size());
-        }
-        const qsizetype start = i;
-        bool feldAnfang = true;
-        qsizetype zeilenEnde = -1; // end of the first physical line
-        qsizetype ende = n;
-        qsizetype weiter = n;
-        while (i < n) {
-            const QChar c = text.at(i);
-            if (feldAnfang && istQuote(c, begrenzung)) {
-                const QChar q = c;
-                qsizetype k = i + 1;
-                bool zu = false;
-                qsizetype zeilen = 1;
-                while (k < n) {
-                    if (text.at(k) == q) {
-                        if (k + 1 < n && text.at(k + 1) == q) {
-                            k += 2;
-                            continue;
-                        }
-                        zu = true;
-                        break;
-                    }
-                    const QChar z = text.at(k);
-                    if (zeilenEnde < 0 && (z == u'\r' || z == u'\n'))
-                        zeilenEnde = k;
-                    if (z == u'\n' || (z == u'\r' && (k + 1 >= n || text.at(k + 1) != u'\n')))
-                        ++zeilen;
-                    // A quote that would run over more lines than there are
-                    // columns, or past the size bound, is a stray one.
-                    if ((maxZeilen > 0 && zeilen > maxZeilen) || k - i > CSVMaxFeldZeichen)
-                        break;
-                    ++k;
-                }
-                if (!zu) {
-                    // An open quote: the record ends with its own line.
-                    qsizetype e = i;
-                    while (e < n && text.at(e) != u'\r' && text.at(e) != u'\n')
-                        ++e;
-                    i = e;
-                    feldAnfang = false;
-                    zeilenEnde = -1;
-                    continue;
-                }
-                zeilenEnde = -1;
-                i = k + 1;
-                feldAnfang = false;
-                continue;
-            }
-            if (c == u'\r' || c == u'\n') {
-                ende = i;
-                weiter = (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ? i + 2 : i + 1;
-                break;
-            }
-            feldAnfang = c == s;
-            ++i;
-        }
-        records << text.mid(start, ende - start);
+    while (i < text.size()) {
+        if (records.size() == 1)
+            maxZeilen = kopfZeilen(records.first(), sep, begrenzung);
+        qsizetype ende = 0;
+        qsizetype weiter = 0;
+        satzGrenze(text, i, true, s, begrenzung, maxZeilen, ende, weiter);
+        records << text.mid(i, ende - i);
         i = weiter;
     }
     return records;
+}
+
+// ---- The file a piece at a time
+
+qsizetype CSVLeseBytes = 1 << 20;
+
+struct CSVDatei::Daten {
+    enum class Kodierung { Utf8, Einzelbyte };
+
+    QFile datei;
+    bool oem = false;
+    Kodierung kodierung = Kodierung::Einzelbyte;
+    qint64 anfang = 0; // after a BOM
+    // Bytes read but not decoded yet: UTF-8 is decoded up to an ASCII byte,
+    // where every decoder is back in step, so the pieces decode as the whole.
+    QByteArray roh;
+    bool dateiEnde = false;
+    QString text; // decoded, from pos on not yet taken
+    qsizetype pos = 0;
+    bool textAnfang = true;
+    bool erstesStueck = true;
+
+    // Records
+    QString sep;
+    int begrenzung = 0;
+    qsizetype gelesen = 0;
+    qsizetype maxZeilen = 0;
+    // The count, for these characters
+    qsizetype anzahl = -1;
+    QString anzahlSep;
+    int anzahlBegrenzung = -1;
+
+    QByteArray lies(qint64 mindestens)
+    {
+        QByteArray b = datei.read(std::max<qint64>({mindestens, CSVLeseBytes, 1}));
+        if (b.isEmpty() && datei.error() != QFileDevice::NoError)
+            throw std::runtime_error(datei.errorString().toStdString());
+        return b;
+    }
+
+    void zurueck()
+    {
+        if (!datei.seek(anfang))
+            throw std::runtime_error(datei.errorString().toStdString());
+        roh.clear();
+        dateiEnde = false;
+        text.clear();
+        pos = 0;
+        textAnfang = true;
+        erstesStueck = true;
+    }
+
+    // Adds at least one more piece to the text not taken yet; false at the end.
+    bool fuelle(qint64 mindestens = 0)
+    {
+        if (dateiEnde)
+            return false;
+        // What is left of the text and the new piece, in a string of their size.
+        QString rest = text.mid(pos);
+        text.clear();
+        pos = 0;
+        while (true) {
+            const QByteArray bytes = lies(mindestens);
+            dateiEnde = bytes.isEmpty();
+            roh += bytes;
+            qsizetype bis = roh.size();
+            if (!dateiEnde && kodierung == Kodierung::Utf8) {
+                while (bis > 0 && static_cast<unsigned char>(roh.at(bis - 1)) >= 0x80)
+                    --bis;
+                if (bis == 0)
+                    continue; // no ASCII byte yet: read on
+            }
+            if (bis == 0) {
+                text = rest;
+                return false;
+            }
+            const QByteArrayView stueck(roh.constData(), bis);
+            QString neu;
+            if (kodierung == Kodierung::Utf8 && erstesStueck) {
+                neu = QString::fromUtf8(stueck); // drops a BOM at the start, as for the whole
+            } else if (kodierung == Kodierung::Utf8) {
+                QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+                neu = utf8.decode(stueck);
+            } else {
+                neu = oem ? win::FromCp850(stueck.toByteArray()) : win::FromCp1252(stueck.toByteArray());
+            }
+            text = rest.isEmpty() ? std::move(neu) : rest + neu;
+            roh.remove(0, bis);
+            erstesStueck = false;
+            return true;
+        }
+    }
+
+    // The next record, into satz when given; false after the last one.
+    bool naechster(QString* satz)
+    {
+        const QChar s = trennzeichen(sep);
+        while (true) {
+            if (textAnfang && !text.isEmpty()) {
+                if (text.at(0) == QChar(0xFEFF))
+                    pos = 1;
+                textAnfang = false;
+            }
+            if (pos < text.size() || dateiEnde) {
+                if (pos >= text.size())
+                    return false;
+                qsizetype ende = 0;
+                qsizetype weiter = 0;
+                if (satzGrenze(text, pos, dateiEnde, s, begrenzung, std::max<qsizetype>(0, maxZeilen), ende, weiter)) {
+                    if (satz)
+                        *satz = text.mid(pos, ende - pos);
+                    pos = weiter;
+                    ++gelesen;
+                    return true;
+                }
+            }
+            // The record goes on past the text read: as much again at least,
+            // so a long one is scanned a few times only.
+            fuelle(text.size() - pos);
+        }
+    }
+};
+
+CSVDatei::CSVDatei(const QString& pfad, bool oem) : d(std::make_unique<Daten>())
+{
+    d->datei.setFileName(pfad);
+    d->oem = oem;
+    if (!d->datei.open(QIODevice::ReadOnly))
+        throw std::runtime_error(d->datei.errorString().toStdString());
+    // The encoding as DecodeImportText finds it, without holding the file.
+    QByteArray bom = d->datei.peek(3);
+    if (bom == "\xEF\xBB\xBF") {
+        d->kodierung = Daten::Kodierung::Utf8;
+        d->anfang = 3;
+    } else {
+        bool ascii = true;
+        bool utf8 = true;
+        QByteArray rest;
+        while (utf8) {
+            const QByteArray neu = d->lies(0);
+            if (neu.isEmpty())
+                break;
+            rest += neu;
+            qsizetype bis = rest.size();
+            if (ascii) {
+                qsizetype k = 0;
+                while (k < bis && static_cast<unsigned char>(rest.at(k)) < 0x80)
+                    ++k;
+                if (k == bis) {
+                    rest.clear();
+                    continue;
+                }
+                ascii = false;
+            }
+            while (bis > 0 && static_cast<unsigned char>(rest.at(bis - 1)) >= 0x80)
+                --bis;
+            QStringDecoder pruefung(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString probe = pruefung.decode(QByteArrayView(rest.constData(), bis));
+            utf8 = !pruefung.hasError();
+            rest.remove(0, bis);
+        }
+        if (utf8 && !ascii && !rest.isEmpty()) {
+            QStringDecoder pruefung(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString probe = pruefung.decode(rest);
+            utf8 = !pruefung.hasError();
+        }
+        d->kodierung = !ascii && utf8 ? Daten::Kodierung::Utf8 : Daten::Kodierung::Einzelbyte;
+    }
+    d->zurueck();
+}
+
+CSVDatei::~CSVDatei() = default;
+
+bool CSVDatei::Leer()
+{
+    d->zurueck();
+    while (d->fuelle()) {
+        for (QChar c : std::as_const(d->text))
+            if (!c.isSpace())
+                return false;
+        d->pos = d->text.size();
+    }
+    return true;
+}
+
+QString CSVDatei::ErsteZeile()
+{
+    d->zurueck();
+    qsizetype ende = 0;
+    while (true) {
+        while (ende < d->text.size() && d->text.at(ende) != u'\r' && d->text.at(ende) != u'\n')
+            ++ende;
+        if (ende < d->text.size() || !d->fuelle(d->text.size()))
+            return d->text.left(ende);
+    }
+}
+
+void CSVDatei::Anfang(const QString& sep, int begrenzung)
+{
+    d->zurueck();
+    d->sep = sep;
+    d->begrenzung = begrenzung;
+    d->gelesen = 0;
+    d->maxZeilen = 0;
+}
+
+bool CSVDatei::Naechster(QString& satz)
+{
+    const bool da = d->naechster(&satz);
+    if (da && d->gelesen == 1)
+        d->maxZeilen = kopfZeilen(satz, d->sep, d->begrenzung);
+    return da;
+}
+
+qsizetype CSVDatei::Anzahl(const QString& sep, int begrenzung)
+{
+    if (d->anzahl >= 0 && d->anzahlSep == sep && d->anzahlBegrenzung == begrenzung)
+        return d->anzahl;
+    Anfang(sep, begrenzung);
+    QString kopf;
+    qsizetype n = 0;
+    if (Naechster(kopf)) {
+        n = 1;
+        while (d->naechster(nullptr))
+            ++n;
+    }
+    d->anzahl = n;
+    d->anzahlSep = sep;
+    d->anzahlBegrenzung = begrenzung;
+    return n;
 }
 
 QStringList SplitCSVFields(const QString& record, const QString& sep, int begrenzung, bool* offen)

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/DatenTransfer.h"
@@ -48,6 +49,35 @@ QString StripCSVBegrenzung(const QString& value, const QString& begrenzung);
 extern qsizetype CSVMaxFeldZeichen;
 QStringList SplitCSVRecords(const QString& text, const QString& sep, int begrenzung);
 
+// A delimited text file read a piece at a time: the same text, first line
+// and records as DecodeImportText, ErsteZeile and SplitCSVRecords give for
+// the whole file, in memory bounded by the piece and the longest record,
+// whatever the file's size. Finding the encoding reads the file once (up
+// to its first byte that rules out UTF-8); counting the records once more.
+// A file that cannot be opened or read throws std::runtime_error.
+extern qsizetype CSVLeseBytes; // bytes read at a time
+class CSVDatei {
+public:
+    explicit CSVDatei(const QString& pfad, bool oem = false);
+    ~CSVDatei();
+    CSVDatei(const CSVDatei&) = delete;
+    CSVDatei& operator=(const CSVDatei&) = delete;
+
+    // The text holds nothing but white space.
+    bool Leer();
+    QString ErsteZeile();
+    // The number of records (kept for the same characters).
+    qsizetype Anzahl(const QString& sep, int begrenzung);
+    // Reads the records from the first (the header) on.
+    void Anfang(const QString& sep, int begrenzung);
+    // The next record; false after the last one.
+    bool Naechster(QString& satz);
+
+private:
+    struct Daten;
+    std::unique_ptr<Daten> d;
+};
+
 // The values of one record. Quoted fields lose their quotes and read a
 // doubled quote as one; a separator inside quotes stays in the value.
 // Unquoted fields lose every delimiter character. *offen: a quote is not closed.
@@ -85,6 +115,8 @@ struct ImportAuftrag {
     TransferArt art = TransferArt::Adressen;
     QString ordner;                 // data folder
     QStringList zeilen;             // record 0 is the header
+    // The file instead of zeilen: its records are read as they are imported.
+    std::shared_ptr<CSVDatei> datei;
     TEintraege felder;              // the linked import field table
     TCSVImport einstellung;
     // Progress (total, done); false stops after the records written so far.

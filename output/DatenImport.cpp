@@ -1,7 +1,6 @@
 #include "output/DatenImport.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -309,17 +308,14 @@ void RunImport(TransferArt art, QWidget* owner, const TImportRahmen& rahmen)
                                                              OrdnerVon(PfadVon(*d.importPfad, index)), filter);
             if (!datei.isEmpty()) {
                 fenster.Beginn();
-                QFile f(datei);
-                if (!f.open(QIODevice::ReadOnly))
-                    throw std::runtime_error(f.errorString().toStdString());
-                const QByteArray bytes = f.readAll();
+                // The file is read a piece at a time, here and by the import.
+                auto csv = std::make_shared<CSVDatei>(datei);
                 SetzePfad(*d.importPfad, index, datei);
-                QString text = DecodeImportText(bytes, false);
-                if (text.trimmed().isEmpty()) {
+                if (csv->Leer()) {
                     ui::MessageDlg(QStringLiteral("Die Datei enthält keine Informationen zum Importieren."),
                                    ui::MsgKind::Information, ui::BtnOk);
                 } else {
-                    const QString kopf = ErsteZeile(text);
+                    const QString kopf = csv->ErsteZeile();
                     TCSVImport& einst = *d.importEinstellung;
                     einst.CSVSep = DetectCSVSep(kopf);
                     if (einst.CSVSep < 0) {
@@ -330,32 +326,36 @@ void RunImport(TransferArt art, QWidget* owner, const TImportRahmen& rahmen)
                         einst.CSVBegrenzung = DetectCSVBegrenzung(kopf);
                         const QString sep = GetCSVSepChar(einst.CSVSep);
                         ParseImportHeader(*d.importFelder, kopf, sep, einst.CSVBegrenzung);
-                        QStringList records = SplitCSVRecords(text, sep, einst.CSVBegrenzung);
+                        const qsizetype anzahl = csv->Anzahl(sep, einst.CSVBegrenzung);
                         QStringList spalten;
                         for (const TEintrag& e : *d.importFelder)
                             spalten << e.Caption;
                         {
                             TImportF dialog(owner);
                             dialog.Art = art;
-                            dialog.AnzahlDatensaetze = int(records.size()) - 1;
+                            dialog.AnzahlDatensaetze = int(anzahl) - 1;
                             dialog.TitelText = QString::fromUtf8(kTitel[int(art)]) + QFileInfo(datei).fileName();
                             dialog.SetSpalten(spalten);
                             ModalStatus = kLinkModal[int(art)];
                             ui::dialogs().execModal(dialog);
                             ModalStatus = d.ruheModal;
                         }
-                        if (einst.ASCIIKonvertierung) {
-                            text = DecodeImportText(bytes, true);
-                            records = SplitCSVRecords(text, sep, einst.CSVBegrenzung);
-                        }
                         if (einst.Ok) {
+                            if (einst.ASCIIKonvertierung)
+                                csv = std::make_shared<CSVDatei>(datei, true);
                             ImportAuftrag auftrag;
                             auftrag.art = art;
                             auftrag.ordner = DBPath;
-                            auftrag.zeilen = records;
+                            auftrag.datei = csv;
                             auftrag.felder = *d.importFelder;
                             auftrag.einstellung = einst;
+                            // The direct import of a corrected record needs the header only.
                             LetzterImport = auftrag;
+                            LetzterImport.datei.reset();
+                            QString kopfSatz;
+                            csv->Anfang(sep, einst.CSVBegrenzung);
+                            csv->Naechster(kopfSatz);
+                            LetzterImport.zeilen = {kopfSatz};
                             RunImportAuftrag(auftrag, true, QString::fromUtf8(kFortschritt[int(art)]), owner);
                             importiert = true;
                         }

@@ -1,6 +1,6 @@
 // Mutation fuzzer of the Paradox reader (db::ParadoxTable) and the CSV
-// reader (decoding, splitting, header, and the import into an address
-// table). Seeds are a table written with pxlib and a few CSV files; each
+// reader (decoding, splitting, header, the file read in pieces against the
+// whole, and the import into an address table). Seeds are a table written with pxlib and a few CSV files; each
 // round mutates one seed (bit flips, byte values at random and at the
 // header's fields, cuts, copies of chunks) and reads the result whole.
 // A crash, a sanitizer report or a read of more than the time limit ends
@@ -123,6 +123,21 @@ qint64 leseCSV(const QByteArray& bytes, const QString& ordner, bool importieren)
     const QString sep = seps[sepIndex];
     const int begrenzung = DetectCSVBegrenzung(kopf);
     const QStringList saetze = SplitCSVRecords(text, sep, begrenzung);
+    // The file read in pieces (of a size the input picks) gives the same.
+    const QString pfad = ordner + QStringLiteral("/import.csv");
+    schreibe(pfad, bytes);
+    const qsizetype bytesVorher = CSVLeseBytes;
+    CSVLeseBytes = 1 + bytes.size() % 13;
+    auto datei = std::make_shared<CSVDatei>(pfad, bytes.size() % 2 == 1);
+    QStringList stuecke;
+    datei->Anfang(sep, begrenzung);
+    for (QString satz; datei->Naechster(satz);)
+        stuecke << satz;
+    if (datei->Leer() != text.trimmed().isEmpty() || datei->ErsteZeile() != kopf || stuecke != saetze
+        || datei->Anzahl(sep, begrenzung) != saetze.size()) {
+        std::fprintf(stderr, "the file read in pieces differs from the whole\n");
+        std::abort();
+    }
     qint64 felder = 0;
     for (const QString& s : saetze)
         felder += SplitCSVFields(s, sep, begrenzung).size();
@@ -132,7 +147,7 @@ qint64 leseCSV(const QByteArray& bytes, const QString& ordner, bool importieren)
         ImportAuftrag a;
         a.art = TransferArt::Adressen;
         a.ordner = ordner;
-        a.zeilen = saetze;
+        a.datei = datei;
         for (TEintrag e : tabelle) {
             e.Feld = e.Caption;
             e.Auswahl = true;
@@ -148,6 +163,7 @@ qint64 leseCSV(const QByteArray& bytes, const QString& ordner, bool importieren)
             ++g_geworfen;
         }
     }
+    CSVLeseBytes = bytesVorher;
     return felder;
 }
 

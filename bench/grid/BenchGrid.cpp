@@ -4,8 +4,8 @@
 // rows.
 //   bench_grid              both sizes
 //   bench_grid 20000 ...    the given sizes
-// BENCH_GRID_ORDNER=dir keeps the filled table in dir/<size> and takes it
-// from there on the next run (the fill of a million rows takes minutes);
+// MIRVELO_BENCH_DATEN=dir keeps the filled table in dir/grid<size> and takes
+// it from there on the next run (the fill of a million rows takes minutes);
 // BENCH_GRID_NUR=text|text times only the commands whose name holds one;
 // BENCH_GRID_NUR_INDEX=1 only the indexed way (for a profile).
 // Prints figures only; never fails on a time.
@@ -146,8 +146,8 @@ int TextIndexTreffer(const QString& folder, const QString& text)
 void laufe(int n)
 {
     QTemporaryDir tmp;
-    const QString kept = qEnvironmentVariable("BENCH_GRID_ORDNER");
-    const QString folder = kept.isEmpty() ? tmp.path() + QStringLiteral("/data") : kept + QStringLiteral("/%1").arg(n);
+    const QString kept = qEnvironmentVariable("MIRVELO_BENCH_DATEN");
+    const QString folder = kept.isEmpty() ? tmp.path() + QStringLiteral("/data") : kept + QStringLiteral("/grid%1").arg(n);
     const bool filled = !kept.isEmpty() && !QDir(folder).entryList({QStringLiteral("krdaten.db")}, QDir::Files).isEmpty();
     QDir().mkpath(folder);
     out << QStringLiteral("== %1 addresses\n").arg(n);

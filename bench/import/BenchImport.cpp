@@ -68,11 +68,12 @@ struct Lauf {
     double cpu = 0;
     double anonVorher = 0;
     double anonSpitze = 0;
-    double anonGelesen = 0; // the file's text and records read (before the import proper)
+    double anonGelesen = 0; // the file's header read and its records counted (before the import proper)
 };
 
-// The import as the command runs it, from the file's bytes: decoding,
-// records, header, the import itself.
+// The import as the command runs it, from the file: its encoding, header
+// and records counted for the link dialog, the import itself reading the
+// records a piece at a time.
 Lauf importiere(const QString& ordner, const QString& pfad)
 {
     Lauf l;
@@ -83,12 +84,16 @@ Lauf importiere(const QString& ordner, const QString& pfad)
     {
         ImportAuftrag a;
         {
-            QFile f(pfad);
-            if (!f.open(QIODevice::ReadOnly))
-                throw std::runtime_error("file not read");
-            const QString text = DecodeImportText(f.readAll(), false);
-            a.zeilen = SplitCSVRecords(text, QStringLiteral(";"), 0);
-            ParseImportHeader(a.felder, ErsteZeile(text), QStringLiteral(";"), 0);
+            auto datei = std::make_shared<CSVDatei>(pfad);
+            if (datei->Leer())
+                throw std::runtime_error("file empty");
+            const QString kopf = datei->ErsteZeile();
+            if (DetectCSVSep(kopf) != 0 || DetectCSVBegrenzung(kopf) != 0)
+                throw std::runtime_error("separator or delimiter not found");
+            ParseImportHeader(a.felder, kopf, QStringLiteral(";"), 0);
+            if (datei->Anzahl(QStringLiteral(";"), 0) != kAnzahl + 1)
+                throw std::runtime_error("records miscounted");
+            a.datei = datei;
         }
         l.anonGelesen = BenchBilanz::AnonMb();
         a.ordner = ordner;
@@ -236,7 +241,7 @@ void zeige(const char* was, const Lauf& l)
 
 void zeigeSpeicher(const Lauf& l)
 {
-    std::printf("; anonymous memory peak %.1f MB (%.1f before, %.1f with the file's text and records read)  [target %.0f "
+    std::printf("; anonymous memory peak %.1f MB (%.1f before, %.1f with the file's records counted)  [target %.0f "
                 "MB: %s]\n",
                 l.anonSpitze, l.anonVorher, l.anonGelesen, kZielAnonMb, l.anonSpitze <= kZielAnonMb ? "met" : "OVER");
 }

@@ -99,8 +99,18 @@ struct SelectPlan {
     struct LookupJoin {
         QString from;  // the text index with its alias
         QString where; // the lookup and the join on the row key
+        QString match; // the lookup alone
+        QString note;  // the lookup's note of each row's column (mv_textcol), where it has one
+        QString on;    // the join on the row key alone
         QString rest;  // the other ranges, OR'ed; may be empty
         QString exact; // the statement's own condition
+        // The same for the rows the lookup gives, which may take a column
+        // the lookup noted as proof of a match (see mv_texthint).
+        QString exactFound;
+        QString query; // the lookup's query where it notes columns
+        // Tests on the lookup's own key (OR'ed) of which each proves the
+        // whole condition; empty when there are none.
+        QString found;
     };
     std::optional<LookupJoin> lookupJoin;
 

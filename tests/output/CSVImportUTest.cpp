@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "core/ListenUDefaults.h"
 #include "core/ListenUFelder.h"
@@ -75,6 +76,84 @@ TEST(CSVImportLesen, RecordsAndFieldsByRfc4180)
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t[1].Caption, QString());
     EXPECT_EQ(t[2].Caption, QStringLiteral("Geburtstag"));
+}
+
+// A mixed file: quoted fields over line ends, doubled and stray quotes,
+// the three line ends, umlauts; the same every run.
+QByteArray gemischteDatei(int saetze)
+{
+    const char* const teile[] = {"Meier", "\"Bad\r\nNeu\"", "\"a\"\"b\"", "\"offen", "M\xC3\xBCller", "\xE2\x82\xAC",
+                                 "", "x\"y", "\"zu\"rest", "\"drei\nzei\nlen\""};
+    const char* const enden[] = {"\r\n", "\n", "\r"};
+    QByteArray b("Nachname;Vorname;Ort\r\n");
+    std::uint32_t z = 12345;
+    const auto zufall = [&z](std::uint32_t n) {
+        z = z * 1103515245u + 12345u;
+        return (z >> 16) % n;
+    };
+    for (int i = 0; i < saetze; ++i) {
+        if (i % 50 == 25) // a stray quote that nothing closes
+            b += "\"Lose;Quote\r\nRuhe;eins;zwei\r\nRuhe;drei;vier\r\nRuhe;f\xC3\xBCnf;sechs\r\n";
+        const int felder = 1 + int(zufall(4));
+        for (int f = 0; f < felder; ++f)
+            b += QByteArray(f ? ";" : "") + teile[zufall(std::size(teile))];
+        b += enden[zufall(3)];
+    }
+    return b;
+}
+
+TEST(CSVImportLesen, TheFileReadInPiecesGivesTheWholeFilesRecords)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QByteArray faelle[] = {
+        "Name;Bemerk;Ort\r\n\"Meier; Hans\";\"Er sagt \"\"Hallo\"\"\";Bonn\r\nSchulz;\"zwei\r\nZeilen\";\r"
+        "Leer;;\n\"offen;x;y\nLetzte;ohne;Ende",
+        "\xEF\xBB\xBFName;Ort\r\nM\xC3\xBCller;\"K\xC3\xB6ln\r\nS\xC3\xBC\x64\"\r\n\xF0\x9F\x98\x80;x\r",
+        "Name;Ort\nM\xC3\xBCller;\xE2\x82\xAC\n\xEF\xBB\xBFx;\xC3\xBC\n",   // UTF-8 without BOM, one inside
+        "Name;Ort\r\nM\xFC" "ller;K\xF6ln\r\n\"stray;\r\nx;y\r\n",         // Windows-1252 (or DOS)
+        "\xEF\xBB\xBF" "A;B\n\xC3(;\xE2\x82x\n\xEF\xBB\xBFz;\xF0\x9F\x98",   // BOM, then broken UTF-8
+        "\xEF\xBB\xBF\xEF\xBB\xBF" "A;B\nx;y",
+        "'A','B'\n'x,\ny','z'\n'offen,q\nletzte,\r",
+        "A;B\r",
+        "A;B;C",
+        " \r\n\t\n",
+        "",
+        gemischteDatei(300),
+    };
+    const qsizetype grenzeVorher = CSVMaxFeldZeichen;
+    const qsizetype bytesVorher = CSVLeseBytes;
+    const QString pfad = tmp.filePath(QStringLiteral("d.csv"));
+    for (const qsizetype grenze : {grenzeVorher, qsizetype(8)}) {
+        CSVMaxFeldZeichen = grenze;
+        for (std::size_t fall = 0; fall < std::size(faelle); ++fall) {
+            WriteTestFile(pfad, faelle[fall]);
+            for (const bool oem : {false, true}) {
+                const QString text = DecodeImportText(faelle[fall], oem);
+                const QString kopf = ErsteZeile(text);
+                const int sepIndex = DetectCSVSep(kopf);
+                const QString sep = sepIndex == 1 ? QStringLiteral(",") : QStringLiteral(";");
+                const int begrenzung = DetectCSVBegrenzung(kopf);
+                const QStringList erwartet = SplitCSVRecords(text, sep, begrenzung);
+                for (const qsizetype block : {1, 2, 3, 5, 7, 16, 64, 1 << 20}) {
+                    SCOPED_TRACE(QStringLiteral("case %1, oem %2, block %3, bound %4").arg(fall).arg(oem).arg(block).arg(grenze).toStdString());
+                    CSVLeseBytes = block;
+                    CSVDatei datei(pfad, oem);
+                    EXPECT_EQ(datei.Leer(), text.trimmed().isEmpty());
+                    EXPECT_EQ(datei.ErsteZeile(), kopf);
+                    EXPECT_EQ(datei.Anzahl(sep, begrenzung), erwartet.size());
+                    QStringList gelesen;
+                    datei.Anfang(sep, begrenzung);
+                    for (QString satz; datei.Naechster(satz);)
+                        gelesen << satz;
+                    EXPECT_EQ(gelesen, erwartet);
+                }
+            }
+        }
+    }
+    CSVMaxFeldZeichen = grenzeVorher;
+    CSVLeseBytes = bytesVorher;
+    EXPECT_THROW(CSVDatei(tmp.filePath(QStringLiteral("fehlt.csv"))), std::runtime_error);
 }
 
 class CSVImportUTest : public ::testing::Test {
@@ -219,6 +298,73 @@ TEST_F(CSVImportUTest, StrayQuotesAreRejectedWithTheirLines)
     EXPECT_EQ(saetze, (QStringList{"A;B;C", "1;\"kurz\nzwo\";x", "2;\"lang und", "zwei\";y"}));
 }
 
+TEST_F(CSVImportUTest, AFileImportedInPiecesGivesTheListsResult)
+{
+    // Many batches and read pieces: records, quoted line ends and stray
+    // quotes fall on their bounds.
+    const QByteArray bytes = gemischteDatei(300);
+    const QString pfad = m_roots.path(QStringLiteral("docs/gemischt.csv"));
+    WriteTestFile(pfad, bytes);
+    const qsizetype bytesVorher = CSVLeseBytes;
+    CSVLeseBytes = 16;
+    for (const bool steuersatz : {false, true}) {
+        SCOPED_TRACE(steuersatz);
+        struct Ergebnis {
+            int hinzu, ersetzt, ab;
+            QStringList fehlerListe;
+            QList<QStringList> tabelle;
+            QList<QPair<int, int>> fortschritt;
+            QStringList fragen;
+        };
+        Ergebnis ergebnis[2];
+        for (const bool ausDatei : {false, true}) {
+            m_dir = m_roots.path(QStringLiteral("daten-%1-%2").arg(steuersatz).arg(ausDatei));
+            QDir().mkpath(m_dir);
+            db::Query q;
+            ASSERT_TRUE(CreateTabelle(q, m_dir, TTabelle::Adressen));
+            ImportFehlerListe.clear();
+            ImportFehlerKopf = false;
+            Ergebnis& e = ergebnis[ausDatei];
+            ImportAuftrag a = auftrag(TransferArt::Adressen, DecodeImportText(bytes, false));
+            if (ausDatei) {
+                a.zeilen.clear();
+                a.datei = std::make_shared<CSVDatei>(pfad);
+            }
+            a.einstellung.UseSteuersatz = steuersatz;
+            a.batch = 7;
+            a.fortschritt = [&e](int total, int done) {
+                e.fortschritt << qMakePair(total, done);
+                return true;
+            };
+            a.frage = [&e](const QString& text, int) {
+                e.fragen << text;
+                return e.fragen.size() % 3 ? DuplikatAntwort::Nein : DuplikatAntwort::Ja;
+            };
+            ASSERT_EQ(ImportCSV(a), ImportEnde::Fertig);
+            e.hinzu = ImportZaehler.Hinzugefuegt;
+            e.ersetzt = ImportZaehler.Ersetzt;
+            e.ab = ImportZaehler.Abgebrochen;
+            e.fehlerListe = ImportFehlerListe;
+            e.tabelle = zeilen(QStringLiteral("krdaten.db"), {QStringLiteral("Nr"), QStringLiteral("Nachname"),
+                                                              QStringLiteral("Vorname"), QStringLiteral("Ort")});
+        }
+        const Ergebnis& liste = ergebnis[0];
+        const Ergebnis& datei = ergebnis[1];
+        EXPECT_GT(liste.hinzu, 100);
+        EXPECT_GT(liste.ersetzt, 0);
+        EXPECT_GT(liste.ab, 0);
+        EXPECT_TRUE(liste.fehlerListe.join(u'\n').contains(QStringLiteral("Anführungszeichen in Zeile")));
+        EXPECT_EQ(datei.hinzu, liste.hinzu);
+        EXPECT_EQ(datei.ersetzt, liste.ersetzt);
+        EXPECT_EQ(datei.ab, liste.ab);
+        EXPECT_EQ(datei.fehlerListe, liste.fehlerListe); // reasons, file lines and the header entry
+        EXPECT_EQ(datei.tabelle, liste.tabelle);
+        EXPECT_EQ(datei.fortschritt, liste.fortschritt);
+        EXPECT_EQ(datei.fragen, liste.fragen);
+    }
+    CSVLeseBytes = bytesVorher;
+}
+
 TEST_F(CSVImportUTest, TheSixDuplicateAnswers)
 {
     ImportAuftrag start = auftrag(TransferArt::Adressen, QStringLiteral("Nachname;Vorname;Ort\r\nKlein;Eva;Bonn\r\nKlein;Eva;Bonn\r\n"));
@@ -296,6 +442,29 @@ TEST_F(CSVImportUTest, ARecordReplacedInTheImportMatchesByItsNewKeys)
     EXPECT_EQ(gefragt, (QList<int>{z[0][0].toInt(), z[0][0].toInt()}));
     EXPECT_EQ(z[0][1], QStringLiteral("<null>"));
     EXPECT_EQ(z[1][1], QStringLiteral("01.01.1980"));
+}
+
+TEST_F(CSVImportUTest, KeysFirstComparedLateFindTheRecordsOfTheRunningBatch)
+{
+    // The second line compares without the birthday: its keys are read from
+    // the table then, with the first line's record not committed yet.
+    ImportAuftrag a = auftrag(TransferArt::Adressen,
+                              QStringLiteral("Nachname;Vorname;Geburtstag\r\nKlein;Eva;01.01.1980\r\nKlein;Eva;\r\nKlein;Eva;\r\n"));
+    QList<int> gefragt;
+    QString letzteFrage;
+    a.frage = [&](const QString& text, int nr) {
+        gefragt << nr;
+        letzteFrage = text;
+        return gefragt.size() == 1 ? DuplikatAntwort::Ignorieren : DuplikatAntwort::Nein;
+    };
+    ASSERT_EQ(ImportCSV(a), ImportEnde::Fertig);
+    EXPECT_EQ(ImportZaehler.Hinzugefuegt, 2);
+    const auto z = zeilen(QStringLiteral("krdaten.db"), {QStringLiteral("Nr")});
+    ASSERT_EQ(z.size(), 2);
+    // The third line sees both, the one added by the second line too.
+    EXPECT_EQ(gefragt, (QList<int>{z[0][0].toInt(), z[0][0].toInt()}));
+    EXPECT_TRUE(letzteFrage.contains(QStringLiteral("Es wurden 2 Datensätze gefunden"))) << letzteFrage.toStdString();
+    EXPECT_EQ(ImportZaehler.Abgebrochen, 1);
 }
 
 TEST_F(CSVImportUTest, EmptyKeyMatchesNullAndOverwriteStamps)

@@ -9,11 +9,13 @@
 
 #include "core/DaMoTermin.h"
 #include "core/Globals.h"
+#include "core/ListenUFelder.h"
 #include "core/ModulFenster.h"
 #include "core/TabellenSchema.h"
 #include "core/TerminListenU.h"
 #include "output/CSVImportU.h"
 #include "output/ImportFehlerForm.h"
+#include "output/ImportForm.h"
 #include "output/TransferArten.h"
 #include "platform/db/Query.h"
 #include "platform/win/SpecialFolders.h"
@@ -109,6 +111,50 @@ TEST_F(DatenImportTest, ADirectImportShowsItsNewListAfterTheOldOneClosed)
     EXPECT_EQ(gezeigt, 2);
     EXPECT_FALSE(ersteOffen);
     EXPECT_EQ(ImportFehlerListe.size(), 3);
+}
+
+TEST_F(DatenImportTest, TheAddressCommandImportsItsFileReadInPieces)
+{
+    db::Query q;
+    ASSERT_TRUE(CreateTabelle(q, DBPath, TTabelle::Adressen));
+    SetFelderDefault(FelderListe);
+    // Windows-1252, many read pieces long: quoted line ends and a stray quote fall on their bounds.
+    QByteArray text = "Nachname;Ort\r\n";
+    for (int i = 0; i < 40; ++i)
+        text += "Name" + QByteArray::number(i) + ";\"Bad\r\nM\xFCnster\"\r\n";
+    text += "\"Lose;x\r\nLetzte;Ulm\r\n";
+    const QString datei = m_roots.path(QStringLiteral("docs/adressen.csv"));
+    WriteTestFile(datei, text);
+    const qsizetype bytesVorher = CSVLeseBytes;
+    CSVLeseBytes = 16;
+    m_dialogs.answerText(datei);
+    QString titel;
+    m_dialogs.onModal(QStringLiteral("TImportF"), [&](QDialog& d) {
+        auto& f = static_cast<TImportF&>(d);
+        f.FormShow();
+        titel = f.windowTitle();
+        f.BBAutoClick();
+        f.BBOkClick();
+    });
+    m_dialogs.answer(ui::mrOk).answer(ui::mrNo); // the summary; the rejected list not now
+    RunImport(TransferArt::Adressen, nullptr);
+    CSVLeseBytes = bytesVorher;
+    EXPECT_TRUE(titel.endsWith(QStringLiteral("(42 Importdatensätze)"))) << titel.toStdString();
+    EXPECT_EQ(ImportZaehler.Hinzugefuegt, 41);
+    EXPECT_EQ(ImportZaehler.Abgebrochen, 1);
+    ASSERT_EQ(ImportFehlerListe.size(), 2);
+    EXPECT_EQ(ImportFehlerListe[0], QStringLiteral("{* Abbruchart - Abbruchgrund  (Erste Zeile = Steuerdatensatz) *}NACHNAME;ORT"));
+    EXPECT_TRUE(ImportFehlerListe[1].contains(QStringLiteral("Anführungszeichen in Zeile 82 nicht geschlossen")));
+    // The direct import of a corrected record keeps the header, not the file.
+    EXPECT_EQ(LetzterImport.zeilen, QStringList{QStringLiteral("Nachname;Ort")});
+    EXPECT_FALSE(LetzterImport.datei);
+    db::Query r;
+    r.SetDatabaseName(DBPath);
+    r.SQL().Add(QStringLiteral("SELECT Nachname, Ort FROM krdaten.db ORDER BY Nr"));
+    r.Open();
+    EXPECT_EQ(r.FieldByName(QStringLiteral("Ort")).AsString(), QStringLiteral("Bad\r\nMünster"));
+    r.Last();
+    EXPECT_EQ(r.FieldByName(QStringLiteral("Nachname")).AsString(), QStringLiteral("Letzte"));
 }
 
 } // namespace
