@@ -343,7 +343,7 @@ TReOrgErgebnis ReOrgTabelle(const QString& folder, TTabelle tabelle, const TReOr
 
         // Every index made and the whole file checked, indexes against
         // rows included: a table is only put in place complete.
-        if (tabelle == TTabelle::Adressen && !CreateAdressIndizes(temp))
+        if (!CreateTabellenIndizes(temp, tabelle))
             throw db::DbError(db::DbError::Kind::Io, QStringLiteral("Die Suchindizes der neuen Tabelle fehlen."));
         zielDb->CheckTableThorough(datei);
         zielDb.reset(); // lets go of the new file before it moves

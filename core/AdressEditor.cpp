@@ -221,61 +221,33 @@ int TAdressEditor::NrOf(const QWidget* control) const
     return 0;
 }
 
-void BuildAdressEditor(TAdressEditor& e, QWidget* kopf, QWidget* pagesParent)
+namespace {
+
+// The fields of a page (SeiteKopf: the block above) in creation order, which
+// is the Tab order: each column from top to bottom.
+std::vector<const TAdressFeld*> felderDerSeite(int s)
 {
-    e.Kopf = kopf;
-    e.PageControl2 = new QTabWidget(pagesParent);
-    e.PageControl2->setObjectName(QStringLiteral("PageControl2"));
-    e.PageControl2->setDocumentMode(false);
-    e.PageControl2->setUsesScrollButtons(true);
-    // Room beyond the fields' own height goes to the address list.
-    e.PageControl2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    if (pagesParent->layout())
-        pagesParent->layout()->addWidget(e.PageControl2);
-
-    std::array<QWidget*, AnzahlEditorSeiten> pages{};
-    std::array<QGridLayout*, AnzahlEditorSeiten> grids{};
-    for (int s = 0; s < AnzahlEditorSeiten; ++s) {
-        pages[s] = new QWidget;
-        pages[s]->setObjectName(QStringLiteral("TabSheet%1").arg(s + 1));
-        grids[s] = pageGrid(pages[s]);
-        // On a small screen a page scrolls instead of squeezing its fields.
-        auto* rolle = new QScrollArea;
-        rolle->setObjectName(QStringLiteral("ScrollSheet%1").arg(s + 1));
-        rolle->setWidgetResizable(true);
-        rolle->setFrameShape(QFrame::NoFrame);
-        rolle->setWidget(pages[s]);
-        // The first page sets the height of all; a taller one scrolls.
-        if (s > 0)
-            rolle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-        e.PageControl2->addTab(rolle, EditorSeitenTitel(s));
-    }
-
-    auto* kopfGrid = pageGrid(kopf);
-    auto* checkRow = new QHBoxLayout;
-    checkRow->setSpacing(3);
-
-    // Creation order is the tab order: each page column from top to bottom.
     std::vector<const TAdressFeld*> order;
     for (const TAdressFeld& f : AdressFelder())
-        order.push_back(&f);
+        if (f.Seite == s)
+            order.push_back(&f);
     std::stable_sort(order.begin(), order.end(), [](const TAdressFeld* a, const TAdressFeld* b) {
-        if (a->Seite != b->Seite)
-            return a->Seite < b->Seite;
         if (a->Spalte != b->Spalte)
             return a->Spalte < b->Spalte;
         return a->Zeile < b->Zeile;
     });
+    return order;
+}
 
-    for (const TAdressFeld* f : order) {
-        const bool imKopf = f->Seite == SeiteKopf;
-        QWidget* parent = imKopf ? kopf : pages[f->Seite];
-        QGridLayout* grid = imKopf ? kopfGrid : grids[f->Seite];
+// Makes the fields of a page with their label panels and pick-list buttons
+// into its grid; check boxes go into checkRow where there is one.
+void baueFelder(TAdressEditor& e, int s, QWidget* parent, QGridLayout* grid, QHBoxLayout* checkRow)
+{
+    for (const TAdressFeld* f : felderDerSeite(s)) {
         QLabel* panel = makePanel(parent, f->Nr);
         e.Panel[f->Nr] = panel;
         QWidget* cell = makeControl(parent, *f, e);
-
-        if (imKopf && f->Art == TEditArt::CheckBox) {
+        if (checkRow && f->Art == TEditArt::CheckBox) {
             checkRow->addWidget(panel);
             checkRow->addWidget(cell);
             checkRow->addSpacing(6);
@@ -284,7 +256,6 @@ void BuildAdressEditor(TAdressEditor& e, QWidget* kopf, QWidget* pagesParent)
         const QString feld = QLatin1String(f->Feld);
         if (feld == QLatin1String("Nummer") || feld == QLatin1String("Nummer2"))
             cell = numberRow(parent, cell, feld == QLatin1String("Nummer") ? 1 : 2, e);
-
         const int col = f->Spalte * 3;
         if (f->Art == TEditArt::Memo) {
             grid->addWidget(panel, f->Zeile, col, Qt::AlignTop);
@@ -299,27 +270,32 @@ void BuildAdressEditor(TAdressEditor& e, QWidget* kopf, QWidget* pagesParent)
             grid->addWidget(button, f->Zeile, col + 2);
         }
     }
-    kopfGrid->addLayout(checkRow, 4, 0, 1, 9, Qt::AlignLeft);
-    finishGrid(kopfGrid, 3);
+}
 
-    // Weekday fields beside their age fields.
-    for (const TWochentagFeld& w : WochentagFelder()) {
-        const TAdressFeld* neben = AdressFeldByName(QLatin1String(w.Neben));
-        auto* edit = new QLineEdit(pages[SeiteDaten]);
-        edit->setObjectName(NDBEditName(w.Nr));
-        edit->setProperty("dataField", QLatin1String(w.Feld));
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::ClickFocus);
-        edit->setAlignment(Qt::AlignCenter);
-        edit->setFixedSize(34, kZeilenHoehe);
-        e.Wochentag[w.Nr] = edit;
-        grids[SeiteDaten]->addWidget(edit, neben->Zeile, neben->Spalte * 3 + 2);
-    }
+// The fields of one page and what it carries besides: the weekday fields,
+// the picture, the postal-address button.
+void baueSeite(TAdressEditor& e, int s)
+{
+    QWidget* page = e.Seiten[size_t(s)];
+    QGridLayout* grid = e.SeitenGitter[size_t(s)];
+    baueFelder(e, s, page, grid, nullptr);
 
-    // Picture: path with its two buttons, and the preview panel below.
-    {
-        QWidget* page = pages[SeiteTextBild];
-        QGridLayout* grid = grids[SeiteTextBild];
+    if (s == SeiteDaten) {
+        // Weekday fields beside their age fields.
+        for (const TWochentagFeld& w : WochentagFelder()) {
+            const TAdressFeld* neben = AdressFeldByName(QLatin1String(w.Neben));
+            auto* edit = new QLineEdit(page);
+            edit->setObjectName(NDBEditName(w.Nr));
+            edit->setProperty("dataField", QLatin1String(w.Feld));
+            edit->setReadOnly(true);
+            edit->setFocusPolicy(Qt::ClickFocus);
+            edit->setAlignment(Qt::AlignCenter);
+            edit->setFixedSize(34, kZeilenHoehe);
+            e.Wochentag[w.Nr] = edit;
+            grid->addWidget(edit, neben->Zeile, neben->Spalte * 3 + 2);
+        }
+    } else if (s == SeiteTextBild) {
+        // Picture: path with its two buttons, and the preview panel below.
         e.SPBildpfad = makeToolButton(page, QStringLiteral("SPBildpfad"), QStringLiteral(". . ."));
         e.SPShowBild = makeToolButton(page, QStringLiteral("SPShowBild"), QStringLiteral("[+]"));
         e.SPShowBild->setToolTip(QStringLiteral("Bild vergrößert anzeigen"));
@@ -342,17 +318,116 @@ void BuildAdressEditor(TAdressEditor& e, QWidget* kopf, QWidget* pagesParent)
         e.PMImage1->setScaledContents(true);
         e.PMImage1->setGeometry(0, 0, 0, 0);
         grid->addWidget(e.BildPanel, 1, 4, 4, 2, Qt::AlignLeft | Qt::AlignTop);
+    } else if (s == SeiteAdresse) {
+        e.BBPostAdresse1 = postButton(page, QStringLiteral("BBPostAdresse1"));
+        grid->addWidget(e.BBPostAdresse1, 4, 4);
+    } else if (s == SeiteAdresse2) {
+        e.BBPostAdresse2 = postButton(page, QStringLiteral("BBPostAdresse2"));
+        grid->addWidget(e.BBPostAdresse2, 4, 4);
+    } else if (s == SeitePostadresse) {
+        e.BBPostAdresse = postButton(page, QStringLiteral("BBPostAdresse"));
+        grid->addWidget(e.BBPostAdresse, 2, 4);
+    }
+    finishGrid(grid, 2);
+    e.SeiteGebaut[size_t(s)] = true;
+}
+
+// The widgets of a page that take the focus by Tab, in creation order.
+std::vector<QWidget*> tabFolge(const TAdressEditor& e, int s)
+{
+    std::vector<QWidget*> folge;
+    for (const TAdressFeld* f : felderDerSeite(s)) {
+        if (QWidget* w = e.Edit[size_t(f->Nr)])
+            folge.push_back(w);
+        if (const auto b = e.Auswahl.find(QLatin1String(f->Feld)); b != e.Auswahl.end())
+            folge.push_back(b->second);
+    }
+    QPushButton* post = s == SeiteAdresse       ? e.BBPostAdresse1
+                        : s == SeiteAdresse2     ? e.BBPostAdresse2
+                        : s == SeitePostadresse ? e.BBPostAdresse
+                                                : nullptr;
+    if (post)
+        folge.push_back(post);
+    std::erase_if(folge, [](const QWidget* w) { return w->focusPolicy() == Qt::NoFocus; });
+    return folge;
+}
+
+} // namespace
+
+void BuildAdressEditor(TAdressEditor& e, QWidget* kopf, QWidget* pagesParent)
+{
+    BuildAdressEditor(e, kopf, pagesParent, [](int) { return true; });
+}
+
+void BuildAdressEditor(TAdressEditor& e, QWidget* kopf, QWidget* pagesParent,
+                       const std::function<bool(int seite)>& seiteJetzt)
+{
+    e.Kopf = kopf;
+    e.PageControl2 = new QTabWidget(pagesParent);
+    e.PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    e.PageControl2->setDocumentMode(false);
+    e.PageControl2->setUsesScrollButtons(true);
+    // Room beyond the fields' own height goes to the address list.
+    e.PageControl2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    if (pagesParent->layout())
+        pagesParent->layout()->addWidget(e.PageControl2);
+
+    for (int s = 0; s < AnzahlEditorSeiten; ++s) {
+        QWidget* page = new QWidget;
+        page->setObjectName(QStringLiteral("TabSheet%1").arg(s + 1));
+        e.Seiten[size_t(s)] = page;
+        e.SeitenGitter[size_t(s)] = pageGrid(page);
+        // On a small screen a page scrolls instead of squeezing its fields.
+        auto* rolle = new QScrollArea;
+        rolle->setObjectName(QStringLiteral("ScrollSheet%1").arg(s + 1));
+        rolle->setWidgetResizable(true);
+        rolle->setFrameShape(QFrame::NoFrame);
+        rolle->setWidget(page);
+        // The first page sets the height of all; a taller one scrolls.
+        if (s > 0)
+            rolle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+        e.PageControl2->addTab(rolle, EditorSeitenTitel(s));
     }
 
-    e.BBPostAdresse1 = postButton(pages[SeiteAdresse], QStringLiteral("BBPostAdresse1"));
-    grids[SeiteAdresse]->addWidget(e.BBPostAdresse1, 4, 4);
-    e.BBPostAdresse2 = postButton(pages[SeiteAdresse2], QStringLiteral("BBPostAdresse2"));
-    grids[SeiteAdresse2]->addWidget(e.BBPostAdresse2, 4, 4);
-    e.BBPostAdresse = postButton(pages[SeitePostadresse], QStringLiteral("BBPostAdresse"));
-    grids[SeitePostadresse]->addWidget(e.BBPostAdresse, 2, 4);
+    // The block above the pages: its columns from top to bottom, the check
+    // boxes in a row below.
+    auto* kopfGrid = pageGrid(kopf);
+    auto* checkRow = new QHBoxLayout;
+    checkRow->setSpacing(3);
+    baueFelder(e, SeiteKopf, kopf, kopfGrid, checkRow);
+    kopfGrid->addLayout(checkRow, 4, 0, 1, 9, Qt::AlignLeft);
+    finishGrid(kopfGrid, 3);
 
     for (int s = 0; s < AnzahlEditorSeiten; ++s)
-        finishGrid(grids[s], 2);
+        if (seiteJetzt(s))
+            baueSeite(e, s);
+}
+
+bool BuildAdressSeiten(TAdressEditor& e)
+{
+    if (!e.PageControl2)
+        return false;
+    bool gebaut = false;
+    // The last widget before the page in the Tab order.
+    const std::vector<QWidget*> kopf = tabFolge(e, SeiteKopf);
+    QWidget* vorher = kopf.empty() ? nullptr : kopf.back();
+    for (int s = 0; s < AnzahlEditorSeiten; ++s) {
+        if (e.SeiteGebaut[size_t(s)]) {
+            if (const std::vector<QWidget*> folge = tabFolge(e, s); !folge.empty())
+                vorher = folge.back();
+            continue;
+        }
+        baueSeite(e, s);
+        gebaut = true;
+        // Made after the window's other controls: each takes its place
+        // behind the page before it, as when all were made at once.
+        for (QWidget* w : tabFolge(e, s)) {
+            if (vorher)
+                QWidget::setTabOrder(vorher, w);
+            vorher = w;
+        }
+    }
+    return gebaut;
 }
 
 // ---- Shared by the main window's editor and the address viewer -------------

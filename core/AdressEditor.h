@@ -26,6 +26,8 @@ class QWidget;
 
 #include <functional>
 
+class QGridLayout;
+
 // A data-bound combo box of the editor; the window fills some of their
 // lists anew each time they drop down.
 class TDBComboBox : public QComboBox {
@@ -64,6 +66,11 @@ struct TAdressEditor {
     QToolButton* SPBildpfad = nullptr;
     QToolButton* SPShowBild = nullptr;
 
+    // The pages, their layouts and whether their fields are made.
+    std::array<QWidget*, AnzahlEditorSeiten> Seiten{};
+    std::array<QGridLayout*, AnzahlEditorSeiten> SeitenGitter{};
+    std::array<bool, AnzahlEditorSeiten> SeiteGebaut{};
+
     QComboBox* Combo(int nr) const;
     QLineEdit* LineEdit(int nr) const;
     QPlainTextEdit* Memo(int nr) const;
@@ -79,6 +86,14 @@ struct TAdressEditor {
 // page control placed in pagesParent's layout. The two search headings
 // BPanel96 and BPanel97 are made by the search bars, not here.
 void BuildAdressEditor(TAdressEditor& editor, QWidget* kopf, QWidget* pagesParent);
+// The same with the fields of only the pages that seiteJetzt names; the
+// block above and the eleven tabs are made whole. A window that shows one
+// page first makes the others after its first paint (BuildAdressSeiten).
+void BuildAdressEditor(TAdressEditor& editor, QWidget* kopf, QWidget* pagesParent,
+                       const std::function<bool(int seite)>& seiteJetzt);
+// Makes the fields of the pages not made yet, each in its place in the Tab
+// order as when all are made at once. False when there was none.
+bool BuildAdressSeiten(TAdressEditor& editor);
 
 // The full-text bar "PanelVTS": the label panel BPanel96 " Volltextsuche  "
 // (put into editor.Panel[96]) and the edit "CBEditVTS". Made hidden and

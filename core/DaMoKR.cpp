@@ -198,6 +198,13 @@ TKRDB::TKRDB(IAddressHost* host, bool viewer)
     if (!viewer)
         KRDB = this;
     setupQMain();
+    if (!viewer) {
+        // A list of a million addresses shows its first rows at once; the
+        // rest of its keys follow from the event loop.
+        QMain.SetKeysInBackground(true);
+        QPrint.SetKeysInBackground(true);
+        QNamen.SetKeysInBackground(true);
+    }
     QNamen.SetFilterOptions({true, false});
     QNamen.AddCalcField(QStringLiteral("Name"), db::FieldType::String, 50);
     QNamen.OnCalcFields = [this](db::DataSet& ds) { QNamenCalcFields(ds); };
@@ -382,8 +389,7 @@ void TKRDB::OpenQNamen()
 {
     try {
         oeffne(QNamen, kNamenSQL, Ordner());
-        if (m_host)
-            m_host->SetNamenslisteCaption(QStringLiteral("Namensliste  [%1]").arg(QNamen.RecordCount()));
+        namenAnzahl();
     } catch (...) {
         // The name list is a convenience; the address list reports real trouble.
     }
@@ -635,11 +641,26 @@ void TKRDB::refreshNamen()
         return;
     try {
         QNamen.Refresh();
-        if (m_host)
-            m_host->SetNamenslisteCaption(QStringLiteral("Namensliste  [%1]").arg(QNamen.RecordCount()));
+        namenAnzahl();
     } catch (...) {
         // The name list is a convenience; the address list reports real trouble.
     }
+}
+
+void TKRDB::namenAnzahl()
+{
+    m_namenKeys.Reset();
+    if (!m_host)
+        return;
+    if (QNamen.KeysComplete()) {
+        m_host->SetNamenslisteCaption(QStringLiteral("Namensliste  [%1]").arg(QNamen.RecordCount()));
+        return;
+    }
+    // Counting now would read every key before the window shows.
+    m_namenKeys = QNamen.Subscribe([this](const db::DataChange&) {
+        if (QNamen.Active() && QNamen.KeysComplete())
+            namenAnzahl();
+    });
 }
 
 void TKRDB::QMainAfterCancel(db::DataSet&)

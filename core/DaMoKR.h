@@ -135,10 +135,12 @@ private:
     void beginEdit();
     void afterChange(bool undo, bool flush);
     void refreshNamen(); // after a new, changed or deleted address
+    void namenAnzahl();  // the name list's count on the window, once its keys are read
     void writeShadows(db::DataSet& dataSet);
     void checkUnique(db::DataSet& dataSet, const QString& feldName, bool enabled);
 
     IAddressHost* m_host = nullptr;
+    db::Subscription m_namenKeys; // waits for the rest of the name list's keys
 };
 
 // The module in use (set while an instance exists).

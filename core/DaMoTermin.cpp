@@ -1139,9 +1139,15 @@ void TKRTermin::GotoTodayInMonthView()
     const int heute = DayIndex2000(DatumText(today));
     QTM.DisableControls();
     try {
+        // The first row from today on (past the last one when there is
+        // none), found in the stored day indexes without visiting each row.
+        const QVariantList tage = QTM.ColumnValues(QTM.FieldByName(QStringLiteral("TDSi")).Index());
+        qsizetype ziel = 0;
+        while (ziel < tage.size() && tage[ziel].toInt() < heute)
+            ++ziel;
         QTM.First();
-        while (!QTM.Eof() && QTM.FieldByName(QStringLiteral("TDSi")).AsInteger() < heute)
-            QTM.Next();
+        if (ziel > 0)
+            QTM.MoveBy(int(ziel));
     } catch (...) {
         QTM.EnableControls();
         throw;

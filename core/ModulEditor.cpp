@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWidget>
 
@@ -559,8 +560,8 @@ bool TModulEditor::AlleLoeschen(const TLoeschen& l)
     const db::Field* nr = q.FindField(QStringLiteral("Nr"));
     if (!nr)
         return false;
-    for (int row = 0; row < q.RowCount(); ++row)
-        nummern << QString::number(q.ValueAt(row, nr->Index()).toLongLong());
+    for (const QVariant& wert : q.ColumnValues(nr->Index()))
+        nummern << QString::number(wert.toLongLong());
     TSanduhr sanduhr;
     q.DisableControls();
     bool ok = false;
@@ -778,6 +779,21 @@ bool TModulEditor::SetSuchfilter(const QString& caption, const QString& wert)
             db::Query& q;
             ~Enable() { q.EnableControls(); }
         } enable{q};
+        TSortierungTermin& s = S();
+        const bool umsortieren = s.SetSortierungImSuchfilter &&
+                                 (s.Sortierung == 0 || FirstCommaItem(s.Index).compare(feld.Feld, Qt::CaseInsensitive) != 0);
+        // Re-sorted by the filter field, the list reads its rows once, in
+        // the new order: closed meanwhile, it only takes the filter on.
+        const bool einmal = umsortieren && *m_art.FirstPostPending && q.Active();
+        if (einmal) {
+            AktNr = CurrentNr();
+            q.Close();
+        }
+        // Whatever fails before the re-sort, the list is open again.
+        const auto offen = qScopeGuard([&] {
+            if (einmal && !q.Active())
+                m_art.OpenQuery();
+        });
         db::FilterOptions optionen;
         optionen.caseInsensitive = true;
         for (db::Query* d : {m_art.Query, m_art.Print}) {
@@ -790,12 +806,11 @@ bool TModulEditor::SetSuchfilter(const QString& caption, const QString& wert)
         FilterCaption = caption;
         FilterWert = wert;
         ok = true;
-        TSortierungTermin& s = S();
-        if (s.SetSortierungImSuchfilter &&
-            (s.Sortierung == 0 || FirstCommaItem(s.Index).compare(feld.Feld, Qt::CaseInsensitive) != 0)) {
+        if (umsortieren) {
             s.Index = feld.Feld;
             s.Sortierung = 1;
-            AktNr = CurrentNr();
+            if (!einmal)
+                AktNr = CurrentNr();
             SetSortierung(1, feld.Feld);
         }
         if (q.Active())

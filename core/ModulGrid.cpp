@@ -167,11 +167,13 @@ QTableView* MakeModulListGrid(QWidget* parent, ui::DataSetModel& model)
 {
     auto* grid = new QTableView(parent);
     grid->setObjectName(QStringLiteral("DBGrid1"));
+    // Before the model gives the rows: afterwards the header would resize,
+    // and announce, every one of them (a million on a large table).
+    grid->verticalHeader()->setDefaultSectionSize(20);
     grid->setModel(&model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->setDefaultSectionSize(20);
     // Every title readable whole, and eight rows however the window is split.
     const QFontMetrics titelSchrift = grid->horizontalHeader()->fontMetrics();
     for (int c = 0; c < model.columnCount(); ++c) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QScopeGuard>
 
+#include <optional>
 #include <span>
 
 #include "core/ExtrWork.h"
@@ -62,6 +63,16 @@ constexpr const char* kAdressOrdnungsIndexSpalten[] = {"Nachname", "Vorname", "F
                                                         "Nachname+Vorname+Vorname2"};
 const QString kIndexText = QStringLiteral("der Suchindex der Adressen aufgebaut.");
 
+// Indexes of the appointment table. The detail views and the deletion of
+// expired appointments compare the date by range or equality; the quick
+// filter compares the title, category, status and date text by their
+// beginning in any case. Each index costs every write of a row, so the
+// fields filtered less often (and those with few distinct values, which
+// an index would not narrow) go without.
+constexpr const char* kTerminIndexSpalten[] = {"TerminDat"};
+constexpr const char* kTerminGrossIndexSpalten[] = {"TerminArt", "Kategorie", "Status", "TDS"};
+const QString kTerminIndexText = QStringLiteral("der Suchindex der Termine aufgebaut.");
+
 constexpr const char* kTerminUpgrade[] = {"TSerienNr", "Prioritaet", "TStatus", "STSettings"};
 constexpr int kTerminGesamt = 45;
 
@@ -115,14 +126,13 @@ private:
     const SchemaProgress& m_listener;
 };
 
+// From the table's schema: a query on the table would first read the key
+// of every row (a second at a million addresses).
 QStringList spaltenNamen(const QString& folder, TTabelle tabelle)
 {
-    db::Query query;
-    query.SetDatabaseName(folder);
-    query.SQL().Add(QStringLiteral("SELECT * FROM ") + TabellenDatei(tabelle));
-    query.Open();
-    const QStringList names = query.FieldNames();
-    query.Close();
+    QStringList names;
+    for (const db::FieldDef& f : db::Database::ForFolder(folder)->TableFields(TabellenDatei(tabelle)))
+        names << f.name;
     return names;
 }
 
@@ -322,8 +332,7 @@ bool CreateTabelle(db::Query& query, const QString& folder, TTabelle tabelle)
         // Silent by design: the table's query reports when it cannot open.
         return false;
     }
-    if (tabelle == TTabelle::Adressen)
-        CreateAdressIndizes(folder);
+    CreateTabellenIndizes(folder, tabelle);
     return true;
 }
 
@@ -362,9 +371,23 @@ QString EigeneSpaltenAbweichung(TTabelle tabelle, const QList<db::FieldDef>& fel
     return QString();
 }
 
-bool CreateAdressIndizes(const QString& folder, const SchemaProgress& progress)
+namespace {
+
+// The indexes one table is given: on columns, on the upper case of text
+// columns, in the German order, and the text index.
+struct TIndexPlan {
+    TTabelle tabelle;
+    std::span<const char* const> spalten;
+    std::span<const char* const> gross;
+    std::span<const char* const> ordnung;
+    bool text;
+    const QString& fortschrittText;
+    const char* datenbank; // "Adress-Datenbank" for the log
+};
+
+bool createIndizes(const QString& folder, const TIndexPlan& plan, const SchemaProgress& progress)
 {
-    const QString datei = TabellenDatei(TTabelle::Adressen);
+    const QString datei = TabellenDatei(plan.tabelle);
     std::shared_ptr<db::Database> database;
     try {
         database = db::Database::ForFolder(folder);
@@ -385,14 +408,14 @@ bool CreateAdressIndizes(const QString& folder, const SchemaProgress& progress)
             alle = false;
             const auto* fehler = dynamic_cast<const db::DbError*>(&e);
             gesperrt = fehler && fehler->kind() == db::DbError::Kind::Locked;
-            AddProtokollEntry(QStringLiteral("Der Suchindex %1 der Adress-Datenbank konnte nicht angelegt werden: %2")
-                                  .arg(gesperrt ? QStringLiteral("(alle)") : was,
+            AddProtokollEntry(QStringLiteral("Der Suchindex %1 der %2 konnte nicht angelegt werden: %3")
+                                  .arg(gesperrt ? QStringLiteral("(alle)") : was, QLatin1String(plan.datenbank),
                                        fehler ? fehler->text() : QString::fromLocal8Bit(e.what())),
                               false);
         }
     };
     // First which are missing, then each of them made with the progress
-    // window on (a column index takes seconds at a million addresses).
+    // window on (a column index takes seconds at a million rows).
     struct Fehlend {
         QString was;
         std::function<void()> anlegen;
@@ -406,17 +429,17 @@ bool CreateAdressIndizes(const QString& folder, const SchemaProgress& progress)
         gelesen = true;
     });
     if (gelesen) {
-        for (const char* spalte : kAdressIndexSpalten) {
+        for (const char* spalte : plan.spalten) {
             const QString name = QLatin1String(spalte);
             if (!da.Has(name))
                 fehlend.push_back({name, [=] { database->CreateIndex(datei, name); }});
         }
-        for (const char* spalte : kAdressGrossIndexSpalten) {
+        for (const char* spalte : plan.gross) {
             const QString name = QLatin1String(spalte);
             if (!da.Has(name, true))
                 fehlend.push_back({name, [=] { database->CreateIndex(datei, name, true); }});
         }
-        for (const char* spalte : kAdressOrdnungsIndexSpalten) {
+        for (const char* spalte : plan.ordnung) {
             const QString name = QLatin1String(spalte);
             if (!da.HasOrder(name))
                 fehlend.push_back({name + QStringLiteral(" (Sortierung)"), [=] { database->CreateOrderIndex(datei, name); }});
@@ -435,16 +458,47 @@ bool CreateAdressIndizes(const QString& folder, const SchemaProgress& progress)
     });
     for (size_t i = 0; i < fehlend.size() && !gesperrt; ++i) {
         if (progress)
-            progress(static_cast<int>(fehlend.size()), static_cast<int>(i + 1), kIndexText);
+            progress(static_cast<int>(fehlend.size()), static_cast<int>(i + 1), plan.fortschrittText);
         schritt(fehlend[i].was, fehlend[i].anlegen);
     }
-    schritt(QStringLiteral("der Volltextsuche"), [&] {
-        database->CreateTextIndex(datei, [&](qint64 fertig, qint64 gesamt) {
-            if (progress && gesamt > 0)
-                progress(1000, static_cast<int>(fertig * 1000 / gesamt), kIndexText);
+    if (plan.text)
+        schritt(QStringLiteral("der Volltextsuche"), [&] {
+            database->CreateTextIndex(datei, [&](qint64 fertig, qint64 gesamt) {
+                if (progress && gesamt > 0)
+                    progress(1000, static_cast<int>(fertig * 1000 / gesamt), plan.fortschrittText);
+            });
         });
-    });
     return alle;
+}
+
+} // namespace
+
+bool CreateAdressIndizes(const QString& folder, const SchemaProgress& progress)
+{
+    return createIndizes(folder,
+                         {TTabelle::Adressen, kAdressIndexSpalten, kAdressGrossIndexSpalten, kAdressOrdnungsIndexSpalten,
+                          true, kIndexText, "Adress-Datenbank"},
+                         progress);
+}
+
+bool CreateTerminIndizes(const QString& folder, const SchemaProgress& progress)
+{
+    return createIndizes(folder,
+                         {TTabelle::Termine, kTerminIndexSpalten, kTerminGrossIndexSpalten, {}, false, kTerminIndexText,
+                          "Termin-Datenbank"},
+                         progress);
+}
+
+bool CreateTabellenIndizes(const QString& folder, TTabelle tabelle)
+{
+    switch (tabelle) {
+    case TTabelle::Adressen:
+        return CreateAdressIndizes(folder);
+    case TTabelle::Termine:
+        return CreateTerminIndizes(folder);
+    default:
+        return true;
+    }
 }
 
 void CreateMissingTerminTables(const QString& folder)
@@ -560,7 +614,16 @@ bool ConvertTable(const QString& folder, const SchemaProgress& progress)
 bool ConvertTerminTable(const QString& folder, const SchemaProgress& progress)
 {
     // Nothing is written into existing rows: the new columns stay empty.
-    return upgradeTable(folder, TTabelle::Termine, kTerminUpgrade, [](int) { return kTerminGesamt; },
-                        kFehlerTerminUpgrade, QStringLiteral("Termin-Datenbank"), TerminTabelleKonvertiert, progress,
-                        nullptr);
+    const bool konvertiert = upgradeTable(folder, TTabelle::Termine, kTerminUpgrade, [](int) { return kTerminGesamt; },
+                                          kFehlerTerminUpgrade, QStringLiteral("Termin-Datenbank"),
+                                          TerminTabelleKonvertiert, progress, nullptr);
+    // A table from before the indexes gets them now; the progress window
+    // only when there is one to make.
+    std::optional<Fortschritt> fortschritt;
+    CreateTerminIndizes(folder, [&](int gesamt, int fertig, const QString& text) {
+        if (!fortschritt)
+            fortschritt.emplace(progress);
+        (*fortschritt)(gesamt, fertig, text);
+    });
+    return konvertiert;
 }

@@ -56,6 +56,14 @@ bool CreateTabelle(db::Query& query, const QString& folder, TTabelle tabelle);
 // text index (total 1000, done per mille).
 bool CreateAdressIndizes(const QString& folder, const SchemaProgress& progress = {});
 
+// The same for the appointment table: its date, and the upper case of the
+// title, category, status and date text that the quick filter compares by
+// their beginning.
+bool CreateTerminIndizes(const QString& folder, const SchemaProgress& progress = {});
+
+// The indexes of the table, when it has any (see above); true otherwise.
+bool CreateTabellenIndizes(const QString& folder, TTabelle tabelle);
+
 // Whether the columns (as Database::TableFields gives them) are those of
 // the program's own table: every column one of the table's with the same
 // type text (letter case and blanks ignored), and every column there that
@@ -95,7 +103,7 @@ bool ExecSQLLine(db::Query& query, const QString& sql, QString* error = nullptr)
 bool ConvertTable(const QString& folder, const SchemaProgress& progress = {});
 
 // Adds TSerienNr, Prioritaet, TStatus and STSettings to an older
-// MVTermin.db (existing rows keep them empty). A column that cannot be
-// added is logged and reported with "Fehlercode <7011>". Returns
-// TerminTabelleKonvertiert.
+// MVTermin.db (existing rows keep them empty) and makes the indexes it
+// lacks (CreateTerminIndizes). A column that cannot be added is logged and
+// reported with "Fehlercode <7011>". Returns TerminTabelleKonvertiert.
 bool ConvertTerminTable(const QString& folder, const SchemaProgress& progress = {});

@@ -1405,16 +1405,33 @@ void TUebersichtSeite::SetUebersichtErsteSeite(bool fokus)
 
 void TUebersichtSeite::ZeigeText(QTextBrowser* edit, bool bereit, bool fokus)
 {
+    // The engine's page is written while no view shows it: a view lays out
+    // every change of its document at once, and moving its caret back to the
+    // start lays the text out up to the old place. Shown again, the view
+    // lays out the first screen and the event loop the rest, a part at a
+    // time, so a long page does not hold up the window.
+    QTextDocument* seite = !m_detail                       ? nullptr
+                           : edit == m_c.RichEditUebersicht ? m_detail->Uebersicht()
+                           : edit == RichEditTask           ? m_detail->Aufgaben()
+                                                            : nullptr;
     edit->setEnabled(bereit);
     edit->setUpdatesEnabled(bereit);
-    if (!bereit && m_main.IsShown() && !ProgressF)
-        CreateProgressForm(&m_main);
-    if (bereit) {
+    if (!bereit) {
+        if (seite && edit->document() == seite)
+            edit->setDocument(nullptr);
+        if (m_main.IsShown() && !ProgressF)
+            CreateProgressForm(&m_main);
+        return;
+    }
+    if (seite && edit->document() != seite) {
+        // A view given a document puts its caret at the start.
+        edit->setDocument(seite);
+    } else {
         QTextCursor c(edit->document());
         edit->setTextCursor(c);
-        if (fokus && m_main.IsShown())
-            edit->setFocus();
     }
+    if (fokus && m_main.IsShown())
+        edit->setFocus();
 }
 
 void TUebersichtSeite::SetAufgabenTitel(const QString& caption, bool rot)

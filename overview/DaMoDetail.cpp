@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <stdexcept>
 
 #include "core/DaMoKR.h"
 #include "core/DaMoTermin.h"
@@ -17,6 +20,7 @@
 #include "overview/Ereignis.h"
 #include "overview/Ereignistexte.h"
 #include "overview/Feiertage.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/FileNames.h"
 #include "platform/win/Clock.h"
@@ -67,6 +71,12 @@ QDate zeilenDatum(DataSet& ds)
     if (!d.isValid() || DateToSerial(d) <= -20000)
         return {};
     return d;
+}
+
+// The anniversary number of the year overview ("40."; none for name days).
+QString jahresJahrestag(const QDate& d, bool namenstag)
+{
+    return namenstag ? QString() : QString::number(GetJahresuebersichtJahrestagNummer(d)) + '.';
 }
 
 // The calculated fields of every event query, in the order they are added:
@@ -149,8 +159,7 @@ void calcFelder(DataSet& ds, int ansicht, bool namenstag)
     case J: {
         const int j = GetJahresuebersichtDays(d);
         setze(ds, kVollendet, namenstag ? QString() : jahre(GetVollendeteJahre(d)));
-        setze(ds, kJahrestag,
-              namenstag ? QString() : QString::number(GetJahresuebersichtJahrestagNummer(d)) + '.');
+        setze(ds, kJahrestag, jahresJahrestag(d, namenstag));
         setze(ds, kWochentag, GetJahresuebersichtWochentag(d));
         if (j == 0)
             setze(ds, kNaechster, QStringLiteral("Heute"));
@@ -195,6 +204,9 @@ constexpr std::array<const char*, 16> kZeilenFelder = {"nr",       "Anrede", "Na
                                                         "Jahrestag", "Wohnort", "email",    "email2",
                                                         "ptel",     "Wochentag", "Internet", "Internet2",
                                                         "pfax",     "mobil",  "firma",     "firma2"};
+
+// Fields of the line that the year overview works out from the date.
+enum : std::size_t { kFeldGeburtstag = 3, kFeldJahrestag = 4, kFeldWochentag = 9 };
 
 struct ZeilenSpalten {
     explicit ZeilenSpalten(DataSet& q) : naechster(q.FindField(QStringLiteral("Naechster")))
@@ -572,8 +584,7 @@ void TKRDetail::GotoTodayInDetailMonth()
 void TKRDetail::OpenJahresQueries()
 {
     for (int art = 0; art < kDatumsArten; ++art) {
-        db::Query& q = m_queries[art][J];
-        q.Close();
+        SetJahresQuery(art, {});
         if (!JahrestagSuche.UseFeld[art])
             continue;
         const bool nt = art == 1;
@@ -585,19 +596,35 @@ void TKRDetail::OpenJahresQueries()
                 monate << QStringLiteral("EXTRACT(MONTH FROM ") + feld + QStringLiteral(") = ") + QString::number(m);
         if (monate.isEmpty())
             continue;
-        OpenQuery(q, SelectZeile(art),
-                  {QStringLiteral("WHERE (") + monate.join(QStringLiteral(" OR ")) + QLatin1Char(')'),
-                   QStringLiteral("AND ") + index + QStringLiteral(" >= \"0\""),
-                   QStringLiteral("ORDER BY ") + index + QStringLiteral(" ASC, ") + feld + QStringLiteral(" ASC")});
+        // Every month chosen: every date has one of them, and the year
+        // overview lists only rows with a date, so the condition (a date
+        // function per month and row) is left out.
+        const QString bedingung = monate.size() == 12 ? QStringLiteral("(") + feld + QStringLiteral(" IS NOT NULL)")
+                                                      : QLatin1Char('(') + monate.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        SetJahresQuery(art, {SelectZeile(art), QStringLiteral("WHERE ") + bedingung,
+                             QStringLiteral("AND ") + index + QStringLiteral(" >= \"0\""),
+                             QStringLiteral("ORDER BY ") + index + QStringLiteral(" ASC, ") + feld + QStringLiteral(" ASC")});
     }
+}
+
+void TKRDetail::SetJahresQuery(int art, const QStringList& sql)
+{
+    db::Query& q = m_queries[art][J];
+    q.Close();
+    q.SetDatabaseName(sql.isEmpty() ? QString() : DBPath);
+    q.SQL().SetLines(sql);
+}
+
+bool TKRDetail::JahresQueryGesetzt(int art) const
+{
+    const db::Query& q = m_queries[art][J];
+    return !q.DatabaseName().isEmpty() && !q.SQL().Lines().isEmpty();
 }
 
 void TKRDetail::CloseJahresQueries()
 {
-    for (auto& satz : m_queries) {
-        satz[J].Close();
-        satz[J].SetDatabaseName(QString());
-    }
+    for (int art = 0; art < kDatumsArten; ++art)
+        SetJahresQuery(art, {});
 }
 
 // ---- Collecting ---------------------------------------------------------
@@ -735,32 +762,11 @@ void TKRDetail::CollectJahresEreignisse()
         for (int art = 0; art < kDatumsArten; ++art) {
             if (!JahrestagSuche.UseFeld[art] || (art == 1 && jubilaeum))
                 continue;
-            db::Query& q = m_queries[art][J];
-            const ZeilenSpalten s(q);
-            int index = 0;
-            jedeZeile(q, [&] {
-                ++index;
-                const QString naechster = s.naechsterText();
-                if (naechster.isEmpty())
-                    return;
-                zeile.clear();
-                try {
-                    zeile = adressZeile(s, art, TagAusNaechster(naechster, false, false), 0);
-                } catch (...) {
-                    const QString meldung = FehlercodeText(
-                        6521, QStringLiteral("Fehler beim Erstellen der aktuellen Zeile der Jahresübersicht."));
-                    AddProtokollEntry(FehlercodeText(6521, QStringLiteral("Problem Integerumwandlung \"") + naechster
-                                                               + QLatin1Char('"')),
-                                      false);
-                    AddProtokollEntry(FehlercodeText(6521, QStringLiteral("Zeilenwert: \"") + zeile + QLatin1Char('"')),
-                                      false);
-                    AddProtokollEntry(meldung, true);
-                    ui::MessageDlg(meldung + QStringLiteral("\n\nAktueller Index:  ") + QString::number(index)
-                                       + QStringLiteral("\nAktuelle Zeile:  ") + zeile,
-                                   ui::MsgKind::Error, ui::BtnOk);
-                    return;
-                }
-                Listen.UebersichtListe << zeile;
+            if (!JahresQueryGesetzt(art))
+                continue;
+            JahresZeilen(m_queries[art][J], art, [&](const QString& z) {
+                zeile = z;
+                Listen.UebersichtListe << z;
             });
         }
     } catch (...) {
@@ -769,6 +775,79 @@ void TKRDetail::CollectJahresEreignisse()
         AddProtokollEntry(meldung, true);
         ui::MessageDlg(meldung + QStringLiteral("\n\nAktueller Wert:  ") + zeile, ui::MsgKind::Error, ui::BtnOk);
     }
+}
+
+void TKRDetail::JahresZeilen(const db::Query& q, int art, const std::function<void(const QString&)>& zeile)
+{
+    // The statement of the view read once, in the table's order (the lines
+    // are sorted afterwards): the year view's calculated fields are worked
+    // out here from the date alone, as its handler does.
+    QStringList sql = q.SQL().Lines();
+    const QRegularExpression orderBy(QStringLiteral("^\\s*ORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
+    const auto ordnung = std::find_if(sql.begin(), sql.end(), [&](const QString& l) { return orderBy.match(l).hasMatch(); });
+    sql.erase(ordnung, sql.end());
+    const bool namenstag = art == 1;
+    std::array<int, kZeilenFelder.size()> spalte{};
+    int datum = -1;
+    QString z;
+    struct TagDesJahres {
+        int tag = -1000;
+        QString wochentag;
+        QString kopf;
+        bool bekannt = false;
+    };
+    std::array<std::array<TagDesJahres, 31>, 12> tage;
+    db::Database::ForFolder(q.DatabaseName())->ReadSelect(sql.join(QLatin1Char('\n')), [&](const db::SelectRow& r) {
+        if (datum < 0) {
+            const auto finde = [&](QLatin1StringView name) {
+                for (int i = 0; i < r.ColumnCount(); ++i)
+                    if (r.ColumnName(i).compare(name, Qt::CaseInsensitive) == 0)
+                        return i;
+                return -1;
+            };
+            datum = finde(QLatin1StringView("geburtstag"));
+            if (datum < 0)
+                throw std::runtime_error("year view without its date column");
+            for (std::size_t i = 0; i < kZeilenFelder.size(); ++i)
+                spalte[i] = finde(QLatin1StringView(kZeilenFelder[i]));
+        }
+        // Dates on or before 28.03.1845 count as none, as in the view.
+        QDate d = r.IsNull(datum) ? QDate() : r.AsDate(datum);
+        if (d.isValid() && DateToSerial(d) <= -20000)
+            d = QDate();
+        if (!d.isValid())
+            return;
+        // Day in the year and weekday depend on day and month alone.
+        TagDesJahres& t = tage[d.month() - 1][d.day() - 1];
+        if (!t.bekannt) {
+            t.tag = GetJahresuebersichtDays(d);
+            t.wochentag = GetJahresuebersichtWochentag(d);
+            t.kopf = EreignisKopf(t.tag, art);
+            t.bekannt = true;
+        }
+        if (t.tag < 0 || t.tag > 2000)
+            return;
+        z.resize(0);
+        z += t.kopf;
+        for (std::size_t i = 0; i < kZeilenFelder.size(); ++i) {
+            if (i == kFeldGeburtstag) {
+                // As the view's date field shows it ("dd.MM.yyyy"; name days "dd.mm").
+                if (!namenstag)
+                    z += d.year() >= 1000 && d.year() <= 9999 ? DateToStrDE(d) : d.toString(QStringLiteral("dd.MM.yyyy"));
+                else if (FieldEventsActive)
+                    z += DateToStrDE(d).left(5);
+                z += QLatin1Char(';');
+            } else if (i == kFeldJahrestag) {
+                AddFeld(z, jahresJahrestag(d, namenstag));
+            } else if (i == kFeldWochentag) {
+                AddFeld(z, t.wochentag);
+            } else {
+                AddFeld(z, spalte[i] >= 0 ? r.AsString(spalte[i]) : QString());
+            }
+        }
+        AddFeld(z, QStringLiteral("0"));
+        zeile(QString(z.constData(), z.size()));
+    });
 }
 
 void TKRDetail::CollectAufgaben()

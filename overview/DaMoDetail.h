@@ -79,9 +79,16 @@ public:
     void BuildEreignisVorschau();
     void BuildMonatsEreignisse();
     void GotoTodayInDetailMonth();
-    // The year queries (J) of the kinds whose flag is set, for JahrestagSucheJahr.
+    // The year queries (J) of the kinds whose flag is set, for
+    // JahrestagSucheJahr. Their statements are set, not run: the year
+    // overview reads each once (JahresZeilen); a caller that browses one
+    // opens it.
     void OpenJahresQueries();
     void CloseJahresQueries();
+    // Sets the statement of the year query of kind art on DBPath (empty:
+    // the kind is not listed); whether one is set.
+    void SetJahresQuery(int art, const QStringList& sql);
+    bool JahresQueryGesetzt(int art) const;
 
     // ---- Collecting and parsing
     void CollectEreignisse();
@@ -89,6 +96,9 @@ public:
     void CollectNotizen(bool einzeln);
     void CollectAlleTermine();
     void CollectJahresEreignisse();
+    // The overview lines of the year view q of kind art, one at a time, in
+    // the table's order.
+    static void JahresZeilen(const db::Query& q, int art, const std::function<void(const QString&)>& zeile);
     void CollectAufgaben();
     void MergeRueckschau();
     void ParseEreignisEintraege();

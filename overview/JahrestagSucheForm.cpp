@@ -382,17 +382,15 @@ void TJahrestagSucheF::BBOkClick()
         return;
     try {
         for (int k = 0; k < kDatumsArten; ++k) {
-            db::Query& q = KRDetail->Abfrage(k, 4);
-            q.Close();
+            KRDetail->SetJahresQuery(k, {});
             if (!JahrestagSuche.UseFeld[k] || (jubilaeum && k == 1))
                 continue;
-            q.SetDatabaseName(DBPath);
             QStringList sql = JahresQuerySQL(k, jubilaeum, *jahr, jubilaeen, JahrestagSuche.Monatsmuster);
             // No month chosen and Yes: the list is empty, as the question said.
             if (keinMonat)
                 sql.insert(2, QStringLiteral("(nr < 0) AND"));
-            q.SQL().SetLines(sql);
-            q.Open();
+            // Read once by the year overview, not run here.
+            KRDetail->SetJahresQuery(k, sql);
         }
     } catch (const std::exception& e) {
         // Reported, not shown as an empty year.

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -168,6 +169,10 @@ void TKRDetail::Rahmen(TRichWriter& w)
 void TKRDetail::RenderUebersicht()
 {
     Bereit bereit(m_host, false, m_host && m_host->UebersichtSeiteAktiv());
+    // The whole page, from the cleared document to its links, is one change
+    // of the document: a view then lays it out a part at a time from the
+    // event loop, the first screen at once, instead of all of it here.
+    EinEdit edit(*m_uebersicht);
     TRichWriter w(*m_uebersicht);
     const int tageV = int(SuchTage.size()) - 1;
     const int tageR = Vorausschau.TageR;
@@ -299,6 +304,7 @@ void TKRDetail::RenderUebersicht()
     bool kopfGeschrieben = false;
     bool endeRueckschau = false;
     const QDate basis = SuchTage.empty() ? ref : SerialToDate(SuchTage[0].Datum);
+    QSet<QString> erinnert(Listen.ErinnerungListe.cbegin(), Listen.ErinnerungListe.cend());
     for (int i = 0; i < int(EreignisArray.size()); ++i) {
         TEreignisArrayFeld& e = EreignisArray[i];
         while (zaehler < e.Tag) {
@@ -342,10 +348,14 @@ void TKRDetail::RenderUebersicht()
         w.SetFirstIndent(35);
         w.AddLine(SetUebersichtZeile(i));
         if (e.Tag == 0) {
-            // A page rebuilt or a second page of the same day adds nothing twice.
+            // A page rebuilt or a second page of the same day adds nothing
+            // twice (looked up in a set: a large address book has thousands
+            // of anniversaries a day).
             const QString satz = ::SetErinnerungZeile(e);
-            if (!satz.isEmpty() && !Listen.ErinnerungListe.contains(satz))
+            if (!satz.isEmpty() && !erinnert.contains(satz)) {
+                erinnert.insert(satz);
                 Listen.ErinnerungListe << satz;
+            }
         }
     }
     w.SetFirstIndent(0);

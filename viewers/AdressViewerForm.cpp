@@ -232,27 +232,26 @@ void TAdressViewerF::buildForm()
     auto* editorLayout = new QVBoxLayout(editor);
     auto* kopf = new QWidget(editor);
     editorLayout->addWidget(kopf);
-    BuildAdressEditor(m_editor, kopf, editor);
-    // Generated numbers and pick-list editing belong to the program's own database.
+    // The first paint shows the block above and the address page; the
+    // other pages are made after it (baueRestlicheSeiten). The tallest page
+    // (its eight rows give every page its height) is made now, so that the
+    // window's layout is the same before and after.
+    BuildAdressEditor(m_editor, kopf, editor,
+                      [](int seite) { return seite == SeiteAdresse || seite == SeiteDaten; });
+    // Generated numbers belong to the program's own database.
     for (QToolButton* b : {m_editor.SPAutoNummer, m_editor.SPSetNummer, m_editor.SPNrGenerator,
                            m_editor.SPAutoNummer2, m_editor.SPSetNummer2, m_editor.SPNr2Generator})
         if (b)
             b->setEnabled(false);
-    for (const auto& [feld, b] : m_editor.Auswahl)
-        b->setEnabled(false);
-    if (m_editor.SPShowBild)
-        connect(m_editor.SPShowBild, &QToolButton::clicked, this, [this] { SPShowBildClick(); });
     PMPostAdresse = new QMenu(this);
     PMPostAdresse->setObjectName(QStringLiteral("PMPostAdresse"));
     connect(PMPostAdresse->addAction(QStringLiteral("Postadresse aus \"ADRESSE\" erstellen...")), &QAction::triggered,
             this, [this] { PostAdresseErstellen(1); });
     connect(PMPostAdresse->addAction(QStringLiteral("Postadresse aus \"ADRESSE 2\" erstellen...")),
             &QAction::triggered, this, [this] { PostAdresseErstellen(2); });
-    connect(m_editor.BBPostAdresse1, &QPushButton::clicked, this, [this] { PostAdresseErstellen(1); });
-    connect(m_editor.BBPostAdresse2, &QPushButton::clicked, this, [this] { PostAdresseErstellen(2); });
-    connect(m_editor.BBPostAdresse, &QPushButton::clicked, this,
-            [this] { PMPostAdresse->popup(frameGeometry().topLeft() + QPoint(819, 365)); });
     m_editor.PageControl2->setToolTip(QStringLiteral("Zum nächsten Tab mit F3;  Zurück mit STRG+F3"));
+    // A page chosen before the others are made makes them at once.
+    connect(m_editor.PageControl2, &QTabWidget::currentChanged, this, [this] { baueRestlicheSeiten(); });
 
     buildGrid(split);
     split->addWidget(editor);
@@ -321,7 +320,40 @@ void TAdressViewerF::buildForm()
     haupt->addWidget(status.Bar);
 
     m_binding = new ui::DataBinding(Q(), this);
+    m_binding->OnBeginEdit = [this](QWidget*) { miEditClick(); };
+    m_binding->OnChange = [this](QWidget*) { SetStatusBar(); };
+    m_binding->OnExit = [this](QWidget* control) { AdressFeldVerlassen(control, m_modul, Q()); };
+    m_binding->OnWriteError = [](QWidget*, const QString& error) {
+        ui::MessageDlg(error, ui::MsgKind::Error, ui::BtnOk);
+    };
+    verdrahteSeite(SeiteKopf);
+    for (int s = 0; s < AnzahlEditorSeiten; ++s)
+        if (m_editor.SeiteGebaut[size_t(s)])
+            verdrahteSeite(s);
+
+    // The clipboard is read once per change, not on every tick.
+    const auto klemmbrett = [this] {
+        const QMimeData* daten = QApplication::clipboard()->mimeData();
+        m_klemmbrettText = daten && daten->hasText() && !daten->text().isEmpty();
+    };
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, klemmbrett);
+    klemmbrett();
+
+    SysTimer = new QTimer(this);
+    SysTimer->setObjectName(QStringLiteral("SysTimer"));
+    SysTimer->setInterval(50);
+    connect(SysTimer, &QTimer::timeout, this, &TAdressViewerF::SysTimerTimer);
+    SetViewerHilfe(*this, 0);
+}
+
+void TAdressViewerF::verdrahteSeite(int seite)
+{
+    // Pick-list editing belongs to the program's own database.
+    for (const auto& [feld, b] : m_editor.Auswahl)
+        b->setEnabled(false);
     for (const TAdressFeld& f : AdressFelder()) {
+        if (f.Seite != seite)
+            continue;
         QWidget* control = m_editor.Edit[size_t(f.Nr)];
         m_binding->Bind(control, QLatin1String(f.Feld));
         QWidget* eingabe = control;
@@ -347,32 +379,74 @@ void TAdressViewerF::buildForm()
             PMEDBEdit->popup(eingabe->mapToGlobal(pos));
         });
     }
-    for (const TWochentagFeld& w : WochentagFelder())
-        m_binding->Bind(m_editor.Wochentag[size_t(w.Nr)], QLatin1String(w.Feld));
-    m_binding->OnBeginEdit = [this](QWidget*) { miEditClick(); };
-    m_binding->OnChange = [this](QWidget*) { SetStatusBar(); };
-    m_binding->OnExit = [this](QWidget* control) { AdressFeldVerlassen(control, m_modul, Q()); };
-    m_binding->OnWriteError = [](QWidget*, const QString& error) {
-        ui::MessageDlg(error, ui::MsgKind::Error, ui::BtnOk);
-    };
-    if (auto* c = static_cast<TDBComboBox*>(m_editor.Combo(15)))
-        c->OnDropDown = [this] { EMailDropDown(15); };
-    if (auto* c = static_cast<TDBComboBox*>(m_editor.Combo(35)))
-        c->OnDropDown = [this] { EMailDropDown(35); };
+    switch (seite) {
+    case SeiteAdresse:
+        connect(m_editor.BBPostAdresse1, &QPushButton::clicked, this, [this] { PostAdresseErstellen(1); });
+        break;
+    case SeiteAdresse2:
+        connect(m_editor.BBPostAdresse2, &QPushButton::clicked, this, [this] { PostAdresseErstellen(2); });
+        break;
+    case SeitePostadresse:
+        connect(m_editor.BBPostAdresse, &QPushButton::clicked, this,
+                [this] { PMPostAdresse->popup(frameGeometry().topLeft() + QPoint(819, 365)); });
+        break;
+    case SeiteDaten:
+        for (const TWochentagFeld& w : WochentagFelder())
+            m_binding->Bind(m_editor.Wochentag[size_t(w.Nr)], QLatin1String(w.Feld));
+        break;
+    case SeiteKontakt:
+        if (auto* c = static_cast<TDBComboBox*>(m_editor.Combo(15)))
+            c->OnDropDown = [this] { EMailDropDown(15); };
+        if (auto* c = static_cast<TDBComboBox*>(m_editor.Combo(35)))
+            c->OnDropDown = [this] { EMailDropDown(35); };
+        break;
+    case SeiteTextBild:
+        connect(m_editor.SPShowBild, &QToolButton::clicked, this, [this] { SPShowBildClick(); });
+        break;
+    default:
+        break;
+    }
+}
 
-    // The clipboard is read once per change, not on every tick.
-    const auto klemmbrett = [this] {
-        const QMimeData* daten = QApplication::clipboard()->mimeData();
-        m_klemmbrettText = daten && daten->hasText() && !daten->text().isEmpty();
-    };
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, klemmbrett);
-    klemmbrett();
+void TAdressViewerF::baueRestlicheSeiten()
+{
+    if (m_closing)
+        return;
+    const std::array<bool, AnzahlEditorSeiten> vorher = m_editor.SeiteGebaut;
+    if (!BuildAdressSeiten(m_editor))
+        return;
+    for (int s = 0; s < AnzahlEditorSeiten; ++s)
+        if (!vorher[size_t(s)])
+            verdrahteSeite(s);
+    // What creation and showing gave the controls made before, the new ones get too.
+    guarded(25020, QStringLiteral("Fehler beim Einlesen der Listen."), Report::LogAndBox,
+            [&] { FillAdressCombos(m_editor, ViewerListen); });
+    setFieldCaptions();
+    guarded(25040, QStringLiteral("Fehler beim Zuweisen der Oberflächeneigenschaften."), Report::LogAndBox,
+            [&] { SetAdressLabelPanels(m_editor, DBGrid1); });
+    if (!m_shown)
+        return;
+    SetHint(m_hint);
+    SetEditColor();
+    SetRecordControls();
+    ShowBild(m_bildPfad);
+}
 
-    SysTimer = new QTimer(this);
-    SysTimer->setObjectName(QStringLiteral("SysTimer"));
-    SysTimer->setInterval(50);
-    connect(SysTimer, &QTimer::timeout, this, &TAdressViewerF::SysTimerTimer);
-    SetViewerHilfe(*this, 0);
+const TAdressEditor& TAdressViewerF::Editor()
+{
+    baueRestlicheSeiten();
+    return m_editor;
+}
+
+bool TAdressViewerF::event(QEvent* event)
+{
+    const bool erledigt = QDialog::event(event);
+    // After the first paint: the pages not shown yet.
+    if (event->type() == QEvent::Paint && !m_seitenGeplant) {
+        m_seitenGeplant = true;
+        QTimer::singleShot(0, this, [this] { baueRestlicheSeiten(); });
+    }
+    return erledigt;
 }
 
 void TAdressViewerF::buildGrid(QWidget* parent)
@@ -411,7 +485,7 @@ void TAdressViewerF::buildMenus()
     b.Text = [this](TText aktion) { TextBefehl(aktion); };
     const auto navigiere = [this](const char* knopfName) {
         return [this, knopfName] {
-            if (auto* k = findChild<QPushButton*>(QLatin1String(knopfName)))
+            if (auto* k = knopfNamens(knopfName))
                 k->click();
         };
     };
@@ -517,6 +591,7 @@ void TAdressViewerF::FormShow()
 
 void TAdressViewerF::SetHint(bool show)
 {
+    m_hint = show;
     guarded(25050, QStringLiteral("Fehler in SetHint."), Report::Box, [&] {
         std::vector<QWidget*> controls{DBGrid1,
                                        Filterleiste.SPFilterSortier,
@@ -692,8 +767,17 @@ void TAdressViewerF::SetFieldFirstLetter(const QString& feldName, const QString&
 
 QString TAdressViewerF::EditText(const QString& controlName)
 {
-    const QWidget* w = findChild<QWidget*>(controlName);
-    return w ? ui::DataBinding::ControlText(w) : QString();
+    if (const QWidget* w = findChild<QWidget*>(controlName))
+        return ui::DataBinding::ControlText(w);
+    // A control of a page not made yet would show its field's text.
+    bool zahl = false;
+    const int nr = controlName.startsWith(QLatin1String("EDBEdit")) ? controlName.mid(7).toInt(&zahl) : 0;
+    const TAdressFeld* f = zahl ? AdressFeldByNr(nr) : nullptr;
+    db::Query& q = Q();
+    if (!f || !q.Active() || (q.IsEmpty() && q.State() != DataSetState::Insert))
+        return {};
+    const db::Field* feld = q.FindField(QLatin1String(f->Feld));
+    return feld ? feld->Text() : QString();
 }
 
 void TAdressViewerF::SetEditText(const QString& controlName, const QString& text)
@@ -758,15 +842,33 @@ void TAdressViewerF::SetRecordControls()
     }
 }
 
+template <class T>
+T* TAdressViewerF::benannt(const char* name) const
+{
+    // Searched once: a search walks every object of the window, and the
+    // record controls and the timer ask many times.
+    const QString schluessel =
+        QLatin1String(name) + QLatin1Char('/') + QLatin1String(T::staticMetaObject.className());
+    QPointer<QObject>& ort = m_benannt[schluessel];
+    if (!ort)
+        ort = findChild<T*>(QLatin1String(name));
+    return static_cast<T*>(ort.data());
+}
+
+QPushButton* TAdressViewerF::knopfNamens(const char* name) const
+{
+    return benannt<QPushButton>(name);
+}
+
 void TAdressViewerF::knopf(const char* name, bool on)
 {
-    if (auto* b = findChild<QPushButton*>(QLatin1String(name)))
+    if (auto* b = knopfNamens(name))
         b->setEnabled(on);
 }
 
 QAction* TAdressViewerF::aktion(const char* name) const
 {
-    return findChild<QAction*>(QLatin1String(name));
+    return benannt<QAction>(name);
 }
 
 void TAdressViewerF::aktionAn(const char* name, bool on)
@@ -1161,7 +1263,7 @@ void TAdressViewerF::mmiDateiClick()
     guarded(25250, QStringLiteral("Fehler im Menü Datei."), Report::LogAndBox, [&] {
         SetViewerLinkEintraege(*this, {m_email[0], m_email[1]}, {m_internet[0], m_internet[1]});
         const auto wie = [this](const char* name, const char* knopfName) {
-            const auto* b = findChild<QPushButton*>(QLatin1String(knopfName));
+            const auto* b = knopfNamens(knopfName);
             aktionAn(name, b && b->isEnabled());
         };
         wie("miNeu", "SPInsert");
@@ -1185,7 +1287,7 @@ void TAdressViewerF::mmiDatensatzClick()
 {
     guarded(25260, QStringLiteral("Fehler im Menü Datensatz."), Report::LogAndBox, [&] {
         const auto wie = [this](const char* name, const char* knopfName) {
-            const auto* b = findChild<QPushButton*>(QLatin1String(knopfName));
+            const auto* b = knopfNamens(knopfName);
             aktionAn(name, b && b->isEnabled());
         };
         for (const char* name : {"miFirst", "miPrior", "miNext", "miLast"})
@@ -1213,7 +1315,7 @@ void TAdressViewerF::PMEDBEditPopup()
     guarded(25305, QStringLiteral("Fehler im Popupmenü EDBEdit."), Report::Box, [&] {
         QWidget* fokus = fokusFeld();
         klemmbrettKnoepfe(fokus);
-        const auto* b = findChild<QPushButton*>(QStringLiteral("SPEdit"));
+        const auto* b = knopfNamens("SPEdit");
         aktionAn("pmiEdit", b && b->isEnabled());
         SetViewerTextEintraege(*this, fokus, UndoMoeglich(fokus), true);
     });

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <map>
 #include <memory>
 
 #include "core/AdressEditor.h"
@@ -18,6 +20,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QTableView;
 class QTimer;
 namespace ui {
@@ -39,7 +42,8 @@ public:
     ~TAdressViewerF() override;
 
     db::Query& Q() const { return m_modul.QMain; }
-    const TAdressEditor& Editor() const { return m_editor; }
+    // The whole editor: pages not made yet are made first.
+    const TAdressEditor& Editor();
     QStringList FelderListe; // the viewed folder's captions
     TListen ViewerListen;    // the viewed folder's pick lists
 
@@ -116,12 +120,18 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildForm();
     void buildMenus();
     void buildGrid(QWidget* parent);
+    // Binds the fields of a page (SeiteKopf: the block above) and connects
+    // what the page carries besides.
+    void verdrahteSeite(int seite);
+    // The pages not made at creation, with all the window gave the others.
+    void baueRestlicheSeiten();
     void loadViewerLists();
     void setFieldCaptions();
     void setEMailRec();
@@ -129,6 +139,9 @@ private:
     void klemmbrettKnoepfe(QWidget* fokus);
     bool postPending();
     void knopf(const char* name, bool on);
+    QPushButton* knopfNamens(const char* name) const;
+    template <class T>
+    T* benannt(const char* name) const;
     QAction* aktion(const char* name) const;
     void aktionAn(const char* name, bool on);
     QWidget* fokusFeld() const; // the focused entry control (a combo box for its line edit)
@@ -150,6 +163,9 @@ private:
     bool m_klemmbrettText = false;
     bool m_shown = false;
     bool m_closing = false;
+    bool m_hint = false;
+    bool m_seitenGeplant = false; // the pages after the first paint
+    mutable std::map<QString, QPointer<QObject>> m_benannt; // by name and class
 };
 
 // The key set under which a key in the control may start editing the

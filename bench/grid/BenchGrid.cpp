@@ -4,8 +4,8 @@
 // rows.
 //   bench_grid              both sizes
 //   bench_grid 20000 ...    the given sizes
-// BENCH_GRID_ORDNER=dir keeps the filled table in dir/<size> and takes it
-// from there on the next run (the fill of a million rows takes minutes);
+// MIRVELO_BENCH_DATEN=dir keeps the filled table in dir/grid<size> and takes
+// it from there on the next run (the fill of a million rows takes minutes);
 // BENCH_GRID_NUR=text|text times only the commands whose name holds one;
 // BENCH_GRID_NUR_INDEX=1 only the indexed way (for a profile).
 // Prints figures only; never fails on a time.
@@ -67,6 +67,25 @@ std::function<void()> schreibe;
 
 qint64 spitzeAnon = 0;
 
+// The list's dataset: its keys may arrive after the first rows (read
+// untimed after each command, and timed on their own).
+db::DataSet* liste = nullptr;
+
+// The rest of the keys of the datasets, read now: "; rest of the keys
+// 12.3 ms (cpu 12.0 ms)" when there was a rest, else empty.
+QString restDerSchluessel(std::initializer_list<db::DataSet*> dataSets)
+{
+    bool rest = false;
+    for (db::DataSet* d : dataSets)
+        rest = rest || !d->KeysComplete();
+    if (!rest)
+        return {};
+    const Stopwatch uhr;
+    for (db::DataSet* d : dataSets)
+        d->ReadRemainingKeys();
+    return QStringLiteral("; rest of the keys %1").arg(uhr.elapsed());
+}
+
 // BENCH_GRID_PERF=fifo: the control fifo of "perf record --control
 // fifo:<fifo> -D -1", which then records the indexed way only.
 void perfSteuerung(bool indexed, const char* befehl)
@@ -100,10 +119,12 @@ void messe(const char* name, ui::DataSetModel& model, const std::function<void()
         perfSteuerung(mitIndex == 1, "enable\n");
         const Stopwatch uhr;
         befehl();
-        const int rows = ersteZeilen(model);
+        ersteZeilen(model);
         perfSteuerung(mitIndex == 1, "disable\n");
+        const QString gemessen = zielMs > 0 && mitIndex == 1 ? MitZiel(uhr, zielMs) : uhr.elapsed();
+        const QString rest = restDerSchluessel({liste});
         spitzeAnon = std::max<qint64>(spitzeAnon, SpeicherKb("RssAnon"));
-        zeilen[mitIndex] = QStringLiteral("%1, %2 rows").arg(zielMs > 0 && mitIndex == 1 ? MitZiel(uhr, zielMs) : uhr.elapsed()).arg(rows);
+        zeilen[mitIndex] = QStringLiteral("%1, %2 rows%3").arg(gemessen).arg(liste->RecordCount()).arg(rest);
     }
     out << QStringLiteral("  %1 unindexed %2\n  %3   indexed %4\n")
                .arg(QLatin1String(name), -34)
@@ -146,8 +167,8 @@ int TextIndexTreffer(const QString& folder, const QString& text)
 void laufe(int n)
 {
     QTemporaryDir tmp;
-    const QString kept = qEnvironmentVariable("BENCH_GRID_ORDNER");
-    const QString folder = kept.isEmpty() ? tmp.path() + QStringLiteral("/data") : kept + QStringLiteral("/%1").arg(n);
+    const QString kept = qEnvironmentVariable("MIRVELO_BENCH_DATEN");
+    const QString folder = kept.isEmpty() ? tmp.path() + QStringLiteral("/data") : kept + QStringLiteral("/grid%1").arg(n);
     const bool filled = !kept.isEmpty() && !QDir(folder).entryList({QStringLiteral("krdaten.db")}, QDir::Files).isEmpty();
     QDir().mkpath(folder);
     out << QStringLiteral("== %1 addresses\n").arg(n);
@@ -179,12 +200,18 @@ void laufe(int n)
     TKRDB krdb;
     ui::DataSetModel model(krdb.QMain);
     TAdressListe liste(krdb, model);
+    ::liste = &krdb.QMain;
     liste.Grid().SetSpaltenGrundeinstellungen(false);
     ersteZeilen(model);
-    out << QStringLiteral("  address list opened to its first rows: %1\n  (anonymous memory %2 MB, file pages mapped %3 MB)\n")
-               .arg(MitZiel(start, ZielBei(n, 30, 300)))
+    const QString offen = MitZiel(start, ZielBei(n, 30, 300));
+    // What the event loop reads after the first screen (list, print query, name list).
+    const QString rest = restDerSchluessel({&krdb.QMain, &krdb.QPrint, &krdb.QNamen});
+    out << QStringLiteral("  address list opened to its first rows: %1%4, %5 rows\n  (anonymous memory %2 MB, file pages mapped %3 MB)\n")
+               .arg(offen)
                .arg(SpeicherKb("RssAnon") / 1024.0, 0, 'f', 1)
-               .arg(SpeicherKb("RssFile") / 1024.0, 0, 'f', 1);
+               .arg(SpeicherKb("RssFile") / 1024.0, 0, 'f', 1)
+               .arg(rest)
+               .arg(krdb.QMain.RecordCount());
 
     schreibe = [&] {
         db::Query w;
@@ -227,7 +254,8 @@ void laufe(int n)
         const Stopwatch uhr;
         krdb.QMain.Close();
         krdb.QMain.Open();
-        const int rows = ersteZeilen(model);
+        ersteZeilen(model);
+        const int rows = krdb.QMain.RecordCount();
         out << QStringLiteral("  %1 %2, %3 rows\n").arg(QStringLiteral("close and open again:"), -34).arg(uhr.elapsed()).arg(rows);
     }
     out << QStringLiteral("  (memory after the commands: peak anonymous %1 MB, file pages mapped now %2 MB, peak of all %3 MB)\n")
@@ -262,6 +290,7 @@ void laufe(int n)
     messe("assistant: Geburtstag = exakt 12.05.:", model, [&] { suche({{"Geburtstag", "= exakt", "12.05."}}); });
     messe("assistant: Alter 30-40:", model, [&] { suche({{"Alter", "=", "30-40"}}); });
     schreibe = nullptr;
+    ::liste = nullptr;
 }
 
 } // namespace

@@ -1,12 +1,21 @@
 // Timed program for the appointment window on 100,000 appointments (or the
 // count given): opening to the first rows, a title sort, the quick filter
 // on and off, saving an edited row (re-sort and relocate), a month change,
-// and deleting 10,000 shown rows.
+// and deleting the shown rows of one title (a tenth of all).
 //   bench_termine            100,000 appointments
-//   bench_termine 20000      the given count
-// Prints figures only; never fails on a time.
+//   bench_termine 1000000    the given count
+// The table is prepared as the program's start does (upgrade and search
+// indexes of an older table), timed apart. Prints figures only; never
+// fails on a time.
+// MIRVELO_BENCH_DATEN names a folder that keeps the filled table for the
+// next run (each run works on a copy, since it deletes). With
+// MIRVELO_BENCH_DUMP set to a file, the rows the list shows after each step
+// (their Nr in order) and the detail views are written there, so that a
+// change of the engine or the indexes can be checked for unchanged results.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTableView>
@@ -22,10 +31,12 @@
 #include "bench/support/Bilanz.h"
 #include "bench/support/Stopwatch.h"
 #include "core/DaMoTermin.h"
+#include "core/DateCalc.h"
 #include "core/Globals.h"
 #include "core/ModulEditor.h"
 #include "core/ModulFenster.h"
 #include "core/TabellenSchema.h"
+#include "core/TabellenSpalten.h"
 #include "core/TerminListenU.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -72,9 +83,12 @@ void fuelle(const QString& folder, int n)
         const QDate d = start.addDays(rng.bounded(365 * 6));
         const QTime s(7 + rng.bounded(12), rng.bounded(2) * 30);
         text(1, QString::fromUtf8(kArten[i % 10]));
-        text(2, d.toString(Qt::ISODate));
-        text(3, d.toString(QStringLiteral("dd.MM.yyyy")));
-        sqlite3_bind_int(stmt, 4, d.dayOfYear() - 1);
+        // As the program writes them: the date as a timestamp, its text
+        // and day index beside it.
+        const QString tds = d.toString(QStringLiteral("dd.MM.yyyy"));
+        text(2, d.toString(Qt::ISODate) + QStringLiteral(" 00:00:00"));
+        text(3, tds);
+        sqlite3_bind_int(stmt, 4, DayIndex2000(tds));
         text(5, s.toString(QStringLiteral("hh:mm:ss")));
         text(6, s.addSecs(3600).toString(QStringLiteral("hh:mm:ss")));
         text(7, s.toString(QStringLiteral("hh:mm")));
@@ -89,6 +103,52 @@ void fuelle(const QString& folder, int n)
     sqlite3_finalize(stmt);
     sqlite3_close(db);
 }
+
+// The folder of the filled table: below tmp, or kept in
+// MIRVELO_BENCH_DATEN for the next run; the run itself works on a copy in
+// arbeit. True when it was filled now.
+bool TabelleBereit(const QString& tmp, int n, const QString& arbeit)
+{
+    const QString behalten = qEnvironmentVariable("MIRVELO_BENCH_DATEN");
+    const QString daten = (behalten.isEmpty() ? tmp : behalten) + QStringLiteral("/termine%1").arg(n);
+    const QString datei = TabellenDatei(TTabelle::Termine);
+    bool gefuellt = false;
+    if (behalten.isEmpty() || !TabelleVorhanden(daten, TTabelle::Termine)) {
+        QDir(daten).removeRecursively();
+        QDir().mkpath(daten);
+        fuelle(daten, n);
+        gefuellt = true;
+    }
+    QDir().mkpath(arbeit);
+    const QString pfad = db::Database::ForFolder(daten)->TableFilePath(datei);
+    if (!QFile::copy(pfad, arbeit + u'/' + QFileInfo(pfad).fileName()))
+        throw std::runtime_error("table not copied");
+    return gefuellt;
+}
+
+// The rows of a dataset as "step: n rows: nr nr nr ..." for the dump.
+class Mitschrift {
+public:
+    Mitschrift() : m_datei(qEnvironmentVariable("MIRVELO_BENCH_DUMP"))
+    {
+        if (!m_datei.fileName().isEmpty() && !m_datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error("dump file not opened");
+    }
+    void zeilen(const QString& schritt, db::DataSet& q)
+    {
+        if (!m_datei.isOpen())
+            return;
+        QTextStream t(&m_datei);
+        t << schritt << ": " << q.RecordCount() << " rows, current " << q.RecNo() << ":";
+        const db::Field& nr = q.FieldByName(QStringLiteral("nr"));
+        for (int r = 0; r < q.RowCount(); ++r)
+            t << ' ' << q.ValueAt(r, nr.Index()).toLongLong();
+        t << "\n";
+    }
+
+private:
+    QFile m_datei;
+};
 
 } // namespace
 
@@ -108,11 +168,25 @@ int main(int argc, char** argv)
     ui::SetDialogService(&dialoge);
 
     Stopwatch uhr;
-    fuelle(DBPath, n);
-    out << "appointments: " << n << ", filled in " << uhr.lap() << "\n";
+    const bool neu = TabelleBereit(dir.path(), n, DBPath + QStringLiteral("/daten"));
+    DBPath += QStringLiteral("/daten");
+    out << "appointments: " << n << (neu ? ", filled in " : ", kept table copied in ") << uhr.lap() << "\n";
+    // As at program start: an older table gains what it lacks.
+    ConvertTerminTable(DBPath);
+    out << "table prepared (upgrade, indexes) in " << uhr.lap() << "\n";
+    Mitschrift mitschrift;
+    // The targets hold for 100,000 appointments; above, the figure alone.
+    const auto ziel = [&](const Stopwatch& u, double ms) { return n <= 100000 ? MitZiel(u, ms) : u.elapsed(); };
 
     // A day inside the appointments' years, so the month list has rows.
     win::SetFakeNow(QDateTime(QDate(2008, 6, 15), QTime(12, 0)));
+    // The detail page's views as the program's start leaves them: today,
+    // six days ahead and ten days back.
+    UebersichtDatum = win::Now();
+    Vorausschau.Tage = 6;
+    Vorausschau.TageR = 10;
+    SuchTage.resize(7);
+    SuchTageRueckschau.resize(10);
     TKRTermin modul;
     TerminOptionen.Startseite = 1;
     uhr.restart();
@@ -122,21 +196,34 @@ int main(int argc, char** argv)
     auto* grid = form.findChild<QTableView*>(QStringLiteral("DBGrid1"));
     auto& model = *static_cast<ui::DataSetModel*>(grid->model());
     ersteZeilen(model);
-    out << "open to first rows:        " << MitZiel(uhr, 100) << "\n";
+    out << "open to first rows:        " << ziel(uhr, 100) << "\n";
     if (modul.QTermin.RecordCount() == 0)
         throw std::runtime_error("the window shows no appointment");
+    mitschrift.zeilen(QStringLiteral("open"), modul.QTermin);
+    mitschrift.zeilen(QStringLiteral("today"), modul.QTH);
+    mitschrift.zeilen(QStringLiteral("look-ahead"), modul.QTV);
+    mitschrift.zeilen(QStringLiteral("review"), modul.QTR);
+    mitschrift.zeilen(QStringLiteral("month"), modul.QTM);
 
+    uhr.restart();
     form.DBGrid1TitleClick(0);
     ersteZeilen(model);
     out << "title sort:                " << uhr.lap() << "\n";
+    mitschrift.zeilen(QStringLiteral("title sort"), modul.QTermin);
 
     uhr.restart();
     form.Editor().SetSuchfilter(QStringLiteral("Kategorie"), QStringLiteral("Ber"));
     ersteZeilen(model);
-    out << "filter on:                 " << MitZiel(uhr, 100) << "  (" << modul.QTermin.RecordCount() << " rows)\n";
+    out << "filter on:                 " << ziel(uhr, 100) << "  (" << modul.QTermin.RecordCount() << " rows)\n";
+    if (modul.QTermin.RecordCount() == 0 || modul.QTermin.RecordCount() == n)
+        throw std::runtime_error("the filter did not narrow the list");
+    mitschrift.zeilen(QStringLiteral("filter on"), modul.QTermin);
+    mitschrift.zeilen(QStringLiteral("filter on, print copy"), modul.QTPrint);
+    uhr.restart();
     form.ClearSuchfilter();
     ersteZeilen(model);
     out << "filter off:                " << uhr.lap() << "\n";
+    mitschrift.zeilen(QStringLiteral("filter off"), modul.QTermin);
 
     modul.QTermin.SetRecNo(modul.QTermin.RecordCount() / 2);
     uhr.restart();
@@ -145,20 +232,25 @@ int main(int argc, char** argv)
     form.miPostClick();
     ersteZeilen(model);
     out << "save an edited row:        " << uhr.lap() << "  (on " << modul.QTermin.FieldByName(QStringLiteral("TerminArt")).AsString() << ")\n";
+    mitschrift.zeilen(QStringLiteral("saved"), modul.QTermin);
 
     auto* monat = form.findChild<QComboBox*>(QStringLiteral("CBMonat"));
     monat->setCurrentIndex((monat->currentIndex() + 1) % 12);
     uhr.restart();
     form.CBMonatChange();
     out << "month change:              " << uhr.lap() << "  (" << AnzahlTermineMonat << " rows)\n";
+    mitschrift.zeilen(QStringLiteral("next month"), modul.QTM);
 
     form.Editor().SetSuchfilter(QStringLiteral("Termin"), QStringLiteral("Zahnarzt"));
     const int gezeigt = modul.QTermin.RecordCount();
     uhr.restart();
     form.miAlleLoeschenClick();
-    out << "delete shown rows:         " << MitZiel(uhr, 500) << "  (" << gezeigt << " rows; " << dialoge.last << ")\n";
+    out << "delete shown rows:         " << ziel(uhr, 500) << "  (" << gezeigt << " rows; " << dialoge.last << ")\n";
     const int rest = modul.QTermin.RecordCount();
     out << "  (" << rest << " rows shown after the delete)\n";
+    if (rest != n - gezeigt)
+        throw std::runtime_error("the delete did not remove exactly the shown rows");
+    mitschrift.zeilen(QStringLiteral("deleted"), modul.QTermin);
     out.flush();
     form.hide();
     ui::SetDialogService(nullptr);

@@ -9,6 +9,7 @@
 //   bench_uebersicht                  100,000 and 1,000,000 addresses
 //   bench_uebersicht 100000           the given count only
 //   bench_uebersicht 100000 50000     further databases of 50,000 addresses
+//   bench_uebersicht 100000 0 start   the start page only, three times
 // Each step prints wall and cpu time and the peak of the anonymous memory
 // (RssAnon) beside its target. Prints figures only; never fails on a time.
 // MIRVELO_BENCH_DATEN names a folder that keeps the filled address tables
@@ -80,8 +81,9 @@ bool gross(int n)
 }
 
 // The engine on n addresses in the folder daten; weitere: addresses of
-// each further database (none above 200,000 addresses).
-void engine(const QString& daten, int n, int weitere)
+// each further database (none above 200,000 addresses); nurStart: the
+// start page alone, three times (for comparing two builds).
+void engine(const QString& daten, int n, int weitere, bool nurStart)
 {
     ResetGlobals();
     DBPath = daten;
@@ -109,22 +111,27 @@ void engine(const QString& daten, int n, int weitere)
     TKRTermin termin;
     TKRDetail detail;
     zeile(QStringLiteral("engine created (R, H, V and M queries open): ") + m.lap());
-    // As the command of the overview page runs them.
-    detail.BuildEreignisVorschau();
-    detail.BuildMonatsEreignisse();
-    detail.GotoTodayInDetailMonth();
-    termin.BuildTerminVorschau();
-    termin.BuildMonatsTermine();
-    termin.BuildNoteVorschau();
-    termin.BuildTaskVorschau();
-    detail.CreateGesamtuebersicht();
-    const qsizetype eintraege = Listen.UebersichtListe.size();
-    zeile(QStringLiteral("whole start page, Tage 6, TageR 10 (%1 entries): ").arg(eintraege)
-          + m.lap(gross(n) ? 500 : 50));
-    if (eintraege == 0)
-        throw std::runtime_error("the whole overview lists nothing");
+    for (int mal = nurStart ? 3 : 1; mal > 0; --mal) {
+        m.restart();
+        // As the command of the overview page runs them.
+        detail.BuildEreignisVorschau();
+        detail.BuildMonatsEreignisse();
+        detail.GotoTodayInDetailMonth();
+        termin.BuildTerminVorschau();
+        termin.BuildMonatsTermine();
+        termin.BuildNoteVorschau();
+        termin.BuildTaskVorschau();
+        detail.CreateGesamtuebersicht();
+        const qsizetype eintraege = Listen.UebersichtListe.size();
+        zeile(QStringLiteral("whole start page, Tage 6, TageR 10 (%1 entries): ").arg(eintraege)
+              + m.lap(gross(n) ? 500 : 50));
+        if (eintraege == 0)
+            throw std::runtime_error("the whole overview lists nothing");
+    }
     sichere(QStringLiteral("gesamt"), *detail.Uebersicht());
     sichere(QStringLiteral("aufgaben"), *detail.Aufgaben());
+    if (nurStart)
+        return;
     m.restart();
     detail.SetDetailMonatsMuster(4);
     detail.BuildMonatsEreignisse();
@@ -249,6 +256,7 @@ int main(int argc, char** argv)
     if (argc > 1)
         anzahlen = {QString::fromLocal8Bit(argv[1]).toInt()};
     const int weitere = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 100000;
+    const bool nurStart = argc > 3 && QString::fromLocal8Bit(argv[3]) == QLatin1String("start");
     try {
         for (const int n : anzahlen) {
             zeile(QStringLiteral("== %1 addresses").arg(n));
@@ -256,8 +264,8 @@ int main(int argc, char** argv)
             QString daten;
             if (AdressenMitGeburtstagOrdner(dir.path(), n, daten))
                 zeile(QStringLiteral("%1 addresses written: ").arg(n) + m.lap());
-            engine(daten, n, gross(n) ? 0 : weitere);
-            if (!gross(n))
+            engine(daten, n, gross(n) ? 0 : weitere, nurStart);
+            if (!gross(n) && !nurStart)
                 fenster(daten, n);
         }
     } catch (const std::exception& e) {

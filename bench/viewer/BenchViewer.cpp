@@ -1,14 +1,19 @@
 // Timed program for the address viewer of a further database: opening to
-// the first rows, a surname filter and an age filter, on 100,000 and
-// 1,000,000 addresses.
+// the first rows, the whole window (its later pages made after the first
+// paint), a second opening in the same process, a surname filter and an
+// age filter, on 100,000 and 1,000,000 addresses.
 //   bench_viewer              both sizes
 //   bench_viewer 20000 ...    the given sizes
-// Prints figures only; never fails on a time.
+// MIRVELO_BENCH_DATEN names a folder that keeps the filled tables
+// (viewer<n>) for the next run. Prints figures only; never fails on a time.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <stdexcept>
 
 #include "bench/support/Adressen.h"
 #include "bench/support/BenchFenster.h"
@@ -16,6 +21,7 @@
 #include "bench/support/Stopwatch.h"
 #include "core/DaMoKR.h"
 #include "core/Globals.h"
+#include "core/TabellenSchema.h"
 #include "core/ListenUDefaults.h"
 #include "core/ListenUFelder.h"
 #include "platform/win/Clock.h"
@@ -35,10 +41,12 @@ void lauf(int n)
     SetFelderDefault(FelderListe);
     SetSternzeichenDefault(Listen.SternzeichenListe);
     BuildDatumsFeldListe();
-    // BENCH_VIEWER_ORDNER=dir keeps the filled table in dir/<n> for the next run.
-    const QString behalten = qEnvironmentVariable("BENCH_VIEWER_ORDNER");
-    const QString fremd = behalten.isEmpty() ? dir.path() + QStringLiteral("/fremd") : behalten + QStringLiteral("/%1").arg(n);
-    const bool gefuellt = !behalten.isEmpty() && !QDir(fremd).entryList({QStringLiteral("krdaten.db")}, QDir::Files).isEmpty();
+    const QString behalten = qEnvironmentVariable("MIRVELO_BENCH_DATEN");
+    const QString fremd = behalten.isEmpty() ? dir.path() + QStringLiteral("/fremd")
+                                             : behalten + QStringLiteral("/viewer%1").arg(n);
+    const bool gefuellt = !behalten.isEmpty() && TabelleVorhanden(fremd, TTabelle::Adressen);
+    if (!gefuellt)
+        QDir(fremd).removeRecursively();
     QDir().mkpath(fremd);
     Stopwatch uhr;
     if (!gefuellt)
@@ -61,6 +69,14 @@ void lauf(int n)
     ersteZeilen(model);
     out << "open to first rows:   " << MitZiel(uhr, ZielBei(n, 50, 300)) << "\n  (of it: list opened after " << keys
         << ", window made after " << fenster << ")\n";
+    // The pages beyond the first are made after the first paint.
+    const auto ganz = [](const QWidget& f) { return f.findChild<QWidget*>(QStringLiteral("EDBEdit15")) != nullptr; };
+    while (!ganz(form) && uhr.wallSeconds() < 10)
+        QCoreApplication::processEvents();
+    if (!ganz(form))
+        throw std::runtime_error("the viewer's later pages were never made");
+    out << "whole window painted: " << uhr.elapsed() << "  (later pages made)\n";
+    out.flush();
 
     uhr.restart();
     form.SetFilter(QStringLiteral("Mül"), FeldNameToCaption(QStringLiteral("Nachname")));
@@ -73,10 +89,20 @@ void lauf(int n)
     form.RemoveFilter();
     ersteZeilen(model);
     out << "filter off:           " << uhr.lap() << "\n";
+    form.hide();
+    {
+        // As from the running program: Qt's fonts and styles are loaded.
+        Stopwatch wieder;
+        TAdressViewerF zweites(nullptr, modul);
+        zweites.show();
+        auto* liste = zweites.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        ersteZeilen(*static_cast<ui::DataSetModel*>(liste->model()));
+        out << "second window opened: " << wieder.elapsed() << "  (on the open list, to its first rows)\n";
+        zweites.hide();
+    }
     out << "(anonymous memory now " << QString::number(BenchBilanz::AnonMb(), 'f', 1) << " MB, file pages mapped "
         << QString::number(BenchBilanz::DateiMb(), 'f', 1) << " MB)\n";
     out.flush();
-    form.hide();
 }
 
 } // namespace

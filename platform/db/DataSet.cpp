@@ -1,7 +1,10 @@
 #include "platform/db/DataSet.h"
 
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QHash>
+#include <QObject>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -28,6 +31,9 @@ namespace {
 // Rows read around a missing one, and rows kept at most (lazy results).
 constexpr int kPageRows = 64;
 constexpr size_t kCacheRows = 4096;
+// Keys read first where the rest may follow later (SetKeysInBackground):
+// more than a screen of rows.
+constexpr int kHeadKeys = 512;
 // Key of the row of a pending insert.
 constexpr qint64 kPendingKey = std::numeric_limits<qint64>::min();
 
@@ -353,6 +359,11 @@ struct Cursor {
     // Post statements by the slots they write.
     std::map<std::vector<int>, QString> insertSql;
     std::map<std::vector<int>, QString> updateSql;
+    // False while only the first keys of the result are read (head); the
+    // full read follows on demand or from the event loop, whose timer
+    // lives as long as this cursor.
+    bool complete = true;
+    std::unique_ptr<QObject> later;
 
     bool lazy() const { return st.select.lazy; }
     const sql::TableInfo& source() const { return *st.select.source; }
@@ -481,9 +492,54 @@ struct Cursor {
         cache[key] = std::move(c);
     }
 
+    // The first keys of the result in its order, from a statement that
+    // reads only them: along the index of the order, or the table in key
+    // order where the condition reads only the key. Empty where no such
+    // statement exists (the keys are then read whole).
+    QString headSql() const
+    {
+        const sql::SelectPlan& plan = st.select;
+        if (!lazy() || !filterSql.isEmpty() || plan.lookupJoin)
+            return {};
+        if (const QString walk = plan.IndexOrderSql(); !walk.isEmpty())
+            return plan.sortTerms[0].desc ? QString() : walk + QStringLiteral(" LIMIT %1").arg(kHeadKeys);
+        if (!plan.KeysOrdered() || !plan.whereOnRowKey)
+            return {};
+        const bool desc = !plan.sortTerms.empty() && plan.sortTerms[0].desc;
+        const QString key = sql::QuoteIdent(plan.sourceAlias) + QStringLiteral(".rowid");
+        return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %1%4 LIMIT %5")
+            .arg(key, plan.from, plan.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + plan.where,
+                 desc ? QStringLiteral(" DESC") : QString())
+            .arg(kHeadKeys);
+    }
+
+    // Reads the first keys only, where that is cheap and the keys are not
+    // kept from before; complete stays false when there may be more.
+    void loadHead()
+    {
+        const QString head = headSql();
+        if (head.isEmpty()) {
+            load();
+            return;
+        }
+        const sql::SelectPlan& plan = st.select;
+        const QString walk = plan.IndexOrderSql();
+        const QString keptAs = (walk.isEmpty() ? plan.KeysSql(filterSql) : walk) + QStringLiteral(" ORDER BY ") + plan.orderBy;
+        if (impl->cachedKeys(keptAs, params, impl->keyStamp(source()))) {
+            load();
+            return;
+        }
+        keys.clear();
+        rows.clear();
+        cache.clear();
+        eachRow(head, [&](sqlite3_stmt* stmt) { keys.push_back(sqlite3_column_int64(stmt, 0)); });
+        complete = static_cast<int>(keys.size()) < kHeadKeys;
+    }
+
     // Runs the statement anew: keys (lazy) or all rows (materialised).
     void load()
     {
+        complete = true;
         keys.clear();
         rows.clear();
         cache.clear();
@@ -500,6 +556,10 @@ struct Cursor {
             }
             if (!walk.isEmpty()) {
                 readAlongIndex(walk, plan.sortTerms);
+                impl->keepKeys(source().schema, keptAs, params, stamp, keys);
+                return;
+            }
+            if (plan.lookupJoin && filterSql.isEmpty() && !plan.KeysOrdered() && sortAlongIndex(plan)) {
                 impl->keepKeys(source().schema, keptAs, params, stamp, keys);
                 return;
             }
@@ -553,15 +613,59 @@ struct Cursor {
         sqlite3_finalize(stmt);
     }
 
-    // Every key of the table along an index in the order of the terms:
-    // ascending as read (ties come by key); descending by taking the runs
-    // of equal values from the last to the first, each still by key.
-    void readAlongIndex(const QString& sql, const std::vector<sql::SelectPlan::SortTerm>& terms)
+    // A text lookup's keys in the order of an index of the terms: the keys
+    // without their rows (the lookup's notes prove most of them), then the
+    // index walked and its keys kept where the lookup found them. The walk
+    // reads every key of the table: taken only where the result holds a
+    // tenth of them or more (a row read for its sort values costs about ten
+    // index entries). False where it does not serve; keys are then unset.
+    bool sortAlongIndex(const sql::SelectPlan& plan)
+    {
+        const QString walk = plan.IndexOrderSql(true);
+        if (walk.isEmpty())
+            return false;
+        std::vector<qint64> found;
+        eachRow(plan.KeysSql(QString(), true), [&](sqlite3_stmt* stmt) { found.push_back(sqlite3_column_int64(stmt, 0)); });
+        if (found.empty()) {
+            keys.clear();
+            return true;
+        }
+        const auto [low, high] = std::minmax_element(found.begin(), found.end());
+        const qint64 lowest = *low;
+        const quint64 span = static_cast<quint64>(*high) - static_cast<quint64>(lowest);
+        qint64 tableKeys = 0;
+        eachRow(QStringLiteral("SELECT max(%1.rowid) FROM %2").arg(sql::QuoteIdent(plan.sourceAlias), plan.from),
+                [&](sqlite3_stmt* stmt) { tableKeys = sqlite3_column_int64(stmt, 0); });
+        if (static_cast<qint64>(found.size()) * 10 < tableKeys || span / 16 > found.size())
+            return false;
+        std::vector<quint64> bits(static_cast<size_t>(span / 64 + 1), 0);
+        for (qint64 k : found) {
+            const quint64 at = static_cast<quint64>(k) - static_cast<quint64>(lowest);
+            bits[at / 64] |= quint64(1) << (at % 64);
+        }
+        found = {};
+        readAlongIndex(walk, plan.sortTerms, [&](qint64 k) {
+            if (k < lowest || static_cast<quint64>(k) - static_cast<quint64>(lowest) > span)
+                return false;
+            const quint64 at = static_cast<quint64>(k) - static_cast<quint64>(lowest);
+            return (bits[at / 64] >> (at % 64) & 1) != 0;
+        });
+        return true;
+    }
+
+    // Every key of the table along an index in the order of the terms
+    // (those that keep passes): ascending as read (ties come by key);
+    // descending by taking the runs of equal values from the last to the
+    // first, each still by key.
+    void readAlongIndex(const QString& sql, const std::vector<sql::SelectPlan::SortTerm>& terms,
+                        const std::function<bool(qint64)>& keep = {})
     {
         const bool desc = terms[0].desc;
         std::vector<size_t> runs;
         std::vector<TermValue> previous(terms.size());
         eachRow(sql, [&](sqlite3_stmt* stmt) {
+            if (keep && !keep(sqlite3_column_int64(stmt, 0)))
+                return;
             if (desc) {
                 bool same = true;
                 for (size_t i = 0; i < terms.size(); ++i)
@@ -773,7 +877,10 @@ void DataSet::Open()
         m_database = database;
         buildFields();
         recomputeFilter();
-        m_cursor->load();
+        if (m_keysInBackground)
+            m_cursor->loadHead();
+        else
+            m_cursor->load();
     } catch (...) {
         if (m_cursor)
             cursor = std::move(m_cursor);
@@ -796,6 +903,18 @@ void DataSet::Open()
     m_bof = true;
     m_eof = m_cursor->keys.empty();
     loadCurrent();
+    if (!m_cursor->complete && QCoreApplication::instance()) {
+        // The rest of the keys once the event loop runs (after the first
+        // screen is painted); a call that needs them reads them at once.
+        m_cursor->later = std::make_unique<QObject>();
+        QTimer::singleShot(0, m_cursor->later.get(), [this] {
+            try {
+                ReadRemainingKeys();
+            } catch (...) {
+                // Left for the next call that needs the keys, which reports it.
+            }
+        });
+    }
     notify(DataChange::Kind::StateChanged);
     notify(DataChange::Kind::Reset);
     if (AfterOpen)
@@ -972,9 +1091,50 @@ void DataSet::calcFields(Buffer& buffer)
 
 // ---------------------------------------------------------------- rows
 
+void DataSet::SetKeysInBackground(bool on) { m_keysInBackground = on; }
+
+bool DataSet::KeysComplete() const { return !Active() || m_cursor->complete; }
+
+void DataSet::ReadRemainingKeys()
+{
+    if (!Active() || m_cursor->complete)
+        return;
+    Cursor& c = *m_cursor;
+    // Nothing is inserted while keys are missing (Insert reads them first).
+    const std::vector<qint64> head = c.keys;
+    const qint64 key = m_row >= 0 ? head[static_cast<size_t>(m_row)] : kPendingKey;
+    auto rowsRead = std::move(c.cache);
+    c.load();
+    if (c.keys.size() >= head.size() && std::equal(head.begin(), head.end(), c.keys.begin())) {
+        c.cache = std::move(rowsRead);
+        m_eof = c.keys.empty();
+        notify(DataChange::Kind::RowsAppended);
+        return;
+    }
+    // The table changed since the first keys were read: the current record
+    // stays by its key, else by its position.
+    const int n = static_cast<int>(c.keys.size());
+    int row = key != kPendingKey ? c.indexOfKey(key) : -1;
+    if (row < 0)
+        row = n == 0 ? -1 : std::clamp(m_row, 0, n - 1);
+    m_row = row;
+    m_bof = n == 0 || row == 0;
+    m_eof = n == 0;
+    if (!Editing())
+        loadCurrent();
+    notify(DataChange::Kind::Reset);
+}
+
+bool DataSet::IsEmpty() const
+{
+    checkActive();
+    return m_cursor->complete ? RecordCount() == 0 : false;
+}
+
 int DataSet::RecordCount() const
 {
     checkActive();
+    const_cast<DataSet*>(this)->ReadRemainingKeys();
     return static_cast<int>(m_cursor->keys.size()) - (m_insertRow >= 0 ? 1 : 0);
 }
 
@@ -1018,7 +1178,16 @@ void DataSet::moveTo(int row, bool bofFlag, bool eofFlag)
     loadCurrent();
 }
 
-int DataSet::findRowOfKey(qint64 key) const { return m_cursor ? m_cursor->indexOfKey(key) : -1; }
+int DataSet::findRowOfKey(qint64 key) const
+{
+    if (!m_cursor)
+        return -1;
+    const int row = m_cursor->indexOfKey(key);
+    if (row >= 0 || m_cursor->complete)
+        return row;
+    const_cast<DataSet*>(this)->ReadRemainingKeys();
+    return m_cursor ? m_cursor->indexOfKey(key) : -1;
+}
 
 void DataSet::notify(DataChange::Kind kind, const Field* field)
 {
@@ -1033,7 +1202,7 @@ void DataSet::notify(DataChange::Kind kind, const Field* field)
     if (kind == DataChange::Kind::StateChanged) {
         if (OnStateChange)
             OnStateChange(*this);
-    } else if (OnDataChange && Active()) {
+    } else if (OnDataChange && Active() && kind != DataChange::Kind::RowsAppended) {
         OnDataChange(*this, const_cast<Field*>(field));
     }
 }
@@ -1077,6 +1246,7 @@ void DataSet::First()
 void DataSet::Last()
 {
     checkBrowseMode();
+    ReadRemainingKeys();
     before(BeforeScroll);
     const int n = static_cast<int>(m_cursor->keys.size());
     moveTo(n - 1, n == 0, true);
@@ -1092,6 +1262,9 @@ void DataSet::Prior() { MoveBy(-1); }
 int DataSet::MoveBy(int distance)
 {
     checkBrowseMode();
+    // Whether a move forward ends on the last record needs all keys.
+    if (distance > 0 && m_row + distance >= static_cast<int>(m_cursor->keys.size()) - 1)
+        ReadRemainingKeys();
     before(BeforeScroll);
     const int n = static_cast<int>(m_cursor->keys.size());
     int moved = 0;
@@ -1124,6 +1297,8 @@ int DataSet::MoveBy(int distance)
 void DataSet::SetRecNo(int recNo)
 {
     checkBrowseMode();
+    if (recNo > static_cast<int>(m_cursor->keys.size()))
+        ReadRemainingKeys();
     const int n = static_cast<int>(m_cursor->keys.size());
     if (n == 0)
         return;
@@ -1243,10 +1418,19 @@ bool DataSet::Locate(const QString& fieldNames, const QVariantList& values, Loca
                 throw;
             }
             sqlite3_finalize(stmt);
-            if (!matches.empty())
+            if (!matches.empty()) {
                 for (int r = 0; r < n && found < 0; ++r)
                     if (matches.count(m_cursor->keys[static_cast<size_t>(r)]))
                         found = r;
+                // Not among the first keys: among the rest.
+                if (found < 0 && !m_cursor->complete) {
+                    ReadRemainingKeys();
+                    const int all = static_cast<int>(m_cursor->keys.size());
+                    for (int r = n; r < all && found < 0; ++r)
+                        if (matches.count(m_cursor->keys[static_cast<size_t>(r)]))
+                            found = r;
+                }
+            }
         }
     } else {
         for (int r = 0; r < n && found < 0; ++r)
@@ -1329,6 +1513,7 @@ void DataSet::Refresh()
 void DataSet::beginInsert(bool append)
 {
     checkBrowseMode();
+    ReadRemainingKeys();
     if (!CanModify())
         stateError(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden (keine Live-Abfrage einer Tabelle)."));
     before(BeforeInsert);
@@ -1711,6 +1896,31 @@ QVariant DataSet::ValueAt(int row, int fieldIndex)
     return v;
 }
 
+QVariantList DataSet::ColumnValues(int fieldIndex)
+{
+    checkActive();
+    const Field& f = Fields(fieldIndex);
+    if (f.m_calculated)
+        stateError(QStringLiteral("Das berechnete Feld '%1' hat keine gespeicherten Werte.").arg(f.FieldName()));
+    const bool key = m_cursor->lazy() && std::find(m_cursor->keyFields.begin(), m_cursor->keyFields.end(), f.m_slot)
+                                             != m_cursor->keyFields.end();
+    QVariantList out;
+    out.reserve(RecordCount());
+    for (size_t r = 0; r < m_cursor->keys.size(); ++r) {
+        const qint64 k = m_cursor->keys[r];
+        if (k == kPendingKey)
+            continue;
+        if (key) {
+            out << ValueAsVariant(f.DataType(), Value::Int(k));
+            continue;
+        }
+        const std::vector<Value>& row = m_cursor->row(static_cast<int>(r));
+        out << (f.m_slot < static_cast<int>(row.size()) ? ValueAsVariant(f.DataType(), row[static_cast<size_t>(f.m_slot)])
+                                                        : QVariant());
+    }
+    return out;
+}
+
 QString DataSet::DisplayTextAt(int row, int fieldIndex)
 {
     if (row < 0 || row >= RowCount())
@@ -1775,6 +1985,7 @@ void readColumnInto(sqlite3_stmt* stmt, int column, Value& into)
 void DataSet::ReadRows(const std::function<void()>& row)
 {
     checkBrowseMode();
+    ReadRemainingKeys();
     Cursor* const cursor = m_cursor.get();
     const int n = static_cast<int>(cursor->keys.size());
     // What a row may not do to the walk.

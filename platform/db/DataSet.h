@@ -52,6 +52,7 @@ struct DataChange {
         Scrolled,      // the current record moved
         RecordChanged, // values of the current record changed (field set, edit began, post, cancel)
         StateChanged,  // Inactive / Browse / Edit / Insert
+        RowsAppended,  // the rest of the keys arrived (SetKeysInBackground): rows after the known ones
     };
     Kind kind;
     const Field* field = nullptr; // RecordChanged by this one field; else nullptr
@@ -167,9 +168,21 @@ public:
     int MoveBy(int distance); // returns the distance moved
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }
-    bool IsEmpty() const { return RecordCount() == 0; }
-    // Records after the filter (a pending insert not counted).
+    bool IsEmpty() const;
+    // Records after the filter (a pending insert not counted); reads the
+    // keys not read yet (SetKeysInBackground).
     int RecordCount() const;
+    // With the option on, Open reads only the keys of the first rows where
+    // a statement of its own gives them in order without reading the rest
+    // (along the index of the order, or the table in key order), and the
+    // rest when the event loop next runs, or at once when a call needs
+    // them (RecordCount, Last, a move or locate beyond them, an edit, a
+    // bookmark). Meanwhile RowCount() counts the keys known; their arrival
+    // is RowsAppended (Reset where the table changed in between). Off by
+    // default.
+    void SetKeysInBackground(bool on);
+    bool KeysComplete() const;
+    void ReadRemainingKeys();
     // 1-based position of the current record, 0 when empty.
     int RecNo() const;
     void SetRecNo(int recNo);
@@ -209,11 +222,18 @@ public:
     Subscription Subscribe(std::function<void(const DataChange&)> listener);
 
     // Rows for views, without moving the current record: 0-based rows, a
-    // pending insert included. Calculated fields are computed for the row.
+    // pending insert included (the keys read so far, see
+    // SetKeysInBackground). Calculated fields are computed for the row.
     int RowCount() const;
     int CurrentRow() const { return m_row; }
     QVariant ValueAt(int row, int fieldIndex);
     QString DisplayTextAt(int row, int fieldIndex);
+    // The stored values of one data field in every record, in the
+    // dataset's order (a pending insert not counted), read without moving
+    // the current record and without calculated fields: for a command that
+    // collects a column of what is shown. The record number (Autoinc) of a
+    // lazy result is its key and needs no read at all.
+    QVariantList ColumnValues(int fieldIndex);
 
     // Writes posted changes of this dataset to disk. Every post is already
     // committed to the table file before AfterPost runs (rollback journal,
@@ -306,6 +326,7 @@ private:
     bool m_filtered = false;
     FilterOptions m_filterOptions;
     int m_disableCount = 0;
+    bool m_keysInBackground = false;
     std::shared_ptr<Observers> m_observers;
     std::unique_ptr<Buffer> m_view; // a row other than the current one, for views
     int m_viewRow = -1;

@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/Values.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1185,6 +1186,57 @@ int Database::ExecSQL(const QString& sql, const QVariantMap& params)
         lower.insert(it.key().toLower(), it.value());
     return d->execStatement(sql, lower);
 }
+
+void Database::ReadSelect(const QString& sql, const std::function<void(const SelectRow&)>& row,
+                          const QVariantMap& params)
+{
+    QVariantMap lower;
+    for (auto it = params.begin(); it != params.end(); ++it)
+        lower.insert(it.key().toLower(), it.value());
+    sql::Statement st;
+    try {
+        st = sql::Translate(sql, *d, lower);
+    } catch (...) {
+        d->releaseUnused();
+        throw;
+    }
+    if (st.kind != sql::Kind::Select) {
+        d->releaseUnused();
+        throw DbError(DbError::Kind::State, QStringLiteral("Die Anweisung liefert keine Datenmenge."), sql);
+    }
+    d->use(st.tables);
+    sqlite3_stmt* stmt = nullptr;
+    const auto ende = qScopeGuard([&] {
+        if (stmt)
+            sqlite3_finalize(stmt);
+        d->release(st.tables);
+    });
+    stmt = d->prepare(st.select.FullSql(QString()), sql);
+    d->bindParams(stmt, st.params, lower, sql);
+    const SelectRow zeile(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        row(zeile);
+    if (rc != SQLITE_DONE)
+        d->fail(rc, sql);
+}
+
+int SelectRow::ColumnCount() const { return sqlite3_column_count(m_stmt); }
+
+QString SelectRow::ColumnName(int column) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, column)); }
+
+bool SelectRow::IsNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+
+QString SelectRow::AsString(int column) const
+{
+    if (sqlite3_column_type(m_stmt, column) == SQLITE_TEXT) {
+        const int n = sqlite3_column_bytes(m_stmt, column);
+        return n == 0 ? QString() : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)), n);
+    }
+    return ValueAsString(FieldType::String, ColumnValue(m_stmt, column));
+}
+
+QDate SelectRow::AsDate(int column) const { return ValueAsDate(ColumnValue(m_stmt, column)); }
 
 void Database::AcquireExclusive(const QString& tableName)
 {

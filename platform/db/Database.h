@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -11,11 +12,29 @@
 #include "platform/db/Field.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
 class DataSet;
 struct DatabaseImpl;
+
+// One row of Database::ReadSelect: its result columns by position, read as
+// a dataset's field of that type reads them.
+class SelectRow {
+public:
+    int ColumnCount() const;
+    // The column's name as the statement gives it (its alias).
+    QString ColumnName(int column) const;
+    bool IsNull(int column) const;
+    QString AsString(int column) const; // as a text field
+    QDate AsDate(int column) const;     // as a date field (invalid when none)
+
+private:
+    friend class Database;
+    explicit SelectRow(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+    sqlite3_stmt* m_stmt;
+};
 
 // One data folder: the table files in it (one SQLite file per table, named
 // as the program names the table, "KRDaten.db"; the table inside is named
@@ -164,6 +183,13 @@ public:
     // Runs one local-SQL statement that returns no rows; returns the number
     // of rows changed (see Query for the SQL the engine understands).
     int ExecSQL(const QString& sql, const QVariantMap& params = {});
+    // Runs one local-SQL SELECT once, forward only, and hands each row to
+    // row: no keys, no page cache, no fields. For a walk over many rows that
+    // only reads them. An ORDER BY is applied as SQLite orders (numbers and
+    // dates in their order, texts by code point), not in the German order
+    // of a dataset; without one the rows come in the table's order.
+    void ReadSelect(const QString& sql, const std::function<void(const SelectRow&)>& row,
+                    const QVariantMap& params = {});
 
     // Exclusive use of a table by this process: fails with DbError (Locked)
     // while another process has it open. Counted: each call needs its

@@ -246,6 +246,9 @@ LikeParts likeParts(const QString& pattern, QChar escape)
 
 int codePoints(const QString& s) { return static_cast<int>(s.toUcs4().size()); }
 
+// The text index as the outer loop of a keys query.
+const QString kLookupAlias = QStringLiteral("\"mv_lookup\"");
+
 // A trigram query for the rows whose text holds every literal run of the
 // pattern (in upper case); empty when no run has three characters, which
 // the trigram index cannot look up.
@@ -1430,7 +1433,7 @@ public:
         }
         QStringList parts;
         if (e.text == u"OR")
-            parts = orTerms(terms, scope);
+            parts = orTerms(terms, scope, &e == m_foundWhere);
         else
             for (const Expr* t : terms)
                 parts << gen(*t, scope);
@@ -1440,15 +1443,21 @@ public:
     // Terms "v LIKE p [ESCAPE e]" and "UPPER(v) LIKE UPPER(p) [ESCAPE e]"
     // of an OR that share p, e and the case: one mv_like_any call, which
     // prepares p once per statement and checks every v of a row in one call
-    // (a search over many columns is several times faster so).
-    QStringList orTerms(const std::vector<const Expr*>& terms, const Scope& scope)
+    // (a search over many columns is several times faster so). The other
+    // terms come first: SQLite stops at the first true term, and a row
+    // that a range of an index found (the star signs of the full-text
+    // search) then passes on the index's values without its row being read.
+    // top: the terms are those of the statement's whole condition.
+    QStringList orTerms(const std::vector<const Expr*>& terms, const Scope& scope, bool top = false)
     {
         struct Group {
             QString head; // pattern, escape, case flag
             QStringList values;
             std::vector<const Expr*> columns; // the values' expressions
             QString single; // the term as written, for a group of one
-            int slot = 0;
+            const Expr* pattern = nullptr;
+            QChar escape;
+            bool upper = false;
         };
         std::vector<Group> groups;
         QStringList parts;
@@ -1466,8 +1475,8 @@ public:
                                           upper ? QStringLiteral("1") : QStringLiteral("0"));
             auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.head == head; });
             if (g == groups.end()) {
-                groups.push_back({head, {}, {}, gen(*t, scope), int(parts.size())});
-                parts << QString();
+                groups.push_back({head, {}, {}, gen(*t, scope), pattern,
+                                  t->a.size() > 2 ? t->a[2]->text.at(0) : QChar(), upper});
                 g = groups.end() - 1;
             }
             g->values << gen(*value, scope);
@@ -1477,16 +1486,18 @@ public:
         constexpr int kValuesPerCall = 100;
         for (const Group& g : groups) {
             if (g.values.size() == 1) {
-                parts[g.slot] = g.single;
+                parts << g.single;
                 continue;
             }
             QStringList calls;
+            if (const QString found = foundTerm(g.pattern, g.escape, g.upper, g.columns, scope, top); !found.isEmpty())
+                calls << found;
             if (const QString hint = hintedTerm(g.head, g.columns, scope); !hint.isEmpty())
                 calls << hint;
             for (int i = 0; i < g.values.size(); i += kValuesPerCall)
                 calls << QStringLiteral("mv_like_any(%1, %2)")
                              .arg(g.head, g.values.mid(i, kValuesPerCall).join(QLatin1String(", ")));
-            parts[g.slot] = calls.join(QLatin1String(" OR "));
+            parts << calls.join(QLatin1String(" OR "));
         }
         return parts;
     }
@@ -1503,16 +1514,7 @@ public:
             return {};
         QString alias;
         std::map<size_t, QString> byIndexColumn;
-        for (const Expr* v : values) {
-            const auto r = v->k == Expr::K::Col ? resolve(*v, scope) : std::nullopt;
-            if (!r || !r->source || r->source->info != m_hintTable)
-                return {};
-            alias = r->source->alias;
-            const auto& text = m_hintTable->textColumns;
-            const auto at = std::find(text.begin(), text.end(), r->def.name.toLower());
-            if (at != text.end())
-                byIndexColumn.emplace(static_cast<size_t>(at - text.begin()), r->sql);
-        }
+        hintedColumns(values, scope, alias, &byIndexColumn);
         if (byIndexColumn.empty())
             return {};
         QString cases;
@@ -1520,6 +1522,87 @@ public:
             cases += QStringLiteral(" WHEN %1 THEN %2").arg(index).arg(sql);
         return QStringLiteral("(mv_like_any(%1, CASE mv_texthint(%2, %3.rowid)%4 END) IS 1)")
             .arg(head, textHintKey(*m_hintTable), QuoteIdent(alias), cases);
+    }
+
+    // The indexes in the text index of the values' columns (empty when a
+    // value is no column of the hinted table), and their table alias.
+    std::vector<size_t> hintedColumns(const std::vector<const Expr*>& values, const Scope& scope, QString& alias,
+                                      std::map<size_t, QString>* sqlOf = nullptr) const
+    {
+        std::vector<size_t> indexes;
+        for (const Expr* v : values) {
+            const auto r = v->k == Expr::K::Col ? resolve(*v, scope) : std::nullopt;
+            if (!r || !r->source || r->source->info != m_hintTable)
+                return {};
+            alias = r->source->alias;
+            const auto& text = m_hintTable->textColumns;
+            const auto at = std::find(text.begin(), text.end(), r->def.name.toLower());
+            if (at != text.end()) {
+                indexes.push_back(static_cast<size_t>(at - text.begin()));
+                if (sqlOf)
+                    sqlOf->emplace(indexes.back(), r->sql);
+            }
+        }
+        return indexes;
+    }
+
+    // Where the lookup of this statement is the one phrase of a group
+    // that finds its text anywhere in upper case ("%text%", no other
+    // wildcard): a row whose match the lookup noted in one of the group's
+    // columns holds the text there, so the group is true for it without
+    // reading the row. Only in the condition of the rows the lookup itself
+    // gives (m_foundQuery set), whose notes it has just written.
+    // Where the group is a term of the whole condition (top), the same
+    // test on the lookup's own key is noted in m_foundTop: it proves the
+    // whole condition without the row.
+    QString foundTerm(const Expr* pattern, QChar escape, bool upper, const std::vector<const Expr*>& values,
+                      const Scope& scope, bool top)
+    {
+        QString text;
+        if (!m_hintTable || m_foundQuery.isEmpty() || !upper || !pattern || !patternText(*pattern, text)
+            || !findsAnywhere(text, escape) || u'(' + trigramQuery(text, escape) + u')' != m_foundQuery)
+            return {};
+        QString alias;
+        const std::vector<size_t> indexes = hintedColumns(values, scope, alias);
+        if (indexes.empty())
+            return {};
+        QStringList in;
+        for (size_t i : indexes)
+            in << QString::number(i);
+        const QString term = QStringLiteral("((mv_texthint(%1, %2.rowid) IN (%3)) IS 1)");
+        if (top)
+            m_foundTop << term.arg(textHintKey(*m_hintTable), kLookupAlias, in.join(QLatin1String(", ")));
+        return term.arg(textHintKey(*m_hintTable), QuoteIdent(alias), in.join(QLatin1String(", ")));
+    }
+
+    // Whether a LIKE pattern is "%text%" with one literal run between
+    // wildcards of %, which the trigram index finds as one phrase.
+    static bool findsAnywhere(const QString& pattern, QChar escape)
+    {
+        if (escape == u'%')
+            return false;
+        qsizetype from = 0;
+        qsizetype to = pattern.size();
+        while (from < to && pattern[from] == u'%')
+            ++from;
+        // The last % must not be escaped: count the escapes before it.
+        qsizetype end = to;
+        while (end > from && pattern[end - 1] == u'%')
+            --end;
+        if (from == 0 || end == to)
+            return false;
+        for (qsizetype i = from; i < end; ++i) {
+            if (!escape.isNull() && pattern[i] == escape) {
+                if (i + 1 >= end) // escapes the first of the closing %s
+                    return false;
+                ++i;
+                continue;
+            }
+            if (pattern[i] == u'%' || pattern[i] == u'_')
+                return false;
+        }
+        const LikeParts parts = likeParts(pattern, escape);
+        return parts.pieces.size() == 1 && codePoints(GermanUpper(parts.pieces[0])) >= 3;
     }
 
     static bool foldableLike(const Expr& t, const Expr*& value, const Expr*& pattern, bool& upper)
@@ -1705,14 +1788,19 @@ public:
     static SelectPlan::LookupJoin lookupJoin(const TableInfo& table, const QString& alias, const TopLookup& top)
     {
         const QString index = QuoteIdent(TextIndexName(table.table));
-        const QString outer = QStringLiteral("\"mv_lookup\"");
+        const QString outer = kLookupAlias;
         const QString column = outer + u'.' + index;
         SelectPlan::LookupJoin j;
         j.from = QStringLiteral("%1.%2 AS %3").arg(QuoteIdent(table.schema), index, outer);
-        j.where = QStringLiteral("%1 MATCH %2").arg(column, LiteralSql(Value::Text(top.query)));
-        if (top.hints)
-            j.where += QStringLiteral(" AND mv_textcol(%1, %2)").arg(column, textHintKey(table));
-        j.where += QStringLiteral(" AND %1.rowid = %2.rowid").arg(QuoteIdent(alias), outer);
+        j.query = top.hints ? top.query : QString();
+        j.match = QStringLiteral("%1 MATCH %2").arg(column, LiteralSql(Value::Text(top.query)));
+        j.where = j.match;
+        if (top.hints) {
+            j.note = QStringLiteral("mv_textcol(%1, %2)").arg(column, textHintKey(table));
+            j.where += QStringLiteral(" AND ") + j.note;
+        }
+        j.on = QStringLiteral("%1.rowid = %2.rowid").arg(QuoteIdent(alias), outer);
+        j.where += QStringLiteral(" AND ") + j.on;
         if (!top.rest.isEmpty())
             j.rest = u'(' + top.rest.join(QLatin1String(" OR ")) + u')';
         return j;
@@ -1919,8 +2007,18 @@ public:
         }
         if (s.where)
             plan.where = gen(*s.where, b.scope);
-        if (plan.lookupJoin)
+        if (plan.lookupJoin) {
             plan.lookupJoin->exact = plan.where;
+            // The rows of the lookup itself may be taken on its notes.
+            m_foundQuery = plan.lookupJoin->query;
+            m_foundWhere = s.where.get();
+            m_foundTop.clear();
+            plan.lookupJoin->exactFound = gen(*s.where, b.scope);
+            plan.lookupJoin->found = m_foundTop.join(QLatin1String(" OR "));
+            m_foundTop.clear();
+            m_foundWhere = nullptr;
+            m_foundQuery.clear();
+        }
         m_hintTable = outerHint;
         if (!s.groupBy.empty()) {
             QStringList g;
@@ -2033,6 +2131,9 @@ private:
     QString m_stmtText;
     // The table whose text lookup in the statement being built notes hints.
     const TableInfo* m_hintTable = nullptr;
+    QString m_foundQuery; // the lookup's query while the condition of its own rows is written
+    const Expr* m_foundWhere = nullptr; // the whole condition meanwhile
+    QStringList m_foundTop;             // tests of foundTerm on the lookup's key that prove it
     // The narrowing of the whole condition when it is one text lookup, alone
     // or OR'ed with column ranges (set by narrowing at the outermost level).
     std::optional<TopLookup> m_topLookup;
@@ -2117,11 +2218,12 @@ bool SelectPlan::KeysOrdered() const { return sortTerms.empty() || (sortTerms.si
 
 bool SelectPlan::KeysMayRepeat() const { return lookupJoin && !lookupJoin->rest.isEmpty() && g_indexesUsed; }
 
-QString SelectPlan::KeysSql(const QString& extraCondition) const
+QString SelectPlan::KeysSql(const QString& extraCondition, bool unsorted) const
 {
     const QString key = QuoteIdent(sourceAlias) + QStringLiteral(".rowid");
     QString s = QStringLiteral("SELECT ") + key;
-    if (!KeysOrdered())
+    const bool ordered = unsorted || KeysOrdered();
+    if (!ordered)
         for (const SortTerm& t : sortTerms)
             s += QStringLiteral(", ") + t.sql;
     if (lookupJoin && g_indexesUsed) {
@@ -2130,7 +2232,21 @@ QString SelectPlan::KeysSql(const QString& extraCondition) const
         const QString extra = extraCondition.isEmpty() ? QString() : QStringLiteral(" AND (") + extraCondition + u')';
         const QString exact = QStringLiteral(" AND (") + lookupJoin->exact + u')' + extra;
         const QString select = s;
-        s += QStringLiteral(" FROM %1 CROSS JOIN %2 WHERE %3").arg(lookupJoin->from, from, lookupJoin->where) + exact;
+        if (!lookupJoin->found.isEmpty() && ordered && extraCondition.isEmpty()) {
+            // A key the lookup's note proves is taken without its row: the
+            // seek of every row in a table of large rows cost more than the
+            // lookup itself. The others are read and checked.
+            // One CASE, so that the note of the row is written before it is
+            // read (SQLite may reorder the terms of an AND) and the row is
+            // read only without proof (an OR in a value is not cut short).
+            s = QStringLiteral("SELECT %1.rowid FROM %2 WHERE %3 AND CASE WHEN NOT %4 THEN 0 WHEN %5 THEN 1 ELSE EXISTS "
+                               "(SELECT 1 FROM %6 WHERE %7 AND (%8)) END")
+                    .arg(kLookupAlias, lookupJoin->from, lookupJoin->match, lookupJoin->note, lookupJoin->found, from,
+                         lookupJoin->on, lookupJoin->exactFound);
+        } else {
+            const QString found = QStringLiteral(" AND (") + lookupJoin->exactFound + u')' + extra;
+            s += QStringLiteral(" FROM %1 CROSS JOIN %2 WHERE %3").arg(lookupJoin->from, from, lookupJoin->where) + found;
+        }
         if (!lookupJoin->rest.isEmpty())
             s += QStringLiteral(" UNION ALL ") + select + QStringLiteral(" FROM %1 WHERE %2").arg(from, lookupJoin->rest) + exact;
         return s;
@@ -2151,9 +2267,9 @@ QString SelectPlan::KeysSql(const QString& extraCondition) const
     return s;
 }
 
-QString SelectPlan::IndexOrderSql() const
+QString SelectPlan::IndexOrderSql(bool wholeTable) const
 {
-    if (!lazy || !source || !g_indexesUsed || !whereOnRowKey || sortTerms.empty())
+    if (!lazy || !source || !g_indexesUsed || (!whereOnRowKey && !wholeTable) || sortTerms.empty())
         return {};
     QStringList columns;
     for (const SortTerm& t : sortTerms) {
@@ -2182,7 +2298,7 @@ QString SelectPlan::IndexOrderSql() const
     // The values only where the runs of equal ones are to be found (descending).
     return QStringLiteral("SELECT %1%2 FROM %3 INDEXED BY %4%5 ORDER BY %6, %1")
         .arg(key, first.desc ? QStringLiteral(", ") + terms.join(QLatin1String(", ")) : QString(), from, QuoteIdent(index),
-             where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, order.join(QLatin1String(", ")));
+             where.isEmpty() || wholeTable ? QString() : QStringLiteral(" WHERE ") + where, order.join(QLatin1String(", ")));
 }
 
 QString SelectPlan::RowSql() const

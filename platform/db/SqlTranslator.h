@@ -99,8 +99,18 @@ struct SelectPlan {
     struct LookupJoin {
         QString from;  // the text index with its alias
         QString where; // the lookup and the join on the row key
+        QString match; // the lookup alone
+        QString note;  // the lookup's note of each row's column (mv_textcol), where it has one
+        QString on;    // the join on the row key alone
         QString rest;  // the other ranges, OR'ed; may be empty
         QString exact; // the statement's own condition
+        // The same for the rows the lookup gives, which may take a column
+        // the lookup noted as proof of a match (see mv_texthint).
+        QString exactFound;
+        QString query; // the lookup's query where it notes columns
+        // Tests on the lookup's own key (OR'ed) of which each proves the
+        // whole condition; empty when there are none.
+        QString found;
     };
     std::optional<LookupJoin> lookupJoin;
 
@@ -111,13 +121,17 @@ struct SelectPlan {
     bool KeysOrdered() const;
     // Keys of the rows (lazy only): SELECT rowid[, term ...] ...; the caller
     // sorts them (by the key when KeysOrdered(), else by the terms).
-    QString KeysSql(const QString& extraCondition) const;
+    // unsorted: without the terms, as if the keys came in order (the
+    // caller orders them another way).
+    QString KeysSql(const QString& extraCondition, bool unsorted = false) const;
     // Keys of the rows in the order of the ORDER BY terms (all in one
     // direction), ascending with ties by key, read along an index of the
     // terms: SELECT rowid[, term ... when descending] ... Empty when no
     // index serves (a condition on other columns than the row key, no such
     // index, indexes switched off).
-    QString IndexOrderSql() const;
+    // wholeTable: every key of the table along the index, whatever the
+    // condition (the caller keeps those of its result).
+    QString IndexOrderSql(bool wholeTable = false) const;
     // One row by key, parameter :mv_key (lazy only).
     QString RowSql() const;
     // Up to n rows by key, parameters :mv_k1 .. :mv_kn, with the key as last column.

@@ -50,6 +50,8 @@ DataBinding::DataBinding(db::DataSet& dataSet, QObject* parent)
             if (!editing())
                 Refresh();
             break;
+        case db::DataChange::Kind::RowsAppended:
+            break; // the current record is the same
         }
     });
     m_previousUpdateRecord = m_dataSet.OnUpdateRecord;

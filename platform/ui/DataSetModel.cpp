@@ -35,6 +35,16 @@ DataSetModel::DataSetModel(db::DataSet& dataSet, QObject* parent)
         case db::DataChange::Kind::Scrolled:
             emit currentRowChanged(CurrentRow());
             break;
+        case db::DataChange::Kind::RowsAppended:
+            // The view keeps its place and current row; the scroll range grows.
+            if (const int n = m_dataSet.Active() ? m_dataSet.RowCount() : 0; n > m_rows) {
+                beginInsertRows({}, m_rows, n - 1);
+                m_rows = n;
+                endInsertRows();
+            } else if (n != m_rows) {
+                reset();
+            }
+            break;
         case db::DataChange::Kind::RecordChanged:
         case db::DataChange::Kind::StateChanged:
             if ((m_dataSet.Active() ? m_dataSet.RowCount() : 0) != m_rows) {

@@ -168,6 +168,10 @@ TEST_F(ReOrgTest, AppointmentsAreNumberedByDateAndTimes)
     EXPECT_EQ(neu[1][QStringLiteral("EZS")].toString(), QStringLiteral("10:15"));
     EXPECT_EQ(neu[1][QStringLiteral("TDS")].toString(), QStringLiteral("01.05.2026"));
     EXPECT_EQ(neu[1][QStringLiteral("TSerienNr")].toInt(), 4);
+    // The rebuilt table keeps its search indexes.
+    const auto db = db::Database::ForFolder(m_folder);
+    EXPECT_TRUE(db->HasIndex(QStringLiteral("mvtermin.db"), QStringLiteral("TerminDat")));
+    EXPECT_TRUE(db->HasIndex(QStringLiteral("mvtermin.db"), QStringLiteral("Kategorie"), true));
     // The backup copy of the old table lies in the database's own folder.
     EXPECT_EQ(QDir(ReOrgBackupFolder(m_folder)).entryList({QStringLiteral("mvtermin.db")}, QDir::Files).size(), 1);
 }

@@ -129,6 +129,23 @@ TEST_F(RestoreTest, ReplacesTablesAndLists)
     EXPECT_EQ(QDir(m_daten).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList()) << "the replaced files are gone";
 }
 
+TEST_F(RestoreTest, AnAppointmentTableFromBeforeTheIndexesRestoresAndGainsThem)
+{
+    // The backup's appointment table as older versions made it: no indexes.
+    const QString datei = db::Database::ForFolder(m_backup)->TableFilePath(QStringLiteral("mvtermin.db"));
+    ASSERT_TRUE(QFile::remove(datei));
+    db::Database::ForFolder(m_backup)->ExecSQL(CreateTableLines(TTabelle::Termine).join(u'\n'));
+    ASSERT_FALSE(db::Database::ForFolder(m_backup)->HasIndex(QStringLiteral("mvtermin.db"), QStringLiteral("TerminDat")));
+
+    const TRestoreErgebnis e = RestoreDateien(Quellen(), m_daten);
+    ASSERT_EQ(e.Result, 0) << e.Ursache.toStdString();
+    // As the main window reopens the folder after a restore.
+    ConvertTerminTable(m_daten);
+    const auto db = db::Database::ForFolder(m_daten);
+    EXPECT_TRUE(db->HasIndex(QStringLiteral("mvtermin.db"), QStringLiteral("TerminDat")));
+    EXPECT_TRUE(db->HasIndex(QStringLiteral("mvtermin.db"), QStringLiteral("TDS"), true));
+}
+
 TEST_F(RestoreTest, AsksBeforeReplacingEachFileOfTheDataFolder)
 {
     // The answer for the pick list; every table is replaced.

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFont>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -361,6 +362,79 @@ TEST_F(TerminFormTest, FilterValueOfTwentyOneCharactersIsRefused)
     EXPECT_FALSE(f.Editor().SetSuchfilter(QStringLiteral("Termin"), QString(21, QLatin1Char('a'))));
     EXPECT_FALSE(q().Filtered());
     EXPECT_TRUE(f.Editor().SetSuchfilter(QStringLiteral("Termin"), QString(20, QLatin1Char('a'))));
+}
+
+// The indexes of the table only narrow what is read: the quick filter and
+// the detail views find the same rows, in the same order, on the same row,
+// with them as without them.
+TEST_F(TerminFormTest, FilterAndDetailViewsFindTheSameRowsWithOrWithoutIndexes)
+{
+    const struct {
+        const char* art;
+        QDate datum;
+        QTime start;
+        const char* kategorie;
+    } zeilen[] = {
+        {"Besprechung", {2008, 3, 10}, {9, 0}, "Privat"},  {"BERLIN", {2008, 3, 11}, {9, 30}, "privat"},
+        {"Abendessen", {2008, 3, 5}, {19, 0}, "Beruf"},    {"büro", {2008, 10, 5}, {8, 0}, "Prüfung"},
+        {"Büro", {2008, 1, 5}, {9, 0}, ""},                {"Bank", {2008, 3, 1}, {10, 0}, "Privat"},
+        {"-", {2008, 3, 12}, {9, 15}, "Beruf"},            {"Besuch", {2008, 11, 15}, {19, 30}, "Verein"},
+        {"Arzt", {2008, 3, 10}, {11, 0}, "privat"},        {"Bäcker", {2008, 3, 13}, {7, 0}, "Privat"},
+    };
+    for (const auto& z : zeilen)
+        add(QString::fromUtf8(z.art), z.datum, z.start, QString::fromUtf8(z.kategorie));
+    const auto datenbank = db::Database::ForFolder(DBPath);
+    datenbank->ExecSQL(QStringLiteral("UPDATE mvtermin.db SET Status = 'offen' WHERE nr < 5"));
+    datenbank->ExecSQL(QStringLiteral("UPDATE mvtermin.db SET TerminArt = NULL WHERE TerminArt = '-'"));
+    ASSERT_TRUE(datenbank->HasIndex(QStringLiteral("mvtermin.db"), QStringLiteral("TerminArt"), true));
+    TTerminF& f = oeffnen();
+    const auto zuruecksetzen = qScopeGuard([] { db::SetIndexesUsed(true); });
+    const auto gezeigt = [&](db::Query& d) {
+        QStringList n{QStringLiteral("@%1").arg(d.RecNo())};
+        for (const QVariant& v : d.ColumnValues(d.FieldByName(QStringLiteral("nr")).Index()))
+            n << v.toString();
+        return n;
+    };
+    const struct {
+        const char* feld;
+        const char* wert;
+        bool sortieren;
+        int zeilen;
+    } faelle[] = {
+        {"Termin", "be", true, 3},        {"Termin", "BÜ", false, 2},    {"Kategorie", "pri", true, 5},
+        {"Status", "OF", true, 4},        {"Termindatum", "1", true, 7}, {"Termindatum", "5.1", false, 2},
+        {"Termindatum", "5.3", true, 1},  {"Startzeit", "9", true, 4},   {"Erinnerungszeit", "060", true, 10},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.feld) + " = " + fall.wert);
+        QList<QStringList> ergebnis;
+        for (const bool indizes : {true, false}) {
+            db::SetIndexesUsed(indizes);
+            SortierungTermin.SetSortierungImSuchfilter = fall.sortieren;
+            SortierungTermin.UpSortier = false;
+            SortierungTermin.Index = QStringLiteral("Startzeit");
+            SortierungTermin.Sortierung = 1;
+            f.SetSortierung(1, SortierungTermin.Index);
+            q().SetRecNo(4);
+            ASSERT_TRUE(f.Editor().SetSuchfilter(QString::fromUtf8(fall.feld), QString::fromUtf8(fall.wert)));
+            ergebnis << (gezeigt(q()) << q().SQL().Lines().last()) << gezeigt(m_modul->QTPrint);
+            f.ClearSuchfilter();
+            ergebnis << gezeigt(q());
+        }
+        EXPECT_EQ(ergebnis.mid(0, 3), ergebnis.mid(3, 3));
+        EXPECT_EQ(q().RecordCount(), 10);
+        EXPECT_EQ(ergebnis[0].size(), fall.zeilen + 2);
+    }
+    // The detail views: today, the look-ahead and the month.
+    QList<QStringList> ansichten;
+    for (const bool indizes : {true, false}) {
+        db::SetIndexesUsed(indizes);
+        m_modul->BuildTerminVorschau();
+        m_modul->BuildMonatsTermine();
+        ansichten << gezeigt(m_modul->QTH) << gezeigt(m_modul->QTV) << gezeigt(m_modul->QTM);
+    }
+    EXPECT_EQ(ansichten.mid(0, 3), ansichten.mid(3, 3));
+    EXPECT_EQ(ansichten[0], (QStringList{"@1", "1", "9"}));
 }
 
 TEST_F(TerminFormTest, KeysThatStartEditing)

@@ -1,5 +1,6 @@
 #include "core/DaMoKR.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -9,6 +10,7 @@
 #endif
 
 #include "core/DateCalc.h"
+#include "platform/db/Database.h"
 #include "core/Globals.h"
 #include "core/ListenU.h"
 #include "core/ListenUDefaults.h"
@@ -405,6 +407,27 @@ TEST_F(DaMoKRTest, TypedDatesThatAreNoDatesAreRefused)
     AdrPostByUser = true;
     q().Post();
     EXPECT_EQ(gespeichert(nr, {"GBS", "GBSi"}), (QStringList{"03.04.1985", "93"}));
+}
+
+// A long name list shows its count once its keys are read (from the event
+// loop), not before the window can show its first rows.
+TEST_F(DaMoKRTest, LongNameListCountsOnceItsKeysAreRead)
+{
+    db::Query ins;
+    ins.SetDatabaseName(DBPath);
+    ins.SQL().Add(QStringLiteral("INSERT INTO krdaten.db (Nachname) VALUES ('Muster')"));
+    {
+        db::Transaction tx(DBPath);
+        for (int i = 0; i < 1200; ++i)
+            ins.ExecSQL();
+        tx.Commit();
+    }
+    m_host.caption.clear();
+    m_krdb->OpenQNamen();
+    EXPECT_FALSE(m_krdb->QNamen.KeysComplete());
+    EXPECT_EQ(m_host.caption, QString());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_host.caption, QStringLiteral("Namensliste  [1200]"));
 }
 
 TEST_F(DaMoKRTest, NamesOfRecords)

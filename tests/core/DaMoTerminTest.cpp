@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "tests/core/TerminTestSupport.h"
 
@@ -411,6 +412,16 @@ TEST_F(TerminModulTest, TodayInTheMonthViewMovesOnlyInTheCurrentMonth)
     m_modul->GotoTodayInMonthView();
     EXPECT_TRUE(m_fenster.alwaysShowSelection);
     EXPECT_EQ(m_modul->QTM.FieldByName(u"nr"_s).AsInteger(), heute);
+    EXPECT_FALSE(m_modul->QTM.Eof());
+
+    // Nothing from today on: past the last row.
+    db::Database::ForFolder(DBPath)->ExecSQL(QStringLiteral("DELETE FROM mvtermin.db WHERE nr = %1").arg(heute));
+    AddTermin(u"Auch früher"_s, QDate(2008, 3, 1), QTime(8, 0), QTime(9, 0));
+    db::Database::ForFolder(DBPath)->ExecSQL(u"DELETE FROM mvtermin.db WHERE TerminArt = 'Später'"_s);
+    m_modul->BuildMonatsTermine();
+    m_modul->GotoTodayInMonthView();
+    EXPECT_EQ(m_modul->QTM.RecNo(), 2);
+    EXPECT_TRUE(m_modul->QTM.Eof());
 }
 
 // ---- Tasks and notes --------------------------------------------------------------

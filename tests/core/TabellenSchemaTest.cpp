@@ -37,6 +37,7 @@ const QString kSchritt = QStringLiteral("der Datenbank in das Mirvelo 2008-Forma
 const QString kFertig = QStringLiteral("Konvertierung ins Mirvelo-2008-Format abgeschlossen");
 const QString kInit = QStringLiteral("der Mirvelo 2008-Datenbankfelder initialisiert.");
 const QString kIndex = QStringLiteral("der Suchindex der Adressen aufgebaut.");
+const QString kTerminIndex = QStringLiteral("der Suchindex der Termine aufgebaut.");
 
 class TabellenSchemaTest : public ::testing::Test {
 protected:
@@ -184,6 +185,10 @@ TEST_F(TabellenSchemaTest, CreatesEveryTableWithItsColumnsAndTypes)
     EXPECT_EQ(declaredType(TTabelle::Adressen, QStringLiteral("Bemerk")), QStringLiteral("BLOB(40,1)"));
     EXPECT_EQ(declaredType(TTabelle::Adressen, QStringLiteral("PAdrArt")), QStringLiteral("Boolean"));
     EXPECT_EQ(declaredType(TTabelle::Termine, QStringLiteral("TerminID")), QStringLiteral("CHARACTER (30)"));
+    // A new appointment table has its indexes from the start.
+    const auto database = db::Database::ForFolder(m_folder);
+    EXPECT_TRUE(database->HasIndex(QStringLiteral("mvtermin.db"), QStringLiteral("TerminDat")));
+    EXPECT_TRUE(database->HasIndex(QStringLiteral("mvtermin.db"), QStringLiteral("TerminArt"), true));
     EXPECT_TRUE(dialogs.asked().empty());
 }
 
@@ -221,9 +226,16 @@ TEST_F(TabellenSchemaTest, ConvertTerminTableAddsTheFourColumns)
     EXPECT_TRUE(TerminTabelleKonvertiert);
     EXPECT_TRUE(DBOperationActive);
     EXPECT_TRUE(FieldEventsActive);
-    const std::vector<Schritt> expected{
+    // The four columns, then the five indexes the older file lacks.
+    std::vector<Schritt> expected{
         {45, 1, kSchritt}, {45, 2, kSchritt}, {45, 3, kSchritt}, {45, 4, kSchritt}, {45, 45, kFertig}};
+    for (int i = 1; i <= 5; ++i)
+        expected.push_back({5, i, kTerminIndex});
     EXPECT_EQ(m_schritte, expected);
+    const auto database = db::Database::ForFolder(m_folder);
+    EXPECT_TRUE(database->HasIndex(QStringLiteral("mvtermin.db"), QStringLiteral("TerminDat")));
+    for (const char* spalte : {"TerminArt", "Kategorie", "Status", "TDS"})
+        EXPECT_TRUE(database->HasIndex(QStringLiteral("mvtermin.db"), QLatin1String(spalte), true)) << spalte;
     EXPECT_GE(shown(dialogs), 1);
     EXPECT_EQ(columns(TTabelle::Termine).mid(26),
               (QStringList{"TSerienNr", "Prioritaet", "TStatus", "STSettings"}));

@@ -6,7 +6,10 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTextBrowser>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 
@@ -21,6 +24,7 @@
 #include "overview/DaMoDetail.h"
 #include "overview/JahrestagSucheForm.h"
 #include "overview/SternzeichenForm.h"
+#include "platform/db/Database.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/win/Clock.h"
 #include "tests/mainwindow/MainWindowFixture.h"
@@ -764,6 +768,55 @@ TEST_F(MainUebersichtTest, YearOverviewInPartsIsTheWholePage)
     const QString text = uebersicht()->document()->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("Ereignisübersicht für den Berichtszeitraum")));
     EXPECT_FALSE(text.contains(QStringLiteral("NAME39")));
+}
+
+
+TEST_F(MainUebersichtTest, LongStartPageIsLaidOutFromTheEventLoop)
+{
+    const QString folder = ordner();
+    {
+        db::Transaction tx(folder);
+        db::Query q;
+        q.SetDatabaseName(folder);
+        q.SQL().SetText(QStringLiteral("INSERT INTO krdaten.db (Nachname, Vorname, Anrede, Geburtstag, GBS, GBSi) "
+                                       "VALUES (:n, 'Eva', 'Frau', :d, :s, :i)"));
+        for (int i = 0; i < 1500; ++i) {
+            const QDate geburt(1950 + i % 50, 3, 11 + i % 3);
+            q.SetParam(QStringLiteral("n"), QStringLiteral("Name%1").arg(i));
+            q.SetParam(QStringLiteral("d"), geburt);
+            q.SetParam(QStringLiteral("s"), DateToStrDE(geburt));
+            q.SetParam(QStringLiteral("i"), DayIndex2000(DateToStrDE(geburt)));
+            q.ExecSQL();
+        }
+        tx.Commit();
+    }
+    starten();
+    QTextDocument* doc = uebersicht()->document();
+    const auto angelegt = [&](const QTextBlock& b) { return b.layout() && b.layout()->lineCount() > 0; };
+    // The page is whole at once; the view has laid out its beginning, the
+    // rest is left to the event loop.
+    const auto pruefe = [&] {
+        ASSERT_GT(doc->blockCount(), 1500);
+        EXPECT_TRUE(doc->toPlainText().contains(QStringLiteral("Frau NAME1499, Eva feiert am")));
+        EXPECT_TRUE(angelegt(doc->findBlockByNumber(3)));
+        EXPECT_FALSE(angelegt(doc->lastBlock().previous()));
+        EXPECT_EQ(uebersicht()->textCursor().position(), 0);
+        EXPECT_FALSE(uebersicht()->textCursor().hasSelection());
+        EXPECT_TRUE(uebersicht()->isEnabled());
+    };
+    pruefe();
+    // What the event loop does in parts.
+    doc->documentLayout()->blockBoundingRect(doc->lastBlock());
+    EXPECT_TRUE(angelegt(doc->lastBlock().previous()));
+
+    // Rebuilt with a selection in the middle of the page: the caret goes
+    // back to the start, the new page is again laid out from the event loop.
+    QTextCursor markiert(doc);
+    markiert.setPosition(doc->characterCount() / 2);
+    markiert.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    uebersicht()->setTextCursor(markiert);
+    seite().miEreignisse1Click();
+    pruefe();
 }
 
 } // namespace

@@ -88,6 +88,7 @@ TEST_F(DaMoDetailTest, LeapDayBirthdays)
         JahrestagSucheJahr = jahr;
         m_detail->OpenJahresQueries();
         db::Query& j = *DetailQueries[0].J;
+        j.Open();
         ASSERT_EQ(j.RecordCount(), 2);
         j.Last();
         EXPECT_EQ(j.FieldByName(QStringLiteral("Naechster")).AsString(), QString::fromUtf8(naechster));
@@ -129,3 +130,59 @@ TEST_F(DaMoDetailTest, SimulatedDateWarnsInCaptions)
 }
 
 } // namespace
+
+namespace {
+
+// The year view's rows as lines, built from its fields and calculated
+// fields, in the order of the sorted lists.
+QStringList jahresZeilenDerAnsicht(TKRDetail& detail, int art)
+{
+    QStringList liste;
+    db::Query& q = detail.Abfrage(art, 4);
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString naechster = q.FieldByName(QStringLiteral("Naechster")).AsString();
+        if (!naechster.isEmpty())
+            detail.AddAdressZeile(q, art, TagAusNaechster(naechster, false, false), liste);
+    }
+    return liste;
+}
+
+} // namespace
+
+TEST_F(DaMoDetailTest, YearLinesReadStraightEqualTheView)
+{
+    adresse("Schalt", "Tag", "Frau", QDate(1984, 2, 29));
+    adresse("Neu", "Jahr", "Herr", QDate(1974, 1, 1));
+    adresse("Silvester", "", "", QDate(2000, 12, 31));
+    adresse("Zu«alt»", "Uralt", "Herr", QDate(1800, 5, 1)); // counts as no date
+    adresse("Leer", "Ohne", "Herr", QDate());
+    adresse("Jung", "Kind", "", QDate(2024, 7, 7));
+    adresse("Namens", "Tag", "Herr", QDate(1990, 6, 1), 1);
+    adresse("Hoch", "Zeit", "", QDate(1999, 9, 9), 2);
+    db::Query q;
+    q.SetDatabaseName(DBPath);
+    q.SQL().Add(QStringLiteral("UPDATE krdaten.db SET Email = \"a@b.de\", Ort = \"Köln\", PLZ = \"50667\" "
+                               "WHERE Nachname = \"Neu\""));
+    q.ExecSQL();
+    engine();
+    JahrestagSuche.UseFeld.fill(true);
+    JahrestagSuche.UseMonat.fill(true);
+    const bool ereignisse = FieldEventsActive;
+    for (const int jahr : {2024, 2025}) {
+        for (const bool aktiv : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(jahr).arg(aktiv).toStdString());
+            JahrestagSucheJahr = jahr;
+            FieldEventsActive = aktiv;
+            m_detail->OpenJahresQueries();
+            for (const int art : {0, 1, 2}) {
+                QStringList gelesen;
+                TKRDetail::JahresZeilen(m_detail->Abfrage(art, 4), art, [&](const QString& z) { gelesen << z; });
+                SortiereAb(gelesen, 0);
+                EXPECT_EQ(gelesen, jahresZeilenDerAnsicht(*m_detail, art));
+                EXPECT_FALSE(gelesen.isEmpty());
+            }
+        }
+    }
+    FieldEventsActive = ereignisse;
+}

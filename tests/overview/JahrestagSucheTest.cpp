@@ -25,9 +25,10 @@ protected:
     QStringList namen()
     {
         QStringList out;
-        db::Query& q = m_detail->Abfrage(0, 4);
-        if (!q.Active())
+        if (!m_detail->JahresQueryGesetzt(0))
             return out;
+        db::Query& q = m_detail->Abfrage(0, 4);
+        q.Open();
         for (q.First(); !q.Eof(); q.Next())
             out << q.FieldByName(QStringLiteral("name")).AsString().section(QLatin1Char(','), 0, 0);
         return out;

@@ -13,11 +13,13 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "core/AdressEditor.h"
 #include "core/DaMoKR.h"
 #include "core/Globals.h"
 #include "core/HelpContext.h"
@@ -28,6 +30,7 @@
 #include "core/TabellenSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DataBinding.h"
 #include "platform/win/Clock.h"
 #include "tests/support/TestSupport.h"
 
@@ -163,6 +166,58 @@ TEST_F(AdressViewerFormTest, RecordRowSizedAtShowHintsFollowTheOption)
             EXPECT_EQ(zeigt(geburtstag), an);
             EXPECT_EQ(zeigt(f.Editor().SPShowBild), an);
         }
+    });
+    EXPECT_TRUE(OpenAdressViewer(nullptr));
+}
+
+// The window shows the block above and the address page first and makes
+// the other pages after its first paint: the pages are as high as when all
+// are made at once, the later ones show the record and their lists, and Tab
+// reaches their fields in the order of an editor made at once, before the
+// list.
+TEST_F(AdressViewerFormTest, LaterPagesShowTheRecordAndKeepTheTabOrder)
+{
+    auto db = db::Database::ForFolder(m_fremd);
+    db->ExecSQL(QStringLiteral("UPDATE krdaten.db SET Email = 'a@example.org', Beruf = 'Koch' WHERE Nr = 1"));
+    // The editor's controls (and postal-address buttons) in the window's Tab order.
+    const auto tabFolge = [](QWidget& fenster, const QWidget* danach) {
+        QStringList namen;
+        for (QWidget* w = fenster.nextInFocusChain(); w != &fenster; w = w->nextInFocusChain()) {
+            if (w == danach)
+                namen << QStringLiteral("|");
+            const QString n = w->objectName();
+            const bool editor = n.startsWith(QLatin1String("EDBEdit")) || n.startsWith(QLatin1String("BBPost"));
+            if (editor && w->focusPolicy() != Qt::NoFocus)
+                namen << n;
+        }
+        return namen;
+    };
+    QWidget einmal;
+    auto* kopf = new QWidget(&einmal);
+    auto* seiten = new QWidget(&einmal);
+    new QVBoxLayout(seiten);
+    TAdressEditor ganz;
+    BuildAdressEditor(ganz, kopf, seiten);
+    const QStringList erwartet = tabFolge(einmal, nullptr) << QStringLiteral("|");
+
+    m_dialogs->onModal(QStringLiteral("TAdressViewerF"), [&](QDialog& d) {
+        d.show();
+        EXPECT_NE(d.findChild<QWidget*>(QStringLiteral("EDBEdit5")), nullptr); // Strasse, on the address page
+        EXPECT_EQ(d.findChild<QWidget*>(QStringLiteral("EDBEdit15")), nullptr); // Email, not yet
+        // The pages are as high as when all are made at once.
+        const auto* seiten = d.findChild<QTabWidget*>(QStringLiteral("PageControl2"));
+        EXPECT_EQ(seiten->sizeHint().height(), ganz.PageControl2->sizeHint().height());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.findChild<QWidget*>(QStringLiteral("EDBEdit15")) != nullptr; }));
+        auto& f = static_cast<TAdressViewerF&>(d);
+        auto* email = qobject_cast<QComboBox*>(f.Editor().ControlOfField(QStringLiteral("Email")));
+        ASSERT_NE(email, nullptr);
+        EXPECT_EQ(email->currentText(), QStringLiteral("a@example.org"));
+        QStringList mails;
+        SetEMailDefault(mails);
+        EXPECT_EQ(email->count(), mails.size());
+        const QWidget* beruf = f.Editor().ControlOfField(QStringLiteral("Beruf"));
+        EXPECT_EQ(ui::DataBinding::ControlText(beruf), QStringLiteral("Koch"));
+        EXPECT_EQ(tabFolge(d, d.findChild<QWidget*>(QStringLiteral("DBGrid1"))), erwartet);
     });
     EXPECT_TRUE(OpenAdressViewer(nullptr));
 }

@@ -1,5 +1,9 @@
 // Dataset behaviour the data modules rely on: events and their order,
 // states, typed fields, navigation, filters and view notifications.
+#include <QCoreApplication>
+
+#include <functional>
+
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -400,6 +404,47 @@ TEST_F(DataSetTest, CalculatedFieldsAndTextHooks)
     EXPECT_EQ(q.FieldByName(QStringLiteral("Kunde")).DisplayText(), QStringLiteral("Ja"));
 }
 
+TEST_F(DataSetTest, ColumnValuesAreWhatTheRowsShowInTheirOrder)
+{
+    q.AddCalcField(QStringLiteral("Vornamen"), db::FieldType::String, 70);
+    int calls = 0;
+    q.OnCalcFields = [&](db::DataSet&) { ++calls; };
+    q.SQL().SetStrings(3, QStringLiteral("ORDER BY Nachname DESC"));
+    q.SetFilterOptions({true, false});
+    q.SetFilter(QStringLiteral("(Ort = 'b*') OR (Vorname = 'A*')"));
+    q.SetFiltered(true);
+    q.Open();
+    q.Next();
+    const int nr = q.FieldByName(QStringLiteral("Nr")).Index();
+    const int ort = q.FieldByName(QStringLiteral("Ort")).Index();
+    const auto gezeigt = [&](int feld) {
+        QVariantList werte;
+        for (int r = 0; r < q.RowCount(); ++r)
+            werte << q.ValueAt(r, feld);
+        return werte;
+    };
+    const QVariantList nummern = gezeigt(nr);
+    const QVariantList orte = gezeigt(ort);
+    calls = 0;
+    EXPECT_EQ(q.ColumnValues(nr), nummern);
+    EXPECT_EQ(q.ColumnValues(ort), orte);
+    EXPECT_EQ(nummern, (QVariantList{5, 4, 1, 2}));
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_THROW(q.ColumnValues(q.FieldByName(QStringLiteral("Vornamen")).Index()), db::DbError);
+    // A pending insert has no stored values yet.
+    q.Append();
+    EXPECT_EQ(q.ColumnValues(nr), nummern);
+    q.Cancel();
+
+    // A result read whole (not by key) gives its values the same way.
+    db::Query orteAlle;
+    orteAlle.SetDatabaseName(dir());
+    orteAlle.SQL().SetText(QStringLiteral("SELECT DISTINCT Ort FROM krdaten.db WHERE Ort IS NOT NULL ORDER BY Ort"));
+    orteAlle.Open();
+    EXPECT_EQ(orteAlle.ColumnValues(0), (QVariantList{u("Berlin"), u("berlin"), u("Dublin_1"), u("Köln"), u("Straßberg")}));
+}
+
 TEST_F(DataSetTest, DisabledControlsHearOneResetAtTheEnd)
 {
     q.Open();
@@ -571,4 +616,93 @@ TEST_F(DbTest, ReadRowsGivesTheRecordsOfTheWalkWithNext)
     db::Query live;
     OpenQuery(live, {QStringLiteral("SELECT * FROM krdaten.db ORDER BY nr")});
     EXPECT_THROW(live.ReadRows([&] { live.Edit(); }), db::DbError);
+}
+
+// A long list with its keys in the background opens on its first keys;
+// every call that needs the others reads them first (a locate found among
+// the first keys need not), and the records are those of the list read
+// whole.
+TEST_F(DbTest, KeysInTheBackgroundGiveTheRecordsOfTheListReadWhole)
+{
+    CreateAddresses();
+    const int n = 1500;
+    {
+        db::Transaction tx(dir());
+        for (int i = 0; i < n; ++i)
+            AddAddress(QStringLiteral("N%1").arg(i * 7919 % 1000, 4, 10, QLatin1Char('0')));
+        tx.Commit();
+    }
+    db::Database::ForFolder(dir())->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"));
+    const auto nr = [](db::DataSet& q) { return q.FieldByName(QStringLiteral("Nr")).AsString(); };
+    const auto alle = [&](db::DataSet& q) {
+        QStringList r;
+        for (q.First(); !q.Eof(); q.Next())
+            r << nr(q);
+        return r;
+    };
+    const struct {
+        const char* name;
+        std::function<QString(db::DataSet&)> call;
+    } calls[] = {
+        {"RecordCount", [](db::DataSet& q) { return QString::number(q.RecordCount()); }},
+        {"Last", [&](db::DataSet& q) { q.Last(); return nr(q) + u'@' + QString::number(q.RecNo()); }},
+        {"MoveBy", [&](db::DataSet& q) { q.MoveBy(5000); return nr(q) + QString::number(q.Eof()); }},
+        {"SetRecNo", [&](db::DataSet& q) { q.SetRecNo(1400); return nr(q); }},
+        {"Locate", [&](db::DataSet& q) { return QString::number(q.Locate(QStringLiteral("Nachname"), QStringLiteral("N0999"))) + nr(q); }},
+        {"Locate by key", [&](db::DataSet& q) { return QString::number(q.Locate(QStringLiteral("Nr"), n - 3)) + QString::number(q.RecNo()); }},
+        {"Append", [&](db::DataSet& q) { q.Append(); q.Cancel(); return QString::number(q.RecordCount()); }},
+    };
+    for (const char* sql : {"SELECT * FROM krdaten.db WHERE (nr >= 1) ORDER BY nr", "SELECT * FROM krdaten.db ORDER BY Nr DESC",
+                            "SELECT * FROM krdaten.db WHERE (nr >= 1) ORDER BY Nachname"}) {
+        SCOPED_TRACE(sql);
+        db::Query ganz;
+        OpenQuery(ganz, {QLatin1String(sql)});
+        const QStringList erwartet = alle(ganz);
+        ASSERT_EQ(erwartet.size(), n);
+        for (const auto& c : calls) {
+            SCOPED_TRACE(c.name);
+            db::Query q;
+            q.SetKeysInBackground(true);
+            OpenQuery(q, {QLatin1String(sql)});
+            EXPECT_FALSE(q.KeysComplete());
+            EXPECT_LT(q.RowCount(), n);
+            EXPECT_FALSE(q.IsEmpty());
+            EXPECT_EQ(nr(q), erwartet.first());
+            const QString bekommen = c.call(q);
+            ganz.First();
+            EXPECT_EQ(bekommen, c.call(ganz));
+            EXPECT_EQ(alle(q), erwartet);
+        }
+    }
+}
+
+// The rest of the keys arrive from the event loop as rows appended; where
+// the table changed in between, as a reset that keeps the current record.
+TEST_F(DbTest, RestOfTheKeysFromTheEventLoop)
+{
+    CreateAddresses();
+    {
+        db::Transaction tx(dir());
+        for (int i = 0; i < 1000; ++i)
+            AddAddress(QStringLiteral("N%1").arg(i));
+        tx.Commit();
+    }
+    for (const bool geaendert : {false, true}) {
+        db::Query q;
+        q.SetKeysInBackground(true);
+        OpenQuery(q, {QStringLiteral("SELECT * FROM krdaten.db WHERE (nr >= 1) ORDER BY nr")});
+        QList<db::DataChange::Kind> gehoert;
+        db::Subscription abo = q.Subscribe([&](const db::DataChange& c) { gehoert << c.kind; });
+        q.MoveBy(5);
+        gehoert.clear();
+        if (geaendert)
+            Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nr = 2"));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(q.KeysComplete());
+        EXPECT_EQ(gehoert, QList<db::DataChange::Kind>{geaendert ? db::DataChange::Kind::Reset
+                                                                : db::DataChange::Kind::RowsAppended});
+        EXPECT_EQ(q.RowCount(), geaendert ? 999 : 1000);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("Nr")).AsInteger(), 6);
+        EXPECT_EQ(q.RecNo(), geaendert ? 5 : 6);
+    }
 }

@@ -242,6 +242,50 @@ TEST_F(IndexTest, SearchesOverManyColumnsCheckEveryColumnWhereTheFirstFoundFails
     EXPECT_TRUE(where.contains(QStringLiteral("mv_textcol(")) && where.contains(QStringLiteral("mv_texthint("))) << where.toStdString();
 }
 
+// Where the lookup is the one phrase of a search in upper case, a row
+// it found in one of the searched columns is taken without its row being
+// read; a row found only in another column (the case-sensitive memo) is
+// still checked. Either way the rows are those of the condition.
+TEST_F(IndexTest, RowsTheLookupProvesAreTheRowsOfTheCondition)
+{
+    Indizes();
+    m_db->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"));
+    AddAddress(QStringLiteral("Xabcq"));                                        // 5
+    AddAddress(QStringLiteral("Nurmemo"), {}, {}, {}, {}, QStringLiteral("xabcx")); // 6
+    AddAddress(QStringLiteral("Qq"), {}, {}, {}, {}, QStringLiteral("ABCD"));       // 7: other case, memo only
+    AddAddress(QStringLiteral("grossmann"), QStringLiteral("Abc"));                 // 8: ties GROSSMANN in the order
+    const QString viele = QStringLiteral("(UPPER(Nachname) LIKE UPPER(:p) ESCAPE '\\' OR UPPER(Vorname) LIKE UPPER(:p) "
+                                         "ESCAPE '\\' OR UPPER(Ort) LIKE UPPER(:p) ESCAPE '\\' OR Bemerk LIKE :p ESCAPE '\\'%1)");
+    const QString stern = QStringLiteral(" OR (GBSi >= 160 AND GBSi <= 170)");
+    const struct {
+        const char* p;
+        bool mitStern;
+        QStringList rows; // by Nr
+    } faelle[] = {
+        {"%abc%", false, {"5", "6", "8"}},
+        {"%abc%", true, {"2", "5", "6", "8"}},
+        {"%ssmann%", false, {"2", "3", "8"}},
+        {"%rückruf%", false, {}},         // found in the memo only, where the case differs
+        {"%rückruf%", true, {"2"}},
+        {"%100\\%%", false, {"3"}},       // an escaped wildcard in the memo
+        {"%ün_he%", false, {"3"}},         // "_" is no literal: every row is checked
+        {"%xyz%", true, {"2"}},            // the lookup finds nothing
+    };
+    for (const auto& f : faelle) {
+        const QString bedingung = viele.arg(f.mitStern ? stern : QString());
+        const QVariantMap p{{QStringLiteral("p"), QString::fromUtf8(f.p)}};
+        EXPECT_EQ(Beide(QStringLiteral("SELECT * FROM krdaten.db WHERE %1 ORDER BY Nr").arg(bedingung), p), f.rows) << f.p;
+        // Sorted by a column with an order index, in either direction:
+        // the keys found, ordered along the index (Beide compares the order).
+        for (const char* richtung : {"", " DESC"}) {
+            QStringList sortiert = Beide(
+                QStringLiteral("SELECT * FROM krdaten.db WHERE %1 ORDER BY Nachname%2").arg(bedingung, QLatin1String(richtung)), p);
+            sortiert.sort();
+            EXPECT_EQ(sortiert, f.rows) << f.p << richtung;
+        }
+    }
+}
+
 TEST_F(IndexTest, FiltersFindTheSameRowsThroughTheIndexes)
 {
     Indizes();

@@ -1,6 +1,7 @@
 #include "platform/ui/DataSetModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QFont>
 #include <QHeaderView>
 #include <QTableView>
@@ -150,6 +151,41 @@ TEST_F(DataSetModelTest, ViewFollowsWidthsAndHiddenColumns)
     model.MoveColumn(0, 1);
     EXPECT_EQ(view.columnWidth(1), 150);
     EXPECT_TRUE(view.isColumnHidden(2));
+}
+
+} // namespace
+
+namespace {
+
+// A grid on a list whose keys arrive after its first rows: the rows are
+// appended, the view keeps its current row and scroll place.
+TEST_F(DataSetModelTest, RowsOfKeysReadLaterAreAppended)
+{
+    db::Query q;
+    q.SetDatabaseName(m_roots.dataDir());
+    q.SQL().SetText(QStringLiteral("INSERT INTO \"Adr.db\" (Name) SELECT Name FROM adr.db"));
+    for (int i = 0; i < 4; ++i)
+        q.ExecSQL(); // 800 rows
+    m_q.Close();
+    m_q.SetKeysInBackground(true);
+    m_q.Open();
+    ui::DataSetModel model(m_q);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    model.SetColumns(spalten());
+    const int zuerst = model.rowCount();
+    ASSERT_LT(zuerst, 800);
+    int angefuegt = 0;
+    int zurueckgesetzt = 0;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        EXPECT_EQ(first, zuerst);
+        angefuegt += last - first + 1;
+    });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++zurueckgesetzt; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), 800);
+    EXPECT_EQ(angefuegt, 800 - zuerst);
+    EXPECT_EQ(zurueckgesetzt, 0);
+    EXPECT_EQ(model.data(model.index(799, 0)).toString(), QStringLiteral("Name49"));
 }
 
 } // namespace
