@@ -52,11 +52,12 @@ const char* const kArten[] = {"Besprechung", "Zahnarzt", "Kino", "Sport", "Einka
                               "Telefonat",   "Reise",    "Arzt", "Büro",  "Geburtstag"};
 const char* const kKategorien[] = {"Privat", "Beruf", "Verein", "Familie"};
 
+// The rows go in with plain SQLite into the bare table (whose indexes
+// call the engine's functions), and the indexes are made from all of them
+// afterwards, as the program's start does for an older table.
 void fuelle(const QString& folder, int n)
 {
-    db::Query q;
-    if (!CreateTabelle(q, folder, TTabelle::Termine))
-        throw std::runtime_error("table not created");
+    db::Database::ForFolder(folder)->ExecSQL(CreateTableLines(TTabelle::Termine).join(u'\n'));
     const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("mvtermin.db"));
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
@@ -102,6 +103,8 @@ void fuelle(const QString& folder, int n)
         throw std::runtime_error(std::string("commit failed: ") + sqlite3_errmsg(db));
     sqlite3_finalize(stmt);
     sqlite3_close(db);
+    if (!CreateTerminIndizes(folder))
+        throw std::runtime_error("indexes not made");
 }
 
 // The folder of the filled table: below tmp, or kept in
@@ -116,7 +119,12 @@ bool TabelleBereit(const QString& tmp, int n, const QString& arbeit)
     if (behalten.isEmpty() || !TabelleVorhanden(daten, TTabelle::Termine)) {
         QDir(daten).removeRecursively();
         QDir().mkpath(daten);
-        fuelle(daten, n);
+        try {
+            fuelle(daten, n);
+        } catch (...) {
+            QDir(daten).removeRecursively(); // never kept half filled
+            throw;
+        }
         gefuellt = true;
     }
     QDir().mkpath(arbeit);
