@@ -832,10 +832,23 @@ void TKRDetail::JahresZeilen(const db::Query& q, int art, const std::function<vo
         for (std::size_t i = 0; i < kZeilenFelder.size(); ++i) {
             if (i == kFeldGeburtstag) {
                 // As the view's date field shows it ("dd.MM.yyyy"; name days "dd.mm").
-                if (!namenstag)
-                    z += d.year() >= 1000 && d.year() <= 9999 ? DateToStrDE(d) : d.toString(QStringLiteral("dd.MM.yyyy"));
-                else if (FieldEventsActive)
-                    z += DateToStrDE(d).left(5);
+                if (!namenstag && (d.year() < 1000 || d.year() > 9999)) {
+                    z += d.toString(QStringLiteral("dd.MM.yyyy"));
+                } else if (!namenstag || FieldEventsActive) {
+                    // DateToStrDE, its digits written straight into the line.
+                    const auto zwei = [&](int n) {
+                        z += QLatin1Char(char('0' + n / 10));
+                        z += QLatin1Char(char('0' + n % 10));
+                    };
+                    zwei(d.day());
+                    z += QLatin1Char('.');
+                    zwei(d.month());
+                    if (!namenstag) {
+                        z += QLatin1Char('.');
+                        zwei(d.year() / 100);
+                        zwei(d.year() % 100);
+                    }
+                }
                 z += QLatin1Char(';');
             } else if (i == kFeldJahrestag) {
                 AddFeld(z, jahresJahrestag(d, namenstag));

@@ -108,7 +108,15 @@ QString EreignisKopf(int tag, int art)
 
 void AddFeld(QString& zeile, const QString& wert)
 {
-    zeile += OhneLinkZeichen(wert);
+    // As OhneLinkZeichen, in place: the value is appended and its « » turned.
+    const qsizetype ab = zeile.size();
+    zeile += wert;
+    for (auto it = zeile.begin() + ab; it != zeile.end(); ++it) {
+        if (*it == kLinkAuf)
+            *it = QChar(0x2039);
+        else if (*it == kLinkZu)
+            *it = QChar(0x203A);
+    }
     zeile += QLatin1Char(';');
 }
 

@@ -162,7 +162,7 @@ TEST_F(DaMoDetailTest, YearLinesReadStraightEqualTheView)
     adresse("Hoch", "Zeit", "", QDate(1999, 9, 9), 2);
     db::Query q;
     q.SetDatabaseName(DBPath);
-    q.SQL().Add(QStringLiteral("UPDATE krdaten.db SET Email = \"a@b.de\", Ort = \"Köln\", PLZ = \"50667\" "
+    q.SQL().Add(QStringLiteral("UPDATE krdaten.db SET Email = \"a@b.de\", Firma = \"«Chef» GmbH\", Ort = \"Köln\", PLZ = \"50667\" "
                                "WHERE Nachname = \"Neu\""));
     q.ExecSQL();
     engine();
