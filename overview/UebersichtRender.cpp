@@ -603,7 +603,10 @@ void TKRDetail::JahresWeiter(bool ganz)
                                     // the indent of the entry before it.
                                     w.SetFirstIndent(35);
                                     do {
-                                        JahresLesen(r, g_ersteEintraege);
+                                        // Some batches per read (fewer statements);
+                                        // a fixed width reads per batch.
+                                        JahresLesen(r, r.festeBreite ? g_ersteEintraege
+                                                                     : std::max(g_ersteEintraege, 2048));
                                         JahresEintraege(w, r,
                                                         std::min<qsizetype>(r.zeilen.size(), r.naechste + g_ersteEintraege),
                                                         {});
