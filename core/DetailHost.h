@@ -40,6 +40,8 @@ public:
     // still being written: as SetUebersichtBereit(false, true, fokus), but
     // the progress window stays open until the engine closes it.
     virtual void SetUebersichtErsteSeite(bool fokus) { SetUebersichtBereit(false, true, fokus); }
+    // The rest of such a page is written (its figures are now whole).
+    virtual void UebersichtVollstaendig() {}
     // Caption of the task panel's title; rot: the list has lines that the
     // panel is too low to show.
     virtual void SetAufgabenTitel(const QString& caption, bool rot) = 0;

@@ -24,6 +24,7 @@
 
 #include "core/AdressBearbeitung.h"
 #include "core/IndexCaption.h"
+#include "overview/DaMoDetail.h"
 #include "core/BenutzerLoginU.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
@@ -166,7 +167,8 @@ void TKR1F::SetStatusBar()
         } else if (PageControl1->currentIndex() == 0) {
             TUebersichtStatus s;
             s.Typ = UebersichtTyp;
-            s.Anzahl = int(Listen.UebersichtListe.size());
+            // The year overview reads its lines a range of days at a time.
+            s.Anzahl = UebersichtTyp == 2 && KRDetail ? int(KRDetail->JahresAnzahl()) : int(Listen.UebersichtListe.size());
             s.Jahr = FeiertagJahr.Jahr;
             s.Zeitbereich = TerminZeitbereich;
             s.Alphabetisch = NamenstagSuche.Alphabetisch != 0;

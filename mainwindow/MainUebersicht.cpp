@@ -1403,6 +1403,12 @@ void TUebersichtSeite::SetUebersichtErsteSeite(bool fokus)
     ZeigeText(m_c.RichEditUebersicht, true, fokus);
 }
 
+void TUebersichtSeite::UebersichtVollstaendig()
+{
+    // The status bar counts the entries of the whole page.
+    m_main.SetStatusBar();
+}
+
 void TUebersichtSeite::ZeigeText(QTextBrowser* edit, bool bereit, bool fokus)
 {
     // The engine's page is written while no view shows it: a view lays out

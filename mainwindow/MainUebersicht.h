@@ -192,6 +192,7 @@ public:
     bool IsShown() const override;
     void SetUebersichtBereit(bool aufgaben, bool bereit, bool fokus) override;
     void SetUebersichtErsteSeite(bool fokus) override;
+    void UebersichtVollstaendig() override;
     void SetAufgabenTitel(const QString& caption, bool rot) override;
 
     QTextBrowser* RichEditTask = nullptr;

@@ -751,6 +751,20 @@ void TKRDetail::CollectAlleTermine()
     jedeZeile(q, [&] { Listen.UebersichtListe << TerminZeile(q, TagAusNaechster(feldText(q, "Naechster"), true, true)); });
 }
 
+namespace {
+
+// A year view that could not be read whole: logged and shown with the line
+// read last; the lines read so far are listed.
+void jahresLeseFehler(const QString& zeile)
+{
+    const QString meldung =
+        FehlercodeText(6520, QStringLiteral("Fehler beim Erstellen der Jahresübersicht aller Ereignisse."));
+    AddProtokollEntry(meldung, true);
+    ui::MessageDlg(meldung + QStringLiteral("\n\nAktueller Wert:  ") + zeile, ui::MsgKind::Error, ui::BtnOk);
+}
+
+} // namespace
+
 void TKRDetail::CollectJahresEreignisse()
 {
     UebersichtTyp = 2;
@@ -770,22 +784,94 @@ void TKRDetail::CollectJahresEreignisse()
             });
         }
     } catch (...) {
-        const QString meldung =
-            FehlercodeText(6520, QStringLiteral("Fehler beim Erstellen der Jahresübersicht aller Ereignisse."));
-        AddProtokollEntry(meldung, true);
-        ui::MessageDlg(meldung + QStringLiteral("\n\nAktueller Wert:  ") + zeile, ui::MsgKind::Error, ui::BtnOk);
+        jahresLeseFehler(zeile);
     }
+}
+
+namespace {
+
+const QRegularExpression& orderByZeile()
+{
+    static const QRegularExpression orderBy(QStringLiteral("^\\s*ORDER\\s+BY\\s+(\\w+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return orderBy;
+}
+
+} // namespace
+
+void TKRDetail::JahresLesen(TJahresRest& r, qsizetype anzahl)
+{
+    // Day indexes run from 0 (01.01.) to 365 (31.12.); 29.02. (59) shares
+    // its day with 28.02. or 01.03. in most years, so no range ends inside
+    // 58..60: the lines of one day are always read and sorted together,
+    // and a range's lines all come after those of the range before.
+    constexpr int kLetzterIndex = 365;
+    r.zeilen.remove(0, r.naechste);
+    r.naechste = 0;
+    QString zeile;
+    while (!r.gelesen && r.zeilen.size() < anzahl) {
+        int bis = std::min(kLetzterIndex + 1, r.lesenAb + r.breite);
+        if (bis >= 59 && bis <= 60)
+            bis = 61;
+        const qsizetype vorher = r.zeilen.size();
+        try {
+            for (const TJahresRest::Abfrage& a : r.abfragen) {
+                QStringList sql = a.sql;
+                // The last range takes every index after it as well.
+                sql << (bis > kLetzterIndex ? QStringLiteral("AND %1 >= %2").arg(a.spalte).arg(r.lesenAb)
+                                            : QStringLiteral("AND %1 >= %2 AND %1 < %3").arg(a.spalte).arg(r.lesenAb).arg(bis));
+                JahresZeilen(a.ordner, sql, a.art, [&](const QString& z) {
+                    zeile = z;
+                    r.zeilen << z;
+                });
+            }
+        } catch (...) {
+            jahresLeseFehler(zeile);
+            bis = kLetzterIndex + 1;
+        }
+        SortiereAb(r.zeilen, vorher);
+        const qsizetype neu = r.zeilen.size() - vorher;
+        m_jahresAnzahl += neu;
+        // About anzahl lines per range.
+        if (!r.festeBreite && neu * 2 < anzahl)
+            r.breite = std::min(kLetzterIndex + 1, r.breite * 2);
+        else if (!r.festeBreite && neu > anzahl * 2)
+            r.breite = std::max(1, r.breite / 2);
+        r.lesenAb = bis;
+        r.gelesen = bis > kLetzterIndex;
+    }
+}
+
+QString TKRDetail::JahresIndexSpalte(const db::Query& q)
+{
+    for (const QString& l : q.SQL().Lines()) {
+        const QRegularExpressionMatch m = orderByZeile().match(l);
+        if (m.hasMatch())
+            return m.captured(1);
+    }
+    return QString();
+}
+
+QStringList TKRDetail::JahresSQL(const db::Query& q)
+{
+    QStringList sql = q.SQL().Lines();
+    const auto ordnung =
+        std::find_if(sql.begin(), sql.end(), [&](const QString& l) { return orderByZeile().match(l).hasMatch(); });
+    sql.erase(ordnung, sql.end());
+    return sql;
 }
 
 void TKRDetail::JahresZeilen(const db::Query& q, int art, const std::function<void(const QString&)>& zeile)
 {
+    JahresZeilen(q.DatabaseName(), JahresSQL(q), art, zeile);
+}
+
+void TKRDetail::JahresZeilen(const QString& ordner, const QStringList& sql, int art,
+                             const std::function<void(const QString&)>& zeile)
+{
     // The statement of the view read once, in the table's order (the lines
     // are sorted afterwards): the year view's calculated fields are worked
     // out here from the date alone, as its handler does.
-    QStringList sql = q.SQL().Lines();
-    const QRegularExpression orderBy(QStringLiteral("^\\s*ORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
-    const auto ordnung = std::find_if(sql.begin(), sql.end(), [&](const QString& l) { return orderBy.match(l).hasMatch(); });
-    sql.erase(ordnung, sql.end());
     const bool namenstag = art == 1;
     std::array<int, kZeilenFelder.size()> spalte{};
     int datum = -1;
@@ -797,7 +883,7 @@ void TKRDetail::JahresZeilen(const db::Query& q, int art, const std::function<vo
         bool bekannt = false;
     };
     std::array<std::array<TagDesJahres, 31>, 12> tage;
-    db::Database::ForFolder(q.DatabaseName())->ReadSelect(sql.join(QLatin1Char('\n')), [&](const db::SelectRow& r) {
+    db::Database::ForFolder(ordner)->ReadSelect(sql.join(QLatin1Char('\n')), [&](const db::SelectRow& r) {
         if (datum < 0) {
             const auto finde = [&](QLatin1StringView name) {
                 for (int i = 0; i < r.ColumnCount(); ++i)
@@ -1061,7 +1147,9 @@ void TKRDetail::CreateEreignisJahresuebersicht()
     // The renderer parses its lines a part at a time: the entries of a
     // large address book are never all parsed at once.
     Bauen(6550, QStringLiteral("Fehler beim Erstellen der Ereignis-Jahresübersicht."), [this] {
-        CollectJahresEreignisse();
+        // The renderer reads the lines itself, a range of days at a time.
+        UebersichtTyp = 2;
+        Listen.UebersichtListe.clear();
         RenderJahresuebersicht();
     });
 }

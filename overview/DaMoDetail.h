@@ -99,6 +99,14 @@ public:
     // The overview lines of the year view q of kind art, one at a time, in
     // the table's order.
     static void JahresZeilen(const db::Query& q, int art, const std::function<void(const QString&)>& zeile);
+    // The same for the statement sql (without its ORDER BY, see JahresSQL)
+    // on the data folder ordner.
+    static void JahresZeilen(const QString& ordner, const QStringList& sql, int art,
+                             const std::function<void(const QString&)>& zeile);
+    // The statement of the year view q without its ORDER BY, and the column
+    // it is ordered by first (the date's day index, "GBSi").
+    static QStringList JahresSQL(const db::Query& q);
+    static QString JahresIndexSpalte(const db::Query& q);
     void CollectAufgaben();
     void MergeRueckschau();
     void ParseEreignisEintraege();
@@ -140,6 +148,9 @@ public:
 
     int UebersichtModus() const { return m_modus; }
     bool Baut() const { return m_baut; }
+    // Entries of the last year overview (read so far while it is written in
+    // parts); its lines are read a range of days at a time, not kept.
+    qsizetype JahresAnzahl() const { return m_jahresAnzahl; }
 
     // A year overview shown in the window is written in parts: the first
     // page at once, the rest from the event loop, a part at a time, so the
@@ -148,8 +159,10 @@ public:
     // Writes the rest at once (printing, saving and the search need all of
     // the page).
     void SeiteVervollstaendigen();
-    // Entries of the first part, and milliseconds of writing per later part.
-    static void SetJahresTeile(int ersteEintraege, int msJeTeil);
+    // Entries of the first part, and milliseconds of writing per later part;
+    // tageJeLesen > 0 reads that many day indexes at a time (otherwise the
+    // width follows the number of lines read).
+    static void SetJahresTeile(int ersteEintraege, int msJeTeil, int tageJeLesen = 0);
 
     // ---- Shared with the further databases' module
     // Calculated fields of an event query of kind art and view ansicht.
@@ -188,13 +201,29 @@ private:
     // What is left of a year overview: its lines from the next one on, the
     // day heading's state and where the links are still to be marked.
     struct TJahresRest {
+        // The lines read and not yet written (from naechste on).
         QStringList zeilen;
         qsizetype naechste = 0;
+        // The statements read, a range of day indexes at a time.
+        struct Abfrage {
+            int art = 0;
+            QString ordner, spalte;
+            QStringList sql;
+        };
+        std::vector<Abfrage> abfragen;
+        int lesenAb = 0;
+        int breite = 8;
+        bool festeBreite = false;
+        bool gelesen = false;
         int zaehler = 0;
         bool kopfFaellig = true;
         QDate beginn;
         int linksAb = 0;
     };
+    // Reads ranges of day indexes until r holds anzahl unwritten lines or
+    // all are read.
+    void JahresLesen(TJahresRest& r, qsizetype anzahl);
+    static bool JahresFertig(const TJahresRest& r) { return r.gelesen && r.naechste >= r.zeilen.size(); }
     // Writes the entries of r up to bis (exclusive).
     void JahresEintraege(TRichWriter& w, TJahresRest& r, qsizetype bis, const std::function<void(int, int)>& fortschritt);
     // One part of the rest (ganz: all of it).
@@ -202,6 +231,7 @@ private:
     // A new page replaces the one still being written.
     void JahresRestVerwerfen();
     std::unique_ptr<TJahresRest> m_jahresRest;
+    qsizetype m_jahresAnzahl = 0;
 
     IDetailHost* m_host = nullptr;
     std::array<std::array<db::Query, 5>, kDatumsArten> m_queries;

@@ -407,11 +407,13 @@ namespace {
 // ends with the batch that fills them, so the window answers in between).
 int g_ersteEintraege = 400;
 int g_msJeTeil = 40;
+int g_tageJeLesen = 0;
 
 } // namespace
 
-void TKRDetail::SetJahresTeile(int ersteEintraege, int msJeTeil)
+void TKRDetail::SetJahresTeile(int ersteEintraege, int msJeTeil, int tageJeLesen)
 {
+    g_tageJeLesen = std::max(0, tageJeLesen);
     g_ersteEintraege = std::max(1, ersteEintraege);
     g_msJeTeil = std::max(0, msJeTeil);
 }
@@ -419,13 +421,14 @@ void TKRDetail::SetJahresTeile(int ersteEintraege, int msJeTeil)
 void TKRDetail::JahresEintraege(TRichWriter& w, TJahresRest& r, qsizetype bis,
                                 const std::function<void(int, int)>& fortschritt)
 {
-    const int gesamt = int(r.zeilen.size());
+    // Progress by the day of the year (the lines of later days are not read yet).
+    const int gesamt = int(r.beginn.daysInYear());
     ::ParseEreignisEintraege(r.zeilen.mid(r.naechste, bis - r.naechste), EreignisArray, EreignisAusgabe.UsePlatzhalter,
                              m_modus < 4 && Optionen.UseMultiDBA);
     for (int i = 0; i < int(EreignisArray.size()); ++i) {
         const TEreignisArrayFeld& e = EreignisArray[i];
         if (fortschritt)
-            fortschritt(gesamt, int(r.naechste) + i + 1);
+            fortschritt(gesamt, std::min(gesamt, e.Tag + 1));
         while (r.zaehler < e.Tag) {
             ++r.zaehler;
             r.kopfFaellig = true;
@@ -479,8 +482,22 @@ void TKRDetail::RenderJahresuebersicht()
         }
     } zeigen{this, fokus};
     const int jahr = JahrestagSucheJahr > 0 ? JahrestagSucheJahr : win::Today().year();
-    rest->zeilen = Listen.UebersichtListe;
     rest->beginn = QDate(jahr, 1, 1);
+    if (g_tageJeLesen > 0) {
+        rest->breite = g_tageJeLesen;
+        rest->festeBreite = true;
+    }
+    m_jahresAnzahl = 0;
+    const bool jubilaeumModus = JahrestagSuche.FeldIndex == 1;
+    for (int art = 0; art < kDatumsArten; ++art) {
+        if (!JahrestagSuche.UseFeld[art] || (art == 1 && jubilaeumModus) || !JahresQueryGesetzt(art))
+            continue;
+        const db::Query& q = m_queries[art][4]; // the year view
+        rest->abfragen.push_back({art, q.DatabaseName(), JahresIndexSpalte(q), JahresSQL(q)});
+    }
+    // The lines of the first part (all of them without a shown window),
+    // in their order: each range of days is read and sorted on its own.
+    JahresLesen(*rest, inTeilen ? g_ersteEintraege : 4096);
     std::optional<EinEdit> edit;
     {
         TRichWriter w(*m_uebersicht);
@@ -532,12 +549,21 @@ void TKRDetail::RenderJahresuebersicht()
         const auto melde = [&](int gesamt, int k) { fortschritt(gesamt, k); };
         // Parsed a part at a time, so the parsed entries are never all in
         // memory beside the page.
-        const qsizetype bis = inTeilen ? std::min<qsizetype>(rest->zeilen.size(), g_ersteEintraege) : rest->zeilen.size();
-        while (rest->naechste < bis)
-            JahresEintraege(w, *rest, std::min<qsizetype>(bis, rest->naechste + 4096), melde);
+        if (inTeilen) {
+            JahresEintraege(w, *rest, std::min<qsizetype>(rest->zeilen.size(), g_ersteEintraege), melde);
+        } else {
+            for (;;) {
+                JahresEintraege(w, *rest, rest->zeilen.size(), melde);
+                if (rest->gelesen)
+                    break;
+                JahresLesen(*rest, 4096);
+            }
+        }
         w.Fertig();
     }
-    const bool fertig = rest->naechste >= rest->zeilen.size();
+    const bool fertig = JahresFertig(*rest);
+    if (fertig && !rest->zeilen.isEmpty())
+        SetProgress(1, 1, QStringLiteral("der Jahresübersicht erstellt."));
     if (EreignisAusgabe.SetEreignisLinks) {
         if (fertig && KRStart.StartFertig) {
             Fortschritt fortschritt(QStringLiteral("der Jahresübersicht formatiert."));
@@ -577,24 +603,32 @@ void TKRDetail::JahresWeiter(bool ganz)
                                     // the indent of the entry before it.
                                     w.SetFirstIndent(35);
                                     do {
+                                        // Some batches per read (fewer statements);
+                                        // a fixed width reads per batch.
+                                        JahresLesen(r, r.festeBreite ? g_ersteEintraege
+                                                                     : std::max(g_ersteEintraege, 2048));
                                         JahresEintraege(w, r,
                                                         std::min<qsizetype>(r.zeilen.size(), r.naechste + g_ersteEintraege),
                                                         {});
-                                    } while (r.naechste < r.zeilen.size() && (ganz || uhr.elapsed() < g_msJeTeil));
+                                    } while (!JahresFertig(r) && (ganz || uhr.elapsed() < g_msJeTeil));
                                 }
-                                const bool mehr = r.naechste < r.zeilen.size();
+                                const bool mehr = !JahresFertig(r);
                                 if (EreignisAusgabe.SetEreignisLinks)
                                     r.linksAb = FormatHyperlinks(*m_uebersicht, false, {}, r.linksAb, mehr);
-                                SetProgress(int(r.zeilen.size()), int(r.naechste),
+                                const int tage = int(r.beginn.daysInYear());
+                                SetProgress(tage, mehr ? std::min(tage, r.zaehler + 1) : tage,
                                             QStringLiteral("der Jahresübersicht erstellt."));
                             });
     m_baut = false;
-    if (ok && m_jahresRest && m_jahresRest->naechste < m_jahresRest->zeilen.size()) {
+    if (ok && m_jahresRest && !JahresFertig(*m_jahresRest)) {
         if (!ganz)
             QTimer::singleShot(0, this, [this] { JahresWeiter(false); });
         return;
     }
+    const bool vollstaendig = ok && m_jahresRest;
     JahresRestVerwerfen();
+    if (vollstaendig && m_host)
+        m_host->UebersichtVollstaendig();
 }
 
 void TKRDetail::JahresRestVerwerfen()

@@ -143,13 +143,17 @@ void engine(const QString& daten, int n, int weitere, bool nurStart)
     m.restart();
     detail.OpenJahresQueries();
     detail.CreateEreignisJahresuebersicht();
-    const qsizetype jahr = Listen.UebersichtListe.size();
+    const qsizetype jahr = detail.JahresAnzahl();
     zeile(QStringLiteral("birthday year overview (%1 entries, %2 lines of text): ")
               .arg(jahr)
               .arg(detail.Uebersicht()->blockCount())
           + m.lap(gross(n) ? 2000 : 200, gross(n) ? 400 : 0));
     if (jahr < n * 9 / 10)
         throw std::runtime_error("the year overview misses birthdays");
+    // The page keeps no list of its lines: for the dump they are read
+    // whole, as before, after the measurement.
+    if (!qEnvironmentVariableIsEmpty("MIRVELO_BENCH_DUMP"))
+        detail.CollectJahresEreignisse();
     sichere(QStringLiteral("jahr"), *detail.Uebersicht());
     // The same as the program writes it: with the progress window open.
     CreateProgressForm(nullptr);

@@ -1,10 +1,12 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTextBrowser>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -730,8 +732,16 @@ TEST_F(MainUebersichtTest, YearOverviewInPartsIsTheWholePage)
         return std::make_pair(teile, uebersicht()->document()->toHtml());
     };
 
+    const auto status = [&] {
+        QStringList texte;
+        for (const QLabel* l : m_programm.MainForm->statusBar()->findChildren<QLabel*>())
+            texte << l->text();
+        return texte;
+    };
     TKRDetail::SetJahresTeile(100000, 40);
     const auto [ganzInTeilen, ganz] = jahresuebersicht();
+    const QStringList ganzStatus = status();
+    ASSERT_TRUE(ganzStatus.contains(QStringLiteral(" Jahres-Ereignisübersicht:  43  Ereignisse")));
     EXPECT_FALSE(ganzInTeilen);
     ASSERT_TRUE(ganz.contains(QStringLiteral("NAME39")));
     ASSERT_TRUE(ganz.contains(QStringLiteral("eva0@example.org")));
@@ -745,6 +755,8 @@ TEST_F(MainUebersichtTest, YearOverviewInPartsIsTheWholePage)
     for (int i = 0; i < 1000 && detail.SeiteUnvollstaendig(); ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(uebersicht()->document()->toHtml(), ganz);
+    // The status bar counts every entry, not those of the first part.
+    EXPECT_EQ(status(), ganzStatus);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(ProgressF);
 

@@ -45,7 +45,7 @@ public:
     void SetMonatGridAlwaysShowSelection(bool on) override { alwaysShow = on; }
     bool ErrorLogged() const override { return errorLogged; }
     bool UebersichtSeiteAktiv() const override { return true; }
-    bool IsShown() const override { return false; }
+    bool IsShown() const override { return shown; }
     void SetUebersichtBereit(bool aufgaben, bool bereit, bool) override
     {
         (aufgaben ? aufgabenBereit : uebersichtBereit) = bereit;
@@ -60,6 +60,7 @@ public:
     QString g1, g2, g3, labelJahr, naechsterTitel, aufgabenTitel;
     QStringList jahre;
     bool alwaysShow = false, errorLogged = false, uebersichtBereit = true, aufgabenBereit = true, rot = false;
+    bool shown = false; // a year overview is then written in parts
 };
 
 // A data folder with an address table (and the appointment tables), the

@@ -241,6 +241,56 @@ TEST_F(UebersichtRenderTest, YearOverviewOfJubilees)
     EXPECT_FALSE(z.join(QString()).contains(QStringLiteral("NAMENS")));
 }
 
+TEST_F(UebersichtRenderTest, YearOverviewReadByRangesOfDaysKeepsTheOrderOfTheWholeList)
+{
+    // 2025 has no 29.02.: those birthdays share 28.02. with the others,
+    // ordered by the number as text (1 before 10 before 2); two date kinds
+    // meet on the same days.
+    const struct {
+        const char* name;
+        QDate datum;
+        int art;
+    } zeilen[] = {
+        {"Zeta", QDate(1980, 2, 29), 0},  {"Alpha", QDate(1970, 2, 28), 0}, {"Beta-Strich", QDate(1990, 3, 1), 0},
+        {"gamma", QDate(1991, 3, 1), 2},  {"Delta", QDate(1985, 2, 28), 2}, {"Erster", QDate(1960, 1, 1), 0},
+        {"Letzter", QDate(1961, 12, 31), 2}, {"Eta", QDate(1984, 2, 29), 2}, {"Theta", QDate(1975, 3, 2), 0},
+        {"Jota", QDate(1976, 2, 28), 0},  {"Kappa", QDate(1988, 2, 29), 0}, {"Lambda", QDate(1977, 3, 1), 2},
+    };
+    for (const auto& z : zeilen)
+        adresse(QString::fromLatin1(z.name), QStringLiteral("Eva"), QStringLiteral("Frau"), z.datum, z.art);
+    JahrestagSuche.UseFeld.fill(false);
+    JahrestagSuche.UseFeld[0] = JahrestagSuche.UseFeld[2] = true;
+    JahrestagSuche.UseMonat.fill(true);
+    JahrestagSucheJahr = 2025;
+    engine();
+    struct Zurueck {
+        ~Zurueck() { TKRDetail::SetJahresTeile(400, 40); }
+    } zurueck;
+    // Whole, and in parts of one entry (as the shown window writes it).
+    for (const auto& [tage, teile] : {std::pair{1, false}, std::pair{3, false}, std::pair{0, false},
+                                      std::pair{1, true}, std::pair{2, true}, std::pair{0, true}}) {
+        SCOPED_TRACE(testing::Message() << tage << (teile ? " in parts" : " whole"));
+        m_host.shown = teile;
+        TKRDetail::SetJahresTeile(teile ? 1 : 400, 0, tage);
+        m_detail->OpenJahresQueries();
+        m_detail->CreateEreignisJahresuebersicht();
+        EXPECT_EQ(m_detail->SeiteUnvollstaendig(), teile);
+        m_detail->SeiteVervollstaendigen();
+        EXPECT_EQ(m_detail->JahresAnzahl(), qsizetype(std::size(zeilen)));
+        const QString seite = m_detail->Uebersicht()->toPlainText();
+        // The whole list, read and sorted at once.
+        m_detail->CollectJahresEreignisse();
+        ASSERT_EQ(Listen.UebersichtListe.size(), qsizetype(std::size(zeilen)));
+        qsizetype ab = 0;
+        for (const QString& zeile : std::as_const(Listen.UebersichtListe)) {
+            const QString name = zeile.section(QLatin1Char(';'), 3, 3).section(QLatin1Char(','), 0, 0) + ',';
+            const qsizetype bei = seite.indexOf(name, ab);
+            ASSERT_GE(bei, 0) << name.toStdString() << " out of order";
+            ab = bei + 1;
+        }
+    }
+}
+
 TEST_F(UebersichtRenderTest, YearOverviewProgressEndsAtTheWholePage)
 {
     for (int tag = 1; tag <= 7; ++tag)
