@@ -149,8 +149,10 @@ void TKR1F::SetStatusBar()
             const bool treffer =
                 filter || (m_adressListe && (m_adressListe->VTSAktiv() || m_adressListe->SuchassistentAktiv()));
             SetAdressStatusPanels(m_statusPanels, h, *q, treffer, filter,
-                                  q->Modified() || (m_binding && m_binding->Modified()));
+                                  q->Modified() || (m_binding && m_binding->Modified()), m_statusKeys,
+                                  [this] { SetStatusBar(); });
         } else {
+            m_statusKeys.Reset();
             for (int i = 0; i < 5; ++i)
                 setzen(i, QString());
         }
