@@ -33,6 +33,8 @@
 #include "core/MainFormPlacement.h"
 #include "core/RegistrySettings.h"
 #include "mainwindow/AdressListe.h"
+#include "mainwindow/MainUebersicht.h"
+#include "overview/DaMoDetail.h"
 #include "core/StatusTexte.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DataBinding.h"
@@ -196,6 +198,11 @@ void TKR1F::PageControl1Change()
             bar->setTabTextColor(i, QColor());
         if (Optionen.HighlightedTab)
             bar->setTabTextColor(PageControl1->currentIndex(), QColor(0, 0, 128));
+        // The month view is built when its page is first shown.
+        const QWidget* seite = PageControl1->currentWidget();
+        if (seite && seite->objectName() == QLatin1String("TabDetail") && KRDetail
+            && KRDetail->MonatsEreignisseBereitstellen() && m_uebersichtSeite)
+            m_uebersichtSeite->SetDetailDatasets();
         if (isVisible()) {
             ResizeNavigator();
             SetStatusBar();
