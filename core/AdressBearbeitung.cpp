@@ -162,16 +162,24 @@ void SetAdressStatusPanel(QLabel* panel, const QString& text, int barHoehe, int 
     panel->show();
 }
 
-void SetAdressStatusPanels(std::span<QLabel* const> panels, int barHoehe, const db::DataSet& q, bool trefferliste,
-                           bool filter, bool geaendert)
+void SetAdressStatusPanels(std::span<QLabel* const> panels, int barHoehe, db::DataSet& q, bool trefferliste,
+                           bool filter, bool geaendert, db::Subscription& warten, const std::function<void()>& wieder)
 {
+    warten.Reset();
     for (size_t i = 0; i < std::min<size_t>(5, panels.size()); ++i) {
         panels[i]->clear();
         panels[i]->hide();
     }
     if (!q.Active() || panels.size() < 3)
         return;
-    SetAdressStatusPanel(panels[0], AdressenAnzahlText(q.RecordCount(), trefferliste), barHoehe);
+    if (q.KeysComplete()) {
+        SetAdressStatusPanel(panels[0], AdressenAnzahlText(q.RecordCount(), trefferliste), barHoehe);
+    } else if (wieder) {
+        warten = q.Subscribe([&q, wieder](const db::DataChange&) {
+            if (q.KeysComplete())
+                wieder();
+        });
+    }
     SetAdressStatusPanel(panels[1], DatenstatusText(q.State(), geaendert), barHoehe);
     SetAdressStatusPanel(panels[2], SuchfilterText(filter), barHoehe);
 }

@@ -52,9 +52,12 @@ void AdressFeldVerlassen(QWidget* control, TKRDB& modul, db::Query& q);
 // Panels 0 to 4 emptied, then 0 to 2 filled for the address list: count
 // (" Trefferliste:" in front when trefferliste), data state, filter. Each
 // filled panel is as wide as its text by the status bar's height; none
-// when the query is closed.
-void SetAdressStatusPanels(std::span<QLabel* const> panels, int barHoehe, const db::DataSet& q, bool trefferliste,
-                           bool filter, bool geaendert);
+// when the query is closed. While q's keys are still being read
+// (DataSet::SetKeysInBackground) the count stays empty, since counting
+// would read them all before the first screen: `warten` then holds a wait
+// that calls `wieder` (the window's status refresh) once they are complete.
+void SetAdressStatusPanels(std::span<QLabel* const> panels, int barHoehe, db::DataSet& q, bool trefferliste,
+                           bool filter, bool geaendert, db::Subscription& warten, const std::function<void()>& wieder);
 // One panel: the text, a width of at most StatusPanelBreite + extra (a
 // narrow window shrinks the panel), hidden when empty.
 void SetAdressStatusPanel(QLabel* panel, const QString& text, int barHoehe, int extra = 0);

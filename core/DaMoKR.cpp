@@ -198,10 +198,10 @@ TKRDB::TKRDB(IAddressHost* host, bool viewer)
     if (!viewer)
         KRDB = this;
     setupQMain();
+    // A list of a million addresses shows its first rows at once; the rest
+    // of its keys follow from the event loop.
+    QMain.SetKeysInBackground(true);
     if (!viewer) {
-        // A list of a million addresses shows its first rows at once; the
-        // rest of its keys follow from the event loop.
-        QMain.SetKeysInBackground(true);
         QPrint.SetKeysInBackground(true);
         QNamen.SetKeysInBackground(true);
     }

@@ -81,6 +81,7 @@ TKR1F::TKR1F(QWidget* parent)
 
 TKR1F::~TKR1F()
 {
+    m_statusKeys.Reset();
     ui::FensterAbbau(this);
     if (m_uebersichtSeite)
         m_uebersichtSeite->DetachDetail();

@@ -378,6 +378,7 @@ private:
     QSplitter* m_taskSplitter = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QLabel* m_statusPanels[6] = {};
+    db::Subscription m_statusKeys; // the count waits for the list's keys
     QMenu* PMPostAdresse = nullptr;
     QMenu* PMSuchen = nullptr;   // drop-down of the search button
     QMenu* PMRegDB = nullptr;    // drop-down of the registered-databases button

@@ -34,6 +34,8 @@
 #include "core/MainFormPlacement.h"
 #include "core/RegistrySettings.h"
 #include "mainwindow/AdressListe.h"
+#include "mainwindow/MainUebersicht.h"
+#include "overview/DaMoDetail.h"
 #include "core/StatusTexte.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DataBinding.h"
@@ -150,8 +152,10 @@ void TKR1F::SetStatusBar()
             const bool treffer =
                 filter || (m_adressListe && (m_adressListe->VTSAktiv() || m_adressListe->SuchassistentAktiv()));
             SetAdressStatusPanels(m_statusPanels, h, *q, treffer, filter,
-                                  q->Modified() || (m_binding && m_binding->Modified()));
+                                  q->Modified() || (m_binding && m_binding->Modified()), m_statusKeys,
+                                  [this] { SetStatusBar(); });
         } else {
+            m_statusKeys.Reset();
             for (int i = 0; i < 5; ++i)
                 setzen(i, QString());
         }
@@ -196,6 +200,11 @@ void TKR1F::PageControl1Change()
             bar->setTabTextColor(i, QColor());
         if (Optionen.HighlightedTab)
             bar->setTabTextColor(PageControl1->currentIndex(), QColor(0, 0, 128));
+        // The month view is built when its page is first shown.
+        const QWidget* seite = PageControl1->currentWidget();
+        if (seite && seite->objectName() == QLatin1String("TabDetail") && KRDetail
+            && KRDetail->MonatsEreignisseBereitstellen() && m_uebersichtSeite)
+            m_uebersichtSeite->SetDetailDatasets();
         if (isVisible()) {
             ResizeNavigator();
             SetStatusBar();

@@ -339,7 +339,7 @@ void TKRDetail::DataModuleCreate()
     // overview stays empty, the log says why, and the program goes on.
     try {
         BuildEreignisVorschau();
-        BuildMonatsEreignisse();
+        m_monatFaellig = true;
     } catch (const std::exception& e) {
         CloseEreignisViews();
         const QString grund = QString::fromLocal8Bit(e.what());
@@ -535,8 +535,25 @@ QString monatsBereich(const QString& index)
 
 } // namespace
 
+bool TKRDetail::MonatsEreignisseBereitstellen()
+{
+    if (!m_monatFaellig)
+        return false;
+    try {
+        BuildMonatsEreignisse();
+    } catch (const std::exception& e) {
+        m_monatFaellig = false;
+        AddProtokollEntry(QStringLiteral("Funktion DaMoDetail.BuildMonatsEreignisse: Die Monatsansicht konnte nicht "
+                                         "erstellt werden: ")
+                              + QString::fromLocal8Bit(e.what()),
+                          true);
+    }
+    return true;
+}
+
 void TKRDetail::BuildMonatsEreignisse()
 {
+    m_monatFaellig = false;
     for (int art = 0; art < kDatumsArten; ++art) {
         const bool nt = art == 1;
         const QString feld = nt ? QStringLiteral("namenstag") : datumsFeld(art);

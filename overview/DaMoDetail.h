@@ -78,6 +78,11 @@ public:
     void SetDetailLabels();
     void BuildEreignisVorschau();
     void BuildMonatsEreignisse();
+    // The month view feeds only the detail page: the engine's creation
+    // leaves it to be built when that page is first shown (it reads every
+    // row of the month). Builds it where it is still due; true when it did.
+    bool MonatsEreignisseBereitstellen();
+    bool MonatsEreignisseFaellig() const { return m_monatFaellig; }
     void GotoTodayInDetailMonth();
     // The year queries (J) of the kinds whose flag is set, for
     // JahrestagSucheJahr. Their statements are set, not run: the year
@@ -239,6 +244,7 @@ private:
     std::unique_ptr<QTextDocument> m_aufgaben;
     int m_modus = 0;
     bool m_baut = false;
+    bool m_monatFaellig = false;
 };
 
 extern QPointer<TKRDetail> KRDetail;

@@ -211,6 +211,7 @@ TAdressViewerF::TAdressViewerF(QWidget* parent, TKRDB_AV& modul)
 
 TAdressViewerF::~TAdressViewerF()
 {
+    m_statusKeys.Reset();
     ui::FensterAbbau(this);
     m_modul.SetHost(nullptr);
     AdressViewerVerwaltung.Aktiv = false;
@@ -886,7 +887,8 @@ void TAdressViewerF::SetStatusBar()
         db::Query& q = Q();
         const bool filter = q.Active() && q.Filtered();
         SetAdressStatusPanels(m_status, m_status[0]->parentWidget()->height(), q, filter, filter,
-                              q.Modified() || (m_binding && m_binding->Modified()));
+                              q.Modified() || (m_binding && m_binding->Modified()), m_statusKeys,
+                              [this] { SetStatusBar(); });
     });
 }
 

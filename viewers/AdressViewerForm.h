@@ -156,6 +156,7 @@ private:
     ui::DataSetModel* m_listModel = nullptr;
     QTableView* DBGrid1 = nullptr;
     std::array<QLabel*, 6> m_status{};
+    db::Subscription m_statusKeys; // the count waits for the list's keys
     QWidget* Panel17 = nullptr; // navigator, sized once at show
     std::array<QString, 2> m_email{};    // Email, Email2 of the current record
     std::array<QString, 2> m_internet{}; // Internet, Internet2

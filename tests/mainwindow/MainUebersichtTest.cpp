@@ -271,6 +271,10 @@ TEST_F(MainUebersichtTest, DetailPage)
 {
     ordner();
     TKR1F& w = starten();
+    // The month view is read when its page first shows.
+    EXPECT_TRUE(KRDetail->MonatsEreignisseFaellig());
+    control<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    EXPECT_FALSE(KRDetail->MonatsEreignisseFaellig());
     EXPECT_EQ(control<QLabel>("GALabel1")->text(), QStringLiteral("1 Jahrestag"));
     EXPECT_EQ(control<QLabel>("GALabel2")->text(), QStringLiteral("1 Jahrestag"));
     EXPECT_EQ(control<QLabel>("GALabel3")->text(), QStringLiteral("2 Jahrestage"));

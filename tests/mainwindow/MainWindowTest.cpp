@@ -491,3 +491,27 @@ TEST_F(MainWindowTest, ModuleWindowClosedForABackupRunsTheBackupAfterIt)
         EXPECT_EQ(backups, vorher + 1);
     }
 }
+
+// A list longer than the keys read before the first screen: the data page's
+// count shows once the rest of the keys has arrived, with the same text;
+// the status bar does not read them at once.
+TEST_F(MainWindowTest, DataPageCountFollowsTheRestOfTheKeys)
+{
+    QList<QStringList> adressen;
+    for (int i = 1; i <= 700; ++i)
+        adressen << QStringList{QStringLiteral("Name %1").arg(i)};
+    datenordner(adressen);
+    TKR1F& w = starten();
+    w.ShowDataPage();
+    EXPECT_EQ(w.StatusText(0), QStringLiteral(" 700  Adressen"));
+    // The list read anew (as after a change elsewhere) leaves the rest of
+    // its keys to the event loop again.
+    KRDB->OpenQMain();
+    w.SetStatusBar();
+    EXPECT_FALSE(qmain().KeysComplete());
+    EXPECT_EQ(w.StatusText(0), QString());
+    EXPECT_EQ(w.StatusText(1), QStringLiteral(" Datenstatus: Lesen"));
+    for (int i = 0; i < 10 && !qmain().KeysComplete(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(w.StatusText(0), QStringLiteral(" 700  Adressen"));
+}

@@ -27,6 +27,10 @@ TEST_F(DaMoDetailTest, TodayPreviewAndMonthFields)
     adresse("Leer", "Ohne", "Herr", QDate());              // never listed
     adresse("Alt", "Otto", "Herr", QDate(1990, 3, 1));     // only in the month
     engine();
+    // The month view is left for its page.
+    EXPECT_FALSE(DetailQueries[0].M->Active());
+    EXPECT_TRUE(m_detail->MonatsEreignisseBereitstellen());
+    EXPECT_FALSE(m_detail->MonatsEreignisseBereitstellen());
     EXPECT_EQ(felder(*DetailQueries[0].H), QStringList{"Heute|44.|44 Jahre|Sonntag|(Mo)"});
     EXPECT_EQ(felder(*DetailQueries[0].V), QStringList{"2 Tage|41.|40 Jahre|Dienstag|(Sa)"});
     EXPECT_EQ(felder(*DetailQueries[0].M),
@@ -107,6 +111,7 @@ TEST_F(DaMoDetailTest, CountersHoldMoreThanSixteenBits)
     for (int i = 0; i < 16; ++i)
         q.ExecSQL();
     engine();
+    m_detail->MonatsEreignisseBereitstellen();
     EXPECT_EQ(DetailAnzahl[0][0], 65536);
     EXPECT_EQ(DetailAnzahl[0][2], 65536);
     EXPECT_EQ(KRStart.AnzahlHeute, 65536);

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "core/AdressEditor.h"
@@ -581,4 +583,85 @@ TEST_F(AdressViewerFormTest, ClicksThatStartEditing)
         d.reject();
     });
     EXPECT_TRUE(OpenAdressViewer(nullptr));
+}
+
+// A list longer than the keys read before the first screen: the count in
+// the status bar shows once the rest has arrived, and every command run
+// while keys are still missing ends as it does with every key read at
+// opening (the list is opened anew before each, as deleting does).
+TEST_F(AdressViewerFormTest, CommandsBeforeTheRestOfTheKeysActAsWithEveryKeyRead)
+{
+    // One folder for each run: the deletion changes the table.
+    const auto fuellen = [&](const QString& name) {
+        const QString ordner = m_roots.path(name);
+        QDir().mkpath(ordner);
+        db::Query q;
+        EXPECT_TRUE(CreateTabelle(q, ordner, TTabelle::Adressen));
+        auto db = db::Database::ForFolder(ordner);
+        db::Transaction t(db);
+        for (int i = 1; i <= 1300; ++i)
+            db->ExecSQL(QStringLiteral("INSERT INTO krdaten.db (Nachname) VALUES (:n)"),
+                        {{QStringLiteral("n"), QStringLiteral("Name %1").arg(i)}});
+        t.Commit();
+        return ordner;
+    };
+    const auto zustand = [](TAdressViewerF& f) {
+        return QStringLiteral("%1 %2/%3 [%4]")
+            .arg(f.Q().FieldByName(QStringLiteral("Nr")).AsInteger())
+            .arg(f.Q().RecNo())
+            .arg(f.Q().RecordCount())
+            .arg(f.findChild<QLabel*>(QStringLiteral("StatusPanel0"))->text());
+    };
+    const struct {
+        const char* name;
+        std::function<void(TAdressViewerF&)> befehl;
+    } befehle[] = {
+        {"nothing", [](TAdressViewerF&) {}},
+        {"last", [](TAdressViewerF& f) { f.Q().Last(); }},
+        {"move past the first keys", [](TAdressViewerF& f) { f.Q().MoveBy(900); }},
+        {"locate", [](TAdressViewerF& f) { f.Q().Locate(QStringLiteral("nr"), 1200); }},
+        {"filter",
+         [](TAdressViewerF& f) { f.SetFilter(QStringLiteral("Name 12"), QStringLiteral("Nachname")); }},
+        {"delete",
+         [&](TAdressViewerF& f) {
+             f.Q().SetRecNo(700);
+             m_dialogs->answer(ui::mrYes);
+             f.miDeleteClick();
+         }},
+    };
+    std::map<bool, QStringList> ergebnisse;
+    for (const bool hintergrund : {false, true}) {
+        SCOPED_TRACE(hintergrund);
+        AdressViewerVerwaltung.DBPfad = fuellen(hintergrund ? QStringLiteral("lang-b") : QStringLiteral("lang-a"));
+        TKRDB_AV modul;
+        modul.QMain.SetKeysInBackground(hintergrund);
+        modul.QMain.SetDatabaseName(AdressViewerVerwaltung.DBPfad);
+        modul.QMain.SQL().SetLines({QStringLiteral("SELECT * FROM krdaten.db"), QStringLiteral("WHERE"),
+                                    QStringLiteral("(nr >= 1)"), QStringLiteral("ORDER BY nr")});
+        modul.QMain.Open();
+        TAdressViewerF f(nullptr, modul);
+        for (const auto& b : befehle) {
+            SCOPED_TRACE(b.name);
+            f.RemoveFilter();
+            modul.OpenQMain();
+            if (!f.isVisible())
+                f.show();
+            f.SetRecordControls();
+            QLabel* anzahl = f.findChild<QLabel*>(QStringLiteral("StatusPanel0"));
+            EXPECT_EQ(modul.QMain.KeysComplete(), !hintergrund);
+            EXPECT_EQ(anzahl->text().isEmpty(), hintergrund);
+            b.befehl(f);
+            f.SetRecordControls();
+            for (int i = 0; i < 10 && !modul.QMain.KeysComplete(); ++i)
+                QCoreApplication::processEvents();
+            ergebnisse[hintergrund] << zustand(f);
+        }
+    }
+    EXPECT_EQ(ergebnisse[true], ergebnisse[false]);
+    EXPECT_EQ(ergebnisse[false],
+              (QStringList{QStringLiteral("1 1/1300 [ 1300  Adressen]"), QStringLiteral("1300 1300/1300 [ 1300  Adressen]"),
+                           QStringLiteral("901 901/1300 [ 1300  Adressen]"),
+                           QStringLiteral("1200 1200/1300 [ 1300  Adressen]"),
+                           QStringLiteral("12 1/111 [ Trefferliste: 111  Adressen]"),
+                           QStringLiteral("701 700/1299 [ 1299  Adressen]")}));
 }
