@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@
 #include <QTextDocument>
 #include <QAbstractTextDocumentLayout>
 #include <QTextStream>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -248,6 +250,13 @@ void fenster(const QString& daten, int n)
               .arg(text->document()->blockCount())
               .arg(seiten)
           + ganz.lap());
+    // What the shown page costs while the user reads it.
+    {
+        QEventLoop ruhe;
+        QTimer::singleShot(1000, &ruhe, &QEventLoop::quit);
+        ruhe.exec();
+    }
+    zeile(QStringLiteral("  then one second with the whole page shown and the window idle: ") + ganz.lap());
     sichere(QStringLiteral("fenster"), *text->document());
     programm.MainForm->close();
     programm = TProgramm();
