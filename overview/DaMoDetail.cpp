@@ -807,6 +807,83 @@ void TKRDetail::CollectJahresEreignisse()
 
 namespace {
 
+// The date of the year view's date column, as SelectRow::AsDate gives it:
+// the stored form "yyyy-MM-dd" read from its digits, any other through the
+// general conversion.
+QDate jahresDatum(const db::SelectRow& r, int spalte)
+{
+    QByteArrayView text;
+    qint64 zahl = 0;
+    const db::SelectRow::RawType art = r.Raw(spalte, text, zahl);
+    if (art == db::SelectRow::RawType::Null)
+        return {};
+    if (art == db::SelectRow::RawType::Text && text.size() == 10 && text[4] == '-' && text[7] == '-') {
+        int teile[3] = {0, 0, 0};
+        bool ziffern = true;
+        for (qsizetype i = 0, teil = 0; i < 10 && ziffern; ++i) {
+            if (i == 4 || i == 7) {
+                ++teil;
+                continue;
+            }
+            const char c = text[i];
+            ziffern = c >= '0' && c <= '9';
+            teile[teil] = teile[teil] * 10 + (c - '0');
+        }
+        if (ziffern) {
+            const QDate d(teile[0], teile[1], teile[2]);
+            if (d.isValid())
+                return d;
+        }
+    }
+    return r.AsDate(spalte);
+}
+
+// QString::number(n) appended.
+void zahlAnfuegen(QString& z, qint64 n)
+{
+    char ziffern[24];
+    int i = sizeof ziffern;
+    const bool negativ = n < 0;
+    quint64 u = negativ ? 0 - quint64(n) : quint64(n);
+    do {
+        ziffern[--i] = char('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (negativ)
+        ziffern[--i] = '-';
+    z += QLatin1StringView(ziffern + i, qsizetype(sizeof ziffern) - i);
+}
+
+// AddFeld(z, r.AsString(spalte)) without the text in between where the
+// value allows: none, ASCII text (it holds no « ») and whole numbers.
+void feldAnfuegen(QString& z, const db::SelectRow& r, int spalte)
+{
+    QByteArrayView text;
+    qint64 zahl = 0;
+    switch (r.Raw(spalte, text, zahl)) {
+    case db::SelectRow::RawType::Null:
+        z += QLatin1Char(';');
+        return;
+    case db::SelectRow::RawType::Integer:
+        zahlAnfuegen(z, zahl);
+        z += QLatin1Char(';');
+        return;
+    case db::SelectRow::RawType::Text: {
+        bool ascii = true;
+        for (const char c : text)
+            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        if (!ascii)
+            break;
+        z += QLatin1StringView(text.data(), text.size());
+        z += QLatin1Char(';');
+        return;
+    }
+    case db::SelectRow::RawType::Other:
+        break;
+    }
+    AddFeld(z, r.AsString(spalte));
+}
+
 const QRegularExpression& orderByZeile()
 {
     static const QRegularExpression orderBy(QStringLiteral("^\\s*ORDER\\s+BY\\s+(\\w+)"),
@@ -915,13 +992,15 @@ void TKRDetail::JahresZeilen(const QString& ordner, const QStringList& sql, int 
                 spalte[i] = finde(QLatin1StringView(kZeilenFelder[i]));
         }
         // Dates on or before 28.03.1845 count as none, as in the view.
-        QDate d = r.IsNull(datum) ? QDate() : r.AsDate(datum);
+        QDate d = jahresDatum(r, datum);
         if (d.isValid() && DateToSerial(d) <= -20000)
             d = QDate();
         if (!d.isValid())
             return;
+        int jahr = 0, monat = 0, tag = 0;
+        d.getDate(&jahr, &monat, &tag);
         // Day in the year and weekday depend on day and month alone.
-        TagDesJahres& t = tage[d.month() - 1][d.day() - 1];
+        TagDesJahres& t = tage[monat - 1][tag - 1];
         if (!t.bekannt) {
             t.tag = GetJahresuebersichtDays(d);
             t.wochentag = GetJahresuebersichtWochentag(d);
@@ -935,30 +1014,30 @@ void TKRDetail::JahresZeilen(const QString& ordner, const QStringList& sql, int 
         for (std::size_t i = 0; i < kZeilenFelder.size(); ++i) {
             if (i == kFeldGeburtstag) {
                 // As the view's date field shows it ("dd.MM.yyyy"; name days "dd.mm").
-                if (!namenstag && (d.year() < 1000 || d.year() > 9999)) {
+                if (!namenstag && (jahr < 1000 || jahr > 9999)) {
                     z += d.toString(QStringLiteral("dd.MM.yyyy"));
                 } else if (!namenstag || FieldEventsActive) {
                     // DateToStrDE, its digits written straight into the line.
-                    const auto zwei = [&](int n) {
-                        z += QLatin1Char(char('0' + n / 10));
-                        z += QLatin1Char(char('0' + n % 10));
-                    };
-                    zwei(d.day());
-                    z += QLatin1Char('.');
-                    zwei(d.month());
-                    if (!namenstag) {
-                        z += QLatin1Char('.');
-                        zwei(d.year() / 100);
-                        zwei(d.year() % 100);
-                    }
+                    const char text[] = {char('0' + tag / 10),  char('0' + tag % 10),  '.',
+                                         char('0' + monat / 10), char('0' + monat % 10), '.',
+                                         char('0' + jahr / 1000), char('0' + jahr / 100 % 10),
+                                         char('0' + jahr / 10 % 10), char('0' + jahr % 10)};
+                    z += QLatin1StringView(text, namenstag ? 5 : 10);
                 }
                 z += QLatin1Char(';');
             } else if (i == kFeldJahrestag) {
-                AddFeld(z, jahresJahrestag(d, namenstag));
+                // jahresJahrestag: the number and its point ("40."; none for name days).
+                if (!namenstag) {
+                    zahlAnfuegen(z, GetJahresuebersichtJahrestagNummer(d));
+                    z += QLatin1Char('.');
+                }
+                z += QLatin1Char(';');
             } else if (i == kFeldWochentag) {
                 AddFeld(z, t.wochentag);
+            } else if (spalte[i] < 0) {
+                z += QLatin1Char(';');
             } else {
-                AddFeld(z, spalte[i] >= 0 ? r.AsString(spalte[i]) : QString());
+                feldAnfuegen(z, r, spalte[i]);
             }
         }
         AddFeld(z, QStringLiteral("0"));

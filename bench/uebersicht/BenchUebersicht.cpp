@@ -11,6 +11,8 @@
 //   bench_uebersicht 100000 50000     further databases of 50,000 addresses
 //   bench_uebersicht 100000 0 start   the start page only, three times
 //   bench_uebersicht 100000 0 fenster the year overview in the window only
+//   bench_uebersicht 100000 0 jahr    the year overview only, three times, and
+//                                     its lines read whole without the page
 // Each step prints wall and cpu time and the peak of the anonymous memory
 // (RssAnon) beside its target. Prints figures only; never fails on a time.
 // MIRVELO_BENCH_DATEN names a folder that keeps the filled address tables
@@ -86,11 +88,45 @@ bool gross(int n)
     return n > 200000;
 }
 
-// The engine on n addresses in the folder daten; weitere: addresses of
-// each further database (none above 200,000 addresses); nurStart: the
-// start page alone, three times (for comparing two builds).
-void engine(const QString& daten, int n, int weitere, bool nurStart)
+// What a run measures: everything, or one step three times (for
+// comparing two builds).
+enum class Schritte { Alle, Start, Jahr, Fenster };
+
+// The birthday year overview of 2024, as the year-search dialog sets it
+// up; zeilenMessen: its lines also read whole and sorted, timed on their
+// own (they are read for the dump in any case).
+void jahresuebersicht(TKRDetail& detail, int n, bool zeilenMessen)
 {
+    JahrestagSuche.UseFeld[0] = true;
+    JahrestagSuche.UseMonat.fill(true);
+    JahrestagSucheJahr = 2024;
+    Messung m;
+    detail.OpenJahresQueries();
+    detail.CreateEreignisJahresuebersicht();
+    const qsizetype jahr = detail.JahresAnzahl();
+    zeile(QStringLiteral("birthday year overview (%1 entries, %2 lines of text): ")
+              .arg(jahr)
+              .arg(detail.Uebersicht()->blockCount())
+          + m.lap(gross(n) ? 2000 : 200, gross(n) ? 400 : 0));
+    if (jahr < n * 9 / 10)
+        throw std::runtime_error("the year overview misses birthdays");
+    // The page keeps no list of its lines: for the dump they are read
+    // whole, as before, after the measurement.
+    if (zeilenMessen || !qEnvironmentVariableIsEmpty("MIRVELO_BENCH_DUMP")) {
+        m.restart();
+        detail.CollectJahresEreignisse();
+        zeile(QStringLiteral("  its lines alone, read whole and sorted (%1): ").arg(Listen.UebersichtListe.size())
+              + m.lap());
+        if (Listen.UebersichtListe.size() != jahr)
+            throw std::runtime_error("the lines read whole differ in number from the page's entries");
+    }
+}
+
+// The engine on n addresses in the folder daten; weitere: addresses of
+// each further database (none above 200,000 addresses).
+void engine(const QString& daten, int n, int weitere, Schritte schritte)
+{
+    const bool nurStart = schritte == Schritte::Start;
     ResetGlobals();
     DBPath = daten;
     win::SetFakeNow(QDateTime(QDate(2024, 3, 10), QTime(12, 0)));
@@ -117,6 +153,13 @@ void engine(const QString& daten, int n, int weitere, bool nurStart)
     TKRTermin termin;
     TKRDetail detail;
     zeile(QStringLiteral("engine created (R, H, V and M queries open): ") + m.lap());
+    if (schritte == Schritte::Jahr) {
+        for (int mal = 0; mal < 3; ++mal)
+            jahresuebersicht(detail, n, true);
+        sichere(QStringLiteral("jahr"), *detail.Uebersicht());
+        detail.CloseJahresQueries();
+        return;
+    }
     for (int mal = nurStart ? 3 : 1; mal > 0; --mal) {
         m.restart();
         // As the command of the overview page runs them.
@@ -143,23 +186,7 @@ void engine(const QString& daten, int n, int weitere, bool nurStart)
     detail.BuildMonatsEreignisse();
     zeile(QStringLiteral("detail month change (%1 birthdays): ").arg(DetailAnzahl[0][2]) + m.lap());
 
-    JahrestagSuche.UseFeld[0] = true;
-    JahrestagSuche.UseMonat.fill(true);
-    JahrestagSucheJahr = 2024;
-    m.restart();
-    detail.OpenJahresQueries();
-    detail.CreateEreignisJahresuebersicht();
-    const qsizetype jahr = detail.JahresAnzahl();
-    zeile(QStringLiteral("birthday year overview (%1 entries, %2 lines of text): ")
-              .arg(jahr)
-              .arg(detail.Uebersicht()->blockCount())
-          + m.lap(gross(n) ? 2000 : 200, gross(n) ? 400 : 0));
-    if (jahr < n * 9 / 10)
-        throw std::runtime_error("the year overview misses birthdays");
-    // The page keeps no list of its lines: for the dump they are read
-    // whole, as before, after the measurement.
-    if (!qEnvironmentVariableIsEmpty("MIRVELO_BENCH_DUMP"))
-        detail.CollectJahresEreignisse();
+    jahresuebersicht(detail, n, false);
     sichere(QStringLiteral("jahr"), *detail.Uebersicht());
     // The same as the program writes it: with the progress window open.
     CreateProgressForm(nullptr);
@@ -274,8 +301,11 @@ int main(int argc, char** argv)
     if (argc > 1)
         anzahlen = {QString::fromLocal8Bit(argv[1]).toInt()};
     const int weitere = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 100000;
-    const bool nurStart = argc > 3 && QString::fromLocal8Bit(argv[3]) == QLatin1String("start");
-    const bool nurFenster = argc > 3 && QString::fromLocal8Bit(argv[3]) == QLatin1String("fenster");
+    const QString schritt = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const Schritte schritte = schritt == QLatin1String("start")     ? Schritte::Start
+                              : schritt == QLatin1String("jahr")    ? Schritte::Jahr
+                              : schritt == QLatin1String("fenster") ? Schritte::Fenster
+                                                                    : Schritte::Alle;
     try {
         for (const int n : anzahlen) {
             zeile(QStringLiteral("== %1 addresses").arg(n));
@@ -283,9 +313,9 @@ int main(int argc, char** argv)
             QString daten;
             if (AdressenMitGeburtstagOrdner(dir.path(), n, daten))
                 zeile(QStringLiteral("%1 addresses written: ").arg(n) + m.lap());
-            if (!nurFenster)
-                engine(daten, n, gross(n) ? 0 : weitere, nurStart);
-            if ((!gross(n) || nurFenster) && !nurStart)
+            if (schritte != Schritte::Fenster)
+                engine(daten, n, gross(n) ? 0 : weitere, schritte);
+            if ((!gross(n) && schritte == Schritte::Alle) || schritte == Schritte::Fenster)
                 fenster(daten, n);
         }
     } catch (const std::exception& e) {

@@ -1238,6 +1238,25 @@ QString SelectRow::AsString(int column) const
 
 QDate SelectRow::AsDate(int column) const { return ValueAsDate(ColumnValue(m_stmt, column)); }
 
+SelectRow::RawType SelectRow::Raw(int column, QByteArrayView& text, qint64& integer) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_NULL:
+        return RawType::Null;
+    case SQLITE_INTEGER:
+        integer = sqlite3_column_int64(m_stmt, column);
+        return RawType::Integer;
+    case SQLITE_TEXT: {
+        // The text, then its length: the order SQLite recommends.
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+        text = QByteArrayView(data, sqlite3_column_bytes(m_stmt, column));
+        return RawType::Text;
+    }
+    default:
+        return RawType::Other;
+    }
+}
+
 void Database::AcquireExclusive(const QString& tableName)
 {
     const QString file = d->findFile(tableName);

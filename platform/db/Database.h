@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -29,6 +30,11 @@ public:
     bool IsNull(int column) const;
     QString AsString(int column) const; // as a text field
     QDate AsDate(int column) const;     // as a date field (invalid when none)
+    // The value as SQLite holds it, without converting it: its kind, and
+    // the text of a text value (UTF-8, valid until the next row) or the
+    // number of an integer value (the other is left as it is).
+    enum class RawType { Null, Integer, Text, Other };
+    RawType Raw(int column, QByteArrayView& text, qint64& integer) const;
 
 private:
     friend class Database;

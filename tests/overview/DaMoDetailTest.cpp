@@ -1,5 +1,12 @@
 #include "tests/overview/OverviewFixture.h"
 
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include "platform/db/Database.h"
+#include "platform/db/SqlFunctions.h"
+
 namespace {
 
 using DaMoDetailTest = OverviewTest;
@@ -191,3 +198,60 @@ TEST_F(DaMoDetailTest, YearLinesReadStraightEqualTheView)
     }
     FieldEventsActive = ereignisse;
 }
+
+namespace {
+
+// Stored values in forms the program does not write itself (another
+// program's rows): the year lines read straight still equal the view's.
+TEST_F(DaMoDetailTest, YearLinesReadStraightKeepOtherStoredForms)
+{
+    struct Fall {
+        const char* nachname;
+        QDate datum;       // sets the day index
+        const char* roh;   // SET clause written behind the program's back
+    };
+    const Fall faelle[] = {
+        {"Zeitstempel", QDate(1970, 3, 5), "Geburtstag = '1970-03-05 00:00:00'"},
+        {"Kurz", QDate(1971, 4, 6), "Geburtstag = '1971-4-6'"},
+        {"Deutsch", QDate(1972, 5, 7), "Geburtstag = '07.05.1972'"},
+        {"Ungueltig", QDate(1990, 2, 27), "Geburtstag = '1990-02-30'"},
+        {"Buchstabe", QDate(1990, 1, 1), "Geburtstag = 'x990-01-01'"},
+        {"Leerzeichen", QDate(1973, 6, 8), "Geburtstag = ' 1973-06-08'"},
+        {"Zahlen", QDate(1974, 7, 9), "PLZ = 50667, Email = -12, Firma = 1.5, Firma2 = X'414243'"},
+        {"Umlaut", QDate(1975, 8, 10), "Ort = 'Köln', Firma = '«Chef»'"},
+        {"Zukunft", QDate(2026, 9, 11), "Mobil = ''"},
+    };
+    for (const Fall& f : faelle)
+        adresse(QLatin1String(f.nachname), QStringLiteral("Vor"), QStringLiteral("Herr"), f.datum);
+    const QString datei = db::Database::ForFolder(DBPath)->TableFilePath(QStringLiteral("krdaten.db"));
+    sqlite3* roh = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &roh), SQLITE_OK);
+    db::RegisterSqlFunctions(roh); // the indexes and text index use them
+    for (const Fall& f : faelle) {
+        const QByteArray sql = QStringLiteral("UPDATE KRDaten SET %1 WHERE Nachname = '%2'")
+                                   .arg(QString::fromUtf8(f.roh), QLatin1String(f.nachname))
+                                   .toUtf8();
+        char* fehler = nullptr;
+        EXPECT_EQ(sqlite3_exec(roh, sql.constData(), nullptr, nullptr, &fehler), SQLITE_OK) << (fehler ? fehler : "");
+        sqlite3_free(fehler);
+        EXPECT_EQ(sqlite3_changes(roh), 1) << f.nachname;
+    }
+    sqlite3_close(roh);
+    engine();
+    JahrestagSuche.UseFeld.fill(true);
+    JahrestagSuche.UseMonat.fill(true);
+    JahrestagSucheJahr = 2024;
+    m_detail->OpenJahresQueries();
+    QStringList gelesen;
+    TKRDetail::JahresZeilen(m_detail->Abfrage(0, 4), 0, [&](const QString& z) { gelesen << z; });
+    SortiereAb(gelesen, 0);
+    const QStringList ansicht = jahresZeilenDerAnsicht(*m_detail, 0);
+    EXPECT_EQ(gelesen, ansicht);
+    // The forms read as dates are listed, the others not.
+    for (const char* name : {"Zeitstempel", "Kurz", "Deutsch", "Leerzeichen", "Zahlen", "Umlaut", "Zukunft"})
+        EXPECT_TRUE(gelesen.join(QLatin1Char('\n')).contains(QLatin1String(name), Qt::CaseInsensitive)) << name;
+    for (const char* name : {"Ungueltig", "Buchstabe"})
+        EXPECT_FALSE(gelesen.join(QLatin1Char('\n')).contains(QLatin1String(name), Qt::CaseInsensitive)) << name;
+}
+
+} // namespace
