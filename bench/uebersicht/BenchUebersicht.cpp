@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QScrollBar>
@@ -268,14 +269,23 @@ void fenster(const QString& daten, int n)
     // The rest: written (from the event loop) and laid out, as the view's
     // last line needs it.
     Messung ganz;
-    while (programm.DetailModul && (programm.DetailModul->SeiteUnvollstaendig() || programm.DetailModul->Baut()))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    // How long the window answers no input at worst: the longest pass of
+    // its event loop while the rest is written.
+    qint64 laengsterDurchlauf = 0;
+    QElapsedTimer durchlauf;
+    while (programm.DetailModul && (programm.DetailModul->SeiteUnvollstaendig() || programm.DetailModul->Baut())) {
+        durchlauf.start();
+        QCoreApplication::processEvents();
+        laengsterDurchlauf = std::max(laengsterDurchlauf, durchlauf.elapsed());
+    }
     const int seiten = text->document()->documentLayout()->pageCount();
     text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
     text->viewport()->repaint();
-    zeile(QStringLiteral("  then to the whole page written, laid out and its end painted (%1 lines of text, %2 pages): ")
+    zeile(QStringLiteral("  then to the whole page written, laid out and its end painted (%1 lines of text, %2 pages, "
+                         "longest event-loop pass %3 ms): ")
               .arg(text->document()->blockCount())
               .arg(seiten)
+              .arg(laengsterDurchlauf)
           + ganz.lap());
     // What the shown page costs while the user reads it.
     {
