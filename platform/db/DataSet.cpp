@@ -2078,4 +2078,45 @@ void DataSet::ReadRows(const std::function<void()>& row)
     First();
 }
 
+bool DataSet::ReadStoredRows(const std::function<void(const SelectRow*)>& row)
+{
+    checkBrowseMode();
+    ReadRemainingKeys();
+    Cursor* const cursor = m_cursor.get();
+    if (!cursor->lazy())
+        return false;
+    const int n = static_cast<int>(cursor->keys.size());
+    const auto unchanged = [&] {
+        if (m_state != DataSetState::Browse || m_cursor.get() != cursor || static_cast<int>(cursor->keys.size()) != n)
+            stateError(QStringLiteral("Die Datenmenge wurde während des Lesens ihrer Datensätze geändert."));
+    };
+    std::vector<qint64> byKey;
+    std::vector<char> found;
+    for (int from = 0; from < n; from += kWalkRows) {
+        const int count = std::min(kWalkRows, n - from);
+        const qint64* keys = cursor->keys.data() + from;
+        byKey.assign(keys, keys + count);
+        std::sort(byKey.begin(), byKey.end());
+        found.assign(static_cast<size_t>(count), 0);
+        cursor->eachPageRow(keys, count, [&](sqlite3_stmt* stmt, int, qint64 key) {
+            const auto at = std::lower_bound(byKey.begin(), byKey.end(), key);
+            if (at == byKey.end() || *at != key)
+                return;
+            found[static_cast<size_t>(at - byKey.begin())] = 1;
+            const SelectRow r(stmt);
+            row(&r);
+        });
+        unchanged();
+        // Keys whose rows are gone.
+        for (int i = 0; i < count; ++i) {
+            const auto at = std::lower_bound(byKey.begin(), byKey.end(), keys[i]);
+            if (!found[static_cast<size_t>(at - byKey.begin())]) {
+                row(nullptr);
+                unchanged();
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace db
