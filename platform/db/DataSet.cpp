@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 #include <limits>
+#include <memory>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -34,6 +36,10 @@ constexpr size_t kCacheRows = 4096;
 // Keys read first where the rest may follow later (SetKeysInBackground):
 // more than a screen of rows.
 constexpr int kHeadKeys = 512;
+// A text lookup sorted along an order index: the first keys of the index
+// checked for a head, and the fewest of them that must pass.
+constexpr int kHeadCandidates = 1024;
+constexpr size_t kHeadFewest = 64;
 // Key of the row of a pending insert.
 constexpr qint64 kPendingKey = std::numeric_limits<qint64>::min();
 
@@ -519,7 +525,8 @@ struct Cursor {
     {
         const QString head = headSql();
         if (head.isEmpty()) {
-            load();
+            if (!loadLookupHead())
+                load();
             return;
         }
         const sql::SelectPlan& plan = st.select;
@@ -534,6 +541,86 @@ struct Cursor {
         cache.clear();
         eachRow(head, [&](sqlite3_stmt* stmt) { keys.push_back(sqlite3_column_int64(stmt, 0)); });
         complete = static_cast<int>(keys.size()) < kHeadKeys;
+    }
+
+    // A text lookup sorted along an order index: the whole result needs the
+    // lookup and a walk of the index (or every row found read for its sort
+    // values). The first keys of the index that meet the condition are the
+    // first keys of the result; where enough of them pass they are read
+    // now, else the whole (false). A table shorter than the keys asked for
+    // is complete so.
+    bool loadLookupHead()
+    {
+        const sql::SelectPlan& plan = st.select;
+        if (!lazy() || !filterSql.isEmpty() || !plan.lookupJoin || plan.KeysOrdered())
+            return false;
+        const sql::SelectPlan::IndexHead head = plan.IndexHeadSql();
+        if (head.Empty())
+            return false;
+        const QString keptAs = plan.KeysSql(filterSql) + QStringLiteral(" ORDER BY ") + plan.orderBy;
+        if (impl->cachedKeys(keptAs, params, impl->keyStamp(source())))
+            return false;
+        // The first keys of the index.
+        std::vector<qint64> candidates;
+        candidates.reserve(kHeadCandidates);
+        bool whole = true;
+        const auto take = [&](sqlite3_stmt* stmt) {
+            if (static_cast<int>(candidates.size()) >= kHeadCandidates) {
+                whole = false;
+                return false;
+            }
+            candidates.push_back(sqlite3_column_int64(stmt, 0));
+            return true;
+        };
+        if (!head.ascending.isEmpty()) {
+            eachRowWhile(head.ascending, take);
+        } else {
+            // The runs of equal values from the highest, each by key.
+            using ValuePtr = std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)>;
+            ValuePtr value(nullptr, sqlite3_value_free);
+            const auto read = [&](sqlite3_stmt* stmt) {
+                value.reset(sqlite3_value_dup(sqlite3_column_value(stmt, 0)));
+                if (!value)
+                    throw std::bad_alloc();
+                return false;
+            };
+            eachRowWhile(head.highest, read);
+            while (value && whole) {
+                eachRowWhile(head.run, take, value.get());
+                if (!whole)
+                    break;
+                const ValuePtr current = std::move(value);
+                value = ValuePtr(nullptr, sqlite3_value_free);
+                eachRowWhile(head.below, read, current.get());
+            }
+            if (whole)
+                eachRowWhile(head.nullRun, take);
+        }
+        if (candidates.empty())
+            return false;
+        // Checked a quarter first: a rare text gives up early.
+        std::unordered_set<qint64> passed;
+        const auto check = [&](size_t from, size_t to) {
+            const std::vector<qint64> part(candidates.begin() + static_cast<std::ptrdiff_t>(from),
+                                           candidates.begin() + static_cast<std::ptrdiff_t>(to));
+            eachRow(plan.KeysAmongSql(part), [&](sqlite3_stmt* stmt) { passed.insert(sqlite3_column_int64(stmt, 0)); });
+        };
+        const size_t quarter = std::min(candidates.size(), static_cast<size_t>(kHeadCandidates / 4));
+        check(0, quarter);
+        if (!whole && passed.size() < kHeadFewest / 4)
+            return false;
+        if (quarter < candidates.size())
+            check(quarter, candidates.size());
+        if (!whole && passed.size() < kHeadFewest)
+            return false;
+        keys.clear();
+        rows.clear();
+        cache.clear();
+        for (qint64 k : candidates)
+            if (passed.count(k))
+                keys.push_back(k);
+        complete = whole;
+        return true;
     }
 
     // Runs the statement anew: keys (lazy) or all rows (materialised).
@@ -598,12 +685,28 @@ struct Cursor {
     template <typename Row>
     void eachRow(const QString& sql, Row&& row)
     {
+        eachRowWhile(sql, [&](sqlite3_stmt* stmt) {
+            row(stmt);
+            return true;
+        });
+    }
+
+    // The same as long as row returns true.
+    // A value given is bound to :mv_v.
+    template <typename Row>
+    void eachRowWhile(const QString& sql, Row&& row, const sqlite3_value* value = nullptr)
+    {
         sqlite3_stmt* stmt = impl->prepare(sql, original);
         try {
             impl->bindParams(stmt, st.params, params, original);
+            if (value)
+                sqlite3_bind_value(stmt, sqlite3_bind_parameter_index(stmt, ":mv_v"), value);
             int rc;
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-                row(stmt);
+                if (!row(stmt)) {
+                    rc = SQLITE_DONE;
+                    break;
+                }
             if (rc != SQLITE_DONE)
                 impl->fail(rc, original);
         } catch (...) {
