@@ -584,14 +584,17 @@ struct Cursor {
                     throw std::bad_alloc();
                 return false;
             };
+            const auto bindValue = [](const sqlite3_value* v) {
+                return [v](sqlite3_stmt* stmt) { sqlite3_bind_value(stmt, sqlite3_bind_parameter_index(stmt, ":mv_v"), v); };
+            };
             eachRowWhile(head.highest, read);
             while (value && whole) {
-                eachRowWhile(head.run, take, value.get());
+                eachRowWhile(head.run, take, bindValue(value.get()));
                 if (!whole)
                     break;
                 const ValuePtr current = std::move(value);
                 value = ValuePtr(nullptr, sqlite3_value_free);
-                eachRowWhile(head.below, read, current.get());
+                eachRowWhile(head.below, read, bindValue(current.get()));
             }
             if (whole)
                 eachRowWhile(head.nullRun, take);
@@ -691,16 +694,16 @@ struct Cursor {
         });
     }
 
-    // The same as long as row returns true.
-    // A value given is bound to :mv_v.
+    // The same as long as row returns true; bind gives the engine's own
+    // parameters (:mv_...) their values.
     template <typename Row>
-    void eachRowWhile(const QString& sql, Row&& row, const sqlite3_value* value = nullptr)
+    void eachRowWhile(const QString& sql, Row&& row, const std::function<void(sqlite3_stmt*)>& bind = {})
     {
         sqlite3_stmt* stmt = impl->prepare(sql, original);
         try {
             impl->bindParams(stmt, st.params, params, original);
-            if (value)
-                sqlite3_bind_value(stmt, sqlite3_bind_parameter_index(stmt, ":mv_v"), value);
+            if (bind)
+                bind(stmt);
             int rc;
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
                 if (!row(stmt)) {
@@ -724,7 +727,7 @@ struct Cursor {
     // index entries). False where it does not serve; keys are then unset.
     bool sortAlongIndex(const sql::SelectPlan& plan)
     {
-        const QString walk = plan.IndexOrderSql(true);
+        const QString walk = plan.IndexOrderSql(true, true);
         if (walk.isEmpty())
             return false;
         std::vector<qint64> found;
@@ -734,50 +737,50 @@ struct Cursor {
             return true;
         }
         const auto [low, high] = std::minmax_element(found.begin(), found.end());
-        const qint64 lowest = *low;
-        const quint64 span = static_cast<quint64>(*high) - static_cast<quint64>(lowest);
+        KeySet set;
+        set.lowest = *low;
+        set.span = static_cast<quint64>(*high) - static_cast<quint64>(set.lowest);
         qint64 tableKeys = 0;
         eachRow(QStringLiteral("SELECT max(%1.rowid) FROM %2").arg(sql::QuoteIdent(plan.sourceAlias), plan.from),
                 [&](sqlite3_stmt* stmt) { tableKeys = sqlite3_column_int64(stmt, 0); });
-        if (static_cast<qint64>(found.size()) * 10 < tableKeys || span / 16 > found.size())
+        if (static_cast<qint64>(found.size()) * 10 < tableKeys || set.span / 16 > found.size())
             return false;
-        std::vector<quint64> bits(static_cast<size_t>(span / 64 + 1), 0);
+        set.bits.assign(static_cast<size_t>(set.span / 64 + 1), 0);
         for (qint64 k : found) {
-            const quint64 at = static_cast<quint64>(k) - static_cast<quint64>(lowest);
-            bits[at / 64] |= quint64(1) << (at % 64);
+            const quint64 at = static_cast<quint64>(k) - static_cast<quint64>(set.lowest);
+            set.bits[at / 64] |= quint64(1) << (at % 64);
         }
         found = {};
-        readAlongIndex(walk, plan.sortTerms, [&](qint64 k) {
-            if (k < lowest || static_cast<quint64>(k) - static_cast<quint64>(lowest) > span)
-                return false;
-            const quint64 at = static_cast<quint64>(k) - static_cast<quint64>(lowest);
-            return (bits[at / 64] >> (at % 64) & 1) != 0;
+        // The walk checks the set before it reads a value.
+        readAlongIndex(walk, plan.sortTerms, [&](sqlite3_stmt* stmt) {
+            sqlite3_bind_pointer(stmt, sqlite3_bind_parameter_index(stmt, ":mv_set"), &set, kKeySetPointer, nullptr);
         });
         return true;
     }
 
-    // Every key of the table along an index in the order of the terms
-    // (those that keep passes): ascending as read (ties come by key);
-    // descending by taking the runs of equal values from the last to the
-    // first, each still by key.
+    // Every key of the statement along an index in the order of the terms:
+    // ascending as read (ties come by key); descending by taking the runs
+    // of equal values from the last to the first, each still by key.
     void readAlongIndex(const QString& sql, const std::vector<sql::SelectPlan::SortTerm>& terms,
-                        const std::function<bool(qint64)>& keep = {})
+                        const std::function<void(sqlite3_stmt*)>& bind = {})
     {
         const bool desc = terms[0].desc;
         std::vector<size_t> runs;
         std::vector<TermValue> previous(terms.size());
-        eachRow(sql, [&](sqlite3_stmt* stmt) {
-            if (keep && !keep(sqlite3_column_int64(stmt, 0)))
-                return;
-            if (desc) {
-                bool same = true;
-                for (size_t i = 0; i < terms.size(); ++i)
-                    same = previous[i].sameAs(stmt, static_cast<int>(i) + 1, terms[i].text) && same;
-                if (!same || runs.empty())
-                    runs.push_back(keys.size());
-            }
-            keys.push_back(sqlite3_column_int64(stmt, 0));
-        });
+        eachRowWhile(
+            sql,
+            [&](sqlite3_stmt* stmt) {
+                if (desc) {
+                    bool same = true;
+                    for (size_t i = 0; i < terms.size(); ++i)
+                        same = previous[i].sameAs(stmt, static_cast<int>(i) + 1, terms[i].text) && same;
+                    if (!same || runs.empty())
+                        runs.push_back(keys.size());
+                }
+                keys.push_back(sqlite3_column_int64(stmt, 0));
+                return true;
+            },
+            bind);
         if (!desc)
             return;
         std::vector<qint64> reversed;

@@ -2303,7 +2303,7 @@ static QString IndexOrderTerms(const SelectPlan& plan, bool withDirection, QStri
     return order.join(QLatin1String(", "));
 }
 
-QString SelectPlan::IndexOrderSql(bool wholeTable) const
+QString SelectPlan::IndexOrderSql(bool wholeTable, bool amongKeySet) const
 {
     if (!whereOnRowKey && !wholeTable)
         return {};
@@ -2314,9 +2314,13 @@ QString SelectPlan::IndexOrderSql(bool wholeTable) const
     QStringList terms;
     const QString order = IndexOrderTerms(*this, false, &terms);
     // The values only where the runs of equal ones are to be found (descending).
+    QString condition = where.isEmpty() || wholeTable ? QString() : QStringLiteral(" WHERE ") + where;
+    // The set checked before the values are read: a row left out costs no column.
+    if (amongKeySet)
+        condition = QStringLiteral(" WHERE mv_keyset(:mv_set, %1)").arg(key);
     return QStringLiteral("SELECT %1%2 FROM %3 INDEXED BY %4%5 ORDER BY %6, %1")
         .arg(key, sortTerms[0].desc ? QStringLiteral(", ") + terms.join(QLatin1String(", ")) : QString(), from,
-             QuoteIdent(index), where.isEmpty() || wholeTable ? QString() : QStringLiteral(" WHERE ") + where, order);
+             QuoteIdent(index), condition, order);
 }
 
 SelectPlan::IndexHead SelectPlan::IndexHeadSql() const

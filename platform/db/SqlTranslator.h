@@ -130,8 +130,9 @@ struct SelectPlan {
     // index serves (a condition on other columns than the row key, no such
     // index, indexes switched off).
     // wholeTable: every key of the table along the index, whatever the
-    // condition (the caller keeps those of its result).
-    QString IndexOrderSql(bool wholeTable = false) const;
+    // condition; amongKeySet: only those in the set bound to :mv_set (see
+    // mv_keyset).
+    QString IndexOrderSql(bool wholeTable = false, bool amongKeySet = false) const;
     // The index that keeps the rows in the order of the terms (all in one
     // direction), or empty.
     QString OrderIndex() const;
