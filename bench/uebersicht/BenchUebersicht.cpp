@@ -10,6 +10,7 @@
 //   bench_uebersicht 100000           the given count only
 //   bench_uebersicht 100000 50000     further databases of 50,000 addresses
 //   bench_uebersicht 100000 0 start   the start page only, three times
+//   bench_uebersicht 100000 0 fenster the year overview in the window only
 // Each step prints wall and cpu time and the peak of the anonymous memory
 // (RssAnon) beside its target. Prints figures only; never fails on a time.
 // MIRVELO_BENCH_DATEN names a folder that keeps the filled address tables
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -27,6 +29,7 @@
 #include <QTextDocument>
 #include <QAbstractTextDocumentLayout>
 #include <QTextStream>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -70,6 +73,9 @@ void sichere(const QString& name, const QTextDocument& doc)
     QFile html(ordner + QLatin1Char('/') + name + QStringLiteral(".html"));
     if (html.open(QIODevice::WriteOnly))
         html.write(doc.toHtml().toUtf8());
+    QFile text(ordner + QLatin1Char('/') + name + QStringLiteral(".plain.txt"));
+    if (text.open(QIODevice::WriteOnly))
+        text.write(doc.toPlainText().toUtf8());
     QFile zeilen(ordner + QLatin1Char('/') + name + QStringLiteral(".txt"));
     if (zeilen.open(QIODevice::WriteOnly))
         zeilen.write(Listen.UebersichtListe.join(QLatin1Char('\n')).toUtf8());
@@ -244,6 +250,14 @@ void fenster(const QString& daten, int n)
               .arg(text->document()->blockCount())
               .arg(seiten)
           + ganz.lap());
+    // What the shown page costs while the user reads it.
+    {
+        QEventLoop ruhe;
+        QTimer::singleShot(1000, &ruhe, &QEventLoop::quit);
+        ruhe.exec();
+    }
+    zeile(QStringLiteral("  then one second with the whole page shown and the window idle: ") + ganz.lap());
+    sichere(QStringLiteral("fenster"), *text->document());
     programm.MainForm->close();
     programm = TProgramm();
 }
@@ -261,6 +275,7 @@ int main(int argc, char** argv)
         anzahlen = {QString::fromLocal8Bit(argv[1]).toInt()};
     const int weitere = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 100000;
     const bool nurStart = argc > 3 && QString::fromLocal8Bit(argv[3]) == QLatin1String("start");
+    const bool nurFenster = argc > 3 && QString::fromLocal8Bit(argv[3]) == QLatin1String("fenster");
     try {
         for (const int n : anzahlen) {
             zeile(QStringLiteral("== %1 addresses").arg(n));
@@ -268,8 +283,9 @@ int main(int argc, char** argv)
             QString daten;
             if (AdressenMitGeburtstagOrdner(dir.path(), n, daten))
                 zeile(QStringLiteral("%1 addresses written: ").arg(n) + m.lap());
-            engine(daten, n, gross(n) ? 0 : weitere, nurStart);
-            if (!gross(n) && !nurStart)
+            if (!nurFenster)
+                engine(daten, n, gross(n) ? 0 : weitere, nurStart);
+            if ((!gross(n) || nurFenster) && !nurStart)
                 fenster(daten, n);
         }
     } catch (const std::exception& e) {

@@ -1,9 +1,11 @@
 #include "platform/db/DataSet.h"
+#include "platform/db/DataSetKeysHold.h"
 
 #include <QByteArrayView>
 #include <QCoreApplication>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -42,6 +44,16 @@ constexpr int kHeadCandidates = 1024;
 constexpr size_t kHeadFewest = 64;
 // Key of the row of a pending insert.
 constexpr qint64 kPendingKey = std::numeric_limits<qint64>::min();
+
+// Open holds (BackgroundKeysHold) and the reads of the rest of the keys
+// waiting for them; a read whose cursor is gone is dropped.
+int keysHolds = 0;
+
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>>& heldKeyReads()
+{
+    static std::vector<std::pair<QPointer<QObject>, std::function<void()>>> reads;
+    return reads;
+}
 
 [[noreturn]] void stateError(const QString& what) { throw DbError(DbError::Kind::State, what); }
 
@@ -1013,13 +1025,17 @@ void DataSet::Open()
         // The rest of the keys once the event loop runs (after the first
         // screen is painted); a call that needs them reads them at once.
         m_cursor->later = std::make_unique<QObject>();
-        QTimer::singleShot(0, m_cursor->later.get(), [this] {
+        std::function<void()> read = [this] {
             try {
                 ReadRemainingKeys();
             } catch (...) {
                 // Left for the next call that needs the keys, which reports it.
             }
-        });
+        };
+        if (keysHolds > 0)
+            heldKeyReads().push_back({m_cursor->later.get(), std::move(read)});
+        else
+            QTimer::singleShot(0, m_cursor->later.get(), std::move(read));
     }
     notify(DataChange::Kind::StateChanged);
     notify(DataChange::Kind::Reset);
@@ -1196,6 +1212,20 @@ void DataSet::calcFields(Buffer& buffer)
 }
 
 // ---------------------------------------------------------------- rows
+
+BackgroundKeysHold::BackgroundKeysHold() { ++keysHolds; }
+
+BackgroundKeysHold::~BackgroundKeysHold()
+{
+    if (--keysHolds > 0)
+        return;
+    auto reads = std::move(heldKeyReads());
+    heldKeyReads().clear();
+    for (auto& [later, read] : reads)
+        if (later)
+            QTimer::singleShot(0, later.get(), std::move(read));
+}
+
 
 void DataSet::SetKeysInBackground(bool on) { m_keysInBackground = on; }
 
