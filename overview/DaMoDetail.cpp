@@ -267,8 +267,9 @@ QString datumsAnzeige(const QDate& d, bool namenstag)
 }
 
 // The columns of a row read straight that an overview line takes, by
-// kZeilenFelder (-1 where missing); gives the date's column.
-int zeilenSpalten(const db::SelectRow& r, std::array<int, kZeilenFelder.size()>& spalte)
+// kZeilenFelder (-1 where missing); gives the date's column, and throws
+// fehler without one.
+int zeilenSpalten(const db::SelectRow& r, std::array<int, kZeilenFelder.size()>& spalte, const char* fehler)
 {
     const auto finde = [&](QLatin1StringView name) {
         for (int i = 0; i < r.ColumnCount(); ++i)
@@ -280,7 +281,7 @@ int zeilenSpalten(const db::SelectRow& r, std::array<int, kZeilenFelder.size()>&
         spalte[i] = finde(QLatin1StringView(kZeilenFelder[i]));
     const int datum = finde(QLatin1StringView("geburtstag"));
     if (datum < 0)
-        throw std::runtime_error("event view without its date column");
+        throw std::runtime_error(fehler);
     return datum;
 }
 
@@ -764,69 +765,6 @@ void TKRDetail::CollectEreignisse()
     BuildFeiertageZeitraum(false);
 }
 
-void TKRDetail::VorschauZeilen(db::Query& q, int art, int ansicht, const std::function<void(const QString&)>& zeile)
-{
-    if (!q.Active())
-        return;
-    const bool namenstag = art == 1;
-    const bool review = ansicht == R;
-    // The rows' stored values are read by key, as the walk over the rows
-    // reads them, but without making each row current: the calculated
-    // fields a line takes are worked out here from the date, as the view's
-    // handler does, and the lines are sorted afterwards, so the order of
-    // the rows does not count.
-    std::array<int, kZeilenFelder.size()> spalte{};
-    int datum = -1;
-    // What a line takes from its date, worked out once per date: many rows
-    // share one.
-    struct AusDatum {
-        QString kopf, datum, jahrestag, wochentag;
-    };
-    QHash<qint64, AusDatum> ausDatum;
-    QString z;
-    const bool gelesen = q.ReadStoredRows([&](const db::SelectRow* r) {
-        if (r && datum < 0)
-            datum = zeilenSpalten(*r, spalte);
-        // A row gone since the keys were read is an empty one.
-        const QDate wert = !r || r->IsNull(datum) ? QDate() : r->AsDate(datum);
-        const qint64 schluessel = wert.isValid() ? wert.toJulianDay() : std::numeric_limits<qint64>::min();
-        auto a = ausDatum.constFind(schluessel);
-        if (a == ausDatum.cend()) {
-            // Dates on or before 28.03.1845 count as none for the calculated
-            // fields; the date field still shows them.
-            const QDate d = wert.isValid() && DateToSerial(wert) > -20000 ? wert : QDate();
-            const Rechenwerte w = rechne(d, ansicht, namenstag, true);
-            const auto text = [&](RechenFeld f) { return w[f] ? w[f]->left(kRechenLaenge) : QString(); };
-            a = ausDatum.insert(schluessel, {EreignisKopf(TagAusNaechster(text(kNaechster), review, review), art),
-                                             datumsAnzeige(wert, namenstag), text(kJahrestag), text(kWochentag)});
-        }
-        z.resize(0);
-        z += a->kopf;
-        for (std::size_t i = 0; i < kZeilenFelder.size(); ++i) {
-            if (i == kFeldGeburtstag)
-                AddFeld(z, a->datum);
-            else if (i == kFeldJahrestag)
-                AddFeld(z, a->jahrestag);
-            else if (i == kFeldWochentag)
-                AddFeld(z, a->wochentag);
-            else
-                AddFeld(z, r && spalte[i] >= 0 ? r->AsString(spalte[i]) : QString());
-        }
-        AddFeld(z, QStringLiteral("0"));
-        zeile(QString(z.constData(), z.size()));
-    });
-    if (!gelesen) {
-        // A result held in memory: its rows walked.
-        const ZeilenSpalten s(q);
-        jedeZeile(q, [&] { zeile(adressZeile(s, art, TagAusNaechster(s.naechsterText(), review, review), 0)); });
-        return;
-    }
-    // As the walk over the rows ends: on the first row.
-    q.DisableControls();
-    q.First();
-    q.EnableControls();
-}
-
 void TKRDetail::CollectTermine(bool einzeln)
 {
     if (einzeln)
@@ -1089,19 +1027,8 @@ void TKRDetail::JahresZeilen(const QString& ordner, const QStringList& sql, int 
     };
     std::array<std::array<TagDesJahres, 31>, 12> tage;
     db::Database::ForFolder(ordner)->ReadSelect(sql.join(QLatin1Char('\n')), [&](const db::SelectRow& r) {
-        if (datum < 0) {
-            const auto finde = [&](QLatin1StringView name) {
-                for (int i = 0; i < r.ColumnCount(); ++i)
-                    if (r.ColumnName(i).compare(name, Qt::CaseInsensitive) == 0)
-                        return i;
-                return -1;
-            };
-            datum = finde(QLatin1StringView("geburtstag"));
-            if (datum < 0)
-                throw std::runtime_error("year view without its date column");
-            for (std::size_t i = 0; i < kZeilenFelder.size(); ++i)
-                spalte[i] = finde(QLatin1StringView(kZeilenFelder[i]));
-        }
+        if (datum < 0)
+            datum = zeilenSpalten(r, spalte, "year view without its date column");
         // Dates on or before 28.03.1845 count as none, as in the view.
         QDate d = jahresDatum(r, datum);
         if (d.isValid() && DateToSerial(d) <= -20000)
@@ -1154,6 +1081,71 @@ void TKRDetail::JahresZeilen(const QString& ordner, const QStringList& sql, int 
         AddFeld(z, QStringLiteral("0"));
         zeile(QString(z.constData(), z.size()));
     });
+}
+
+void TKRDetail::VorschauZeilen(db::Query& q, int art, int ansicht, const std::function<void(const QString&)>& zeile)
+{
+    if (!q.Active())
+        return;
+    const bool namenstag = art == 1;
+    const bool review = ansicht == R;
+    // The rows' stored values are read by key, as the walk over the rows
+    // reads them, but without making each row current: the calculated
+    // fields a line takes are worked out here from the date, as the view's
+    // handler does, and the lines are sorted afterwards, so the order of
+    // the rows does not count.
+    std::array<int, kZeilenFelder.size()> spalte{};
+    int datum = -1;
+    // What a line takes from its date, worked out once per date: many rows
+    // share one.
+    struct AusDatum {
+        QString kopf, datum, jahrestag, wochentag;
+    };
+    QHash<qint64, AusDatum> ausDatum;
+    QString z;
+    const bool gelesen = q.ReadStoredRows([&](const db::SelectRow* r) {
+        if (r && datum < 0)
+            datum = zeilenSpalten(*r, spalte, "event view without its date column");
+        // A row gone since the keys were read is an empty one.
+        const QDate wert = r ? jahresDatum(*r, datum) : QDate();
+        const qint64 schluessel = wert.isValid() ? wert.toJulianDay() : std::numeric_limits<qint64>::min();
+        auto a = ausDatum.constFind(schluessel);
+        if (a == ausDatum.cend()) {
+            // Dates on or before 28.03.1845 count as none for the calculated
+            // fields; the date field still shows them.
+            const QDate d = wert.isValid() && DateToSerial(wert) > -20000 ? wert : QDate();
+            const Rechenwerte w = rechne(d, ansicht, namenstag, true);
+            const auto text = [&](RechenFeld f) { return w[f] ? w[f]->left(kRechenLaenge) : QString(); };
+            a = ausDatum.insert(schluessel, {EreignisKopf(TagAusNaechster(text(kNaechster), review, review), art),
+                                             datumsAnzeige(wert, namenstag), text(kJahrestag), text(kWochentag)});
+        }
+        z.resize(0);
+        z += a->kopf;
+        for (std::size_t i = 0; i < kZeilenFelder.size(); ++i) {
+            if (i == kFeldGeburtstag)
+                AddFeld(z, a->datum);
+            else if (i == kFeldJahrestag)
+                AddFeld(z, a->jahrestag);
+            else if (i == kFeldWochentag)
+                AddFeld(z, a->wochentag);
+            else if (r && spalte[i] >= 0)
+                feldAnfuegen(z, *r, spalte[i]);
+            else
+                z += QLatin1Char(';');
+        }
+        AddFeld(z, QStringLiteral("0"));
+        zeile(QString(z.constData(), z.size()));
+    });
+    if (!gelesen) {
+        // A result held in memory: its rows walked.
+        const ZeilenSpalten s(q);
+        jedeZeile(q, [&] { zeile(adressZeile(s, art, TagAusNaechster(s.naechsterText(), review, review), 0)); });
+        return;
+    }
+    // As the walk over the rows ends: on the first row.
+    q.DisableControls();
+    q.First();
+    q.EnableControls();
 }
 
 void TKRDetail::CollectAufgaben()
