@@ -30,16 +30,20 @@ QString datumsIndexVor(const TModulListenArt& art, const QString& feld, const QS
     return {};
 }
 
+// The patterns OR'ed, each once: where two forms of the input are the
+// same ("10" as typed and padded), a row is not compared twice.
 QString musterAusdruck(const QString& spalte, const TReturnTyp& r)
 {
     QStringList teile;
-    for (const QString& p : {r.Padded, r.FirstPadded, r.AsTyped})
-        teile << QStringLiteral("(") + spalte + QStringLiteral(" = ") + FilterLiteral(p + QLatin1Char('*')) +
-                     QLatin1Char(')');
-    QString e = teile.join(QStringLiteral(" OR "));
-    while (e.contains(QStringLiteral("**")))
-        e.replace(QStringLiteral("**"), QStringLiteral("*"));
-    return e;
+    for (const QString& p : {r.Padded, r.FirstPadded, r.AsTyped}) {
+        QString teil = QStringLiteral("(") + spalte + QStringLiteral(" = ") + FilterLiteral(p + QLatin1Char('*')) +
+                       QLatin1Char(')');
+        while (teil.contains(QStringLiteral("**")))
+            teil.replace(QStringLiteral("**"), QStringLiteral("*"));
+        if (!teile.contains(teil))
+            teile << teil;
+    }
+    return teile.join(QStringLiteral(" OR "));
 }
 
 } // namespace

@@ -647,6 +647,7 @@ TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
     InstallDialogHooks();
     programm.HooksInstalliert = true;
     programm.MainForm = std::make_unique<TKR1F>();
+    HoldBackgroundKeysUntilPainted(*programm.MainForm);
     if (between)
         between();
     if (programm.MainForm->StartAborted())

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -262,10 +263,15 @@ TClipboardButtons ClipboardButtonStates(const QWidget* focus, bool clipboardHasT
         }
     }
     if (auto* rich = qobject_cast<const QTextEdit*>(control)) {
+        // Asked every 50 ms: the length of the page's plain text is the
+        // document's character count without its last paragraph end, so a
+        // long overview is not copied out on every tick.
         const QTextCursor c = rich->textCursor();
-        TClipboardButtons b = TextStates(rich->toPlainText(), c.hasSelection(), c.selectionEnd() - c.selectionStart());
-        b.Cut = false; // the overview is read only
-        return b;
+        const int laenge = rich->document()->characterCount() - 1;
+        TClipboardButtons b;
+        b.MarkAll = laenge > 0 && c.selectionEnd() - c.selectionStart() != laenge;
+        b.Copy = c.hasSelection();
+        return b; // the overview is read only: nothing to cut
     }
     return {};
 }

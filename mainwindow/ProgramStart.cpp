@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "mainwindow/Main.h"
 #include "mainwindow/SplashForm.h"
 #include "core/ListenU.h"
+#include "platform/db/DataSetKeysHold.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ipc/WindowMessages.h"
 #include "platform/win/Shell.h"
@@ -51,6 +53,46 @@ bool AppMessage::eventFilter(QObject* watched, QEvent* event)
         m_pendingDelta = 0;
     return true;
 }
+
+namespace {
+
+// Child of the window: watches the program's paints until one falls in the
+// window, and ends the hold once that paint is done.
+class KeysUntilPainted : public QObject {
+public:
+    explicit KeysUntilPainted(QWidget& window)
+        : QObject(&window)
+        , m_window(&window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_released && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->window() == m_window) {
+            m_released = true;
+            qApp->removeEventFilter(this);
+            // A timer, not a posted call: it runs once the painting of the
+            // whole window is done and its pass of the event loop is over.
+            auto* timer = new QTimer(this);
+            timer->setSingleShot(true);
+            connect(timer, &QTimer::timeout, this, [this] { m_hold.reset(); });
+            timer->start(0);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    bool m_released = false;
+    std::unique_ptr<db::BackgroundKeysHold> m_hold = std::make_unique<db::BackgroundKeysHold>();
+};
+
+} // namespace
+
+void HoldBackgroundKeysUntilPainted(QWidget& window) { new KeysUntilPainted(window); }
 
 bool HandOverToRunningCopy()
 {

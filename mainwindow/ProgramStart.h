@@ -5,6 +5,7 @@
 #include "core/shared/LaunchBlock.h" // WM_REMINDERCLOSED, the desktop note's answer
 
 class QApplication;
+class QWidget;
 
 // Window messages of the main window.
 constexpr int WM_TRAYICON = 1525;       // WM_USER + 501
@@ -28,6 +29,12 @@ protected:
 private:
     int m_pendingDelta = 0;
 };
+
+// Holds the rest of the keys of the lists opened from now on
+// (db::BackgroundKeysHold) until the window is first painted: the first
+// screen does not wait for them, and they follow on the next pass of the
+// event loop. Released as well when the window goes before it was painted.
+void HoldBackgroundKeysUntilPainted(QWidget& window);
 
 // True when another copy runs (and no development environment is open):
 // that copy was asked to show itself and this start must end.

@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "core/DaMoKR.h"
@@ -83,6 +86,8 @@ QString jahresJahrestag(const QDate& d, bool namenstag)
 // the last fields of the dataset, so a row's values are set by position
 // (the name is checked, and looked up should it differ).
 constexpr std::array<const char*, 5> kRechenFelder = {"Wochentag", "Jahrestag", "AmTag", "Naechster", "Vollendet"};
+// Their size: a longer value is cut there, as a text field stores it.
+constexpr int kRechenLaenge = 12;
 enum RechenFeld { kWochentag, kJahrestag, kAmTag, kNaechster, kVollendet };
 
 void setze(DataSet& ds, RechenFeld feld, const QString& wert)
@@ -95,83 +100,100 @@ void setze(DataSet& ds, RechenFeld feld, const QString& wert)
     f->SetAsString(wert);
 }
 
-// The calculated fields of the five views; namenstag: the name-day twins.
-void calcFelder(DataSet& ds, int ansicht, bool namenstag)
+// The values of the calculated fields of a row, by RechenFeld; a field
+// left unset stays empty. zeile: only those an overview line takes
+// (Jahrestag, Wochentag, Naechster).
+using Rechenwerte = std::array<std::optional<QString>, kRechenFelder.size()>;
+
+Rechenwerte rechne(const QDate& d, int ansicht, bool namenstag, bool zeile = false)
 {
-    const QDate d = zeilenDatum(ds);
+    Rechenwerte w;
     if (!d.isValid()) {
-        setze(ds, kVollendet, namenstag ? QString() : QStringLiteral("0 Jahre"));
-        return;
+        w[kVollendet] = namenstag ? QString() : QStringLiteral("0 Jahre");
+        return w;
     }
-    const QString amTag = namenstag ? QString() : QLatin1Char('(') + WochentagKurz(d) + QLatin1Char(')');
-    setze(ds, kAmTag, amTag);
+    if (!zeile)
+        w[kAmTag] = namenstag ? QString() : QLatin1Char('(') + WochentagKurz(d) + QLatin1Char(')');
+    // The completed years; vollendet: as the view writes them.
+    const auto jahreText = [&](int y) { return namenstag ? (y == 1 ? QString() : QStringLiteral("-")) : jahre(y); };
     switch (ansicht) {
     case R: {
         const int t = GetDaysSinceLastJahrestag(d);
-        const int y = GetVollendeteJahrePlusDays(t, d);
-        setze(ds, kVollendet, namenstag ? (y == 1 ? QString() : QStringLiteral("-")) : jahre(y));
-        setze(ds, kJahrestag, namenstag ? QStringLiteral("-") : QString::number(GetLastJahrestagNummer(d)) + '.');
-        setze(ds, kWochentag, GetLastJahrestagWochentag(d));
+        if (!zeile)
+            w[kVollendet] = jahreText(GetVollendeteJahrePlusDays(t, d));
+        w[kJahrestag] = namenstag ? QStringLiteral("-") : QString::number(GetLastJahrestagNummer(d)) + '.';
+        w[kWochentag] = GetLastJahrestagWochentag(d);
         if (t == 0)
-            setze(ds, kNaechster, QStringLiteral("Heute"));
+            w[kNaechster] = QStringLiteral("Heute");
         else if (t == -1)
-            setze(ds, kNaechster, QStringLiteral("Gestern"));
+            w[kNaechster] = QStringLiteral("Gestern");
         else if (t >= -9999 && t <= -2)
-            setze(ds, kNaechster, tage(t));
+            w[kNaechster] = tage(t);
         break;
     }
     case H:
     case V: {
-        const int v = GetVollendeteJahre(d);
-        setze(ds, kVollendet, namenstag ? (v == 1 ? QString() : QStringLiteral("-")) : jahre(v));
-        setze(ds, kJahrestag, namenstag ? QStringLiteral("-") : QString::number(GetNextJahrestagNummer(d)) + '.');
-        setze(ds, kWochentag, GetNextJahrestagWochentag(d));
+        if (!zeile)
+            w[kVollendet] = jahreText(GetVollendeteJahre(d));
+        w[kJahrestag] = namenstag ? QStringLiteral("-") : QString::number(GetNextJahrestagNummer(d)) + '.';
+        w[kWochentag] = GetNextJahrestagWochentag(d);
         const int n = GetDaysToNextJahrestag(d);
         if (n == -1)
-            setze(ds, kNaechster, QString());
+            w[kNaechster] = QString();
         else if (n == 0)
-            setze(ds, kNaechster, QStringLiteral("Heute"));
+            w[kNaechster] = QStringLiteral("Heute");
         else if (n == 1)
-            setze(ds, kNaechster, QStringLiteral("Morgen"));
+            w[kNaechster] = QStringLiteral("Morgen");
         else if (n >= 2 && n <= 400)
-            setze(ds, kNaechster, tage(n));
+            w[kNaechster] = tage(n);
         break;
     }
     case M: {
-        const int v = GetVollendeteJahre(d);
-        setze(ds, kVollendet, namenstag ? (v == 1 ? QString() : QStringLiteral("-")) : jahre(v));
-        setze(ds, kJahrestag,
-              namenstag ? QStringLiteral("-") : QString::number(GetMonatsuebersichtJahrestagNummer(d)) + '.');
-        setze(ds, kWochentag, GetMonatsuebersichtWochentag(d));
+        if (!zeile)
+            w[kVollendet] = jahreText(GetVollendeteJahre(d));
+        w[kJahrestag] =
+            namenstag ? QStringLiteral("-") : QString::number(GetMonatsuebersichtJahrestagNummer(d)) + '.';
+        w[kWochentag] = GetMonatsuebersichtWochentag(d);
         const int n = GetMonatsuebersichtDays(d);
         if (n == 0)
-            setze(ds, kNaechster, QStringLiteral("Heute"));
+            w[kNaechster] = QStringLiteral("Heute");
         else if (n == 1)
-            setze(ds, kNaechster, QStringLiteral("Morgen"));
+            w[kNaechster] = QStringLiteral("Morgen");
         else if (n == -1)
-            setze(ds, kNaechster, QStringLiteral("Gestern"));
+            w[kNaechster] = QStringLiteral("Gestern");
         else if (n == -1000)
-            setze(ds, kNaechster, QString());
+            w[kNaechster] = QString();
         else if ((n >= 2 && n <= 9998) || (n >= -9999 && n <= -2))
-            setze(ds, kNaechster, tage(n));
+            w[kNaechster] = tage(n);
         break;
     }
     case J: {
         const int j = GetJahresuebersichtDays(d);
-        setze(ds, kVollendet, namenstag ? QString() : jahre(GetVollendeteJahre(d)));
-        setze(ds, kJahrestag, jahresJahrestag(d, namenstag));
-        setze(ds, kWochentag, GetJahresuebersichtWochentag(d));
+        if (!zeile)
+            w[kVollendet] = namenstag ? QString() : jahre(GetVollendeteJahre(d));
+        w[kJahrestag] = jahresJahrestag(d, namenstag);
+        w[kWochentag] = GetJahresuebersichtWochentag(d);
         if (j == 0)
-            setze(ds, kNaechster, QStringLiteral("Heute"));
+            w[kNaechster] = QStringLiteral("Heute");
         else if (j == 1)
-            setze(ds, kNaechster, QStringLiteral("Morgen"));
+            w[kNaechster] = QStringLiteral("Morgen");
         else if (j >= 2 && j <= 2000)
-            setze(ds, kNaechster, tage(j));
+            w[kNaechster] = tage(j);
         else if (j == -1000)
-            setze(ds, kNaechster, QString());
+            w[kNaechster] = QString();
         break;
     }
     }
+    return w;
+}
+
+// The calculated fields of the five views; namenstag: the name-day twins.
+void calcFelder(DataSet& ds, int ansicht, bool namenstag)
+{
+    const Rechenwerte w = rechne(zeilenDatum(ds), ansicht, namenstag);
+    for (std::size_t i = 0; i < w.size(); ++i)
+        if (w[i])
+            setze(ds, RechenFeld(i), *w[i]);
 }
 
 QString feldText(DataSet& q, const char* name)
@@ -233,6 +255,35 @@ QString adressZeile(const ZeilenSpalten& s, int art, int tag, int dbNr)
     return QString(z.constData(), z.size());
 }
 
+// The date field of an event view as it shows the date d (invalid: none):
+// "dd.MM.yyyy", name days "dd.mm" while field events are on.
+QString datumsAnzeige(const QDate& d, bool namenstag)
+{
+    if (!d.isValid())
+        return QString();
+    if (namenstag)
+        return FieldEventsActive ? DateToStrDE(d).left(5) : QString();
+    return d.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// The columns of a row read straight that an overview line takes, by
+// kZeilenFelder (-1 where missing); gives the date's column.
+int zeilenSpalten(const db::SelectRow& r, std::array<int, kZeilenFelder.size()>& spalte)
+{
+    const auto finde = [&](QLatin1StringView name) {
+        for (int i = 0; i < r.ColumnCount(); ++i)
+            if (r.ColumnName(i).compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    for (std::size_t i = 0; i < kZeilenFelder.size(); ++i)
+        spalte[i] = finde(QLatin1StringView(kZeilenFelder[i]));
+    const int datum = finde(QLatin1StringView("geburtstag"));
+    if (datum < 0)
+        throw std::runtime_error("event view without its date column");
+    return datum;
+}
+
 // Lines appended to a sorted list go in order when this ends, however the
 // walk that appended them ends.
 class Anfuegen {
@@ -289,7 +340,7 @@ void TKRDetail::SetupQueries()
 void TKRDetail::SetupEreignisQuery(db::Query& q, int art, int ansicht)
 {
     for (const char* feld : kRechenFelder)
-        q.AddCalcField(QString::fromLatin1(feld), FieldType::String, 12);
+        q.AddCalcField(QString::fromLatin1(feld), FieldType::String, kRechenLaenge);
     const bool namenstag = art == 1;
     q.OnCalcFields = [ansicht, namenstag](DataSet& ds) { calcFelder(ds, ansicht, namenstag); };
     if (namenstag) {
@@ -700,10 +751,7 @@ void TKRDetail::CollectEreignisse()
                 continue;
             auto& q = m_queries[art];
             const auto walk = [&](int ansicht, bool review, QStringList& liste) {
-                const ZeilenSpalten s(q[ansicht]);
-                jedeZeile(q[ansicht], [&] {
-                    liste << adressZeile(s, art, TagAusNaechster(s.naechsterText(), review, review), 0);
-                });
+                VorschauZeilen(q[ansicht], art, ansicht, [&](const QString& z) { liste << z; });
             };
             if (Vorausschau.TageR > 0)
                 walk(R, true, Listen.RueckschauListe);
@@ -714,6 +762,69 @@ void TKRDetail::CollectEreignisse()
     CollectTermine(false);
     CollectNotizen(false);
     BuildFeiertageZeitraum(false);
+}
+
+void TKRDetail::VorschauZeilen(db::Query& q, int art, int ansicht, const std::function<void(const QString&)>& zeile)
+{
+    if (!q.Active())
+        return;
+    const bool namenstag = art == 1;
+    const bool review = ansicht == R;
+    // The rows' stored values are read by key, as the walk over the rows
+    // reads them, but without making each row current: the calculated
+    // fields a line takes are worked out here from the date, as the view's
+    // handler does, and the lines are sorted afterwards, so the order of
+    // the rows does not count.
+    std::array<int, kZeilenFelder.size()> spalte{};
+    int datum = -1;
+    // What a line takes from its date, worked out once per date: many rows
+    // share one.
+    struct AusDatum {
+        QString kopf, datum, jahrestag, wochentag;
+    };
+    QHash<qint64, AusDatum> ausDatum;
+    QString z;
+    const bool gelesen = q.ReadStoredRows([&](const db::SelectRow* r) {
+        if (r && datum < 0)
+            datum = zeilenSpalten(*r, spalte);
+        // A row gone since the keys were read is an empty one.
+        const QDate wert = !r || r->IsNull(datum) ? QDate() : r->AsDate(datum);
+        const qint64 schluessel = wert.isValid() ? wert.toJulianDay() : std::numeric_limits<qint64>::min();
+        auto a = ausDatum.constFind(schluessel);
+        if (a == ausDatum.cend()) {
+            // Dates on or before 28.03.1845 count as none for the calculated
+            // fields; the date field still shows them.
+            const QDate d = wert.isValid() && DateToSerial(wert) > -20000 ? wert : QDate();
+            const Rechenwerte w = rechne(d, ansicht, namenstag, true);
+            const auto text = [&](RechenFeld f) { return w[f] ? w[f]->left(kRechenLaenge) : QString(); };
+            a = ausDatum.insert(schluessel, {EreignisKopf(TagAusNaechster(text(kNaechster), review, review), art),
+                                             datumsAnzeige(wert, namenstag), text(kJahrestag), text(kWochentag)});
+        }
+        z.resize(0);
+        z += a->kopf;
+        for (std::size_t i = 0; i < kZeilenFelder.size(); ++i) {
+            if (i == kFeldGeburtstag)
+                AddFeld(z, a->datum);
+            else if (i == kFeldJahrestag)
+                AddFeld(z, a->jahrestag);
+            else if (i == kFeldWochentag)
+                AddFeld(z, a->wochentag);
+            else
+                AddFeld(z, r && spalte[i] >= 0 ? r->AsString(spalte[i]) : QString());
+        }
+        AddFeld(z, QStringLiteral("0"));
+        zeile(QString(z.constData(), z.size()));
+    });
+    if (!gelesen) {
+        // A result held in memory: its rows walked.
+        const ZeilenSpalten s(q);
+        jedeZeile(q, [&] { zeile(adressZeile(s, art, TagAusNaechster(s.naechsterText(), review, review), 0)); });
+        return;
+    }
+    // As the walk over the rows ends: on the first row.
+    q.DisableControls();
+    q.First();
+    q.EnableControls();
 }
 
 void TKRDetail::CollectTermine(bool einzeln)

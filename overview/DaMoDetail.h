@@ -104,6 +104,10 @@ public:
     // The overview lines of the year view q of kind art, one at a time, in
     // the table's order.
     static void JahresZeilen(const db::Query& q, int art, const std::function<void(const QString&)>& zeile);
+    // The overview lines of the open event view q of kind art and view
+    // ansicht (R, H or V), one at a time, in no fixed order: the lines a
+    // walk over its rows gives (AddAdressZeile). Leaves q on its first row.
+    static void VorschauZeilen(db::Query& q, int art, int ansicht, const std::function<void(const QString&)>& zeile);
     // The same for the statement sql (without its ORDER BY, see JahresSQL)
     // on the data folder ordner.
     static void JahresZeilen(const QString& ordner, const QStringList& sql, int art,

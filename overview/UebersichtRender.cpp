@@ -408,6 +408,10 @@ namespace {
 int g_ersteEintraege = 400;
 int g_msJeTeil = 40;
 int g_tageJeLesen = 0;
+// The share of a later part's time spent reading and writing it (the rest
+// is mostly the view's layout of it), as the last part measured it; about
+// 0.4 on a page of birthdays.
+double g_schreibAnteil = 0.4;
 
 } // namespace
 
@@ -591,10 +595,15 @@ void TKRDetail::JahresWeiter(bool ganz)
     }
     m_baut = true;
     TJahresRest& r = *m_jahresRest;
+    // The view lays a part out when its edit ends, after the writing: the
+    // writing stops at its share of the last part's time, so that the whole
+    // part stays near g_msJeTeil.
+    QElapsedTimer uhr;
+    uhr.start();
+    const qint64 schreibNs = qint64(g_msJeTeil * g_schreibAnteil * 1e6);
+    qint64 geschriebenNs = 0;
     const bool ok = guarded(6550, QStringLiteral("Fehler beim Erstellen der Ereignis-Jahresübersicht."),
                             Report::LogAndBox, [&] {
-                                QElapsedTimer uhr;
-                                uhr.start();
                                 EinEdit edit(*m_uebersicht);
                                 {
                                     // At least one batch of entries per part.
@@ -610,8 +619,9 @@ void TKRDetail::JahresWeiter(bool ganz)
                                         JahresEintraege(w, r,
                                                         std::min<qsizetype>(r.zeilen.size(), r.naechste + g_ersteEintraege),
                                                         {});
-                                    } while (!JahresFertig(r) && (ganz || uhr.elapsed() < g_msJeTeil));
+                                    } while (!JahresFertig(r) && (ganz || uhr.nsecsElapsed() < schreibNs));
                                 }
+                                geschriebenNs = uhr.nsecsElapsed();
                                 const bool mehr = !JahresFertig(r);
                                 if (EreignisAusgabe.SetEreignisLinks)
                                     r.linksAb = FormatHyperlinks(*m_uebersicht, false, {}, r.linksAb, mehr);
@@ -621,6 +631,8 @@ void TKRDetail::JahresWeiter(bool ganz)
                             });
     m_baut = false;
     if (ok && m_jahresRest && !JahresFertig(*m_jahresRest)) {
+        if (!ganz && geschriebenNs > 0)
+            g_schreibAnteil = std::clamp(double(geschriebenNs) / double(uhr.nsecsElapsed()), 0.1, 1.0);
         if (!ganz)
             QTimer::singleShot(0, this, [this] { JahresWeiter(false); });
         return;

@@ -1,8 +1,9 @@
 // Timed program for the start of the main window and its quit: from
 // making the window and its modules to the first shown and painted window,
 // once with the info panel's name list on and once with it off
-// (KR1Cfg.ini), and from closing the window (the settings written) to the
-// program's modules freed.
+// (KR1Cfg.ini); then the rest of the address lists' keys, which the event
+// loop reads after the first paint; and from closing the window (the
+// settings written) to the program's modules freed.
 //   bench_start             13, 100,000 and 1,000,000 addresses
 //   bench_start 100000      the given count only
 // Each variant runs twice, in turns, so the file cache treats them alike.
@@ -20,6 +21,7 @@
 #include "bench/support/BenchFenster.h"
 #include "bench/support/Programm.h"
 #include "bench/support/Speicher.h"
+#include "core/DaMoKR.h"
 #include "core/Globals.h"
 #include "mainwindow/Main.h"
 
@@ -47,6 +49,19 @@ void starte(int n, const QString& wie)
     Messung m;
     TProgramm programm = StarteProgramm();
     zeile(QStringLiteral("start to the first shown window, ") + wie + m.lap(startZiel(n)));
+    // The window is usable from here; the lists read the rest of their
+    // keys from the event loop, each in one pass.
+    const auto komplett = [] {
+        for (const db::Query* q : {&KRDB->QMain, &KRDB->QPrint, &KRDB->QNamen})
+            if (q->Active() && !q->KeysComplete())
+                return false;
+        return true;
+    };
+    for (int i = 0; i < 100 && KRDB && !komplett(); ++i)
+        QCoreApplication::processEvents();
+    if (!KRDB || !komplett())
+        throw std::runtime_error("the lists' keys were not read after the first paint");
+    zeile(QStringLiteral("  then the rest of the lists' keys (event loop): ") + m.lap());
     programm.MainForm->close();
     programm = TProgramm();
     zeile(QStringLiteral("quit (settings written, modules freed): ") + m.lap(300));

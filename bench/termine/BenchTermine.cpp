@@ -1,6 +1,6 @@
 // Timed program for the appointment window on 100,000 appointments (or the
 // count given): opening to the first rows, a title sort, the quick filter
-// on and off, saving an edited row (re-sort and relocate), a month change,
+// on and off (on the category, then on the start time), saving an edited row (re-sort and relocate), a month change,
 // and deleting the shown rows of one title (a tenth of all).
 //   bench_termine            100,000 appointments
 //   bench_termine 1000000    the given count
@@ -232,6 +232,17 @@ int main(int argc, char** argv)
     ersteZeilen(model);
     out << "filter off:                " << uhr.lap() << "\n";
     mitschrift.zeilen(QStringLiteral("filter off"), modul.QTermin);
+
+    // The start time has no index: the filter checks every row.
+    uhr.restart();
+    form.Editor().SetSuchfilter(QStringLiteral("Startzeit"), QStringLiteral("10"));
+    ersteZeilen(model);
+    out << "filter on the start time:  " << ziel(uhr, 100) << "  (" << modul.QTermin.RecordCount() << " rows)\n";
+    if (modul.QTermin.RecordCount() == 0 || modul.QTermin.RecordCount() == n)
+        throw std::runtime_error("the start-time filter did not narrow the list");
+    mitschrift.zeilen(QStringLiteral("start-time filter on"), modul.QTermin);
+    form.ClearSuchfilter();
+    mitschrift.zeilen(QStringLiteral("start-time filter off"), modul.QTermin);
 
     modul.QTermin.SetRecNo(modul.QTermin.RecordCount() / 2);
     uhr.restart();

@@ -10,6 +10,7 @@
 //   bench_uebersicht 100000           the given count only
 //   bench_uebersicht 100000 50000     further databases of 50,000 addresses
 //   bench_uebersicht 100000 0 start   the start page only, three times
+//   bench_uebersicht 100000 0 fenster the year overview in the window only
 //   bench_uebersicht 100000 0 jahr    the year overview only, three times, and
 //                                     its lines read whole without the page
 // Each step prints wall and cpu time and the peak of the anonymous memory
@@ -22,6 +23,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -29,6 +32,7 @@
 #include <QTextDocument>
 #include <QAbstractTextDocumentLayout>
 #include <QTextStream>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -72,6 +76,9 @@ void sichere(const QString& name, const QTextDocument& doc)
     QFile html(ordner + QLatin1Char('/') + name + QStringLiteral(".html"));
     if (html.open(QIODevice::WriteOnly))
         html.write(doc.toHtml().toUtf8());
+    QFile text(ordner + QLatin1Char('/') + name + QStringLiteral(".plain.txt"));
+    if (text.open(QIODevice::WriteOnly))
+        text.write(doc.toPlainText().toUtf8());
     QFile zeilen(ordner + QLatin1Char('/') + name + QStringLiteral(".txt"));
     if (zeilen.open(QIODevice::WriteOnly))
         zeilen.write(Listen.UebersichtListe.join(QLatin1Char('\n')).toUtf8());
@@ -84,7 +91,7 @@ bool gross(int n)
 
 // What a run measures: everything, or one step three times (for
 // comparing two builds).
-enum class Schritte { Alle, Start, Jahr };
+enum class Schritte { Alle, Start, Jahr, Fenster };
 
 // The birthday year overview of 2024, as the year-search dialog sets it
 // up; zeilenMessen: its lines also read whole and sorted, timed on their
@@ -262,15 +269,32 @@ void fenster(const QString& daten, int n)
     // The rest: written (from the event loop) and laid out, as the view's
     // last line needs it.
     Messung ganz;
-    while (programm.DetailModul && (programm.DetailModul->SeiteUnvollstaendig() || programm.DetailModul->Baut()))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    // How long the window answers no input at worst: the longest pass of
+    // its event loop while the rest is written.
+    qint64 laengsterDurchlauf = 0;
+    QElapsedTimer durchlauf;
+    while (programm.DetailModul && (programm.DetailModul->SeiteUnvollstaendig() || programm.DetailModul->Baut())) {
+        durchlauf.start();
+        QCoreApplication::processEvents();
+        laengsterDurchlauf = std::max(laengsterDurchlauf, durchlauf.elapsed());
+    }
     const int seiten = text->document()->documentLayout()->pageCount();
     text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
     text->viewport()->repaint();
-    zeile(QStringLiteral("  then to the whole page written, laid out and its end painted (%1 lines of text, %2 pages): ")
+    zeile(QStringLiteral("  then to the whole page written, laid out and its end painted (%1 lines of text, %2 pages, "
+                         "longest event-loop pass %3 ms): ")
               .arg(text->document()->blockCount())
               .arg(seiten)
+              .arg(laengsterDurchlauf)
           + ganz.lap());
+    // What the shown page costs while the user reads it.
+    {
+        QEventLoop ruhe;
+        QTimer::singleShot(1000, &ruhe, &QEventLoop::quit);
+        ruhe.exec();
+    }
+    zeile(QStringLiteral("  then one second with the whole page shown and the window idle: ") + ganz.lap());
+    sichere(QStringLiteral("fenster"), *text->document());
     programm.MainForm->close();
     programm = TProgramm();
 }
@@ -288,9 +312,10 @@ int main(int argc, char** argv)
         anzahlen = {QString::fromLocal8Bit(argv[1]).toInt()};
     const int weitere = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 100000;
     const QString schritt = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
-    const Schritte schritte = schritt == QLatin1String("start") ? Schritte::Start
-                              : schritt == QLatin1String("jahr") ? Schritte::Jahr
-                                                                 : Schritte::Alle;
+    const Schritte schritte = schritt == QLatin1String("start")     ? Schritte::Start
+                              : schritt == QLatin1String("jahr")    ? Schritte::Jahr
+                              : schritt == QLatin1String("fenster") ? Schritte::Fenster
+                                                                    : Schritte::Alle;
     try {
         for (const int n : anzahlen) {
             zeile(QStringLiteral("== %1 addresses").arg(n));
@@ -298,8 +323,9 @@ int main(int argc, char** argv)
             QString daten;
             if (AdressenMitGeburtstagOrdner(dir.path(), n, daten))
                 zeile(QStringLiteral("%1 addresses written: ").arg(n) + m.lap());
-            engine(daten, n, gross(n) ? 0 : weitere, schritte);
-            if (!gross(n) && schritte == Schritte::Alle)
+            if (schritte != Schritte::Fenster)
+                engine(daten, n, gross(n) ? 0 : weitere, schritte);
+            if ((!gross(n) && schritte == Schritte::Alle) || schritte == Schritte::Fenster)
                 fenster(daten, n);
         }
     } catch (const std::exception& e) {

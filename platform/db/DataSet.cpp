@@ -1,9 +1,11 @@
 #include "platform/db/DataSet.h"
+#include "platform/db/DataSetKeysHold.h"
 
 #include <QByteArrayView>
 #include <QCoreApplication>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -14,6 +16,8 @@
 #include <cstring>
 #include <string>
 #include <limits>
+#include <memory>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -34,8 +38,22 @@ constexpr size_t kCacheRows = 4096;
 // Keys read first where the rest may follow later (SetKeysInBackground):
 // more than a screen of rows.
 constexpr int kHeadKeys = 512;
+// A text lookup sorted along an order index: the first keys of the index
+// checked for a head, and the fewest of them that must pass.
+constexpr int kHeadCandidates = 1024;
+constexpr size_t kHeadFewest = 64;
 // Key of the row of a pending insert.
 constexpr qint64 kPendingKey = std::numeric_limits<qint64>::min();
+
+// Open holds (BackgroundKeysHold) and the reads of the rest of the keys
+// waiting for them; a read whose cursor is gone is dropped.
+int keysHolds = 0;
+
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>>& heldKeyReads()
+{
+    static std::vector<std::pair<QPointer<QObject>, std::function<void()>>> reads;
+    return reads;
+}
 
 [[noreturn]] void stateError(const QString& what) { throw DbError(DbError::Kind::State, what); }
 
@@ -519,7 +537,8 @@ struct Cursor {
     {
         const QString head = headSql();
         if (head.isEmpty()) {
-            load();
+            if (!loadLookupHead())
+                load();
             return;
         }
         const sql::SelectPlan& plan = st.select;
@@ -534,6 +553,89 @@ struct Cursor {
         cache.clear();
         eachRow(head, [&](sqlite3_stmt* stmt) { keys.push_back(sqlite3_column_int64(stmt, 0)); });
         complete = static_cast<int>(keys.size()) < kHeadKeys;
+    }
+
+    // A text lookup sorted along an order index: the whole result needs the
+    // lookup and a walk of the index (or every row found read for its sort
+    // values). The first keys of the index that meet the condition are the
+    // first keys of the result; where enough of them pass they are read
+    // now, else the whole (false). A table shorter than the keys asked for
+    // is complete so.
+    bool loadLookupHead()
+    {
+        const sql::SelectPlan& plan = st.select;
+        if (!lazy() || !filterSql.isEmpty() || !plan.lookupJoin || plan.KeysOrdered())
+            return false;
+        const sql::SelectPlan::IndexHead head = plan.IndexHeadSql();
+        if (head.Empty())
+            return false;
+        const QString keptAs = plan.KeysSql(filterSql) + QStringLiteral(" ORDER BY ") + plan.orderBy;
+        if (impl->cachedKeys(keptAs, params, impl->keyStamp(source())))
+            return false;
+        // The first keys of the index.
+        std::vector<qint64> candidates;
+        candidates.reserve(kHeadCandidates);
+        bool whole = true;
+        const auto take = [&](sqlite3_stmt* stmt) {
+            if (static_cast<int>(candidates.size()) >= kHeadCandidates) {
+                whole = false;
+                return false;
+            }
+            candidates.push_back(sqlite3_column_int64(stmt, 0));
+            return true;
+        };
+        if (!head.ascending.isEmpty()) {
+            eachRowWhile(head.ascending, take);
+        } else {
+            // The runs of equal values from the highest, each by key.
+            using ValuePtr = std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)>;
+            ValuePtr value(nullptr, sqlite3_value_free);
+            const auto read = [&](sqlite3_stmt* stmt) {
+                value.reset(sqlite3_value_dup(sqlite3_column_value(stmt, 0)));
+                if (!value)
+                    throw std::bad_alloc();
+                return false;
+            };
+            const auto bindValue = [](const sqlite3_value* v) {
+                return [v](sqlite3_stmt* stmt) { sqlite3_bind_value(stmt, sqlite3_bind_parameter_index(stmt, ":mv_v"), v); };
+            };
+            eachRowWhile(head.highest, read);
+            while (value && whole) {
+                eachRowWhile(head.run, take, bindValue(value.get()));
+                if (!whole)
+                    break;
+                const ValuePtr current = std::move(value);
+                value = ValuePtr(nullptr, sqlite3_value_free);
+                eachRowWhile(head.below, read, bindValue(current.get()));
+            }
+            if (whole)
+                eachRowWhile(head.nullRun, take);
+        }
+        if (candidates.empty())
+            return false;
+        // Checked a quarter first: a rare text gives up early.
+        std::unordered_set<qint64> passed;
+        const auto check = [&](size_t from, size_t to) {
+            const std::vector<qint64> part(candidates.begin() + static_cast<std::ptrdiff_t>(from),
+                                           candidates.begin() + static_cast<std::ptrdiff_t>(to));
+            eachRow(plan.KeysAmongSql(part), [&](sqlite3_stmt* stmt) { passed.insert(sqlite3_column_int64(stmt, 0)); });
+        };
+        const size_t quarter = std::min(candidates.size(), static_cast<size_t>(kHeadCandidates / 4));
+        check(0, quarter);
+        if (!whole && passed.size() < kHeadFewest / 4)
+            return false;
+        if (quarter < candidates.size())
+            check(quarter, candidates.size());
+        if (!whole && passed.size() < kHeadFewest)
+            return false;
+        keys.clear();
+        rows.clear();
+        cache.clear();
+        for (qint64 k : candidates)
+            if (passed.count(k))
+                keys.push_back(k);
+        complete = whole;
+        return true;
     }
 
     // Runs the statement anew: keys (lazy) or all rows (materialised).
@@ -598,12 +700,28 @@ struct Cursor {
     template <typename Row>
     void eachRow(const QString& sql, Row&& row)
     {
+        eachRowWhile(sql, [&](sqlite3_stmt* stmt) {
+            row(stmt);
+            return true;
+        });
+    }
+
+    // The same as long as row returns true; bind gives the engine's own
+    // parameters (:mv_...) their values.
+    template <typename Row>
+    void eachRowWhile(const QString& sql, Row&& row, const std::function<void(sqlite3_stmt*)>& bind = {})
+    {
         sqlite3_stmt* stmt = impl->prepare(sql, original);
         try {
             impl->bindParams(stmt, st.params, params, original);
+            if (bind)
+                bind(stmt);
             int rc;
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-                row(stmt);
+                if (!row(stmt)) {
+                    rc = SQLITE_DONE;
+                    break;
+                }
             if (rc != SQLITE_DONE)
                 impl->fail(rc, original);
         } catch (...) {
@@ -621,7 +739,7 @@ struct Cursor {
     // index entries). False where it does not serve; keys are then unset.
     bool sortAlongIndex(const sql::SelectPlan& plan)
     {
-        const QString walk = plan.IndexOrderSql(true);
+        const QString walk = plan.IndexOrderSql(true, true);
         if (walk.isEmpty())
             return false;
         std::vector<qint64> found;
@@ -631,50 +749,50 @@ struct Cursor {
             return true;
         }
         const auto [low, high] = std::minmax_element(found.begin(), found.end());
-        const qint64 lowest = *low;
-        const quint64 span = static_cast<quint64>(*high) - static_cast<quint64>(lowest);
+        KeySet set;
+        set.lowest = *low;
+        set.span = static_cast<quint64>(*high) - static_cast<quint64>(set.lowest);
         qint64 tableKeys = 0;
         eachRow(QStringLiteral("SELECT max(%1.rowid) FROM %2").arg(sql::QuoteIdent(plan.sourceAlias), plan.from),
                 [&](sqlite3_stmt* stmt) { tableKeys = sqlite3_column_int64(stmt, 0); });
-        if (static_cast<qint64>(found.size()) * 10 < tableKeys || span / 16 > found.size())
+        if (static_cast<qint64>(found.size()) * 10 < tableKeys || set.span / 16 > found.size())
             return false;
-        std::vector<quint64> bits(static_cast<size_t>(span / 64 + 1), 0);
+        set.bits.assign(static_cast<size_t>(set.span / 64 + 1), 0);
         for (qint64 k : found) {
-            const quint64 at = static_cast<quint64>(k) - static_cast<quint64>(lowest);
-            bits[at / 64] |= quint64(1) << (at % 64);
+            const quint64 at = static_cast<quint64>(k) - static_cast<quint64>(set.lowest);
+            set.bits[at / 64] |= quint64(1) << (at % 64);
         }
         found = {};
-        readAlongIndex(walk, plan.sortTerms, [&](qint64 k) {
-            if (k < lowest || static_cast<quint64>(k) - static_cast<quint64>(lowest) > span)
-                return false;
-            const quint64 at = static_cast<quint64>(k) - static_cast<quint64>(lowest);
-            return (bits[at / 64] >> (at % 64) & 1) != 0;
+        // The walk checks the set before it reads a value.
+        readAlongIndex(walk, plan.sortTerms, [&](sqlite3_stmt* stmt) {
+            sqlite3_bind_pointer(stmt, sqlite3_bind_parameter_index(stmt, ":mv_set"), &set, kKeySetPointer, nullptr);
         });
         return true;
     }
 
-    // Every key of the table along an index in the order of the terms
-    // (those that keep passes): ascending as read (ties come by key);
-    // descending by taking the runs of equal values from the last to the
-    // first, each still by key.
+    // Every key of the statement along an index in the order of the terms:
+    // ascending as read (ties come by key); descending by taking the runs
+    // of equal values from the last to the first, each still by key.
     void readAlongIndex(const QString& sql, const std::vector<sql::SelectPlan::SortTerm>& terms,
-                        const std::function<bool(qint64)>& keep = {})
+                        const std::function<void(sqlite3_stmt*)>& bind = {})
     {
         const bool desc = terms[0].desc;
         std::vector<size_t> runs;
         std::vector<TermValue> previous(terms.size());
-        eachRow(sql, [&](sqlite3_stmt* stmt) {
-            if (keep && !keep(sqlite3_column_int64(stmt, 0)))
-                return;
-            if (desc) {
-                bool same = true;
-                for (size_t i = 0; i < terms.size(); ++i)
-                    same = previous[i].sameAs(stmt, static_cast<int>(i) + 1, terms[i].text) && same;
-                if (!same || runs.empty())
-                    runs.push_back(keys.size());
-            }
-            keys.push_back(sqlite3_column_int64(stmt, 0));
-        });
+        eachRowWhile(
+            sql,
+            [&](sqlite3_stmt* stmt) {
+                if (desc) {
+                    bool same = true;
+                    for (size_t i = 0; i < terms.size(); ++i)
+                        same = previous[i].sameAs(stmt, static_cast<int>(i) + 1, terms[i].text) && same;
+                    if (!same || runs.empty())
+                        runs.push_back(keys.size());
+                }
+                keys.push_back(sqlite3_column_int64(stmt, 0));
+                return true;
+            },
+            bind);
         if (!desc)
             return;
         std::vector<qint64> reversed;
@@ -907,13 +1025,17 @@ void DataSet::Open()
         // The rest of the keys once the event loop runs (after the first
         // screen is painted); a call that needs them reads them at once.
         m_cursor->later = std::make_unique<QObject>();
-        QTimer::singleShot(0, m_cursor->later.get(), [this] {
+        std::function<void()> read = [this] {
             try {
                 ReadRemainingKeys();
             } catch (...) {
                 // Left for the next call that needs the keys, which reports it.
             }
-        });
+        };
+        if (keysHolds > 0)
+            heldKeyReads().push_back({m_cursor->later.get(), std::move(read)});
+        else
+            QTimer::singleShot(0, m_cursor->later.get(), std::move(read));
     }
     notify(DataChange::Kind::StateChanged);
     notify(DataChange::Kind::Reset);
@@ -1090,6 +1212,20 @@ void DataSet::calcFields(Buffer& buffer)
 }
 
 // ---------------------------------------------------------------- rows
+
+BackgroundKeysHold::BackgroundKeysHold() { ++keysHolds; }
+
+BackgroundKeysHold::~BackgroundKeysHold()
+{
+    if (--keysHolds > 0)
+        return;
+    auto reads = std::move(heldKeyReads());
+    heldKeyReads().clear();
+    for (auto& [later, read] : reads)
+        if (later)
+            QTimer::singleShot(0, later.get(), std::move(read));
+}
+
 
 void DataSet::SetKeysInBackground(bool on) { m_keysInBackground = on; }
 
@@ -2046,6 +2182,47 @@ void DataSet::ReadRows(const std::function<void()>& row)
         }
     }
     First();
+}
+
+bool DataSet::ReadStoredRows(const std::function<void(const SelectRow*)>& row)
+{
+    checkBrowseMode();
+    ReadRemainingKeys();
+    Cursor* const cursor = m_cursor.get();
+    if (!cursor->lazy())
+        return false;
+    const int n = static_cast<int>(cursor->keys.size());
+    const auto unchanged = [&] {
+        if (m_state != DataSetState::Browse || m_cursor.get() != cursor || static_cast<int>(cursor->keys.size()) != n)
+            stateError(QStringLiteral("Die Datenmenge wurde während des Lesens ihrer Datensätze geändert."));
+    };
+    std::vector<qint64> byKey;
+    std::vector<char> found;
+    for (int from = 0; from < n; from += kWalkRows) {
+        const int count = std::min(kWalkRows, n - from);
+        const qint64* keys = cursor->keys.data() + from;
+        byKey.assign(keys, keys + count);
+        std::sort(byKey.begin(), byKey.end());
+        found.assign(static_cast<size_t>(count), 0);
+        cursor->eachPageRow(keys, count, [&](sqlite3_stmt* stmt, int, qint64 key) {
+            const auto at = std::lower_bound(byKey.begin(), byKey.end(), key);
+            if (at == byKey.end() || *at != key)
+                return;
+            found[static_cast<size_t>(at - byKey.begin())] = 1;
+            const SelectRow r(stmt);
+            row(&r);
+        });
+        unchanged();
+        // Keys whose rows are gone.
+        for (int i = 0; i < count; ++i) {
+            const auto at = std::lower_bound(byKey.begin(), byKey.end(), keys[i]);
+            if (!found[static_cast<size_t>(at - byKey.begin())]) {
+                row(nullptr);
+                unchanged();
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace db

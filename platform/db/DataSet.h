@@ -15,6 +15,7 @@
 namespace db {
 
 class Database;
+class SelectRow;
 struct Cursor;
 struct Observers;
 struct Value;
@@ -200,6 +201,15 @@ public:
     // events; the walk ends on the first record (First, with its events).
     // A row that edits, closes or reopens the dataset ends it (DbError).
     void ReadRows(const std::function<void()>& row);
+    // The same rows for a walk that takes their stored values only: each
+    // row's result columns as the statement gives them (SelectRow, by
+    // position; the row key comes after them), without calculated fields
+    // and without making a row current; nullptr for a row gone since the
+    // keys were read (the walk above gives it empty). Rows come a page of
+    // keys at a time, in no fixed order within a page. The current record
+    // stays. False, with nothing read, where the result is held in memory
+    // (no table statement to read from). A row may not change the dataset.
+    bool ReadStoredRows(const std::function<void(const SelectRow*)>& row);
 
     void Insert();
     void Append();

@@ -38,6 +38,7 @@ public:
 
 private:
     friend class Database;
+    friend class DataSet;
     explicit SelectRow(sqlite3_stmt* stmt) : m_stmt(stmt) {}
     sqlite3_stmt* m_stmt;
 };

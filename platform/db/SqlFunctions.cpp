@@ -507,6 +507,16 @@ bool LikeMatch(const char* pattern, int patternLength, const char* text, int tex
     }
 }
 
+namespace {
+
+void sqlKeySet(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto* set = static_cast<const KeySet*>(sqlite3_value_pointer(argv[0], kKeySetPointer));
+    sqlite3_result_int(ctx, set && set->Has(sqlite3_value_int64(argv[1])) ? 1 : 0);
+}
+
+} // namespace
+
 void RegisterSqlFunctions(sqlite3* db)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
@@ -516,6 +526,7 @@ void RegisterSqlFunctions(sqlite3* db)
     sqlite3_create_function(db, "like", 3, flags, nullptr, sqlLike, nullptr, nullptr);
     sqlite3_create_function(db, "mv_like_any", -1, flags, nullptr, sqlLikeAny, nullptr, nullptr);
     sqlite3_create_function(db, "mvkey", 1, flags, nullptr, sqlSortKey, nullptr, nullptr);
+    sqlite3_create_function(db, "mv_keyset", 2, SQLITE_UTF8, nullptr, sqlKeySet, nullptr, nullptr);
     // The same upper case under a name of its own for the table files'
     // indexes: a tool without it cannot write the table (instead of
     // keeping the index with SQLite's ASCII-only upper and spoiling it).

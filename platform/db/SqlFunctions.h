@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -23,8 +25,26 @@ namespace db {
 // mv_texthint(key, rowid): the column (number in the text index) where a
 //           lookup "... MATCH q AND mv_textcol(<index>, key)" of the same
 //           statement found the row first, or NULL; a hint only.
+// mv_keyset(set, key): whether the key is in the set (a KeySet bound as a
+//           pointer of the type kKeySetPointer); 0 without one.
 // Collation mvgerman: texts in the order of mvkey (the order indexes).
 void RegisterSqlFunctions(sqlite3* db);
+
+// Row keys as a bitmap over the span from the lowest.
+struct KeySet {
+    qint64 lowest = 0;
+    quint64 span = 0;
+    std::vector<quint64> bits;
+
+    bool Has(qint64 key) const
+    {
+        if (key < lowest || static_cast<quint64>(key) - static_cast<quint64>(lowest) > span)
+            return false;
+        const quint64 at = static_cast<quint64>(key) - static_cast<quint64>(lowest);
+        return (bits[at / 64] >> (at % 64) & 1) != 0;
+    }
+};
+inline constexpr char kKeySetPointer[] = "mv_keyset";
 
 inline constexpr char kGermanCollation[] = "mvgerman";
 // The collation's comparison of two UTF-8 texts (<0, 0, >0).

@@ -2267,9 +2267,9 @@ QString SelectPlan::KeysSql(const QString& extraCondition, bool unsorted) const
     return s;
 }
 
-QString SelectPlan::IndexOrderSql(bool wholeTable) const
+QString SelectPlan::OrderIndex() const
 {
-    if (!lazy || !source || !g_indexesUsed || (!whereOnRowKey && !wholeTable) || sortTerms.empty())
+    if (!lazy || !source || !g_indexesUsed || sortTerms.empty())
         return {};
     QStringList columns;
     for (const SortTerm& t : sortTerms) {
@@ -2282,23 +2282,83 @@ QString SelectPlan::IndexOrderSql(bool wholeTable) const
     // order, which the sort outside SQLite keeps.
     const SortTerm& first = sortTerms[0];
     const QString joined = columns.join(kOrderColumnSeparator);
-    QString index;
     if (first.text && listed(source->orderIndexed, joined))
-        index = OrderIndexName(source->table, joined);
-    else if (!first.text && listed(source->indexed, first.column))
-        index = IndexName(source->table, first.column, false);
+        return OrderIndexName(source->table, joined);
+    if (!first.text && listed(source->indexed, first.column))
+        return IndexName(source->table, first.column, false);
+    return {};
+}
+
+// The terms as the index orders them, each with the direction given.
+static QString IndexOrderTerms(const SelectPlan& plan, bool withDirection, QStringList* terms = nullptr)
+{
+    QStringList order;
+    for (const SelectPlan::SortTerm& t : plan.sortTerms) {
+        const QString term = QuoteIdent(plan.sourceAlias) + u'.' + QuoteIdent(t.column);
+        if (terms)
+            *terms << term;
+        order << term + (t.text ? QStringLiteral(" COLLATE ") + QLatin1String(kGermanCollation) : QString())
+                     + (withDirection && t.desc ? QStringLiteral(" DESC") : QString());
+    }
+    return order.join(QLatin1String(", "));
+}
+
+QString SelectPlan::IndexOrderSql(bool wholeTable, bool amongKeySet) const
+{
+    if (!whereOnRowKey && !wholeTable)
+        return {};
+    const QString index = OrderIndex();
     if (index.isEmpty())
         return {};
     const QString key = QuoteIdent(sourceAlias) + QStringLiteral(".rowid");
-    QStringList terms, order;
-    for (const QString& c : columns) {
-        terms << QuoteIdent(sourceAlias) + u'.' + QuoteIdent(c);
-        order << terms.back() + (first.text ? QStringLiteral(" COLLATE ") + QLatin1String(kGermanCollation) : QString());
-    }
+    QStringList terms;
+    const QString order = IndexOrderTerms(*this, false, &terms);
     // The values only where the runs of equal ones are to be found (descending).
+    QString condition = where.isEmpty() || wholeTable ? QString() : QStringLiteral(" WHERE ") + where;
+    // The set checked before the values are read: a row left out costs no column.
+    if (amongKeySet)
+        condition = QStringLiteral(" WHERE mv_keyset(:mv_set, %1)").arg(key);
     return QStringLiteral("SELECT %1%2 FROM %3 INDEXED BY %4%5 ORDER BY %6, %1")
-        .arg(key, first.desc ? QStringLiteral(", ") + terms.join(QLatin1String(", ")) : QString(), from, QuoteIdent(index),
-             where.isEmpty() || wholeTable ? QString() : QStringLiteral(" WHERE ") + where, order.join(QLatin1String(", ")));
+        .arg(key, sortTerms[0].desc ? QStringLiteral(", ") + terms.join(QLatin1String(", ")) : QString(), from,
+             QuoteIdent(index), condition, order);
+}
+
+SelectPlan::IndexHead SelectPlan::IndexHeadSql() const
+{
+    const QString index = OrderIndex();
+    if (index.isEmpty() || (sortTerms[0].desc && sortTerms.size() > 1))
+        return {};
+    const QString key = QuoteIdent(sourceAlias) + QStringLiteral(".rowid");
+    const QString scan = QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3").arg(key, from, QuoteIdent(index));
+    const QString ascending = IndexOrderTerms(*this, false);
+    IndexHead h;
+    if (!sortTerms[0].desc) {
+        h.ascending = scan + QStringLiteral(" ORDER BY %1, %2").arg(ascending, key);
+        return h;
+    }
+    // One term descending: its runs of equal values from the highest, each
+    // read along the index by key.
+    const QString term = QuoteIdent(sourceAlias) + u'.' + QuoteIdent(sortTerms[0].column);
+    const QString compared = sortTerms[0].text ? term + QStringLiteral(" COLLATE ") + QLatin1String(kGermanCollation) : term;
+    const QString value = QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3").arg(term, from, QuoteIdent(index));
+    h.highest = value + QStringLiteral(" WHERE %1 IS NOT NULL ORDER BY %2 DESC LIMIT 1").arg(term, compared);
+    h.below = value + QStringLiteral(" WHERE %1 < :mv_v ORDER BY %1 DESC LIMIT 1").arg(compared);
+    h.run = scan + QStringLiteral(" WHERE %1 = :mv_v ORDER BY %1, %2").arg(compared, key);
+    h.nullRun = scan + QStringLiteral(" WHERE %1 IS NULL ORDER BY %2, %3").arg(term, compared, key);
+    return h;
+}
+
+QString SelectPlan::KeysAmongSql(const std::vector<qint64>& keys) const
+{
+    const QString key = QuoteIdent(sourceAlias) + QStringLiteral(".rowid");
+    QString list;
+    list.reserve(static_cast<qsizetype>(keys.size()) * 8);
+    for (qint64 k : keys)
+        list += (list.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(k);
+    // The exact condition alone: a text lookup in front would be made whole for a few keys.
+    const QString condition = lookupJoin ? lookupJoin->exact : where;
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)%4")
+        .arg(key, from, list, condition.isEmpty() ? QString() : QStringLiteral(" AND (") + condition + u')');
 }
 
 QString SelectPlan::RowSql() const

@@ -130,8 +130,27 @@ struct SelectPlan {
     // index serves (a condition on other columns than the row key, no such
     // index, indexes switched off).
     // wholeTable: every key of the table along the index, whatever the
-    // condition (the caller keeps those of its result).
-    QString IndexOrderSql(bool wholeTable = false) const;
+    // condition; amongKeySet: only those in the set bound to :mv_set (see
+    // mv_keyset).
+    QString IndexOrderSql(bool wholeTable = false, bool amongKeySet = false) const;
+    // The index that keeps the rows in the order of the terms (all in one
+    // direction), or empty.
+    QString OrderIndex() const;
+    // The first keys of the whole table along the index of the terms,
+    // whatever the condition. Ascending: every key in the order of the
+    // terms, ties by key (the caller stops reading). One term descending:
+    // its highest value, the next value below :mv_v, the keys of the value
+    // :mv_v by key, and those without a value (NULL, the last run). Empty
+    // where no index serves or more than one term is descending.
+    struct IndexHead {
+        QString ascending;
+        QString highest, below, run, nullRun;
+        bool Empty() const { return ascending.isEmpty() && run.isEmpty(); }
+    };
+    IndexHead IndexHeadSql() const;
+    // Those of the keys that meet the statement's own condition (in no
+    // particular order).
+    QString KeysAmongSql(const std::vector<qint64>& keys) const;
     // One row by key, parameter :mv_key (lazy only).
     QString RowSql() const;
     // Up to n rows by key, parameters :mv_k1 .. :mv_kn, with the key as last column.

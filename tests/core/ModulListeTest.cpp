@@ -270,6 +270,28 @@ TEST_F(ModulFilterTest, ValuesToRows)
     }
 }
 
+// The forms of a date or time (padded, first part padded, as typed) are
+// each compared once: where they are the same a row is checked once.
+TEST_F(ModulFilterTest, FormsOfAValueThatAreTheSameAreComparedOnce)
+{
+    const struct {
+        const char* caption;
+        const char* wert;
+        const char* ausdruck;
+    } faelle[] = {
+        {"Startzeit", "10", "(SZS = '10*')"},
+        {"Startzeit", "10:30", "(SZS = '10:30*')"},
+        {"Startzeit", "9:3", "(SZS = '09:03*') OR (SZS = '09:3*') OR (SZS = '9*:3*')"},
+        {"Termindatum", "05.03.", "(TDS = '05.03.*')"},
+        {"Termindatum", "5.3", "(TDS = '05.03*') OR (TDS = '05.3*') OR (TDS = '5*.3*')"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.caption) + " " + f.wert);
+        const TModulFilterFeld feld = TerminFilterFeld(QLatin1String(f.caption), TerminFelder);
+        EXPECT_EQ(ModulFilterAusdruck(feld, QString::fromUtf8(f.wert)), QString::fromUtf8(f.ausdruck));
+    }
+}
+
 TEST_F(ModulFilterTest, RefusedValuesShowTheirMessage)
 {
     const struct {

@@ -231,6 +231,17 @@ TEST(ClipboardButtons, StatesFollowTheFocusedControl)
     c.setPosition(0);
     c.setPosition(2, QTextCursor::KeepAnchor);
     uebersicht->setTextCursor(c);
+    // A page of paragraphs, a line break and a table, all of it selected.
+    auto* seite = new QTextEdit(&parent);
+    seite->setHtml(QStringLiteral("<p>Eins</p><p>Zwei<br>Drei</p><table><tr><td>a</td><td>b</td></tr></table><p>Ende</p>"));
+    seite->selectAll();
+    auto* seiteTeil = new QTextEdit(&parent);
+    seiteTeil->setDocument(seite->document());
+    QTextCursor bisVorEnde(seite->document());
+    bisVorEnde.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    bisVorEnde.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor);
+    seiteTeil->setTextCursor(bisVorEnde);
+    auto* leereSeite = new QTextEdit(&parent);
 
     using B = TClipboardButtons;
     const struct { const char* name; const QWidget* focus; bool clip; B erwartet; } faelle[] = {
@@ -244,6 +255,9 @@ TEST(ClipboardButtons, StatesFollowTheFocusedControl)
         {"search edit", suchEdit, true, {}},
         {"memo, all selected", memo, false, {true, true, false, false}},
         {"overview text", uebersicht, true, {false, true, false, true}},
+        {"overview page, all selected", seite, true, {false, true, false, false}},
+        {"overview page, all but its last character", seiteTeil, true, {false, true, false, true}},
+        {"empty overview", leereSeite, true, {}},
         {"no focus", nullptr, true, {}},
     };
     for (const auto& f : faelle) {

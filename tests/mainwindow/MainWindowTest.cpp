@@ -503,6 +503,9 @@ TEST_F(MainWindowTest, DataPageCountFollowsTheRestOfTheKeys)
     datenordner(adressen);
     TKR1F& w = starten();
     w.ShowDataPage();
+    // At start the rest follows the first paint.
+    for (int i = 0; i < 20 && !qmain().KeysComplete(); ++i)
+        QCoreApplication::processEvents();
     EXPECT_EQ(w.StatusText(0), QStringLiteral(" 700  Adressen"));
     // The list read anew (as after a change elsewhere) leaves the rest of
     // its keys to the event loop again.
@@ -514,4 +517,57 @@ TEST_F(MainWindowTest, DataPageCountFollowsTheRestOfTheKeys)
     for (int i = 0; i < 10 && !qmain().KeysComplete(); ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(w.StatusText(0), QStringLiteral(" 700  Adressen"));
+}
+
+TEST_F(MainWindowTest, StartShowsTheWindowBeforeTheRestOfTheKeysAndReadsThemAfterward)
+{
+    QList<QStringList> adressen;
+    for (int i = 1; i <= 700; ++i)
+        adressen << QStringList{QStringLiteral("Name %1").arg(i)};
+    datenordner(adressen);
+    // The lists that read their keys in the background, as at the first
+    // paint of the main window.
+    const auto listen = [] {
+        std::vector<db::Query*> offen;
+        for (db::Query* q : {&KRDB->QMain, &KRDB->QPrint, &KRDB->QNamen})
+            if (q->Active())
+                offen.push_back(q);
+        return offen;
+    };
+    int gemalt = 0;
+    bool vollstaendigBeimMalen = true;
+    struct Maler : QObject {
+        std::function<void()> beimMalen;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                beimMalen();
+            return false;
+        }
+    } maler;
+    maler.beimMalen = [&] {
+        if (gemalt++ == 0)
+            for (db::Query* q : listen())
+                vollstaendigBeimMalen = vollstaendigBeimMalen && q->KeysComplete();
+    };
+    qApp->installEventFilter(&maler);
+    // Creating the modules runs the event loop (the detail page's preview):
+    // the keys stay held there.
+    m_programm = CreateMainWindowAndModules({});
+    ASSERT_TRUE(m_programm.MainForm && !m_programm.MainForm->StartAborted());
+    ASSERT_TRUE(qmain().Active());
+    for (db::Query* q : listen())
+        EXPECT_FALSE(q->KeysComplete());
+    m_programm.MainForm->show();
+    for (int i = 0; i < 20 && !(gemalt > 0 && qmain().KeysComplete()); ++i)
+        QCoreApplication::processEvents();
+    qApp->removeEventFilter(&maler);
+    EXPECT_GT(gemalt, 0);
+    EXPECT_FALSE(vollstaendigBeimMalen);
+    for (db::Query* q : listen()) {
+        EXPECT_TRUE(q->KeysComplete());
+        EXPECT_EQ(q->RowCount(), 700);
+    }
+    m_programm.MainForm->ShowDataPage();
+    EXPECT_EQ(m_programm.MainForm->StatusText(0), QStringLiteral(" 700  Adressen"));
 }

@@ -306,3 +306,86 @@ TEST_F(DaMoDetailTest, YearRangeReadFromTheIndexAlone)
 }
 
 } // namespace
+
+namespace {
+
+// The lines of an event view built from its fields and calculated fields,
+// walking its rows as read from the table, sorted as the overview sorts
+// them.
+QStringList vorschauZeilenDerAnsicht(TKRDetail& detail, int art, int ansicht)
+{
+    QStringList liste;
+    db::Query& q = detail.Abfrage(art, ansicht);
+    const bool review = ansicht == 0;
+    if (q.Active())
+        q.ReadRows([&] {
+            detail.AddAdressZeile(
+                q, art, TagAusNaechster(q.FieldByName(QStringLiteral("Naechster")).AsString(), review, review), liste);
+        });
+    return liste;
+}
+
+} // namespace
+
+TEST_F(DaMoDetailTest, PreviewLinesReadByStoredValuesEqualTheView)
+{
+    const struct {
+        QDate datum;
+        int art;
+    } daten[] = {
+        {QDate(1984, 2, 29), 0}, {QDate(1990, 2, 28), 0}, {QDate(1974, 3, 1), 0},  {QDate(1980, 3, 10), 0},
+        {QDate(1983, 3, 12), 0}, {QDate(2023, 3, 9), 0},  {QDate(1800, 3, 12), 0}, {QDate(2000, 12, 31), 0},
+        {QDate(1999, 1, 2), 0},  {QDate(2024, 3, 14), 0}, {QDate(), 0},            {QDate(1990, 3, 11), 1},
+        {QDate(1991, 2, 29), 1}, {QDate(1992, 12, 31), 1}, {QDate(1999, 3, 8), 2}, {QDate(2001, 1, 1), 2},
+    };
+    for (const auto& d : daten)
+        adresse(QStringLiteral("Name%1").arg(d.datum.toJulianDay() % 97), QStringLiteral("Vor"), QStringLiteral("Herr"),
+                d.datum, d.art);
+    db::Query q;
+    q.SetDatabaseName(DBPath);
+    q.SQL().Add(QStringLiteral("UPDATE krdaten.db SET Email = \"a@b.de\", Firma = \"«Chef» GmbH\", Ort = \"Köln\", "
+                               "PLZ = \"50667\", Internet = \"www.x.de\" WHERE nr % 3 = 0"));
+    q.ExecSQL();
+    const bool ereignisse = FieldEventsActive;
+    const struct {
+        QDate heute;
+        int tageR;
+    } faelle[] = {{QDate(2024, 3, 10), 10}, {QDate(2025, 2, 27), 3}, {QDate(2024, 12, 30), 5}, {QDate(2028, 2, 29), 1}};
+    for (const auto& f : faelle) {
+        for (const bool aktiv : {true, false}) {
+            SCOPED_TRACE(f.heute.toString(Qt::ISODate).toStdString() + (aktiv ? "" : " without field events"));
+            m_detail.reset();
+            setNow(f.heute);
+            Vorausschau.TageR = f.tageR;
+            FieldEventsActive = aktiv;
+            engine();
+            int zeilen = 0;
+            for (const int art : {0, 1, 2}) {
+                for (const int ansicht : {0, 1, 2}) {
+                    QStringList gelesen;
+                    TKRDetail::VorschauZeilen(m_detail->Abfrage(art, ansicht), art, ansicht,
+                                              [&](const QString& z) { gelesen << z; });
+                    SortiereAb(gelesen, 0);
+                    EXPECT_EQ(gelesen, vorschauZeilenDerAnsicht(*m_detail, art, ansicht)) << art << " " << ansicht;
+                    zeilen += int(gelesen.size());
+                }
+            }
+            EXPECT_GE(zeilen, 3);
+        }
+    }
+    FieldEventsActive = ereignisse;
+
+    // A row gone since the view was opened gives the empty line the walk gives.
+    m_detail.reset();
+    setNow(QDate(2024, 3, 10));
+    engine();
+    db::Query& heute = m_detail->Abfrage(0, 1);
+    ASSERT_EQ(heute.RecordCount(), 1);
+    q.SQL().SetLines({QStringLiteral("DELETE FROM krdaten.db WHERE Geburtstag = \"10.03.1980\"")});
+    q.ExecSQL();
+    QStringList gelesen;
+    TKRDetail::VorschauZeilen(heute, 0, 1, [&](const QString& z) { gelesen << z; });
+    EXPECT_EQ(gelesen, vorschauZeilenDerAnsicht(*m_detail, 0, 1));
+    ASSERT_EQ(gelesen.size(), 1);
+    EXPECT_TRUE(gelesen[0].contains(QStringLiteral(";;;;")));
+}

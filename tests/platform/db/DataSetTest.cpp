@@ -618,6 +618,80 @@ TEST_F(DbTest, ReadRowsGivesTheRecordsOfTheWalkWithNext)
     EXPECT_THROW(live.ReadRows([&] { live.Edit(); }), db::DbError);
 }
 
+// The stored values of every row, without making a row current: the rows
+// of the walk (in another order), an empty one for a row gone since the
+// keys were read; a result held in memory reads nothing.
+TEST_F(DbTest, ReadStoredRowsGivesTheValuesOfTheWalk)
+{
+    CreateAddresses();
+    {
+        db::Transaction tx(dir());
+        for (int i = 0; i < 300; ++i)
+            AddAddress(i % 5 == 0 ? QStringLiteral("Müller-%1").arg(i) : QStringLiteral("N%1").arg(i),
+                       QStringLiteral("Vorname %1").arg(i), QStringLiteral("Ort"),
+                       i % 4 == 0 ? QString() : QStringLiteral("0%1.03.1980").arg(i % 9 + 1));
+        tx.Commit();
+    }
+    // Dates as ISO text, other values as text.
+    const auto wert = [](bool datum, const QDate& d, const QString& text) {
+        return datum ? (d.isValid() ? d.toString(Qt::ISODate) : QString()) : text;
+    };
+    const auto felder = [&](db::DataSet& ds) {
+        QStringList t;
+        for (int i = 0; i < ds.FieldCount(); ++i) {
+            const db::Field& f = ds.Fields(i);
+            const bool datum = f.DataType() == db::FieldType::Date;
+            t << wert(datum, datum ? f.AsDate() : QDate(), f.AsString());
+        }
+        return t.join(QLatin1Char('|'));
+    };
+    for (const bool filtered : {false, true}) {
+        SCOPED_TRACE(filtered);
+        db::Query q;
+        q.SetFilter(QStringLiteral("(Nachname = 'N*')"));
+        q.SetFiltered(filtered);
+        OpenQuery(q,
+                  {QStringLiteral("SELECT nr, nachname, UPPER(nachname) || \", \" || vorname AS name, geburtstag FROM krdaten.db"),
+                   QStringLiteral("WHERE nr > 20 ORDER BY geburtstag DESC")},
+                  false);
+        QStringList mitNext;
+        for (q.First(); !q.Eof(); q.Next())
+            mitNext << felder(q);
+        q.SetRecNo(5);
+        QStringList gelesen;
+        ASSERT_TRUE(q.ReadStoredRows([&](const db::SelectRow* r) {
+            ASSERT_NE(r, nullptr);
+            QStringList t;
+            for (int i = 0; i < q.FieldCount(); ++i) {
+                EXPECT_EQ(r->ColumnName(i).toLower(), q.Fields(i).FieldName().toLower());
+                const bool datum = q.Fields(i).DataType() == db::FieldType::Date;
+                t << wert(datum, datum ? r->AsDate(i) : QDate(), r->AsString(i));
+            }
+            gelesen << t.join(QLatin1Char('|'));
+        }));
+        EXPECT_EQ(q.RecNo(), 5);
+        std::sort(mitNext.begin(), mitNext.end());
+        std::sort(gelesen.begin(), gelesen.end());
+        EXPECT_EQ(gelesen, mitNext);
+        EXPECT_GT(gelesen.size(), filtered ? 100 : 200);
+    }
+    db::Query q;
+    OpenQuery(q, {QStringLiteral("SELECT nr, nachname FROM krdaten.db ORDER BY nr")}, false);
+    Exec(QStringLiteral("DELETE FROM krdaten.db WHERE nr = 2"));
+    int leer = 0, volle = 0;
+    ASSERT_TRUE(q.ReadStoredRows([&](const db::SelectRow* r) { ++(r ? volle : leer); }));
+    EXPECT_EQ(leer, 1);
+    EXPECT_EQ(volle, 299);
+    db::Query distinct;
+    OpenQuery(distinct, {QStringLiteral("SELECT DISTINCT nachname FROM krdaten.db ORDER BY nachname")}, false);
+    int gerufen = 0;
+    EXPECT_FALSE(distinct.ReadStoredRows([&](const db::SelectRow*) { ++gerufen; }));
+    EXPECT_EQ(gerufen, 0);
+    db::Query live;
+    OpenQuery(live, {QStringLiteral("SELECT * FROM krdaten.db ORDER BY nr")});
+    EXPECT_THROW(live.ReadStoredRows([&](const db::SelectRow*) { live.Close(); }), db::DbError);
+}
+
 // A long list with its keys in the background opens on its first keys;
 // every call that needs the others reads them first (a locate found among
 // the first keys need not), and the records are those of the list read

@@ -1,5 +1,6 @@
 // Indexes of a table file: kept with every write, looked up before a
 // condition is checked row by row, and never a reason for other rows.
+#include <QCoreApplication>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -308,6 +309,84 @@ TEST_F(IndexTest, RowsTheLookupProvesAreTheRowsOfTheCondition)
                 QStringLiteral("SELECT * FROM krdaten.db WHERE %1 ORDER BY Nachname%2").arg(bedingung, QLatin1String(richtung)), p);
             sortiert.sort();
             EXPECT_EQ(sortiert, f.rows) << f.p << richtung;
+        }
+    }
+}
+
+// A text looked up and sorted along an order index, with the keys in the
+// background: where enough of the first keys of the index meet the
+// condition they are the first rows, and the rest follows in the order of
+// the list read whole (names equal in the order and without a value tie
+// across the keys); a text in few rows is read whole at once.
+TEST_F(IndexTest, LookupsSortedAlongAnIndexShowTheirFirstRowsBeforeTheRest)
+{
+    Indizes();
+    m_db->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"));
+    const char* namen[] = {"Müller", "MULLER", "Zander", "", "Åberg", "zander", "Straße", "STRASSE", "Muller"};
+    {
+        db::Transaction tx(dir());
+        for (int i = 0; i < 3000; ++i)
+            AddAddress(QString::fromUtf8(namen[i * 7 % 9]), i % 4 == 0 ? QStringLiteral("Hermann") : QStringLiteral("Jo"),
+                       i == 2500 ? QStringLiteral("Xselten") : QString());
+        tx.Commit();
+    }
+    Exec(QStringLiteral("UPDATE krdaten.db SET GBSi = 165 WHERE Nr % 50 = 0"));
+    const QString viele = QStringLiteral("(UPPER(Nachname) LIKE UPPER(:p) ESCAPE '\\' OR UPPER(Vorname) LIKE UPPER(:p) "
+                                         "ESCAPE '\\' OR UPPER(Ort) LIKE UPPER(:p) ESCAPE '\\' OR Bemerk LIKE :p ESCAPE '\\'%1)");
+    const QString stern = QStringLiteral(" OR (GBSi >= 160 AND GBSi <= 170)");
+    const auto nr = [](db::DataSet& q) { return q.FieldByName(QStringLiteral("Nr")).AsString(); };
+    // Whether the first rows come before the rest, ascending and descending.
+    const struct {
+        const char* p;
+        bool mitStern;
+        bool kopf[2];
+    } faelle[] = {
+        {"%rman%", false, {true, true}},   // a quarter of the rows
+        {"%rman%", true, {true, true}},    // and ranges of another index
+        {"%ande%", false, {false, true}},  // the rows of the highest names: none among the lowest
+        {"%muller%", false, {false, false}}, // names equal in the order, none at either end
+        {"%selte%", false, {false, false}}, // one row
+        {"%selte%", true, {false, false}},
+    };
+    for (const auto& f : faelle) {
+        for (const bool ab : {false, true}) {
+            const char* richtung = ab ? " DESC" : "";
+            SCOPED_TRACE(std::string(f.p) + richtung + (f.mitStern ? " with ranges" : ""));
+            const QStringList sql{QStringLiteral("SELECT * FROM krdaten.db WHERE %1 ORDER BY Nachname%2")
+                                      .arg(viele.arg(f.mitStern ? stern : QString()), QLatin1String(richtung))};
+            const QVariantMap p{{QStringLiteral("p"), QString::fromUtf8(f.p)}};
+            db::SetIndexesUsed(false);
+            QStringList ganz;
+            {
+                db::Query q;
+                q.SetDatabaseName(dir());
+                q.SQL().SetLines(sql);
+                q.SetParam(QStringLiteral("p"), p.value(QStringLiteral("p")));
+                q.Open();
+                for (q.First(); !q.Eof(); q.Next())
+                    ganz << nr(q);
+            }
+            db::SetIndexesUsed(true);
+            db::Query q;
+            q.SetKeysInBackground(true);
+            q.SetDatabaseName(dir());
+            q.SQL().SetLines(sql);
+            q.SetParam(QStringLiteral("p"), p.value(QStringLiteral("p")));
+            q.Open();
+            EXPECT_EQ(q.KeysComplete(), !f.kopf[ab]);
+            QStringList kopf;
+            const int bekannt = q.RowCount();
+            for (q.First(); kopf.size() < bekannt; q.Next())
+                kopf << nr(q);
+            if (f.kopf[ab])
+                EXPECT_GE(kopf.size(), 64);
+            EXPECT_EQ(kopf, ganz.mid(0, kopf.size()));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(q.KeysComplete());
+            QStringList alle;
+            for (q.First(); !q.Eof(); q.Next())
+                alle << nr(q);
+            EXPECT_EQ(alle, ganz);
         }
     }
 }
