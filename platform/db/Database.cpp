@@ -962,11 +962,11 @@ namespace {
 // CREATE INDEX of one of the engine's column indexes.
 QString columnIndexSql(const sql::TableInfo& info, const QString& column, AsideIndex::Kind kind, const QString& tableName)
 {
-    // The table's own spelling of each column (an order index may have several).
+    // The table's own spelling of each column (an order or plain index may have several).
     QStringList names;
     for (const QString& part : column.split(sql::kOrderColumnSeparator)) {
         const int c = info.FindColumn(part);
-        if (c < 0 || (names.size() > 0 && kind != AsideIndex::Kind::Order))
+        if (c < 0 || (names.size() > 0 && kind == AsideIndex::Kind::Upper))
             throw DbError(DbError::Kind::NotFound, QStringLiteral("Feld '%1' nicht gefunden.").arg(part), tableName);
         names << info.columns[static_cast<size_t>(c)].name;
     }
@@ -976,7 +976,8 @@ QString columnIndexSql(const sql::TableInfo& info, const QString& column, AsideI
     switch (kind) {
     case AsideIndex::Kind::Plain:
         index = sql::IndexName(info.table, name, false);
-        expr = q;
+        for (const QString& n : names)
+            expr += (expr.isEmpty() ? QString() : QStringLiteral(", ")) + sql::QuoteIdent(n);
         break;
     case AsideIndex::Kind::Upper:
         index = sql::IndexName(info.table, name, true);

@@ -89,7 +89,10 @@ public:
     //
     // On a column (ranges and equality of numbers and dates), or on the
     // German upper case of a text column (begins-with and equality
-    // comparisons that ignore case).
+    // comparisons that ignore case). Several columns joined by '+'
+    // ("GBSi+Nr+Geburtstag") make one index of them in that sequence (not in
+    // upper case): a statement that reads only those columns is answered
+    // from the index alone, without reading the rows (a covering index).
     void CreateIndex(const QString& tableName, const QString& column, bool upperCase = false);
     // On a text column in the German order of ORDER BY (case and accents
     // ignored, ties in key order), so that the whole table sorted by that

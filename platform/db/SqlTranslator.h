@@ -43,7 +43,7 @@ struct TableInfo {
 // Names of the engine's indexes of a table.
 QString IndexName(const QString& table, const QString& column, bool upperCase);
 QString OrderIndexName(const QString& table, const QString& column);
-// Separates the columns of an order index over several ("Nachname+Vorname").
+// Separates the columns of an index over several ("Nachname+Vorname").
 constexpr char16_t kOrderColumnSeparator = u'+';
 QString TextIndexName(const QString& table);
 

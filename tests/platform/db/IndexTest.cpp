@@ -1,6 +1,9 @@
 // Indexes of a table file: kept with every write, looked up before a
 // condition is checked row by row, and never a reason for other rows.
 #include <QCoreApplication>
+#include <QFile>
+
+#include <sqlite3.h>
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -22,6 +25,28 @@ db::sql::TableInfo adressTabelle()
     info.key = info.fileName = QStringLiteral("krdaten.db");
     info.stem = info.table = info.schema = QStringLiteral("KRDaten");
     return info;
+}
+
+// The rows of a statement run on the table file by SQLite alone, each as
+// its columns joined by '|'.
+QString RohesSql(const QString& datei, const char* sql)
+{
+    sqlite3* db = nullptr;
+    QStringList zeilen;
+    if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                QStringList spalten;
+                for (int i = 0; i < sqlite3_column_count(st); ++i)
+                    spalten << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+                zeilen << spalten.join(QLatin1Char('|'));
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return zeilen.join(QLatin1Char('\n'));
 }
 
 class IndexTest : public DbTest {
@@ -526,18 +551,20 @@ TEST_F(IndexTest, IndexesSetAsideForAnImportComeBackWhole)
     Indizes();
     m_db->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"));
     m_db->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname+Vorname"));
+    m_db->CreateIndex(QStringLiteral("krdaten.db"), QStringLiteral("gbsi+NR+Nachname")); // the table's spelling is kept
     const auto alle = [&] {
         return std::vector<bool>{m_db->HasIndex(QStringLiteral("krdaten.db"), QStringLiteral("GBSi")),
                                  m_db->HasIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"), true),
                                  m_db->HasOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname")),
-                                 m_db->HasOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname+Vorname"))};
+                                 m_db->HasOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname+Vorname")),
+                                 m_db->HasIndex(QStringLiteral("krdaten.db"), QStringLiteral("GBSi+Nr+Nachname"))};
     };
     {
         db::Transaction tx(m_db);
         EXPECT_THROW(m_db->SetIndexesAside(QStringLiteral("krdaten.db")), db::DbError); // not inside a transaction
     }
     ASSERT_TRUE(m_db->SetIndexesAside(QStringLiteral("krdaten.db")));
-    EXPECT_EQ(alle(), std::vector<bool>(4, false));
+    EXPECT_EQ(alle(), std::vector<bool>(5, false));
     // The text index misses the new rows until the end: it counts as missing meanwhile.
     EXPECT_FALSE(m_db->HasTextIndex(QStringLiteral("krdaten.db")));
     {
@@ -550,7 +577,15 @@ TEST_F(IndexTest, IndexesSetAsideForAnImportComeBackWhole)
     const QStringList ohne = Gefiltert(QStringLiteral("(Nachname = 'ze*') OR (GBS = '12.05.*')"));
     EXPECT_EQ(ohne, (QStringList{"1", "3", "5"}));
     m_db->RestoreIndexes(QStringLiteral("krdaten.db"));
-    EXPECT_EQ(alle(), std::vector<bool>(4, true));
+    EXPECT_EQ(alle(), std::vector<bool>(5, true));
+    // The index of several columns holds them in their sequence, so a
+    // statement reading only those is answered from it alone.
+    EXPECT_EQ(Beide(QStringLiteral("SELECT GBSi, Nr, Nachname FROM krdaten.db WHERE GBSi >= 130 AND GBSi < 140")),
+              (QStringList{"1", "3"}));
+    const QString plan = RohesSql(m_db->TableFilePath(QStringLiteral("krdaten.db")),
+                                  "EXPLAIN QUERY PLAN SELECT GBSi, Nr, Nachname FROM KRDaten WHERE GBSi >= 130");
+    EXPECT_TRUE(plan.contains(QStringLiteral("COVERING INDEX")) && plan.contains(QStringLiteral("KRDaten_mvi_GBSi+Nr+Nachname")))
+        << plan.toStdString();
     EXPECT_TRUE(m_db->HasTextIndex(QStringLiteral("krdaten.db")));
     EXPECT_EQ(Gefiltert(QStringLiteral("(Nachname = 'ze*') OR (GBS = '12.05.*')")), ohne);
     const QString suche = QStringLiteral("SELECT * FROM krdaten.db WHERE UPPER(Ort) LIKE UPPER(:p) ORDER BY Nr");
