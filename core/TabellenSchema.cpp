@@ -49,17 +49,9 @@ constexpr int kAdressZweiterSchritt = 14;
 // shadows by range; names, places and numbers by their beginning, in any
 // case (also the date texts that the filter bar compares by "dd.mm.").
 // The list sorted by Nachname reads its keys from that column's index.
-// The year overview of the birthdays reads its lines a range of GBSi at a
-// time; the last index holds every column its statement reads (the
-// birthday select of the overview: date, day shadows, Nr and the line's
-// fields), so the ranges are read from that index alone instead of each
-// row being fetched by its key. Nr second keeps the rows of one day in key
-// order, as along the GBSi index.
 constexpr const char* kAdressIndexSpalten[] = {
     "Geburtstag", "Namenstag", "Hochzeitstag", "Eintrittdat", "Datum1", "Datum2", "Datum3", "Datum4",
     "GBSi", "NTSi", "HZSi", "ETSi", "DTS1i", "DTS2i", "DTS3i", "DTS4i", "GBSSi", "Nachname",
-    "GBSi+Nr+Geburtstag+GBS+Email+Email2+Internet+Internet2+Anrede+PTel+PFax+Mobil+Firma+Firma2+Nachname+Vorname+"
-    "Vorname2+PLZ+Ort",
 };
 constexpr const char* kAdressGrossIndexSpalten[] = {
     "Nachname", "Vorname", "Firma", "Ort", "PLZ", "Nummer",

@@ -259,56 +259,6 @@ TEST_F(DaMoDetailTest, YearLinesReadStraightKeepOtherStoredForms)
 
 namespace {
 
-// The table file as the translator sees it, attached as "main" of a
-// connection of its own.
-struct Datei : db::sql::Catalog {
-    explicit Datei(db::sql::TableInfo i) : info(std::move(i)) {}
-    const db::sql::TableInfo& ResolveTable(const QString&) override { return info; }
-    db::sql::TableInfo info;
-};
-
-// A range of the birthdays' year statement, as the year overview reads it,
-// is answered from an index alone: the table's rows are not read.
-TEST_F(DaMoDetailTest, YearRangeReadFromTheIndexAlone)
-{
-    adresse("Neu", "Jahr", "Herr", QDate(1974, 1, 1));
-    engine();
-    JahrestagSuche.UseFeld.fill(true);
-    JahrestagSuche.UseMonat.fill(true);
-    JahrestagSucheJahr = 2024;
-    m_detail->OpenJahresQueries();
-    const db::Query& q = m_detail->Abfrage(0, 4);
-    QStringList sql = TKRDetail::JahresSQL(q);
-    sql << QStringLiteral("AND %1 >= 0 AND %1 < 8").arg(TKRDetail::JahresIndexSpalte(q));
-    const auto database = db::Database::ForFolder(DBPath);
-    db::sql::TableInfo info;
-    info.key = info.fileName = QStringLiteral("krdaten.db");
-    info.stem = info.table = QStringLiteral("KRDaten");
-    info.schema = QStringLiteral("main");
-    for (const db::FieldDef& f : database->TableFields(QStringLiteral("krdaten.db")))
-        info.columns.push_back(f);
-    Datei katalog(info);
-    const QByteArray plan = QByteArray("EXPLAIN QUERY PLAN ")
-                            + db::sql::Translate(sql.join(QLatin1Char('\n')), katalog, {}).select.FullSql(QString()).toUtf8();
-    sqlite3* roh = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(database->TableFilePath(QStringLiteral("krdaten.db"))).constData(), &roh,
-                              SQLITE_OPEN_READONLY, nullptr),
-              SQLITE_OK);
-    db::RegisterSqlFunctions(roh);
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(roh, plan.constData(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(roh);
-    QString schritte;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        schritte += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + QLatin1Char('\n');
-    sqlite3_finalize(st);
-    sqlite3_close(roh);
-    EXPECT_TRUE(schritte.contains(QStringLiteral("COVERING INDEX"))) << schritte.toStdString();
-}
-
-} // namespace
-
-namespace {
-
 // The lines of an event view built from its fields and calculated fields,
 // walking its rows as read from the table, sorted as the overview sorts
 // them.
