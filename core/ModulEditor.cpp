@@ -796,6 +796,11 @@ bool TModulEditor::SetSuchfilter(const QString& caption, const QString& wert)
         });
         db::FilterOptions optionen;
         optionen.caseInsensitive = true;
+        // The print copy only carries the filter: each of its users (the
+        // list print, the report designer) closes it and opens it with a
+        // select of its own, so it is closed here rather than read twice.
+        if (m_art.Print)
+            m_art.Print->Close();
         for (db::Query* d : {m_art.Query, m_art.Print}) {
             if (!d)
                 continue;
@@ -815,8 +820,6 @@ bool TModulEditor::SetSuchfilter(const QString& caption, const QString& wert)
         }
         if (q.Active())
             q.First();
-        if (m_art.Print && m_art.Print->Active())
-            m_art.Print->First();
     });
     return ok;
 }
@@ -825,6 +828,8 @@ void TModulEditor::ClearSuchfilter()
 {
     guarded(m_art.CodeClearFilter, QStringLiteral("Fehler beim Aufheben des Filters."), Report::LogAndBox, [&] {
         const int nr = CurrentNr();
+        if (m_art.Print)
+            m_art.Print->Close(); // as in SetSuchfilter: its users open it
         for (db::Query* d : {m_art.Query, m_art.Print})
             if (d)
                 d->SetFiltered(false);

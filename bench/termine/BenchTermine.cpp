@@ -226,6 +226,10 @@ int main(int argc, char** argv)
     if (modul.QTermin.RecordCount() == 0 || modul.QTermin.RecordCount() == n)
         throw std::runtime_error("the filter did not narrow the list");
     mitschrift.zeilen(QStringLiteral("filter on"), modul.QTermin);
+    // The print copy keeps the filter and is read by its users (print,
+    // designer), who open it anew; the dump does the same, untimed.
+    if (!modul.QTPrint.Active())
+        modul.QTPrint.Open();
     mitschrift.zeilen(QStringLiteral("filter on, print copy"), modul.QTPrint);
     uhr.restart();
     form.ClearSuchfilter();

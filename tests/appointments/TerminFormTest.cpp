@@ -1,4 +1,5 @@
 #include "appointments/TerminForm.h"
+#include "appointments/TerminListeDruck.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -30,6 +31,7 @@
 #include "core/ModulDialoge.h"
 #include "core/ModulEditor.h"
 #include "core/ModulFenster.h"
+#include "core/ModulGlobals.h"
 #include "core/TerminListenU.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -417,6 +419,8 @@ TEST_F(TerminFormTest, FilterAndDetailViewsFindTheSameRowsWithOrWithoutIndexes)
             f.SetSortierung(1, SortierungTermin.Index);
             q().SetRecNo(4);
             ASSERT_TRUE(f.Editor().SetSuchfilter(QString::fromUtf8(fall.feld), QString::fromUtf8(fall.wert)));
+            // The print copy keeps the filter; its users open it anew.
+            m_modul->QTPrint.Open();
             ergebnis << (gezeigt(q()) << q().SQL().Lines().last()) << gezeigt(m_modul->QTPrint);
             f.ClearSuchfilter();
             ergebnis << gezeigt(q());
@@ -435,6 +439,48 @@ TEST_F(TerminFormTest, FilterAndDetailViewsFindTheSameRowsWithOrWithoutIndexes)
     }
     EXPECT_EQ(ansichten.mid(0, 3), ansichten.mid(3, 3));
     EXPECT_EQ(ansichten[0], (QStringList{"@1", "1", "9"}));
+}
+
+// The list print of what the window shows reads the print copy with the
+// window's quick filter, set or cleared: the rows the list shows, in its order.
+TEST_F(TerminFormTest, ListPrintAfterQuickFilterHasTheShownRows)
+{
+    const struct {
+        const char* art;
+        QTime start;
+    } zeilen[] = {{"Besprechung", {9, 0}}, {"Bank", {10, 0}}, {"Arzt", {9, 30}}, {"Büro", {19, 0}}, {"Kino", {9, 15}}};
+    for (const auto& z : zeilen)
+        add(QString::fromUtf8(z.art), QDate(2008, 3, 10), z.start, QStringLiteral("Privat"));
+    TTerminF& f = oeffnen();
+    const auto nummern = [](db::Query& d) {
+        QStringList n;
+        for (const QVariant& v : d.ColumnValues(d.FieldByName(QStringLiteral("nr")).Index()))
+            n << v.toString();
+        return n;
+    };
+    const auto drucken = [&] {
+        TerminDruck = TTerminDruck();
+        TerminDruck.DruckOK = true;
+        m_dialogs->onModal(QStringLiteral("ReportPreview"), [](QDialog& p) { p.reject(); });
+        PrintTerminliste(nullptr);
+        return nummern(m_modul->QTPrint);
+    };
+    const struct {
+        const char* feld;
+        const char* wert; // empty: the filter cleared
+        int zeilen;
+    } faelle[] = {{"Termin", "b", 3}, {"Startzeit", "9", 3}, {"Termin", "", 5}, {"Kategorie", "pri", 5}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.feld) + " = " + fall.wert);
+        if (*fall.wert) {
+            ASSERT_TRUE(f.Editor().SetSuchfilter(QString::fromUtf8(fall.feld), QString::fromUtf8(fall.wert)));
+        } else {
+            f.ClearSuchfilter();
+        }
+        const QStringList gezeigt = nummern(q());
+        EXPECT_EQ(gezeigt.size(), fall.zeilen);
+        EXPECT_EQ(drucken(), gezeigt);
+    }
 }
 
 TEST_F(TerminFormTest, KeysThatStartEditing)

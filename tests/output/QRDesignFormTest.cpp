@@ -12,9 +12,13 @@
 #include <QToolButton>
 
 #include "core/DaMoKR.h"
+#include "core/DaMoTermin.h"
 #include "core/DateCalc.h"
 #include "core/ListenU.h"
 #include "core/ListenUFelder.h"
+#include "core/ModulFenster.h"
+#include "core/TerminListenU.h"
+#include "output/DruckBefehle.h"
 #include "output/EntwurfCanvas.h"
 #include "platform/report/Render.h"
 #include "tests/support/PdfLesen.h"
@@ -374,4 +378,35 @@ TEST_F(DesignerTest, ValuesWithPercentSignsAndUmlautsSurviveSavingAndOpening)
         EXPECT_EQ(b.mm, a.mm);
         EXPECT_EQ(b.color, a.color);
     }
+}
+
+// The designer's appointment data are the list with the window's quick
+// filter, which the print copy carries while closed: the designer opens it.
+TEST_F(DesignerTest, AppointmentDataKeepTheQuickFilterOfTheClosedPrintCopy)
+{
+    SetTerminFelderDefault();
+    TKRTermin modul;
+    ASSERT_EQ(KRTermin, &modul);
+    for (const char* art : {"Bank", "Kino", "Bad"}) {
+        db::Query& q = modul.QTermin;
+        q.Append();
+        q.FieldByName(QStringLiteral("TerminArt")).SetAsString(QString::fromLatin1(art));
+        q.FieldByName(QStringLiteral("TerminDat")).SetAsDateTime(QDateTime(QDate(2010, 3, 2), QTime(0, 0)));
+        q.FieldByName(QStringLiteral("Startzeit")).SetAsTime(QTime(9, 0));
+        q.FieldByName(QStringLiteral("Endzeit")).SetAsTime(QTime(10, 0));
+        TerminPostByUser = true;
+        q.Post();
+    }
+    modul.QTPrint.Close();
+    modul.QTPrint.SetFilterOptions({true, false});
+    modul.QTPrint.SetFilter(QStringLiteral("(TerminArt = 'b*')"));
+    modul.QTPrint.SetFiltered(true);
+    m_script.onModal(QStringLiteral("TQRDesignF"), [](QDialog& d) { d.reject(); });
+    TDruckFenster f;
+    f.krdb = m_krdb.get();
+    miReportErstellenClick(f);
+    db::DataSet* daten = EntwurfDatenmenge(QStringLiteral("Termindaten"));
+    ASSERT_TRUE(daten && daten->Active());
+    EXPECT_EQ(daten->RecordCount(), 2);
+    EXPECT_EQ(daten->FieldByName(QStringLiteral("TerminArt")).AsString(), QStringLiteral("Bank"));
 }
