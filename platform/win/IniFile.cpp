@@ -90,6 +90,30 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// A name folded as sameName compares it, character by character; nullopt
+// for a name with a surrogate pair, which is compared as one character.
+std::optional<QString> foldedName(const QString& name)
+{
+    QString folded(name.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c.isSurrogate())
+            return std::nullopt;
+        folded[i] = c.toCaseFolded();
+    }
+    return folded;
+}
+
+// Index key of a key in a section. Names never hold a line break.
+std::optional<QString> indexKey(const QString& section, const QString& key)
+{
+    const std::optional<QString> s = foldedName(section);
+    const std::optional<QString> k = foldedName(key);
+    if (!s || !k)
+        return std::nullopt;
+    return *s + QLatin1Char('\n') + *k;
+}
+
 QString resolvePath(QString path)
 {
     if (!path.isEmpty() && !path.contains(u'/') && !path.contains(u'\\'))
@@ -174,8 +198,42 @@ int IniFile::sectionEnd(int header) const
     return i;
 }
 
+void IniFile::linesChanged()
+{
+    m_keyIndexValid = false;
+    m_keyIndex.clear();
+}
+
 int IniFile::findKey(const QString& section, const QString& key) const
 {
+    if (const std::optional<QString> gesucht = indexKey(section, key)) {
+        if (!m_keyIndexValid) {
+            // As the scan below finds them: the keys of a section's first
+            // occurrence, the first of equal names.
+            m_keyIndex.clear();
+            QHash<QString, bool> gesehen;
+            std::optional<QString> sektion;
+            bool erste = false;
+            for (int i = 0; i < int(m_lines.size()); ++i) {
+                const Line& line = m_lines[i];
+                if (line.kind == Line::Kind::Section) {
+                    sektion = foldedName(line.name);
+                    erste = sektion && !gesehen.contains(*sektion);
+                    if (sektion)
+                        gesehen.insert(*sektion, true);
+                } else if (line.kind == Line::Kind::Key && sektion && erste) {
+                    if (const std::optional<QString> k = foldedName(line.name)) {
+                        const QString schluessel = *sektion + QLatin1Char('\n') + *k;
+                        if (!m_keyIndex.contains(schluessel))
+                            m_keyIndex.insert(schluessel, i);
+                    }
+                }
+            }
+            m_keyIndexValid = true;
+        }
+        const auto it = m_keyIndex.constFind(*gesucht);
+        return it == m_keyIndex.cend() ? -1 : *it;
+    }
     const int header = findSection(section);
     if (header < 0)
         return -1;
@@ -225,6 +283,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     line.value = trimBlanks(v);
     line.text = line.name + QLatin1Char('=') + v;
     m_modified = true;
+    linesChanged();
 
     const int header = findSection(section);
     if (header < 0) {
@@ -307,6 +366,7 @@ void IniFile::eraseSection(const QString& section)
     for (int header = findSection(section); header >= 0; header = findSection(section)) {
         m_lines.erase(m_lines.begin() + header, m_lines.begin() + sectionEnd(header));
         m_modified = true;
+        linesChanged();
     }
 }
 
@@ -315,6 +375,7 @@ void IniFile::deleteKey(const QString& section, const QString& key)
     for (int i = findKey(section, key); i >= 0; i = findKey(section, key)) {
         m_lines.erase(m_lines.begin() + i);
         m_modified = true;
+        linesChanged();
     }
 }
 

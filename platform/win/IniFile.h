@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QHash>
+
 #include <vector>
 
 // A Windows INI file, read whole when the object is made and written back
@@ -67,10 +69,16 @@ private:
     int findSection(const QString& section) const;
     int sectionEnd(int header) const;
     int findKey(const QString& section, const QString& key) const;
+    // Lines change: the key index is made anew at the next look-up.
+    void linesChanged();
     void parse(const QString& text);
 
     QString m_path;
     std::vector<Line> m_lines;
+    // Key lines by section and key name (letter case folded), made at the
+    // first look-up after a change: a whole file is read key by key.
+    mutable QHash<QString, int> m_keyIndex;
+    mutable bool m_keyIndexValid = false;
     bool m_exists = false;
     bool m_utf8Bom = false;
     bool m_modified = false;

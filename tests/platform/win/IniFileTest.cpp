@@ -257,3 +257,38 @@ TEST_F(IniFileTest, Utf8FileWithByteOrderMarkStaysUtf8)
     ASSERT_TRUE(ini.updateFile());
     EXPECT_EQ(ReadTestFile(path()), QByteArray("\xEF\xBB\xBF[OPTIONEN]\r\nHeimatland=\xC3\x96sterreich\r\nLand=\xC3\x84\r\n"));
 }
+
+TEST_F(IniFileTest, LookUpsFollowWritesAndDeletions)
+{
+    WriteTestFile(path(), QByteArray("[Grid]\r\nFeld1=a\r\nfeld1=b\r\n\xC4nderung=alt\r\n[Rest]\r\nX=1\r\n"));
+    IniFile ini(path());
+    const auto lies = [&](const QString& sektion, const QString& schluessel) {
+        return ini.readString(sektion, schluessel, QStringLiteral("def"));
+    };
+    const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80");
+    // Read first, so that every step below works on what was looked up before.
+    EXPECT_EQ(lies(QStringLiteral("grid"), QStringLiteral("FELD1")), QStringLiteral("a")); // first of equal names
+    EXPECT_EQ(lies(QStringLiteral("GRID"), QStringLiteral("änderung")), QStringLiteral("alt"));
+
+    ini.writeString(QStringLiteral("GRID"), QStringLiteral("Neu"), QStringLiteral("n"));
+    ini.writeString(QStringLiteral("Neue Sektion"), QStringLiteral("K"), QStringLiteral("k"));
+    ini.writeString(QStringLiteral("Grid"), smiley, QStringLiteral("s"));
+    ini.writeString(QStringLiteral("grid"), QStringLiteral("FELD1"), QStringLiteral("c"));
+    EXPECT_EQ(lies(QStringLiteral("Grid"), QStringLiteral("neu")), QStringLiteral("n"));
+    EXPECT_EQ(lies(QStringLiteral("neue sektion"), QStringLiteral("k")), QStringLiteral("k"));
+    EXPECT_EQ(lies(QStringLiteral("Grid"), smiley), QStringLiteral("s"));
+    EXPECT_EQ(lies(QStringLiteral("Grid"), QStringLiteral("Feld1")), QStringLiteral("c"));
+    EXPECT_EQ(lies(QStringLiteral("Rest"), QStringLiteral("x")), QStringLiteral("1"));
+
+    ini.deleteKey(QStringLiteral("GRID"), QStringLiteral("feld1")); // both lines of that name
+    EXPECT_EQ(lies(QStringLiteral("Grid"), QStringLiteral("Feld1")), QStringLiteral("def"));
+    EXPECT_EQ(lies(QStringLiteral("Grid"), QStringLiteral("Neu")), QStringLiteral("n"));
+    ini.eraseSection(QStringLiteral("grid"));
+    EXPECT_EQ(lies(QStringLiteral("Grid"), QStringLiteral("Neu")), QStringLiteral("def"));
+    EXPECT_EQ(lies(QStringLiteral("Rest"), QStringLiteral("X")), QStringLiteral("1"));
+
+    ASSERT_TRUE(ini.updateFile());
+    const IniFile wieder(path());
+    EXPECT_EQ(wieder.readSections(), (QStringList{QStringLiteral("Rest"), QStringLiteral("Neue Sektion")}));
+    EXPECT_EQ(wieder.readString(QStringLiteral("NEUE SEKTION"), QStringLiteral("k"), QString()), QStringLiteral("k"));
+}
