@@ -120,11 +120,11 @@ void AddFeld(QString& zeile, const QString& wert)
     zeile += QLatin1Char(';');
 }
 
-int ZeilenZahl(const QString& text)
+int ZeilenZahl(QStringView text)
 {
-    QString t = text;
+    QStringView t = text;
     while (t.size() > 1 && t.startsWith(QLatin1Char('0')))
-        t.remove(0, 1);
+        t = t.mid(1);
     bool ok = false;
     const int n = t.toInt(&ok);
     if (!ok)
@@ -210,8 +210,8 @@ void ParseEreignisEintraege(const QStringList& liste, std::vector<TEreignisArray
     for (int i = 0; i < liste.size(); ++i) {
         const QString& zeile = liste.at(i);
         TEreignisArrayFeld& e = array[i];
-        e.Tag = ZeilenZahl(zeile.mid(1, 6));
-        e.Art = ZeilenZahl(zeile.mid(8, 2));
+        e.Tag = ZeilenZahl(QStringView(zeile).mid(1, 6));
+        e.Art = ZeilenZahl(QStringView(zeile).mid(8, 2));
         FeldLeser f(nachErstem(zeile));
         if (e.Art >= 0 && e.Art <= 7) {
             e.Nr = f.next().toInt();
@@ -275,8 +275,8 @@ void ParseAufgaben(const QStringList& liste, std::vector<TTaskArrayFeld>& array,
     for (int i = 0; i < liste.size(); ++i) {
         const QString& zeile = liste.at(i);
         TTaskArrayFeld& t = array[i];
-        t.TagStart = ZeilenZahl(zeile.mid(1, 6));
-        t.TagEnde = ZeilenZahl(zeile.mid(8, 6));
+        t.TagStart = ZeilenZahl(QStringView(zeile).mid(1, 6));
+        t.TagEnde = ZeilenZahl(QStringView(zeile).mid(8, 6));
         t.Art = kArtAufgabe;
         FeldLeser f(nachErstem(zeile));
         t.Nr = f.next().toInt();

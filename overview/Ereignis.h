@@ -50,7 +50,7 @@ void AddFeld(QString& zeile, const QString& wert);
 
 // The number of a padded offset ("0000-1" -> -1, "000000" -> 0); throws
 // std::invalid_argument when it is no number.
-int ZeilenZahl(const QString& sechs);
+int ZeilenZahl(QStringView sechs);
 
 // Day offset from a view's "Naechster" text: "Heute" 0, "Morgen" 1,
 // "Gestern" -1 (when gesternGilt), else the digits (with a minus sign when

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <optional>
+
+#include "core/Globals.h"
 #include "overview/Ereignis.h"
 
 // Filling the event-text templates (Ereignistext.dat, one template per
@@ -27,5 +31,15 @@ QString ErsetzePronomen(const QString& text, const QString& anrede);
 // the text as far as it got goes on.
 QString SetUebersichtZeile(TEreignisArrayFeld& e, bool mitDBTeil, bool flinkfass);
 QString SetAufgabeZeile(TTaskArrayFeld& t, bool mitDBTeil, bool flinkfass);
+// The captions of the eight date fields, each looked up when first asked
+// for: a page asks for them entry after entry.
+class TDatumsCaptions {
+public:
+    const QString& operator()(int art); // art 0..7
+private:
+    std::array<std::optional<QString>, kDatumsArten> m_captions;
+};
+
 // "Frau MEIER, Anna hat heute 40. Geburtstag" and its kin; empty for holidays.
 QString SetErinnerungZeile(const TEreignisArrayFeld& e);
+QString SetErinnerungZeile(const TEreignisArrayFeld& e, TDatumsCaptions& captions);

@@ -305,6 +305,7 @@ void TKRDetail::RenderUebersicht()
     bool endeRueckschau = false;
     const QDate basis = SuchTage.empty() ? ref : SerialToDate(SuchTage[0].Datum);
     QSet<QString> erinnert(Listen.ErinnerungListe.cbegin(), Listen.ErinnerungListe.cend());
+    TDatumsCaptions captions;
     for (int i = 0; i < int(EreignisArray.size()); ++i) {
         TEreignisArrayFeld& e = EreignisArray[i];
         while (zaehler < e.Tag) {
@@ -351,7 +352,7 @@ void TKRDetail::RenderUebersicht()
             // A page rebuilt or a second page of the same day adds nothing
             // twice (looked up in a set: a large address book has thousands
             // of anniversaries a day).
-            const QString satz = ::SetErinnerungZeile(e);
+            const QString satz = ::SetErinnerungZeile(e, captions);
             if (!satz.isEmpty() && !erinnert.contains(satz)) {
                 erinnert.insert(satz);
                 Listen.ErinnerungListe << satz;

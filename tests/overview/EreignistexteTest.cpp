@@ -85,6 +85,44 @@ TEST_F(EreignistexteTest, PlaceholdersPronounsAndBreaks)
               QStringLiteral("<Wohnort> <<Wohnort>> <Wohnort 03.05. <Unbekannt> 2F"));
 }
 
+// Templates are cut once and kept by their text: an edited template, the
+// same text under another kind (with other placeholders) and a template
+// changed back all fill as written at that moment.
+TEST_F(EreignistexteTest, TemplatesFollowEditsAndKinds)
+{
+    TEreignisArrayFeld a = anna(QStringLiteral("Herr"));
+    TEreignisArrayFeld n;
+    n.Art = kArtNotiz;
+    n.Notiz = QStringLiteral("Angebot");
+    n.Datum = QStringLiteral("12.03.2024");
+    const QString gemeinsam = QStringLiteral("<Datum>|<Name>|<Notiz>|<Wiedervorlage>");
+    const struct {
+        QString adresse, notiz;
+        const char* adressZeile;
+        const char* notizZeile;
+    } faelle[] = {
+        {gemeinsam, gemeinsam, "03.05.1984|MEIER, Anna|<Notiz>|<Wiedervorlage>", "<Datum>|<Name>|Angebot|12.03.2024"},
+        {QStringLiteral("<Name> [ihr/sein]"), gemeinsam, "MEIER, Anna sein", "<Datum>|<Name>|Angebot|12.03.2024"},
+        {gemeinsam, QStringLiteral("<notiz>"), "03.05.1984|MEIER, Anna|<Notiz>|<Wiedervorlage>", "Angebot"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.adresse.toStdString());
+        Listen.EreignistextListe[0] = f.adresse;
+        Listen.EreignistextListe[kArtNotiz] = f.notiz;
+        EXPECT_EQ(SetUebersichtZeile(a, false, false), QString::fromUtf8(f.adressZeile));
+        EXPECT_EQ(SetUebersichtZeile(n, false, false), QString::fromUtf8(f.notizZeile));
+    }
+    // The salutation changes from line to line.
+    Listen.EreignistextListe[0] = QStringLiteral("[sie/er]");
+    for (const char* anrede : {"Frau", "Herr", "Herr", "", "FRAU"}) {
+        TEreignisArrayFeld e = anna(QString::fromUtf8(anrede));
+        const QString erwartet = QString::fromUtf8(anrede).isEmpty() ? QStringLiteral("sie/er")
+                                 : QString::fromUtf8(anrede) == QStringLiteral("Herr") ? QStringLiteral("er")
+                                                                                      : QStringLiteral("sie");
+        EXPECT_EQ(SetUebersichtZeile(e, false, false), erwartet) << anrede;
+    }
+}
+
 TEST_F(EreignistexteTest, QuickOpenLinks)
 {
     TEreignisArrayFeld e = anna(QStringLiteral("Frau"));
@@ -141,6 +179,16 @@ TEST_F(EreignistexteTest, ReminderSentences)
     n.Art = kArtNotiz;
     n.Notiz = QStringLiteral("Angebot");
     EXPECT_EQ(SetErinnerungZeile(n), QStringLiteral("Die Notiz Angebot steht zur Wiedervorlage an."));
+
+    // One page's captions serve every kind with its own field.
+    TDatumsCaptions captions;
+    for (int art : {0, 1, 0, 7}) {
+        TEreignisArrayFeld e = anna(QStringLiteral("Frau"));
+        e.Art = art;
+        EXPECT_EQ(SetErinnerungZeile(e, captions), SetErinnerungZeile(e)) << art;
+        EXPECT_TRUE(SetErinnerungZeile(e, captions)
+                        .endsWith(FeldNameToCaption(DatumsFeldListe.value(art).section(QLatin1Char('='), 0, 0))));
+    }
 }
 
 } // namespace
