@@ -15,17 +15,28 @@ namespace db::sql {
 
 int TableInfo::FindColumn(const QString& name) const
 {
+    // Case folding keeps the length (one code unit for one), so names of
+    // another length never match: most columns are passed over without
+    // the case-insensitive comparison.
     for (size_t i = 0; i < columns.size(); ++i)
-        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (columns[i].name.size() == name.size() && columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
     return -1;
 }
 
 QString QuoteIdent(const QString& name)
 {
-    QString q = name;
-    q.replace(u'"', QLatin1String("\"\""));
-    return u'"' + q + u'"';
+    // One allocation: called for every column a statement names.
+    QString q;
+    q.reserve(name.size() + 2);
+    q += u'"';
+    for (QChar c : name) {
+        q += c;
+        if (c == u'"')
+            q += c;
+    }
+    q += u'"';
+    return q;
 }
 
 QString LiteralSql(const Value& value)

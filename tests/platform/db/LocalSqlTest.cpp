@@ -4,6 +4,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlTranslator.h"
 #include "tests/platform/db/DbTestSupport.h"
 
 namespace {
@@ -207,4 +208,36 @@ TEST_F(DbTest, TypedTextEntersStatementsLiterally)
     EXPECT_EQ(search(QStringLiteral("\"")), QStringList{});
     EXPECT_EQ(search(QStringLiteral("o'n")), QStringList{QStringLiteral("6")});
     EXPECT_EQ(db::FilterLiteral(QStringLiteral("O'Neil")), QStringLiteral("'O''Neil'"));
+}
+
+// Column names are found whatever their case, umlauts included, and only
+// whole: a name one letter shorter or longer is another column.
+TEST(SqlNames, ColumnsAreFoundByWholeNameInAnyCase)
+{
+    db::sql::TableInfo info;
+    for (const char* n : {"Nr", "Nachname", "Nachname2", "Straße", "Ähnlich", "Ort"})
+        info.columns.push_back(db::FieldDef{.name = u(n)});
+    const struct {
+        const char* name;
+        int index;
+    } cases[] = {
+        {"nr", 0},          {"NACHNAME", 1},  {"nachname2", 2}, {"STRAßE", 3}, {"straße", 3},
+        {"äHNLICH", 4},   {"ort", 5},       {"Nachnam", -1},  {"Nachname22", -1}, {"Strasse", -1},
+        {"", -1},           {"N", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(info.FindColumn(u(c.name)), c.index) << c.name;
+}
+
+TEST(SqlNames, IdentifiersAreQuotedWithInnerQuotesDoubled)
+{
+    const struct {
+        const char* name;
+        const char* quoted;
+    } cases[] = {
+        {"Nachname", "\"Nachname\""}, {"", "\"\""}, {"a\"b", "\"a\"\"b\""},
+        {"\"\"", "\"\"\"\"\"\""}, {"Straße", "\"Straße\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::sql::QuoteIdent(u(c.name)), u(c.quoted)) << c.name;
 }
