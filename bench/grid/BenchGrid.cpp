@@ -7,9 +7,12 @@
 // MIRVELO_BENCH_DATEN=dir keeps the filled table in dir/grid<size> and takes
 // it from there on the next run (the fill of a million rows takes minutes);
 // BENCH_GRID_NUR=text|text times only the commands whose name holds one;
-// BENCH_GRID_NUR_INDEX=1 only the indexed way (for a profile).
+// BENCH_GRID_NUR_INDEX=1 only the indexed way (for a profile);
+// BENCH_GRID_SCHLUESSEL=1 adds a hash of the list's keys in their order
+// to each command's line (to compare the results of two builds).
 // Prints figures only; never fails on a time.
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -86,6 +89,19 @@ QString restDerSchluessel(std::initializer_list<db::DataSet*> dataSets)
     return QStringLiteral("; rest of the keys %1").arg(uhr.elapsed());
 }
 
+// "; keys in order 0123abcd" (BENCH_GRID_SCHLUESSEL), else empty.
+QString schluesselHash(db::DataSet& d)
+{
+    if (!qEnvironmentVariableIsSet("BENCH_GRID_SCHLUESSEL"))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QVariant& v : d.ColumnValues(d.FieldByName(QStringLiteral("Nr")).Index())) {
+        const qint64 key = v.toLongLong();
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&key), sizeof key));
+    }
+    return QStringLiteral("; keys in order %1").arg(QString::fromLatin1(hash.result().toHex().left(16)));
+}
+
 // BENCH_GRID_PERF=fifo: the control fifo of "perf record --control
 // fifo:<fifo> -D -1", which then records the indexed way only.
 void perfSteuerung(bool indexed, const char* befehl)
@@ -124,7 +140,7 @@ void messe(const char* name, ui::DataSetModel& model, const std::function<void()
         const QString gemessen = zielMs > 0 && mitIndex == 1 ? MitZiel(uhr, zielMs) : uhr.elapsed();
         const QString rest = restDerSchluessel({liste});
         spitzeAnon = std::max<qint64>(spitzeAnon, SpeicherKb("RssAnon"));
-        zeilen[mitIndex] = QStringLiteral("%1, %2 rows%3").arg(gemessen).arg(liste->RecordCount()).arg(rest);
+        zeilen[mitIndex] = QStringLiteral("%1, %2 rows%3%4").arg(gemessen).arg(liste->RecordCount()).arg(rest, schluesselHash(*liste));
     }
     out << QStringLiteral("  %1 unindexed %2\n  %3   indexed %4\n")
                .arg(QLatin1String(name), -34)
