@@ -237,10 +237,17 @@ void laufe(int n)
     };
     const auto ohneFilter = [&] { liste.AufhebenSuchfilter(); };
     const auto titel = [&] { liste.DBGrid1TitleClick(model.ColumnOfField(QStringLiteral("Nachname"))); };
-    messe("show all (input order):", model, [&] { liste.ShowAllAddresses(0); });
-    messe("sort by the title Nachname:", model, titel, [&] { liste.ShowAllAddresses(0); });
-    messe("second click (descending):", model, titel, [&] {
+    // Input order with no sort kept: the next click on a title sorts
+    // ascending (a click on the title of the kept sort turns it).
+    const auto eingabeReihenfolge = [&] {
+        Sortierung.Index.clear();
+        Sortierung.UpSortier = true;
         liste.ShowAllAddresses(0);
+    };
+    messe("show all (input order):", model, [&] { liste.ShowAllAddresses(0); });
+    messe("sort by the title Nachname:", model, titel, eingabeReihenfolge);
+    messe("second click (descending):", model, titel, [&] {
+        eingabeReihenfolge();
         titel();
     });
     messe("filter bar Ort = \"Berlin\":", model,
@@ -256,6 +263,47 @@ void laufe(int n)
           [&] { liste.Volltextsuche(QStringLiteral("kontakt%1@").arg(n / 3)); });
     messe("full-text search, common text:", model, [&] { liste.Volltextsuche(QStringLiteral("mann")); }, {},
           ZielBei(n, 30, 200));
+    {
+        // The same search in the list as the user sees it, sorted and
+        // complete, with nothing written since its keys were read (the
+        // lines above write before each command).
+        const auto geschrieben = std::exchange(schreibe, nullptr);
+        messe("full-text, common, list unchanged:", model, [&] { liste.Volltextsuche(QStringLiteral("mann")); },
+              [&] {
+                  geschrieben();
+                  liste.ShowAllAddresses(Sortierung.Sortierung);
+                  ::liste->ReadRemainingKeys();
+              },
+              ZielBei(n, 30, 200));
+        schreibe = geschrieben;
+    }
+    {
+        // The same search right after a start with the list sorted by
+        // Nachname: the list's first keys, then the rest of each list's
+        // keys in the order the event loop reads them (the list, its print
+        // copy, the name list), and nothing written since.
+        schreibe();
+        Sortierung.Sortierung = 1;
+        Sortierung.Index = QStringLiteral("Nachname");
+        Sortierung.UpSortier = true;
+        liste.ShowAllAddresses(0);
+        liste.SetSortierung(1, Sortierung.Index);
+        ::liste->ReadRemainingKeys();
+        krdb.QPrint.Refresh();
+        krdb.QNamen.Refresh();
+        restDerSchluessel({&krdb.QPrint, &krdb.QNamen});
+        const Stopwatch uhr;
+        liste.Volltextsuche(QStringLiteral("mann"));
+        ersteZeilen(model);
+        const QString erste = MitZiel(uhr, ZielBei(n, 30, 200));
+        const QString rest = restDerSchluessel({::liste});
+        out << QStringLiteral("  %1 %2, %3 rows%4%5\n")
+                   .arg(QStringLiteral("full-text after a sorted start:"), -34)
+                   .arg(erste)
+                   .arg(::liste->RecordCount())
+                   .arg(rest, schluesselHash(*::liste));
+        out.flush();
+    }
     {
         // The anchor: the same text looked up in the text index alone
         // (every key it finds, no order, no row read).

@@ -16,6 +16,8 @@
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
 #endif
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -601,19 +603,32 @@ const std::vector<qint64>* DatabaseImpl::cachedKeys(const QString& keysSql, cons
 }
 
 void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const QVariantMap& params,
-                            const KeyStamp& stamp, const std::vector<qint64>& keys)
+                            const KeyStamp& stamp, const std::vector<qint64>& keys, const QString& order)
 {
-    // Only long lists are worth the memory; two of them at most. Nothing
+    // Only long lists are worth the memory; three of them at most (the
+    // address list, its print copy and the name list of a start). Nothing
     // read inside a transaction: a rollback takes its writes back without
     // a trace in the counters.
     constexpr size_t kMinKeys = 20000;
-    constexpr size_t kLists = 2;
+    constexpr size_t kLists = 3;
     if (keys.size() < kMinKeys || stamp.dataVersion < 0 || stamp.schemaVersion < 0 || inTransaction())
         return;
     std::erase_if(keptKeys, [&](const KeptKeys& k) { return k.sql == keysSql && k.params == params; });
-    keptKeys.insert(keptKeys.begin(), KeptKeys{schema, keysSql, params, stamp, keys});
+    keptKeys.insert(keptKeys.begin(), KeptKeys{schema, keysSql, params, stamp, keys, order});
     if (keptKeys.size() > kLists)
         keptKeys.resize(kLists);
+}
+
+const std::vector<qint64>* DatabaseImpl::keptInOrder(const QString& order, const KeyStamp& stamp)
+{
+    if (order.isEmpty() || stamp.dataVersion < 0 || stamp.schemaVersion < 0)
+        return nullptr;
+    const auto it = std::find_if(keptKeys.begin(), keptKeys.end(),
+                                 [&](const KeptKeys& k) { return k.stamp == stamp && k.order == order; });
+    if (it == keptKeys.end())
+        return nullptr;
+    std::rotate(keptKeys.begin(), it, std::next(it));
+    return &keptKeys.front().keys;
 }
 
 void DatabaseImpl::detach(AttachedTable& t)
