@@ -658,7 +658,7 @@ struct Cursor {
             }
             if (!walk.isEmpty()) {
                 readAlongIndex(walk, plan.sortTerms);
-                impl->keepKeys(source().schema, keptAs, params, stamp, keys, orderAlongIndex(plan));
+                impl->keepKeys(source().schema, keptAs, params, stamp, keys, keyOrder());
                 return;
             }
             if (plan.lookupJoin && filterSql.isEmpty() && !plan.KeysOrdered() && sortAlongIndex(plan)) {
@@ -786,11 +786,26 @@ struct Cursor {
         return walk.isEmpty() ? QString() : walk + QStringLiteral(" ORDER BY ") + plan.orderBy;
     }
 
+    // The same with the table and the positions of the columns it sorts by.
+    DatabaseImpl::KeyOrder keyOrder() const
+    {
+        const sql::SelectPlan& plan = st.select;
+        DatabaseImpl::KeyOrder order{orderAlongIndex(plan), source().table, {}};
+        for (const auto& t : plan.sortTerms) {
+            const int column = source().FindColumn(t.column);
+            if (column < 0)
+                return {};
+            order.columns.push_back(column);
+        }
+        return order;
+    }
+
     // The keys of the set in the order of the index, taken from keys kept
-    // in that order (a list of the same table read along the same index,
-    // nothing written since: the set read just now saw the same rows)
-    // where they hold every key of the set: in one pass over them, without
-    // the walk. False where there are none such.
+    // in that order (a list of the same table read along the same index
+    // whose order still holds, see keptInOrder: checked after the set was
+    // read, so it saw the same rows) where they hold every key of the set:
+    // in one pass over them, without the walk. False where there are none
+    // such.
     bool amongKeptInOrder(const sql::SelectPlan& plan, const KeySet& set)
     {
         const std::vector<qint64>* kept = impl->keptInOrder(orderAlongIndex(plan), impl->keyStamp(source()));

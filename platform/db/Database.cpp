@@ -9,6 +9,9 @@
 #include <QScopeGuard>
 #include <QUrl>
 
+// The system's SQLite is built with the hook before each row written
+// (DatabaseImpl::beforeRowWrite); its header declares it on request.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -110,6 +113,7 @@ DatabaseImpl::DatabaseImpl(QString f) : folder(std::move(f)), locks(folder)
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     RegisterSqlFunctions(db);
+    sqlite3_preupdate_hook(db, &DatabaseImpl::beforeRowWrite, this);
     // The sorter of ORDER BY keeps up to this much in memory (in one block)
     // before it spills to temporary files: the keys of a million rows fit.
     exec(QStringLiteral("PRAGMA main.cache_size = %1").arg(kSortCacheKiB), {});
@@ -603,7 +607,7 @@ const std::vector<qint64>* DatabaseImpl::cachedKeys(const QString& keysSql, cons
 }
 
 void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const QVariantMap& params,
-                            const KeyStamp& stamp, const std::vector<qint64>& keys, const QString& order)
+                            const KeyStamp& stamp, const std::vector<qint64>& keys, const KeyOrder& order)
 {
     // Only long lists are worth the memory; three of them at most (the
     // address list, its print copy and the name list of a start). Nothing
@@ -614,7 +618,8 @@ void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const
     if (keys.size() < kMinKeys || stamp.dataVersion < 0 || stamp.schemaVersion < 0 || inTransaction())
         return;
     std::erase_if(keptKeys, [&](const KeptKeys& k) { return k.sql == keysSql && k.params == params; });
-    keptKeys.insert(keptKeys.begin(), KeptKeys{schema, keysSql, params, stamp, keys, order});
+    keptKeys.insert(keptKeys.begin(), KeptKeys{schema, keysSql, params, stamp, keys, order, schema.toUtf8(),
+                                               order.table.toUtf8(), false});
     if (keptKeys.size() > kLists)
         keptKeys.resize(kLists);
 }
@@ -623,12 +628,56 @@ const std::vector<qint64>* DatabaseImpl::keptInOrder(const QString& order, const
 {
     if (order.isEmpty() || stamp.dataVersion < 0 || stamp.schemaVersion < 0)
         return nullptr;
-    const auto it = std::find_if(keptKeys.begin(), keptKeys.end(),
-                                 [&](const KeptKeys& k) { return k.stamp == stamp && k.order == order; });
+    // This connection's writes are judged row by row (beforeRowWrite);
+    // another program's only by the file's counter.
+    const auto it = std::find_if(keptKeys.begin(), keptKeys.end(), [&](const KeptKeys& k) {
+        return k.order.id == order && !k.orderLost && k.stamp.dataVersion == stamp.dataVersion
+               && k.stamp.schemaVersion == stamp.schemaVersion;
+    });
     if (it == keptKeys.end())
         return nullptr;
     std::rotate(keptKeys.begin(), it, std::next(it));
     return &keptKeys.front().keys;
+}
+
+void DatabaseImpl::beforeRowWrite(void* self, sqlite3* db, int op, const char* schema, const char* table,
+                                  qint64 oldKey, qint64 newKey)
+{
+    for (KeptKeys& k : static_cast<DatabaseImpl*>(self)->keptKeys) {
+        if (k.orderLost || k.order.id.isEmpty() || qstrcmp(schema, k.schemaUtf8.constData()) != 0
+            || qstricmp(table, k.tableUtf8.constData()) != 0)
+            continue;
+        // A row added or removed (its key may come again with other
+        // values), or its key changed.
+        if (op != SQLITE_UPDATE || oldKey != newKey) {
+            k.orderLost = true;
+            continue;
+        }
+        for (int column : k.order.columns) {
+            sqlite3_value* before = nullptr;
+            sqlite3_value* after = nullptr;
+            if (sqlite3_preupdate_old(db, column, &before) != SQLITE_OK || sqlite3_preupdate_new(db, column, &after) != SQLITE_OK
+                || !before || !after) {
+                k.orderLost = true;
+                break;
+            }
+            const int type = sqlite3_value_type(before);
+            bool same = type == sqlite3_value_type(after);
+            if (same && type == SQLITE_INTEGER)
+                same = sqlite3_value_int64(before) == sqlite3_value_int64(after);
+            else if (same && type == SQLITE_FLOAT)
+                same = sqlite3_value_double(before) == sqlite3_value_double(after);
+            else if (same && type != SQLITE_NULL) {
+                const int n = sqlite3_value_bytes(before);
+                same = n == sqlite3_value_bytes(after)
+                       && std::memcmp(sqlite3_value_blob(before), sqlite3_value_blob(after), static_cast<size_t>(n)) == 0;
+            }
+            if (!same) {
+                k.orderLost = true;
+                break;
+            }
+        }
+    }
 }
 
 void DatabaseImpl::detach(AttachedTable& t)

@@ -132,13 +132,27 @@ struct DatabaseImpl final : sql::Catalog {
     };
     KeyStamp keyStamp(const sql::TableInfo& table);
     const std::vector<qint64>* cachedKeys(const QString& keysSql, const QVariantMap& params, const KeyStamp& stamp) const;
-    // order: where the keys came along an order index, what identifies
-    // that order (SelectPlan::IndexOrderSql(true) and the terms), else empty.
+    // Where kept keys came along an order index: what identifies that order
+    // (SelectPlan::IndexOrderSql(true) and the terms), and the table and
+    // positions of the columns it sorts by.
+    struct KeyOrder {
+        QString id;
+        QString table;
+        std::vector<int> columns;
+    };
     void keepKeys(const QString& schema, const QString& keysSql, const QVariantMap& params, const KeyStamp& stamp,
-                  const std::vector<qint64>& keys, const QString& order = {});
-    // The latest kept keys read along the order while nothing was written
-    // since; they become the latest kept. nullptr where there are none.
+                  const std::vector<qint64>& keys, const KeyOrder& order = {});
+    // The latest kept keys read along the order while their order still
+    // holds for every key they have: no other program wrote the file and
+    // this connection neither added nor removed a row of the table nor
+    // changed a value it sorts by (other values may have changed, and
+    // rows of other tables). They become the latest kept. nullptr where
+    // there are none.
     const std::vector<qint64>* keptInOrder(const QString& order, const KeyStamp& stamp);
+    // SQLite's hook before each row this connection writes: kept keys whose
+    // order the write may change lose it.
+    static void beforeRowWrite(void* self, sqlite3* db, int op, const char* schema, const char* table, qint64 oldKey,
+                               qint64 newKey);
 
     int execStatement(const QString& sql, const QVariantMap& params);
     void createTable(const sql::Statement& st);
@@ -162,7 +176,9 @@ struct DatabaseImpl final : sql::Catalog {
         QVariantMap params;
         KeyStamp stamp;
         std::vector<qint64> keys;
-        QString order;
+        KeyOrder order;
+        QByteArray schemaUtf8, tableUtf8; // for beforeRowWrite
+        bool orderLost = false;
     };
     std::vector<KeptKeys> keptKeys; // the latest first
     std::vector<BulkTable> bulk; // of the running transaction

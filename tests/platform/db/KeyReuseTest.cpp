@@ -123,6 +123,16 @@ TEST_F(KeyReuseTest, ASearchInTheShownSortedListHasTheRowsOfTheTableAsItIs)
     } faelle[] = {
         {"nothing written", [] {}},
         {"a row found moved in the order", [&] { Exec(QStringLiteral("UPDATE krdaten.db SET Nachname = 'Aal' WHERE Nr = 8")); }},
+        {"a name changed by a post",
+         [&] {
+             db::Query q;
+             OpenQuery(q, {QStringLiteral("SELECT * FROM krdaten.db WHERE Nr = 24")});
+             q.Edit();
+             q.FieldByName(QStringLiteral("Nachname")).SetAsString(QStringLiteral("Aab"));
+             q.Post();
+         }},
+        {"values outside the order changed",
+         [&] { Exec(QStringLiteral("UPDATE krdaten.db SET Ort = 'Bonn', Nachname = Nachname WHERE Nr % 3 = 0")); }},
         {"a row added",
          [&] { Exec(QStringLiteral("INSERT INTO krdaten.db (Nachname, Vorname) VALUES ('Mitte', 'Hermann')")); }},
         {"a row deleted", [&] { Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nr = 12")); }},
