@@ -282,6 +282,7 @@ void laufe(int n)
         // Nachname: the list's first keys, then the rest of each list's
         // keys in the order the event loop reads them (the list, its print
         // copy, the name list), and nothing written since.
+        const TSortierung vorher = Sortierung;
         schreibe();
         Sortierung.Sortierung = 1;
         Sortierung.Index = QStringLiteral("Nachname");
@@ -303,6 +304,8 @@ void laufe(int n)
                    .arg(::liste->RecordCount())
                    .arg(rest, schluesselHash(*::liste));
         out.flush();
+        // The lines below as before this one.
+        Sortierung = vorher;
     }
     {
         // The anchor: the same text looked up in the text index alone

@@ -620,8 +620,13 @@ void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const
     std::erase_if(keptKeys, [&](const KeptKeys& k) { return k.sql == keysSql && k.params == params; });
     keptKeys.insert(keptKeys.begin(), KeptKeys{schema, keysSql, params, stamp, keys, order, schema.toUtf8(),
                                                order.table.toUtf8(), false});
-    if (keptKeys.size() > kLists)
-        keptKeys.resize(kLists);
+    if (keptKeys.size() > kLists) {
+        // The oldest of those before without an order goes first: a list
+        // read along an order index also serves the searches in it.
+        const auto older = std::find_if(keptKeys.rbegin(), std::prev(keptKeys.rend()),
+                                        [](const KeptKeys& k) { return k.order.id.isEmpty(); });
+        keptKeys.erase(older == std::prev(keptKeys.rend()) ? std::prev(keptKeys.end()) : std::next(older).base());
+    }
 }
 
 const std::vector<qint64>* DatabaseImpl::keptInOrder(const QString& order, const KeyStamp& stamp)
