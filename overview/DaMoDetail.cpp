@@ -650,6 +650,16 @@ void TKRDetail::GotoTodayInDetailMonth()
     q.EnableControls();
 }
 
+namespace {
+
+// The line of a year view's statement that keeps rows with a day index.
+QString jahresIndexBoden(const QString& index)
+{
+    return QStringLiteral("AND ") + index + QStringLiteral(" >= \"0\"");
+}
+
+} // namespace
+
 void TKRDetail::OpenJahresQueries()
 {
     for (int art = 0; art < kDatumsArten; ++art) {
@@ -670,8 +680,7 @@ void TKRDetail::OpenJahresQueries()
         // function per month and row) is left out.
         const QString bedingung = monate.size() == 12 ? QStringLiteral("(") + feld + QStringLiteral(" IS NOT NULL)")
                                                       : QLatin1Char('(') + monate.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-        SetJahresQuery(art, {SelectZeile(art), QStringLiteral("WHERE ") + bedingung,
-                             QStringLiteral("AND ") + index + QStringLiteral(" >= \"0\""),
+        SetJahresQuery(art, {SelectZeile(art), QStringLiteral("WHERE ") + bedingung, jahresIndexBoden(index),
                              QStringLiteral("ORDER BY ") + index + QStringLiteral(" ASC, ") + feld + QStringLiteral(" ASC")});
     }
 }
@@ -959,10 +968,8 @@ void TKRDetail::JahresLesen(TJahresRest& r, qsizetype anzahl)
         const qsizetype vorher = r.zeilen.size();
         try {
             for (const TJahresRest::Abfrage& a : r.abfragen) {
-                QStringList sql = a.sql;
                 // The last range takes every index after it as well.
-                sql << (bis > kLetzterIndex ? QStringLiteral("AND %1 >= %2").arg(a.spalte).arg(r.lesenAb)
-                                            : QStringLiteral("AND %1 >= %2 AND %1 < %3").arg(a.spalte).arg(r.lesenAb).arg(bis));
+                const QStringList sql = JahresBereichSQL(a.sql, a.spalte, r.lesenAb, bis > kLetzterIndex ? -1 : bis);
                 JahresZeilen(a.ordner, sql, a.art, [&](const QString& z) {
                     zeile = z;
                     r.zeilen << z;
@@ -1002,6 +1009,23 @@ QStringList TKRDetail::JahresSQL(const db::Query& q)
         std::find_if(sql.begin(), sql.end(), [&](const QString& l) { return orderByZeile().match(l).hasMatch(); });
     sql.erase(ordnung, sql.end());
     return sql;
+}
+
+QStringList TKRDetail::JahresBereichSQL(const QStringList& sql, const QString& spalte, int von, int bis)
+{
+    // The floor of the day index is left out: the range's own lower bound
+    // (von >= 0) implies it, and of two lower bounds on the index SQLite
+    // may seek to the floor and walk every entry below the range, so that
+    // each range costs as much as all the days before it.
+    const QString boden = jahresIndexBoden(spalte);
+    QStringList bereich;
+    bereich.reserve(sql.size() + 1);
+    for (const QString& l : sql)
+        if (von < 0 || l.trimmed().compare(boden, Qt::CaseInsensitive) != 0)
+            bereich << l;
+    bereich << (bis < 0 ? QStringLiteral("AND %1 >= %2").arg(spalte).arg(von)
+                        : QStringLiteral("AND %1 >= %2 AND %1 < %3").arg(spalte).arg(von).arg(bis));
+    return bereich;
 }
 
 void TKRDetail::JahresZeilen(const db::Query& q, int art, const std::function<void(const QString&)>& zeile)

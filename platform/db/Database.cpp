@@ -16,6 +16,7 @@
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
 #endif
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -1188,6 +1189,10 @@ int Database::ExecSQL(const QString& sql, const QVariantMap& params)
     return d->execStatement(sql, lower);
 }
 
+namespace {
+std::atomic<qint64> g_readSelectSteps{0};
+} // namespace
+
 void Database::ReadSelect(const QString& sql, const std::function<void(const SelectRow&)>& row,
                           const QVariantMap& params)
 {
@@ -1215,12 +1220,15 @@ void Database::ReadSelect(const QString& sql, const std::function<void(const Sel
     stmt = d->prepare(st.select.FullSql(QString()), sql);
     d->bindParams(stmt, st.params, lower, sql);
     const SelectRow zeile(stmt);
+    const auto schritte = qScopeGuard([&] { g_readSelectSteps += sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_VM_STEP, 0); });
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
         row(zeile);
     if (rc != SQLITE_DONE)
         d->fail(rc, sql);
 }
+
+qint64 Database::ReadSelectSteps() { return g_readSelectSteps; }
 
 int SelectRow::ColumnCount() const { return sqlite3_column_count(m_stmt); }
 
