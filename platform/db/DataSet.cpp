@@ -711,24 +711,23 @@ struct Cursor {
     template <typename Row>
     void eachRowWhile(const QString& sql, Row&& row, const std::function<void(sqlite3_stmt*)>& bind = {})
     {
-        sqlite3_stmt* stmt = impl->prepare(sql, original);
-        try {
-            impl->bindParams(stmt, st.params, params, original);
-            if (bind)
-                bind(stmt);
-            int rc;
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-                if (!row(stmt)) {
-                    rc = SQLITE_DONE;
-                    break;
-                }
-            if (rc != SQLITE_DONE)
-                impl->fail(rc, original);
-        } catch (...) {
-            sqlite3_finalize(stmt);
-            throw;
-        }
-        sqlite3_finalize(stmt);
+        // A statement on the result's table alone is kept for the next
+        // open of the same text (a rebuilt overview opens the same views).
+        const bool ownTable = lazy() && st.tables.size() == 1 && st.tables[0] == st.select.source;
+        const StatementLease lease = ownTable ? impl->lease(source(), sql, original)
+                                              : StatementLease(impl->prepare(sql, original), nullptr);
+        sqlite3_stmt* stmt = lease.get();
+        impl->bindParams(stmt, st.params, params, original);
+        if (bind)
+            bind(stmt);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            if (!row(stmt)) {
+                rc = SQLITE_DONE;
+                break;
+            }
+        if (rc != SQLITE_DONE)
+            impl->fail(rc, original);
     }
 
     // A text lookup's keys in the order of an index of the terms: the keys
@@ -983,7 +982,7 @@ void DataSet::Open()
     try {
         BeforeCursorOpen(*database);
         cursorOpened = true;
-        cursor->st = sql::Translate(cursor->original, *impl, cursor->params);
+        cursor->st = impl->translate(cursor->original, cursor->params);
         impl->use(cursor->st.tables);
         used = true;
         if (cursor->st.kind != sql::Kind::Select)

@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #ifndef Q_OS_WIN
@@ -122,8 +123,7 @@ DatabaseImpl::DatabaseImpl(QString f) : folder(std::move(f)), locks(folder)
 DatabaseImpl::~DatabaseImpl()
 {
     for (auto& [key, t] : tables)
-        for (auto& [sql, stmt] : t->statements)
-            sqlite3_finalize(stmt);
+        finalizeStatements(*t);
     tables.clear();
     if (db)
         sqlite3_close_v2(db);
@@ -243,6 +243,67 @@ sqlite3_stmt* DatabaseImpl::cached(const sql::TableInfo& table, const QString& s
     return stmt;
 }
 
+namespace {
+
+// Kept statements of a table for StatementLease (the start page runs about
+// thirty on the address table).
+constexpr std::size_t kReusableStatements = 48;
+
+} // namespace
+
+AttachedTable::Reusable::~Reusable() { sqlite3_finalize(stmt); }
+
+StatementLease::~StatementLease()
+{
+    if (!m_kept) {
+        sqlite3_finalize(m_stmt);
+        return;
+    }
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    m_kept->leased = false;
+}
+
+StatementLease DatabaseImpl::lease(const sql::TableInfo& table, const QString& sql, const QString& original)
+{
+    auto it = tables.find(table.key);
+    if (it == tables.end() || &it->second->info != &table)
+        return {prepare(sql, original), nullptr};
+    auto& kept = it->second->reusable;
+    static quint64 clock = 0;
+    if (auto s = kept.find(sql); s != kept.end()) {
+        if (s->second->leased) // run again from within its own run
+            return {prepare(sql, original), nullptr};
+        s->second->leased = true;
+        s->second->used = ++clock;
+        return {s->second->stmt, s->second};
+    }
+    sqlite3_stmt* stmt = prepare(sql, original);
+    if (kept.size() >= kReusableStatements) {
+        auto oldest = kept.end();
+        for (auto k = kept.begin(); k != kept.end(); ++k)
+            if (!k->second->leased && (oldest == kept.end() || k->second->used < oldest->second->used))
+                oldest = k;
+        if (oldest == kept.end())
+            return {stmt, nullptr};
+        kept.erase(oldest);
+    }
+    auto r = std::make_shared<AttachedTable::Reusable>(stmt);
+    r->used = ++clock;
+    r->leased = true;
+    kept.emplace(sql, r);
+    return {stmt, std::move(r)};
+}
+
+void DatabaseImpl::finalizeStatements(AttachedTable& t)
+{
+    for (auto& [sql, stmt] : t.statements)
+        sqlite3_finalize(stmt);
+    t.statements.clear();
+    // One leased is finalized when its run ends.
+    t.reusable.clear();
+}
+
 void DatabaseImpl::exec(const QString& sql, const QString& original)
 {
     char* err = nullptr;
@@ -298,6 +359,7 @@ void DatabaseImpl::bindParams(sqlite3_stmt* stmt, const std::map<QString, FieldD
 void DatabaseImpl::readColumns(AttachedTable& t)
 {
     sql::TableInfo& info = t.info;
+    info.generation = ++generations;
     const QString schema = sql::QuoteIdent(info.schema);
     // The table inside the file: named after the file's stem, else the only one.
     // The text index and its shadow tables are no tables of the program.
@@ -348,6 +410,7 @@ void DatabaseImpl::readColumns(AttachedTable& t)
 
 void DatabaseImpl::readIndexes(sql::TableInfo& info)
 {
+    info.generation = ++generations;
     info.indexed.clear();
     info.upperIndexed.clear();
     info.orderIndexed.clear();
@@ -620,9 +683,11 @@ void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const
 void DatabaseImpl::detach(AttachedTable& t)
 {
     std::erase_if(keptKeys, [&](const KeptKeys& k) { return k.schema == t.info.schema; });
-    for (auto& [sql, stmt] : t.statements)
-        sqlite3_finalize(stmt);
-    t.statements.clear();
+    std::erase_if(translations, [&](const auto& kept) {
+        const auto& sources = kept.second.sources;
+        return std::any_of(sources.begin(), sources.end(), [&](const auto& s) { return s.info == &t.info; });
+    });
+    finalizeStatements(t);
     const QString key = t.info.key;
     const bool locked = t.locked;
     sqlite3_stmt* stmt = nullptr;
@@ -671,6 +736,84 @@ void DatabaseImpl::releaseUnused()
         t->locked = false;
 #endif
     }
+}
+
+namespace {
+
+// Parameter values that translate alike: the same names, types and values,
+// a null text apart from an empty one.
+bool sameParams(const QVariantMap& a, const QVariantMap& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+        const QVariant& x = i.value();
+        const QVariant& y = j.value();
+        if (i.key() != j.key() || x.metaType() != y.metaType() || x.isNull() != y.isNull() || x != y)
+            return false;
+        if (x.metaType().id() == QMetaType::QString && x.toString().isNull() != y.toString().isNull())
+            return false;
+    }
+    return true;
+}
+
+// The tables a translation resolves, noted as it resolves them.
+struct NotingCatalog final : sql::Catalog {
+    explicit NotingCatalog(sql::Catalog& c) : inner(c) {}
+    const sql::TableInfo& ResolveTable(const QString& name) override
+    {
+        const sql::TableInfo& info = inner.ResolveTable(name);
+        sources.push_back({name, &info, info.generation});
+        return info;
+    }
+    sql::Catalog& inner;
+    std::vector<DatabaseImpl::KeptTranslation::Source> sources;
+};
+
+// Translations kept per connection: the start page opens about forty.
+constexpr std::size_t kKeptTranslations = 96;
+
+} // namespace
+
+sql::Statement DatabaseImpl::translate(const QString& sqlText, const QVariantMap& params)
+{
+    auto kept = translations.find(sqlText);
+    if (kept != translations.end() && kept->second.indexesUsed == sql::IndexesUsed()
+        && sameParams(kept->second.params, params)) {
+        // Resolved again in the same order, as the translation would: the
+        // tables are attached and locked as then, and must be the same.
+        bool same = true;
+        for (const KeptTranslation::Source& s : kept->second.sources) {
+            const sql::TableInfo& now = ResolveTable(s.name);
+            if (&now != s.info || now.generation != s.generation) {
+                same = false;
+                break;
+            }
+        }
+        if (same) {
+            kept->second.used = ++translationClock;
+            return kept->second.statement;
+        }
+    }
+    NotingCatalog noting(*this);
+    sql::Statement st = sql::Translate(sqlText, noting, params);
+    if (st.kind != sql::Kind::Select)
+        return st;
+    // Generations as they are now: a table read anew within the translation counts as changed.
+    for (KeptTranslation::Source& s : noting.sources)
+        if (s.generation != s.info->generation)
+            return st;
+    if (kept == translations.end() && translations.size() >= kKeptTranslations)
+        translations.erase(std::min_element(translations.begin(), translations.end(), [](const auto& a, const auto& b) {
+            return a.second.used < b.second.used;
+        }));
+    KeptTranslation& k = translations[sqlText];
+    k.sources = std::move(noting.sources);
+    k.params = params;
+    k.indexesUsed = sql::IndexesUsed();
+    k.statement = st;
+    k.used = ++translationClock;
+    return st;
 }
 
 int DatabaseImpl::execStatement(const QString& sqlText, const QVariantMap& params)
@@ -865,9 +1008,7 @@ void DatabaseImpl::alterTable(const sql::Statement& st)
         }
         auto it = tables.find(key);
         if (it != tables.end()) {
-            for (auto& [sqlText, stmt] : it->second->statements)
-                sqlite3_finalize(stmt);
-            it->second->statements.clear();
+            finalizeStatements(*it->second);
             readColumns(*it->second);
         }
     } catch (...) {
