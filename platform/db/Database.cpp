@@ -658,31 +658,44 @@ const std::vector<qint64>* DatabaseImpl::cachedKeys(const QString& keysSql, cons
 {
     if (stamp.dataVersion < 0 || stamp.schemaVersion < 0)
         return nullptr;
-    for (const KeptKeys& k : keptKeys)
-        if (k.stamp == stamp && k.sql == keysSql && k.params == params)
-            return &k.keys;
+    for (const std::vector<KeptKeys>* pool : {&keptKeys, &keptScanKeys})
+        for (const KeptKeys& k : *pool)
+            if (k.stamp == stamp && k.sql == keysSql && k.params == params)
+                return &k.keys;
     return nullptr;
 }
 
 void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const QVariantMap& params,
-                            const KeyStamp& stamp, const std::vector<qint64>& keys)
+                            const KeyStamp& stamp, const std::vector<qint64>& keys, qint64 fullScanSteps)
 {
-    // Only long lists are worth the memory; two of them at most. Nothing
-    // read inside a transaction: a rollback takes its writes back without
-    // a trace in the counters.
+    // Only long lists are worth the memory; two of them at most. A short
+    // list found by scanning as many rows goes to a pool of its own (it
+    // must not push out the long ones): a view reopened on an unchanged
+    // table (the month of the appointment window) skips the scan. The
+    // translator emits only deterministic functions, so equal statements
+    // on unchanged tables give equal keys. Nothing read inside a
+    // transaction: a rollback takes its writes back without a trace in
+    // the counters.
     constexpr size_t kMinKeys = 20000;
     constexpr size_t kLists = 2;
-    if (keys.size() < kMinKeys || stamp.dataVersion < 0 || stamp.schemaVersion < 0 || inTransaction())
+    constexpr size_t kScanLists = 4;
+    if (stamp.dataVersion < 0 || stamp.schemaVersion < 0 || inTransaction())
         return;
-    std::erase_if(keptKeys, [&](const KeptKeys& k) { return k.sql == keysSql && k.params == params; });
-    keptKeys.insert(keptKeys.begin(), KeptKeys{schema, keysSql, params, stamp, keys});
-    if (keptKeys.size() > kLists)
-        keptKeys.resize(kLists);
+    const bool longList = keys.size() >= kMinKeys;
+    if (!longList && fullScanSteps < static_cast<qint64>(kMinKeys))
+        return;
+    for (std::vector<KeptKeys>* pool : {&keptKeys, &keptScanKeys})
+        std::erase_if(*pool, [&](const KeptKeys& k) { return k.sql == keysSql && k.params == params; });
+    std::vector<KeptKeys>& pool = longList ? keptKeys : keptScanKeys;
+    pool.insert(pool.begin(), KeptKeys{schema, keysSql, params, stamp, keys});
+    if (pool.size() > (longList ? kLists : kScanLists))
+        pool.resize(longList ? kLists : kScanLists);
 }
 
 void DatabaseImpl::detach(AttachedTable& t)
 {
-    std::erase_if(keptKeys, [&](const KeptKeys& k) { return k.schema == t.info.schema; });
+    for (std::vector<KeptKeys>* pool : {&keptKeys, &keptScanKeys})
+        std::erase_if(*pool, [&](const KeptKeys& k) { return k.schema == t.info.schema; });
     std::erase_if(translations, [&](const auto& kept) {
         const auto& sources = kept.second.sources;
         return std::any_of(sources.begin(), sources.end(), [&](const auto& s) { return s.info == &t.info; });

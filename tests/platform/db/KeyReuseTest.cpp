@@ -87,4 +87,34 @@ TEST_F(KeyReuseTest, TheOtherDirectionIsNotTheKeptOne)
     }
 }
 
+// A short result found by scanning the whole table is kept as well (a view
+// reopened unchanged); it follows every write the same way.
+TEST_F(KeyReuseTest, ShortResultOfAScanSeesEveryWrite)
+{
+    const auto keep = db::Database::ForFolder(dir());
+    Exec(QStringLiteral("UPDATE krdaten.db SET Nachname = 'Zander' WHERE Nr IN (9, 4000, 20000)"));
+    // A leading wildcard: no index serves, every row is read.
+    const QString selten = QStringLiteral("SELECT * FROM krdaten.db WHERE Nachname LIKE \"_and%\" ORDER BY Nr DESC");
+    const auto erste = [&] {
+        db::Query q;
+        OpenQuery(q, {selten});
+        return QString::number(q.RecordCount()) + u':' + q.FieldByName(QStringLiteral("Nr")).AsString();
+    };
+    ASSERT_EQ(erste(), QStringLiteral("3:20000"));
+    EXPECT_EQ(erste(), QStringLiteral("3:20000"));
+
+    Exec(QStringLiteral("UPDATE krdaten.db SET Nachname = 'Sandmann' WHERE Nr = 30000"));
+    EXPECT_EQ(erste(), QStringLiteral("4:30000"));
+    fremd("UPDATE KRDaten SET Nachname = 'Meier' WHERE Nr = 30000");
+    EXPECT_EQ(erste(), QStringLiteral("3:20000"));
+    {
+        db::Transaction t(dir());
+        Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nr = 20000"));
+        EXPECT_EQ(erste(), QStringLiteral("2:4000"));
+    }
+    EXPECT_EQ(erste(), QStringLiteral("3:20000"));
+    // The long list kept before is still right after short ones were kept.
+    EXPECT_EQ(zeilen(QStringLiteral("SELECT * FROM krdaten.db")), 32768);
+}
+
 } // namespace
