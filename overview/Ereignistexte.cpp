@@ -2,7 +2,9 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -96,15 +98,19 @@ void fuelleIn(QString& t, Platzhalter& p, const QString& text, std::span<const Q
 {
     Q_ASSERT(werte.size() == p.namen.size());
     const Vorlage& v = vorlage(p, text);
-    qsizetype laenge = t.size() + v.textLaenge;
+    const qsizetype ab = t.size();
+    qsizetype laenge = ab + v.textLaenge;
     for (const Vorlage::Teil& teil : v.teile)
         if (teil.platz >= 0)
             laenge += werte[size_t(teil.platz)].size();
-    if (laenge > t.capacity())
-        t.reserve(laenge);
-    const QStringView vorlageText(text);
-    for (const Vorlage::Teil& teil : v.teile)
-        t += teil.platz < 0 ? vorlageText.mid(teil.von, teil.laenge) : werte[size_t(teil.platz)];
+    t.resize(laenge);
+    QChar* ziel = t.data() + ab;
+    const QChar* vorlageText = text.constData();
+    for (const Vorlage::Teil& teil : v.teile) {
+        const QStringView stueck = teil.platz < 0 ? QStringView(vorlageText + teil.von, teil.laenge)
+                                                  : werte[size_t(teil.platz)];
+        ziel = std::copy(stueck.begin(), stueck.end(), ziel);
+    }
 }
 
 QString fuelle(Platzhalter& p, const QString& text, std::initializer_list<QStringView> werte)
@@ -168,73 +174,111 @@ QString flinkfassLink(const QString& dbNr, bool mitDBTeil, QLatin1StringView que
 }
 
 // Whether a salutation is a woman's or a man's. Salutations repeat line
-// after line: the last one's kind is kept (in a buffer kept as well).
+// after line: the kinds of the last few are kept (in buffers kept too).
 struct Geschlecht {
     bool frau = false;
     bool herr = false;
 };
 Geschlecht geschlecht(QStringView anrede)
 {
-    thread_local QString letzteAnrede;
-    thread_local Geschlecht g;
-    thread_local bool bekannt = false;
-    if (!bekannt || anrede != letzteAnrede) {
-        g.frau = anrede.contains(QLatin1StringView("Frau"), Qt::CaseInsensitive);
-        g.herr = !g.frau && anrede.contains(QLatin1StringView("Herr"), Qt::CaseInsensitive);
-        letzteAnrede.resize(0);
-        letzteAnrede += anrede;
-        bekannt = true;
-    }
+    struct Bekannt {
+        QString anrede;
+        Geschlecht g;
+    };
+    thread_local std::array<Bekannt, 4> bekannt;
+    thread_local size_t belegt = 0, naechster = 0;
+    for (size_t k = 0; k < belegt; ++k)
+        if (bekannt[k].anrede == anrede)
+            return bekannt[k].g;
+    Geschlecht g;
+    g.frau = anrede.contains(QLatin1StringView("Frau"), Qt::CaseInsensitive);
+    g.herr = !g.frau && anrede.contains(QLatin1StringView("Herr"), Qt::CaseInsensitive);
+    Bekannt& neu = bekannt[naechster];
+    neu.anrede.resize(0);
+    neu.anrede += anrede;
+    neu.g = g;
+    naechster = (naechster + 1) % bekannt.size();
+    belegt = std::min(belegt + 1, bekannt.size());
     return g;
 }
 
-// ErsetzePronomen appending to t; false (and nothing appended) when text
-// holds no variant.
-bool pronomenIn(QString& t, QStringView text, QStringView anrede)
+// Whether the text at the start of stelle is the variant v (lower case
+// ASCII) in any letter case: plain ASCII is compared in place, anything
+// else as QString compares it (case folding).
+bool istVariante(QStringView stelle, QStringView v)
 {
-    qsizetype i = text.indexOf(QLatin1Char('['));
-    if (i < 0)
+    if (stelle.size() < v.size())
         return false;
-    Geschlecht g;
-    bool gefragt = false;
-    // One pass from bracket to bracket: no word put in holds a bracket, so
-    // no replacement can make or hide another.
-    static constexpr std::array<QStringView, 4> varianten = {u"[ihren/seinen]", u"[ihre/seine]", u"[ihr/sein]",
-                                                              u"[sie/er]"};
-    const qsizetype anfang = t.size();
-    qsizetype kopiert = 0;
-    for (; i >= 0; i = text.indexOf(QLatin1Char('['), i + 1)) {
-        for (QStringView v : varianten) {
-            const QStringView stelle = text.mid(i, v.size());
-            if (stelle.size() != v.size() || stelle.compare(v, Qt::CaseInsensitive) != 0)
-                continue;
-            if (!gefragt) {
-                g = geschlecht(anrede);
-                gefragt = true;
-                t.reserve(anfang + text.size());
-            }
-            // The words as the template writes them keep their letter case.
-            const QStringView inhalt = stelle.mid(1, v.size() - 2);
-            const qsizetype strich = inhalt.indexOf(QLatin1Char('/'));
-            t += text.mid(kopiert, i - kopiert);
-            t += g.frau ? inhalt.left(strich) : g.herr ? inhalt.mid(strich + 1) : inhalt;
-            kopiert = i + v.size();
-            i = kopiert - 1;
-            break;
-        }
+    for (qsizetype k = 0; k < v.size(); ++k) {
+        const char16_t c = stelle[k].unicode();
+        if (c >= 0x80)
+            return stelle.left(v.size()).compare(v, Qt::CaseInsensitive) == 0;
+        if ((c >= u'A' && c <= u'Z' ? c + 32 : c) != v[k].unicode())
+            return false;
     }
-    if (kopiert == 0)
-        return false;
-    t += text.mid(kopiert);
     return true;
+}
+
+qsizetype naechsteKlammer(QStringView text, qsizetype ab)
+{
+    for (qsizetype i = ab; i < text.size(); ++i)
+        if (text[i] == u'[')
+            return i;
+    return -1;
+}
+
+// The pronoun variants ("[ihr/sein]" and its kin) of t from position ab
+// on, replaced in place (a word is never longer than its variant). One
+// pass from bracket to bracket: no word put in holds a bracket, so no
+// replacement can make or hide another.
+void pronomenAb(QString& t, qsizetype ab, QStringView anrede)
+{
+    qsizetype r = naechsteKlammer(t, ab);
+    if (r < 0)
+        return;
+    struct Variante {
+        QStringView text;
+        qsizetype strich; // the index of its "/"
+    };
+    static constexpr std::array<Variante, 4> varianten = {
+        {{u"[ihren/seinen]", 6}, {u"[ihre/seine]", 5}, {u"[ihr/sein]", 4}, {u"[sie/er]", 4}}};
+    std::optional<Geschlecht> g;
+    QChar* d = t.data();
+    const qsizetype n = t.size();
+    qsizetype w = r;
+    while (r < n) {
+        const Variante* gefunden = nullptr;
+        if (d[r] == u'[') {
+            for (const Variante& v : varianten)
+                if (istVariante(QStringView(d + r, n - r), v.text)) {
+                    gefunden = &v;
+                    break;
+                }
+        }
+        if (!gefunden) {
+            d[w++] = d[r++];
+            continue;
+        }
+        if (!g)
+            g = geschlecht(anrede);
+        // The words as the template writes them keep their letter case.
+        const qsizetype laenge = gefunden->text.size();
+        qsizetype von = r + 1, bis = r + laenge - 1;
+        if (g->frau)
+            bis = r + gefunden->strich;
+        else if (g->herr)
+            von = r + gefunden->strich + 1;
+        w = std::copy(d + von, d + bis, d + w) - d;
+        r += laenge;
+    }
+    t.resize(w);
 }
 
 // The last steps of a line, on the text from position ab of t: "[ENTER]"
 // becomes a line break, leading blanks go.
 void abschlussAb(QString& t, qsizetype ab)
 {
-    const QStringView v = QStringView(t).mid(ab);
-    if (v.contains(QLatin1Char('['))) {
+    if (naechsteKlammer(t, ab) >= 0) {
         static const QString enter = QStringLiteral("[ENTER]");
         for (qsizetype i = t.indexOf(enter, ab); i >= 0; i = t.indexOf(enter, i + 1))
             t.replace(i, enter.size(), QLatin1Char('\r'));
@@ -250,8 +294,8 @@ void abschlussAb(QString& t, qsizetype ab)
 void abschlussIn(QString& ziel, QStringView text, QStringView anrede)
 {
     const qsizetype ab = ziel.size();
-    if (!pronomenIn(ziel, text, anrede))
-        ziel += text;
+    ziel += text;
+    pronomenAb(ziel, ab, anrede);
     abschlussAb(ziel, ab);
 }
 
@@ -262,12 +306,39 @@ QString abschluss(const QString& text, QStringView anrede)
     return t;
 }
 
+// The number of a text of up to nine ASCII digits read in place; anything
+// else by the reader given (which the result equals for such digits).
+template <typename Sonst>
+int ziffernZahl(QStringView text, Sonst sonst)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return sonst(text);
+    int n = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return sonst(text);
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
+// QStringView::trimmed for a value that mostly has nothing to trim.
+QStringView getrimmt(QStringView wert)
+{
+    if (wert.isEmpty())
+        return wert;
+    const char16_t a = wert.front().unicode(), z = wert.back().unicode();
+    if (a > u' ' && a < 0x80 && z > u' ' && z < 0x80)
+        return wert;
+    return wert.trimmed();
+}
+
 // The template of an entry of database dbNr and kind art; a further
 // database without its own template file takes the program's.
 QString ereignisVorlage(QStringView dbNr, int art, bool melden)
 {
-    bool ok = false;
-    const int n = dbNr.toInt(&ok);
+    bool ok = true;
+    const int n = ziffernZahl(dbNr, [&ok](QStringView t) { return t.toInt(&ok); });
     QString text;
     if (ok && n >= 0 && n <= kMDBAAnzahl)
         text = (n == 0 ? Listen.EreignistextListe : Listen.MDBAEreignistextListe[n]).value(art);
@@ -281,22 +352,23 @@ QString ereignisVorlage(QStringView dbNr, int art, bool melden)
 }
 
 // The text of an address entry (kinds 0..7) from its values in the order
-// of kAdressPlaetze, appended to ziel; roh is a buffer for the filled
-// template.
-void adressZeileIn(QString& ziel, QString& roh, const std::array<QStringView, 16>& werte, QStringView dbNr, int art,
-                   int nr, bool mitDBTeil, bool flinkfass)
+// of kAdressPlaetze, appended to ziel.
+void adressZeileIn(QString& ziel, const std::array<QStringView, 16>& werte, QStringView dbNr, int art, int nr,
+                   bool mitDBTeil, bool flinkfass)
 {
     const QString text = ereignisVorlage(dbNr, art, true);
-    roh.resize(0);
+    const qsizetype ab = ziel.size();
     try {
         if (flinkfass)
-            flinkfassLinkIn(roh, dbNr, mitDBTeil, QLatin1StringView("Mirvelo: "), nr);
-        fuelleIn(roh, plaetze<kAdressPlaetze>(), text, werte);
+            flinkfassLinkIn(ziel, dbNr, mitDBTeil, QLatin1StringView("Mirvelo: "), nr);
+        fuelleIn(ziel, plaetze<kAdressPlaetze>(), text, werte);
     } catch (...) {
-        roh = text;
+        ziel.resize(ab);
+        ziel += text;
         ReportFehlercode(6529, QStringLiteral("Fehler in SetUebersichtZeile/Adressen"), Report::LogAndBox);
     }
-    abschlussIn(ziel, roh, werte[0]);
+    pronomenAb(ziel, ab, werte[0]);
+    abschlussAb(ziel, ab);
 }
 
 } // namespace
@@ -326,8 +398,11 @@ QString ErsetzePlatzhalter(const QString& text, const QString& platzhalter, cons
 
 QString ErsetzePronomen(const QString& text, const QString& anrede)
 {
-    QString t;
-    return pronomenIn(t, text, anrede) ? t : text;
+    if (naechsteKlammer(text, 0) < 0)
+        return text;
+    QString t = text;
+    pronomenAb(t, 0, anrede);
+    return t;
 }
 
 QString SetUebersichtZeile(TEreignisArrayFeld& e, bool mitDBTeil, bool flinkfass)
@@ -336,8 +411,7 @@ QString SetUebersichtZeile(TEreignisArrayFeld& e, bool mitDBTeil, bool flinkfass
         e.DBNr = QStringLiteral("0");
     QString zeile;
     if (e.Art >= 0 && e.Art <= 7) {
-        QString roh;
-        adressZeileIn(zeile, roh,
+        adressZeileIn(zeile,
                       {e.Anrede, e.Name, e.Wohnort, e.Datum, QStringView(e.Datum).left(6), e.Jahrestag, e.EMail,
                        e.EMail2, e.Telefon, e.Wochentag, e.Internet, e.Internet2, e.Fax, e.Mobil, e.Firma, e.Firma2},
                       e.DBNr, e.Art, e.Nr, mitDBTeil, flinkfass);
@@ -454,18 +528,26 @@ TAdressZeile::TAdressZeile(bool platzhalter, bool mitDBNr, bool mitDBTeil, bool 
 bool TAdressZeile::Lies(const QString& zeile)
 {
     const QStringView z(zeile);
-    const int art = ZeilenZahl(z.mid(8, 2));
+    const auto zeilenZahl = [](QStringView t) { return ZeilenZahl(t); };
+    const int art = ziffernZahl(z.mid(8, 2), zeilenZahl);
     if (art < 0 || art > 7)
         return false;
-    m_tag = ZeilenZahl(z.mid(1, 6));
+    m_tag = ziffernZahl(z.mid(1, 6), zeilenZahl);
     // The fields one after the other, as the parser reads them.
-    const qsizetype erstes = z.indexOf(QLatin1Char(';'));
+    const auto semikolon = [](QStringView t) {
+        const char16_t* p = t.utf16();
+        for (qsizetype i = 0; i < t.size(); ++i)
+            if (p[i] == u';')
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype erstes = semikolon(z);
     QStringView rest = erstes < 0 ? QStringView() : z.mid(erstes + 1);
-    const auto naechstes = [&rest] {
-        const qsizetype i = rest.indexOf(QLatin1Char(';'));
+    const auto naechstes = [&rest, &semikolon] {
+        const qsizetype i = semikolon(rest);
         QStringView wert = i < 0 ? rest : rest.left(i);
         rest = i < 0 ? QStringView() : rest.mid(i + 1);
-        return wert.trimmed();
+        return getrimmt(wert);
     };
     const QStringView p = m_platzhalter ? QStringView(u"<?>") : QStringView();
     const auto leerP = [&p](QStringView wert) { return wert.isEmpty() || wert == u"," ? p : wert; };
@@ -480,7 +562,7 @@ bool TAdressZeile::Lies(const QString& zeile)
         l += kLinkZu;
         return QStringView(l);
     };
-    const int nr = naechstes().toInt();
+    const int nr = ziffernZahl(naechstes(), [](QStringView t) { return t.toInt(); });
     const QStringView anrede = leerP(naechstes());
     const QStringView name = leerP(naechstes());
     const QStringView datum = naechstes();
@@ -504,7 +586,7 @@ bool TAdressZeile::Lies(const QString& zeile)
     if (dbNr.isEmpty())
         dbNr = u"0";
     m_text.resize(0);
-    adressZeileIn(m_text, m_roh,
+    adressZeileIn(m_text,
                   {anrede, name, wohnort, datum, datum.left(6), m_jahrestag, email, email2, telefon, wochentag, internet,
                    internet2, fax, mobil, firma, firma2},
                   dbNr, art, nr, m_mitDBTeil, m_flinkfass);

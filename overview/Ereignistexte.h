@@ -60,7 +60,6 @@ private:
     int m_tag = 0;
     QStringView m_jahrestag;
     QString m_text;
-    QString m_roh;
     std::array<QString, 4> m_links;
 };
 

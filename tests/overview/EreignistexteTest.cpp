@@ -66,6 +66,8 @@ TEST_F(EreignistexteTest, PlaceholdersPronounsAndBreaks)
         {"[ihr/sein][sie/er]!", "", "ihr/seinsie/er!"},
         {"[[sie/er]] [ihr/sein [ihr] [x/y]", "frau", "[sie] [ihr/sein [ihr] [x/y]"},
         {"[sie/er", "Frau", "[sie/er"},
+        // Letters beyond ASCII compare with case folding (long s is s).
+        {"[IHR/\u017FEIN] [ihr/s\u00E9in]", "Herr", "\u017FEIN [ihr/s\u00E9in]"},
     };
     for (const auto& f : pronomen)
         EXPECT_EQ(ErsetzePronomen(QString::fromUtf8(f.text), QString::fromUtf8(f.anrede)), QString::fromUtf8(f.ergebnis))
@@ -115,12 +117,16 @@ TEST_F(EreignistexteTest, TemplatesFollowEditsAndKinds)
     }
     // The salutation changes from line to line.
     Listen.EreignistextListe[0] = QStringLiteral("[sie/er]");
-    for (const char* anrede : {"Frau", "Herr", "Herr", "", "FRAU"}) {
-        TEreignisArrayFeld e = anna(QString::fromUtf8(anrede));
-        const QString erwartet = QString::fromUtf8(anrede).isEmpty() ? QStringLiteral("sie/er")
-                                 : QString::fromUtf8(anrede) == QStringLiteral("Herr") ? QStringLiteral("er")
-                                                                                      : QStringLiteral("sie");
-        EXPECT_EQ(SetUebersichtZeile(e, false, false), erwartet) << anrede;
+    // (More salutations than a page keeps the kind of.)
+    const struct {
+        const char* anrede;
+        const char* zeile;
+    } anreden[] = {{"Frau", "sie"}, {"Herr", "er"},       {"Herr", "er"},  {"", "sie/er"},      {"FRAU", "sie"},
+                   {"Herr Dr.", "er"}, {"Firma", "sie/er"}, {"Familie", "sie/er"}, {"Frau", "sie"}, {"herr", "er"},
+                   {"Firma", "sie/er"}, {"", "sie/er"}};
+    for (const auto& a : anreden) {
+        TEreignisArrayFeld e = anna(QString::fromUtf8(a.anrede));
+        EXPECT_EQ(SetUebersichtZeile(e, false, false), QString::fromUtf8(a.zeile)) << a.anrede;
     }
 }
 
