@@ -658,7 +658,7 @@ struct Cursor {
             }
             if (!walk.isEmpty()) {
                 readAlongIndex(walk, plan.sortTerms);
-                impl->keepKeys(source().schema, keptAs, params, stamp, keys);
+                impl->keepKeys(source().schema, keptAs, params, stamp, keys, 0, orderAlongIndex(plan));
                 return;
             }
             if (plan.lookupJoin && filterSql.isEmpty() && !plan.KeysOrdered() && sortAlongIndex(plan)) {
@@ -737,11 +737,13 @@ struct Cursor {
     qint64 lastFullScanSteps = 0;
 
     // A text lookup's keys in the order of an index of the terms: the keys
-    // without their rows (the lookup's notes prove most of them), then the
-    // index walked and its keys kept where the lookup found them. The walk
-    // reads every key of the table: taken only where the result holds a
-    // tenth of them or more (a row read for its sort values costs about ten
-    // index entries). False where it does not serve; keys are then unset.
+    // without their rows (the lookup's notes prove most of them), then
+    // those of a list kept in that order that the lookup found (a shown
+    // list sorted so, nothing written since), else the index walked and its
+    // keys kept where the lookup found them. The walk reads every key of
+    // the table: taken only where the result holds a tenth of them or more
+    // (a row read for its sort values costs about ten index entries).
+    // False where it does not serve; keys are then unset.
     bool sortAlongIndex(const sql::SelectPlan& plan)
     {
         const QString walk = plan.IndexOrderSql(true, true);
@@ -757,21 +759,61 @@ struct Cursor {
         KeySet set;
         set.lowest = *low;
         set.span = static_cast<quint64>(*high) - static_cast<quint64>(set.lowest);
-        qint64 tableKeys = 0;
-        eachRow(QStringLiteral("SELECT max(%1.rowid) FROM %2").arg(sql::QuoteIdent(plan.sourceAlias), plan.from),
-                [&](sqlite3_stmt* stmt) { tableKeys = sqlite3_column_int64(stmt, 0); });
-        if (static_cast<qint64>(found.size()) * 10 < tableKeys || set.span / 16 > found.size())
+        if (set.span / 16 > found.size())
             return false;
         set.bits.assign(static_cast<size_t>(set.span / 64 + 1), 0);
         for (qint64 k : found) {
             const quint64 at = static_cast<quint64>(k) - static_cast<quint64>(set.lowest);
             set.bits[at / 64] |= quint64(1) << (at % 64);
         }
+        const size_t foundCount = found.size();
         found = {};
+        if (amongKeptInOrder(plan, set))
+            return true;
+        qint64 tableKeys = 0;
+        eachRow(QStringLiteral("SELECT max(%1.rowid) FROM %2").arg(sql::QuoteIdent(plan.sourceAlias), plan.from),
+                [&](sqlite3_stmt* stmt) { tableKeys = sqlite3_column_int64(stmt, 0); });
+        if (static_cast<qint64>(foundCount) * 10 < tableKeys)
+            return false;
         // The walk checks the set before it reads a value.
         readAlongIndex(walk, plan.sortTerms, [&](sqlite3_stmt* stmt) {
             sqlite3_bind_pointer(stmt, sqlite3_bind_parameter_index(stmt, ":mv_set"), &set, kKeySetPointer, nullptr);
         });
+        return true;
+    }
+
+    // What identifies the order of keys read along the order index of the
+    // terms (the table, the index, the terms with their collation and
+    // direction); empty where no index serves.
+    static QString orderAlongIndex(const sql::SelectPlan& plan)
+    {
+        const QString walk = plan.IndexOrderSql(true);
+        return walk.isEmpty() ? QString() : walk + QStringLiteral(" ORDER BY ") + plan.orderBy;
+    }
+
+    // The keys of the set in the order of the index, taken from keys kept
+    // in that order (a list of the same table read along the same index,
+    // nothing written since: the set read just now saw the same rows)
+    // where they hold every key of the set: in one pass over them, without
+    // the walk. False where there are none such.
+    bool amongKeptInOrder(const sql::SelectPlan& plan, const KeySet& set)
+    {
+        const std::vector<qint64>* kept = impl->keptInOrder(orderAlongIndex(plan), impl->keyStamp(source()));
+        if (!kept)
+            return false;
+        size_t distinct = 0;
+        for (quint64 word : set.bits)
+            distinct += static_cast<size_t>(std::popcount(word));
+        std::vector<qint64> among;
+        among.reserve(distinct);
+        for (qint64 k : *kept)
+            if (set.Has(k))
+                among.push_back(k);
+        // A key found but not in the kept list (a condition of the list
+        // left it out): its place is unknown.
+        if (among.size() != distinct)
+            return false;
+        keys = std::move(among);
         return true;
     }
 

@@ -17,7 +17,9 @@
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
 #endif
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -666,9 +668,11 @@ const std::vector<qint64>* DatabaseImpl::cachedKeys(const QString& keysSql, cons
 }
 
 void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const QVariantMap& params,
-                            const KeyStamp& stamp, const std::vector<qint64>& keys, qint64 fullScanSteps)
+                            const KeyStamp& stamp, const std::vector<qint64>& keys, qint64 fullScanSteps,
+                            const QString& order)
 {
-    // Only long lists are worth the memory; two of them at most. A short
+    // Only long lists are worth the memory; three of them at most (the
+    // address list, its print copy and the name list of a start). A short
     // list found by scanning as many rows goes to a pool of its own (it
     // must not push out the long ones): a view reopened on an unchanged
     // table (the month of the appointment window) skips the scan. The
@@ -677,7 +681,7 @@ void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const
     // transaction: a rollback takes its writes back without a trace in
     // the counters.
     constexpr size_t kMinKeys = 20000;
-    constexpr size_t kLists = 2;
+    constexpr size_t kLists = 3;
     constexpr size_t kScanLists = 4;
     if (stamp.dataVersion < 0 || stamp.schemaVersion < 0 || inTransaction())
         return;
@@ -687,9 +691,21 @@ void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const
     for (std::vector<KeptKeys>* pool : {&keptKeys, &keptScanKeys})
         std::erase_if(*pool, [&](const KeptKeys& k) { return k.sql == keysSql && k.params == params; });
     std::vector<KeptKeys>& pool = longList ? keptKeys : keptScanKeys;
-    pool.insert(pool.begin(), KeptKeys{schema, keysSql, params, stamp, keys});
+    pool.insert(pool.begin(), KeptKeys{schema, keysSql, params, stamp, keys, order});
     if (pool.size() > (longList ? kLists : kScanLists))
         pool.resize(longList ? kLists : kScanLists);
+}
+
+const std::vector<qint64>* DatabaseImpl::keptInOrder(const QString& order, const KeyStamp& stamp)
+{
+    if (order.isEmpty() || stamp.dataVersion < 0 || stamp.schemaVersion < 0)
+        return nullptr;
+    const auto it = std::find_if(keptKeys.begin(), keptKeys.end(),
+                                 [&](const KeptKeys& k) { return k.stamp == stamp && k.order == order; });
+    if (it == keptKeys.end())
+        return nullptr;
+    std::rotate(keptKeys.begin(), it, std::next(it));
+    return &keptKeys.front().keys;
 }
 
 void DatabaseImpl::detach(AttachedTable& t)

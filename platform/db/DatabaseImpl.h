@@ -168,8 +168,13 @@ struct DatabaseImpl final : sql::Catalog {
     };
     KeyStamp keyStamp(const sql::TableInfo& table);
     const std::vector<qint64>* cachedKeys(const QString& keysSql, const QVariantMap& params, const KeyStamp& stamp) const;
+    // order: where the keys came along an order index, what identifies
+    // that order (SelectPlan::IndexOrderSql(true) and the terms), else empty.
     void keepKeys(const QString& schema, const QString& keysSql, const QVariantMap& params, const KeyStamp& stamp,
-                  const std::vector<qint64>& keys, qint64 fullScanSteps = 0);
+                  const std::vector<qint64>& keys, qint64 fullScanSteps = 0, const QString& order = {});
+    // The latest kept keys read along the order while nothing was written
+    // since; they become the latest kept. nullptr where there are none.
+    const std::vector<qint64>* keptInOrder(const QString& order, const KeyStamp& stamp);
 
     // The translation of a statement a dataset opens. A SELECT translated
     // before is taken again while every table it named is still the same
@@ -215,6 +220,7 @@ struct DatabaseImpl final : sql::Catalog {
         QVariantMap params;
         KeyStamp stamp;
         std::vector<qint64> keys;
+        QString order;
     };
     std::vector<KeptKeys> keptKeys; // the latest first
     std::vector<KeptKeys> keptScanKeys; // short results of long scans, the latest first
