@@ -2081,27 +2081,41 @@ QVariant DataSet::ValueAt(int row, int fieldIndex)
 
 QVariantList DataSet::ColumnValues(int fieldIndex)
 {
+    QVariantList out;
+    FindColumnValue(fieldIndex, [&](const QVariant& value) {
+        out << value;
+        return false;
+    });
+    return out;
+}
+
+int DataSet::FindColumnValue(int fieldIndex, const std::function<bool(const QVariant&)>& test)
+{
     checkActive();
     const Field& f = Fields(fieldIndex);
     if (f.m_calculated)
         stateError(QStringLiteral("Das berechnete Feld '%1' hat keine gespeicherten Werte.").arg(f.FieldName()));
     const bool key = m_cursor->lazy() && std::find(m_cursor->keyFields.begin(), m_cursor->keyFields.end(), f.m_slot)
                                              != m_cursor->keyFields.end();
-    QVariantList out;
-    out.reserve(RecordCount());
+    ReadRemainingKeys();
+    int at = 0;
     for (size_t r = 0; r < m_cursor->keys.size(); ++r) {
         const qint64 k = m_cursor->keys[r];
         if (k == kPendingKey)
             continue;
+        QVariant value;
         if (key) {
-            out << ValueAsVariant(f.DataType(), Value::Int(k));
-            continue;
+            value = ValueAsVariant(f.DataType(), Value::Int(k));
+        } else {
+            const std::vector<Value>& row = m_cursor->row(static_cast<int>(r));
+            if (f.m_slot < static_cast<int>(row.size()))
+                value = ValueAsVariant(f.DataType(), row[static_cast<size_t>(f.m_slot)]);
         }
-        const std::vector<Value>& row = m_cursor->row(static_cast<int>(r));
-        out << (f.m_slot < static_cast<int>(row.size()) ? ValueAsVariant(f.DataType(), row[static_cast<size_t>(f.m_slot)])
-                                                        : QVariant());
+        if (test(value))
+            return at;
+        ++at;
     }
-    return out;
+    return at;
 }
 
 QString DataSet::DisplayTextAt(int row, int fieldIndex)
