@@ -666,17 +666,33 @@ const std::vector<qint64>* DatabaseImpl::cachedKeys(const QString& keysSql, cons
 void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const QVariantMap& params,
                             const KeyStamp& stamp, const std::vector<qint64>& keys)
 {
-    // Only long lists are worth the memory; two of them at most. Nothing
-    // read inside a transaction: a rollback takes its writes back without
-    // a trace in the counters.
-    constexpr size_t kMinKeys = 20000;
-    constexpr size_t kLists = 2;
-    if (keys.size() < kMinKeys || stamp.dataVersion < 0 || stamp.schemaVersion < 0 || inTransaction())
+    // Whole lists of a large table (the address list, its print copy):
+    // two of them at most. The results of narrower statements (the start
+    // page opens forty, each again when it is rebuilt): as many as fit in
+    // a bound of their own. Nothing read inside a transaction: a rollback
+    // takes its writes back without a trace in the counters.
+    constexpr size_t kLongKeys = 200000;
+    constexpr size_t kLongLists = 2;
+    constexpr size_t kShortLists = 64;
+    constexpr size_t kShortKeys = 1000000; // all short lists together (8 MB)
+    if (stamp.dataVersion < 0 || stamp.schemaVersion < 0 || inTransaction())
         return;
     std::erase_if(keptKeys, [&](const KeptKeys& k) { return k.sql == keysSql && k.params == params; });
     keptKeys.insert(keptKeys.begin(), KeptKeys{schema, keysSql, params, stamp, keys});
-    if (keptKeys.size() > kLists)
-        keptKeys.resize(kLists);
+    // The latest first: the older ones beyond a bound go.
+    size_t longLists = 0;
+    size_t shortLists = 0;
+    size_t shortKeys = 0;
+    for (auto k = keptKeys.begin(); k != keptKeys.end();) {
+        bool keep;
+        if (k->keys.size() >= kLongKeys) {
+            keep = ++longLists <= kLongLists;
+        } else {
+            shortKeys += k->keys.size();
+            keep = ++shortLists <= kShortLists && shortKeys <= kShortKeys;
+        }
+        k = keep ? k + 1 : keptKeys.erase(k);
+    }
 }
 
 void DatabaseImpl::detach(AttachedTable& t)
