@@ -181,19 +181,25 @@ void engine(const QString& daten, int n, int weitere, Schritte schritte)
     };
     for (int mal = nurStart ? 3 : 1; mal > 0; --mal)
         startseite(QString());
+    sichere(QStringLiteral("gesamt"), *detail.Uebersicht());
+    sichere(QStringLiteral("aufgaben"), *detail.Aufgaben());
     if (nurStart) {
         // The views' keys are kept while no table changes: after a write
-        // (one address saved unchanged) every view reads its keys anew.
+        // (one address saved unchanged) every view reads its keys anew,
+        // and the page is the same.
+        const QString seite = detail.Uebersicht()->toHtml();
         for (int mal = 0; mal < 2; ++mal) {
             db::Query q;
             q.SetDatabaseName(DBPath);
-            q.SQL().Add(QStringLiteral("UPDATE krdaten.db SET Vorname = Vorname WHERE Nr = 1"));
+            q.SQL().Add(QStringLiteral("UPDATE krdaten.db SET Vorname = Vorname WHERE Nr = (SELECT MIN(Nr) FROM krdaten.db)"));
             q.ExecSQL();
+            if (q.RowsAffected() != 1)
+                throw std::runtime_error("no address saved");
             startseite(QStringLiteral(" after an address was saved"));
+            if (detail.Uebersicht()->toHtml() != seite)
+                throw std::runtime_error("the page after an address was saved unchanged differs");
         }
     }
-    sichere(QStringLiteral("gesamt"), *detail.Uebersicht());
-    sichere(QStringLiteral("aufgaben"), *detail.Aufgaben());
     if (nurStart)
         return;
     m.restart();
