@@ -531,6 +531,14 @@ struct Cursor {
             .arg(kHeadKeys);
     }
 
+    // The stamp of the table's writes that keeps the keys for a reopen; none
+    // (nothing kept) where the statement reads another table as well, whose
+    // writes it does not count.
+    DatabaseImpl::KeyStamp keyStamp() const
+    {
+        return st.tables.size() == 1 ? impl->keyStamp(source()) : DatabaseImpl::KeyStamp{};
+    }
+
     // Reads the first keys only, where that is cheap and the keys are not
     // kept from before; complete stays false when there may be more.
     void loadHead()
@@ -544,7 +552,7 @@ struct Cursor {
         const sql::SelectPlan& plan = st.select;
         const QString walk = plan.IndexOrderSql();
         const QString keptAs = (walk.isEmpty() ? plan.KeysSql(filterSql) : walk) + QStringLiteral(" ORDER BY ") + plan.orderBy;
-        if (impl->cachedKeys(keptAs, params, impl->keyStamp(source()))) {
+        if (impl->cachedKeys(keptAs, params, keyStamp())) {
             load();
             return;
         }
@@ -570,7 +578,7 @@ struct Cursor {
         if (head.Empty())
             return false;
         const QString keptAs = plan.KeysSql(filterSql) + QStringLiteral(" ORDER BY ") + plan.orderBy;
-        if (impl->cachedKeys(keptAs, params, impl->keyStamp(source())))
+        if (impl->cachedKeys(keptAs, params, keyStamp()))
             return false;
         // The first keys of the index.
         std::vector<qint64> candidates;
@@ -651,7 +659,7 @@ struct Cursor {
             const QString keysSql = walk.isEmpty() ? plan.KeysSql(filterSql) : walk;
             // The keys query is the same in both directions: the order is part of what is kept.
             const QString keptAs = keysSql + QStringLiteral(" ORDER BY ") + plan.orderBy;
-            const DatabaseImpl::KeyStamp stamp = impl->keyStamp(source());
+            const DatabaseImpl::KeyStamp stamp = keyStamp();
             if (const std::vector<qint64>* kept = impl->cachedKeys(keptAs, params, stamp)) {
                 keys = *kept;
                 return;

@@ -79,6 +79,24 @@ TEST_F(KeyReuseTest, ReopenSeesEveryWrite)
     EXPECT_EQ(zeilen(kurz), 20);
 }
 
+TEST_F(KeyReuseTest, AResultThatReadsAnotherTableIsReadAnew)
+{
+    const auto keep = db::Database::ForFolder(dir());
+    CreateAppointments();
+    AddAppointment(QStringLiteral("Zahnarzt"), QStringLiteral("01.02.2024"), QStringLiteral("10:00"), QStringLiteral("11:00"));
+    const QString sql = QStringLiteral("SELECT * FROM krdaten.db WHERE Nr IN (SELECT Nr FROM mvtermin.db) ORDER BY Nr DESC");
+    ASSERT_EQ(zeilen(sql), 1);
+    EXPECT_EQ(zeilen(sql), 1);
+    // Another program writes the other table: the address table's counters
+    // do not move.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dir() + QStringLiteral("/MVTermin.DB")).constData(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "INSERT INTO MVTermin (TerminArt) VALUES ('Arzt')", nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(other);
+    sqlite3_close(other);
+    EXPECT_EQ(zeilen(sql), 2);
+}
+
 TEST_F(KeyReuseTest, TheOtherDirectionIsNotTheKeptOne)
 {
     const auto keep = db::Database::ForFolder(dir());
