@@ -531,6 +531,14 @@ struct Cursor {
             .arg(kHeadKeys);
     }
 
+    // The stamp of the table's writes that keeps the keys for a reopen; none
+    // (nothing kept) where the statement reads another table as well, whose
+    // writes it does not count.
+    DatabaseImpl::KeyStamp keyStamp() const
+    {
+        return st.tables.size() == 1 ? impl->keyStamp(source()) : DatabaseImpl::KeyStamp{};
+    }
+
     // Reads the first keys only, where that is cheap and the keys are not
     // kept from before; complete stays false when there may be more.
     void loadHead()
@@ -544,7 +552,7 @@ struct Cursor {
         const sql::SelectPlan& plan = st.select;
         const QString walk = plan.IndexOrderSql();
         const QString keptAs = (walk.isEmpty() ? plan.KeysSql(filterSql) : walk) + QStringLiteral(" ORDER BY ") + plan.orderBy;
-        if (impl->cachedKeys(keptAs, params, impl->keyStamp(source()))) {
+        if (impl->cachedKeys(keptAs, params, keyStamp())) {
             load();
             return;
         }
@@ -570,7 +578,7 @@ struct Cursor {
         if (head.Empty())
             return false;
         const QString keptAs = plan.KeysSql(filterSql) + QStringLiteral(" ORDER BY ") + plan.orderBy;
-        if (impl->cachedKeys(keptAs, params, impl->keyStamp(source())))
+        if (impl->cachedKeys(keptAs, params, keyStamp()))
             return false;
         // The first keys of the index.
         std::vector<qint64> candidates;
@@ -651,14 +659,14 @@ struct Cursor {
             const QString keysSql = walk.isEmpty() ? plan.KeysSql(filterSql) : walk;
             // The keys query is the same in both directions: the order is part of what is kept.
             const QString keptAs = keysSql + QStringLiteral(" ORDER BY ") + plan.orderBy;
-            const DatabaseImpl::KeyStamp stamp = impl->keyStamp(source());
+            const DatabaseImpl::KeyStamp stamp = keyStamp();
             if (const std::vector<qint64>* kept = impl->cachedKeys(keptAs, params, stamp)) {
                 keys = *kept;
                 return;
             }
             if (!walk.isEmpty()) {
                 readAlongIndex(walk, plan.sortTerms);
-                impl->keepKeys(source().schema, keptAs, params, stamp, keys, 0, orderAlongIndex(plan));
+                impl->keepKeys(source().schema, keptAs, params, stamp, keys, orderAlongIndex(plan));
                 return;
             }
             if (plan.lookupJoin && filterSql.isEmpty() && !plan.KeysOrdered() && sortAlongIndex(plan)) {
@@ -674,7 +682,6 @@ struct Cursor {
                 else
                     sorter.add(stmt, key);
             });
-            const qint64 scanned = lastFullScanSteps;
             if (!ordered)
                 sorter.sortInto(keys);
             else
@@ -682,7 +689,7 @@ struct Cursor {
             // A key given twice comes next to itself in either order (ties go by key).
             if (plan.KeysMayRepeat())
                 keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-            impl->keepKeys(source().schema, keptAs, params, stamp, keys, scanned);
+            impl->keepKeys(source().schema, keptAs, params, stamp, keys);
             return;
         }
         const int filterColumn = filterSql.isEmpty() ? -1 : dataCount;
@@ -718,8 +725,6 @@ struct Cursor {
         const StatementLease lease = ownTable ? impl->lease(source(), sql, original)
                                               : StatementLease(impl->prepare(sql, original), nullptr);
         sqlite3_stmt* stmt = lease.get();
-        // A kept statement carries the counts of its earlier runs.
-        sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
         impl->bindParams(stmt, st.params, params, original);
         if (bind)
             bind(stmt);
@@ -731,10 +736,7 @@ struct Cursor {
             }
         if (rc != SQLITE_DONE)
             impl->fail(rc, original);
-        lastFullScanSteps = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
     }
-    // Rows the last statement of eachRowWhile stepped through in table scans.
-    qint64 lastFullScanSteps = 0;
 
     // A text lookup's keys in the order of an index of the terms: the keys
     // without their rows (the lookup's notes prove most of them), then
