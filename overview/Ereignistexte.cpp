@@ -334,8 +334,8 @@ QStringView getrimmt(QStringView wert)
 }
 
 // The template of an entry of database dbNr and kind art; a further
-// database without its own template file takes the program's.
-QString ereignisVorlage(QStringView dbNr, int art, bool melden)
+// database without its own template file takes the program's (logged).
+QString ereignisVorlage(QStringView dbNr, int art)
 {
     bool ok = true;
     const int n = ziffernZahl(dbNr, [&ok](QStringView t) { return t.toInt(&ok); });
@@ -344,9 +344,7 @@ QString ereignisVorlage(QStringView dbNr, int art, bool melden)
         text = (n == 0 ? Listen.EreignistextListe : Listen.MDBAEreignistextListe[n]).value(art);
     if (text.isEmpty()) {
         text = Listen.EreignistextListe.value(art);
-        if (melden)
-            AddProtokollEntry(FehlercodeText(6523, QStringLiteral("pEreignisZeile konnte nicht zugewiesen werden")),
-                              true);
+        AddProtokollEntry(FehlercodeText(6523, QStringLiteral("pEreignisZeile konnte nicht zugewiesen werden")), true);
     }
     return text;
 }
@@ -356,7 +354,7 @@ QString ereignisVorlage(QStringView dbNr, int art, bool melden)
 void adressZeileIn(QString& ziel, const std::array<QStringView, 16>& werte, QStringView dbNr, int art, int nr,
                    bool mitDBTeil, bool flinkfass)
 {
-    const QString text = ereignisVorlage(dbNr, art, true);
+    const QString text = ereignisVorlage(dbNr, art);
     const qsizetype ab = ziel.size();
     try {
         if (flinkfass)
@@ -417,7 +415,7 @@ QString SetUebersichtZeile(TEreignisArrayFeld& e, bool mitDBTeil, bool flinkfass
                       e.DBNr, e.Art, e.Nr, mitDBTeil, flinkfass);
         return zeile;
     }
-    QString text = ereignisVorlage(e.DBNr, e.Art, true);
+    QString text = ereignisVorlage(e.DBNr, e.Art);
     int code = 6529;
     QString art = QStringLiteral("Adressen");
     try {
