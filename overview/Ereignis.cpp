@@ -1,7 +1,10 @@
 #include "overview/Ereignis.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/ExtrWork.h"
 #include "core/LinkSpan.h"
@@ -162,14 +165,63 @@ void AddSortiert(QStringList& liste, const QString& zeile)
     liste.insert(it, zeile);
 }
 
+namespace {
+
+// A line's head as EreignisVergleich compares it: hyphens left out, A-Z as
+// a-z, up to the first other character (from there on the comparison
+// folds case as QString does). Where two heads differ within both, the
+// first difference orders the lines as the comparison would; else the
+// lines are compared whole.
+struct Kopf {
+    std::string ascii;
+    const QString* zeile = nullptr;
+};
+
+std::string asciiKopf(const QString& zeile)
+{
+    std::string k;
+    k.reserve(static_cast<size_t>(zeile.size()));
+    for (const QChar c : zeile) {
+        const char16_t x = c.unicode();
+        if (x == u'-')
+            continue;
+        if (x >= 0x80)
+            break;
+        k.push_back(static_cast<char>(x >= u'A' && x <= u'Z' ? x + 32 : x));
+    }
+    return k;
+}
+
+bool kopfVorher(const Kopf& a, const Kopf& b)
+{
+    // Both heads are ASCII: the byte order is the order of the characters.
+    const size_t n = std::min(a.ascii.size(), b.ascii.size());
+    if (const int d = n ? std::memcmp(a.ascii.data(), b.ascii.data(), n) : 0; d != 0)
+        return d < 0;
+    return EreignisVergleich(*a.zeile, *b.zeile) < 0;
+}
+
+} // namespace
+
 void SortiereAb(QStringList& liste, qsizetype ab)
 {
     ab = qBound(qsizetype(0), ab, liste.size());
     if (ab == liste.size())
         return;
-    const auto mitte = liste.begin() + ab;
-    std::sort(mitte, liste.end(), vorher);
-    std::inplace_merge(liste.begin(), mitte, liste.end(), vorher);
+    // The appended lines sorted by their heads, each worked out once, not
+    // once per comparison (a start page of 100,000 addresses sorts 4,500).
+    std::vector<Kopf> koepfe;
+    koepfe.reserve(static_cast<size_t>(liste.size() - ab));
+    for (qsizetype i = ab; i < liste.size(); ++i)
+        koepfe.push_back({asciiKopf(liste.at(i)), &liste.at(i)});
+    std::sort(koepfe.begin(), koepfe.end(), kopfVorher);
+    QStringList sortiert;
+    sortiert.reserve(liste.size() - ab);
+    for (const Kopf& k : koepfe)
+        sortiert << *k.zeile;
+    koepfe.clear();
+    std::move(sortiert.begin(), sortiert.end(), liste.begin() + ab);
+    std::inplace_merge(liste.begin(), liste.begin() + ab, liste.end(), vorher);
     liste.erase(std::unique(liste.begin(), liste.end()), liste.end());
 }
 

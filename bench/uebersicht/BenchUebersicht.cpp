@@ -9,7 +9,8 @@
 //   bench_uebersicht                  100,000 and 1,000,000 addresses
 //   bench_uebersicht 100000           the given count only
 //   bench_uebersicht 100000 50000     further databases of 50,000 addresses
-//   bench_uebersicht 100000 0 start   the start page only, three times
+//   bench_uebersicht 100000 0 start   the start page only, three times, and
+//                                     twice after an address was saved
 //   bench_uebersicht 100000 0 fenster the year overview in the window only
 //   bench_uebersicht 100000 0 jahr    the year overview only, three times, and
 //                                     its lines read whole without the page
@@ -161,9 +162,9 @@ void engine(const QString& daten, int n, int weitere, Schritte schritte)
         detail.CloseJahresQueries();
         return;
     }
-    for (int mal = nurStart ? 3 : 1; mal > 0; --mal) {
+    // As the command of the overview page runs them.
+    const auto startseite = [&](const QString& wie) {
         m.restart();
-        // As the command of the overview page runs them.
         detail.BuildEreignisVorschau();
         detail.BuildMonatsEreignisse();
         detail.GotoTodayInDetailMonth();
@@ -173,13 +174,32 @@ void engine(const QString& daten, int n, int weitere, Schritte schritte)
         termin.BuildTaskVorschau();
         detail.CreateGesamtuebersicht();
         const qsizetype eintraege = Listen.UebersichtListe.size();
-        zeile(QStringLiteral("whole start page, Tage 6, TageR 10 (%1 entries): ").arg(eintraege)
+        zeile(QStringLiteral("whole start page%1, Tage 6, TageR 10 (%2 entries): ").arg(wie).arg(eintraege)
               + m.lap(gross(n) ? 500 : 50));
         if (eintraege == 0)
             throw std::runtime_error("the whole overview lists nothing");
-    }
+    };
+    for (int mal = nurStart ? 3 : 1; mal > 0; --mal)
+        startseite(QString());
     sichere(QStringLiteral("gesamt"), *detail.Uebersicht());
     sichere(QStringLiteral("aufgaben"), *detail.Aufgaben());
+    if (nurStart) {
+        // The views' keys are kept while no table changes: after a write
+        // (one address saved unchanged) every view reads its keys anew,
+        // and the page is the same.
+        const QString seite = detail.Uebersicht()->toHtml();
+        for (int mal = 0; mal < 2; ++mal) {
+            db::Query q;
+            q.SetDatabaseName(DBPath);
+            q.SQL().Add(QStringLiteral("UPDATE krdaten.db SET Vorname = Vorname WHERE Nr = (SELECT MIN(Nr) FROM krdaten.db)"));
+            q.ExecSQL();
+            if (q.RowsAffected() != 1)
+                throw std::runtime_error("no address saved");
+            startseite(QStringLiteral(" after an address was saved"));
+            if (detail.Uebersicht()->toHtml() != seite)
+                throw std::runtime_error("the page after an address was saved unchanged differs");
+        }
+    }
     if (nurStart)
         return;
     m.restart();

@@ -531,6 +531,14 @@ struct Cursor {
             .arg(kHeadKeys);
     }
 
+    // The stamp of the table's writes that keeps the keys for a reopen; none
+    // (nothing kept) where the statement reads another table as well, whose
+    // writes it does not count.
+    DatabaseImpl::KeyStamp keyStamp() const
+    {
+        return st.tables.size() == 1 ? impl->keyStamp(source()) : DatabaseImpl::KeyStamp{};
+    }
+
     // Reads the first keys only, where that is cheap and the keys are not
     // kept from before; complete stays false when there may be more.
     void loadHead()
@@ -544,7 +552,7 @@ struct Cursor {
         const sql::SelectPlan& plan = st.select;
         const QString walk = plan.IndexOrderSql();
         const QString keptAs = (walk.isEmpty() ? plan.KeysSql(filterSql) : walk) + QStringLiteral(" ORDER BY ") + plan.orderBy;
-        if (impl->cachedKeys(keptAs, params, impl->keyStamp(source()))) {
+        if (impl->cachedKeys(keptAs, params, keyStamp())) {
             load();
             return;
         }
@@ -570,7 +578,7 @@ struct Cursor {
         if (head.Empty())
             return false;
         const QString keptAs = plan.KeysSql(filterSql) + QStringLiteral(" ORDER BY ") + plan.orderBy;
-        if (impl->cachedKeys(keptAs, params, impl->keyStamp(source())))
+        if (impl->cachedKeys(keptAs, params, keyStamp()))
             return false;
         // The first keys of the index.
         std::vector<qint64> candidates;
@@ -651,7 +659,7 @@ struct Cursor {
             const QString keysSql = walk.isEmpty() ? plan.KeysSql(filterSql) : walk;
             // The keys query is the same in both directions: the order is part of what is kept.
             const QString keptAs = keysSql + QStringLiteral(" ORDER BY ") + plan.orderBy;
-            const DatabaseImpl::KeyStamp stamp = impl->keyStamp(source());
+            const DatabaseImpl::KeyStamp stamp = keyStamp();
             if (const std::vector<qint64>* kept = impl->cachedKeys(keptAs, params, stamp)) {
                 keys = *kept;
                 return;
@@ -711,24 +719,23 @@ struct Cursor {
     template <typename Row>
     void eachRowWhile(const QString& sql, Row&& row, const std::function<void(sqlite3_stmt*)>& bind = {})
     {
-        sqlite3_stmt* stmt = impl->prepare(sql, original);
-        try {
-            impl->bindParams(stmt, st.params, params, original);
-            if (bind)
-                bind(stmt);
-            int rc;
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-                if (!row(stmt)) {
-                    rc = SQLITE_DONE;
-                    break;
-                }
-            if (rc != SQLITE_DONE)
-                impl->fail(rc, original);
-        } catch (...) {
-            sqlite3_finalize(stmt);
-            throw;
-        }
-        sqlite3_finalize(stmt);
+        // A statement on the result's table alone is kept for the next
+        // open of the same text (a rebuilt overview opens the same views).
+        const bool ownTable = lazy() && st.tables.size() == 1 && st.tables[0] == st.select.source;
+        const StatementLease lease = ownTable ? impl->lease(source(), sql, original)
+                                              : StatementLease(impl->prepare(sql, original), nullptr);
+        sqlite3_stmt* stmt = lease.get();
+        impl->bindParams(stmt, st.params, params, original);
+        if (bind)
+            bind(stmt);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            if (!row(stmt)) {
+                rc = SQLITE_DONE;
+                break;
+            }
+        if (rc != SQLITE_DONE)
+            impl->fail(rc, original);
     }
 
     // A text lookup's keys in the order of an index of the terms: the keys
@@ -1040,7 +1047,7 @@ void DataSet::Open()
     try {
         BeforeCursorOpen(*database);
         cursorOpened = true;
-        cursor->st = sql::Translate(cursor->original, *impl, cursor->params);
+        cursor->st = impl->translate(cursor->original, cursor->params);
         impl->use(cursor->st.tables);
         used = true;
         if (cursor->st.kind != sql::Kind::Select)
@@ -2091,27 +2098,41 @@ QVariant DataSet::ValueAt(int row, int fieldIndex)
 
 QVariantList DataSet::ColumnValues(int fieldIndex)
 {
+    QVariantList out;
+    FindColumnValue(fieldIndex, [&](const QVariant& value) {
+        out << value;
+        return false;
+    });
+    return out;
+}
+
+int DataSet::FindColumnValue(int fieldIndex, const std::function<bool(const QVariant&)>& test)
+{
     checkActive();
     const Field& f = Fields(fieldIndex);
     if (f.m_calculated)
         stateError(QStringLiteral("Das berechnete Feld '%1' hat keine gespeicherten Werte.").arg(f.FieldName()));
     const bool key = m_cursor->lazy() && std::find(m_cursor->keyFields.begin(), m_cursor->keyFields.end(), f.m_slot)
                                              != m_cursor->keyFields.end();
-    QVariantList out;
-    out.reserve(RecordCount());
+    ReadRemainingKeys();
+    int at = 0;
     for (size_t r = 0; r < m_cursor->keys.size(); ++r) {
         const qint64 k = m_cursor->keys[r];
         if (k == kPendingKey)
             continue;
+        QVariant value;
         if (key) {
-            out << ValueAsVariant(f.DataType(), Value::Int(k));
-            continue;
+            value = ValueAsVariant(f.DataType(), Value::Int(k));
+        } else {
+            const std::vector<Value>& row = m_cursor->row(static_cast<int>(r));
+            if (f.m_slot < static_cast<int>(row.size()))
+                value = ValueAsVariant(f.DataType(), row[static_cast<size_t>(f.m_slot)]);
         }
-        const std::vector<Value>& row = m_cursor->row(static_cast<int>(r));
-        out << (f.m_slot < static_cast<int>(row.size()) ? ValueAsVariant(f.DataType(), row[static_cast<size_t>(f.m_slot)])
-                                                        : QVariant());
+        if (test(value))
+            return at;
+        ++at;
     }
-    return out;
+    return at;
 }
 
 QString DataSet::DisplayTextAt(int row, int fieldIndex)

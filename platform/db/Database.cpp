@@ -14,12 +14,14 @@
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
 #endif
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -127,8 +129,7 @@ DatabaseImpl::DatabaseImpl(QString f) : folder(std::move(f)), locks(folder)
 DatabaseImpl::~DatabaseImpl()
 {
     for (auto& [key, t] : tables)
-        for (auto& [sql, stmt] : t->statements)
-            sqlite3_finalize(stmt);
+        finalizeStatements(*t);
     tables.clear();
     if (db)
         sqlite3_close_v2(db);
@@ -248,6 +249,67 @@ sqlite3_stmt* DatabaseImpl::cached(const sql::TableInfo& table, const QString& s
     return stmt;
 }
 
+namespace {
+
+// Kept statements of a table for StatementLease (the start page runs about
+// thirty on the address table).
+constexpr std::size_t kReusableStatements = 48;
+
+} // namespace
+
+AttachedTable::Reusable::~Reusable() { sqlite3_finalize(stmt); }
+
+StatementLease::~StatementLease()
+{
+    if (!m_kept) {
+        sqlite3_finalize(m_stmt);
+        return;
+    }
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    m_kept->leased = false;
+}
+
+StatementLease DatabaseImpl::lease(const sql::TableInfo& table, const QString& sql, const QString& original)
+{
+    auto it = tables.find(table.key);
+    if (it == tables.end() || &it->second->info != &table)
+        return {prepare(sql, original), nullptr};
+    auto& kept = it->second->reusable;
+    static quint64 clock = 0;
+    if (auto s = kept.find(sql); s != kept.end()) {
+        if (s->second->leased) // run again from within its own run
+            return {prepare(sql, original), nullptr};
+        s->second->leased = true;
+        s->second->used = ++clock;
+        return {s->second->stmt, s->second};
+    }
+    sqlite3_stmt* stmt = prepare(sql, original);
+    if (kept.size() >= kReusableStatements) {
+        auto oldest = kept.end();
+        for (auto k = kept.begin(); k != kept.end(); ++k)
+            if (!k->second->leased && (oldest == kept.end() || k->second->used < oldest->second->used))
+                oldest = k;
+        if (oldest == kept.end())
+            return {stmt, nullptr};
+        kept.erase(oldest);
+    }
+    auto r = std::make_shared<AttachedTable::Reusable>(stmt);
+    r->used = ++clock;
+    r->leased = true;
+    kept.emplace(sql, r);
+    return {stmt, std::move(r)};
+}
+
+void DatabaseImpl::finalizeStatements(AttachedTable& t)
+{
+    for (auto& [sql, stmt] : t.statements)
+        sqlite3_finalize(stmt);
+    t.statements.clear();
+    // One leased is finalized when its run ends.
+    t.reusable.clear();
+}
+
 void DatabaseImpl::exec(const QString& sql, const QString& original)
 {
     char* err = nullptr;
@@ -303,6 +365,7 @@ void DatabaseImpl::bindParams(sqlite3_stmt* stmt, const std::map<QString, FieldD
 void DatabaseImpl::readColumns(AttachedTable& t)
 {
     sql::TableInfo& info = t.info;
+    info.generation = ++generations;
     const QString schema = sql::QuoteIdent(info.schema);
     // The table inside the file: named after the file's stem, else the only one.
     // The text index and its shadow tables are no tables of the program.
@@ -353,6 +416,7 @@ void DatabaseImpl::readColumns(AttachedTable& t)
 
 void DatabaseImpl::readIndexes(sql::TableInfo& info)
 {
+    info.generation = ++generations;
     info.indexed.clear();
     info.upperIndexed.clear();
     info.orderIndexed.clear();
@@ -609,23 +673,48 @@ const std::vector<qint64>* DatabaseImpl::cachedKeys(const QString& keysSql, cons
 void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const QVariantMap& params,
                             const KeyStamp& stamp, const std::vector<qint64>& keys, const KeyOrder& order)
 {
-    // Only long lists are worth the memory; three of them at most (the
-    // address list, its print copy and the name list of a start). Nothing
-    // read inside a transaction: a rollback takes its writes back without
-    // a trace in the counters.
-    constexpr size_t kMinKeys = 20000;
-    constexpr size_t kLists = 3;
-    if (keys.size() < kMinKeys || stamp.dataVersion < 0 || stamp.schemaVersion < 0 || inTransaction())
+    // Whole lists of a large table (the address list, its print copy, the
+    // name list of a start): three of them at most. The results of
+    // narrower statements (the start page opens forty, each again when it
+    // is rebuilt; the appointment window reopens its month view, found by
+    // scanning every row): as many as fit in a bound of their own. The
+    // translator emits only deterministic functions, so equal statements
+    // on unchanged tables give equal keys. Nothing read inside a
+    // transaction: a rollback takes its writes back without a trace in
+    // the counters.
+    constexpr size_t kLongKeys = 200000;
+    constexpr size_t kLongLists = 3;
+    constexpr size_t kShortLists = 64;
+    constexpr size_t kShortKeys = 1000000; // all short lists together (8 MB)
+    if (stamp.dataVersion < 0 || stamp.schemaVersion < 0 || inTransaction())
         return;
     std::erase_if(keptKeys, [&](const KeptKeys& k) { return k.sql == keysSql && k.params == params; });
     keptKeys.insert(keptKeys.begin(), KeptKeys{schema, keysSql, params, stamp, keys, order, schema.toUtf8(),
                                                order.table.toUtf8(), false});
-    if (keptKeys.size() > kLists) {
-        // The oldest of those before without an order goes first: a list
-        // read along an order index also serves the searches in it.
-        const auto older = std::find_if(keptKeys.rbegin(), std::prev(keptKeys.rend()),
-                                        [](const KeptKeys& k) { return k.order.id.isEmpty(); });
-        keptKeys.erase(older == std::prev(keptKeys.rend()) ? std::prev(keptKeys.end()) : std::next(older).base());
+    // Of whole lists beyond their bound, the oldest without an order goes
+    // first: a list read along an order index also serves the searches in it.
+    const auto whole = [&](const KeptKeys& k) { return k.keys.size() >= kLongKeys; };
+    if (static_cast<size_t>(std::count_if(keptKeys.begin(), keptKeys.end(), whole)) > kLongLists) {
+        auto unordered = keptKeys.end();
+        for (auto k = std::next(keptKeys.begin()); k != keptKeys.end(); ++k)
+            if (whole(*k) && k->order.id.isEmpty())
+                unordered = k;
+        if (unordered != keptKeys.end())
+            keptKeys.erase(unordered);
+    }
+    // The latest first: the older ones beyond a bound go.
+    size_t longLists = 0;
+    size_t shortLists = 0;
+    size_t shortKeys = 0;
+    for (auto k = keptKeys.begin(); k != keptKeys.end();) {
+        bool keep;
+        if (whole(*k)) {
+            keep = ++longLists <= kLongLists;
+        } else {
+            shortKeys += k->keys.size();
+            keep = ++shortLists <= kShortLists && shortKeys <= kShortKeys;
+        }
+        k = keep ? k + 1 : keptKeys.erase(k);
     }
 }
 
@@ -688,9 +777,11 @@ void DatabaseImpl::beforeRowWrite(void* self, sqlite3* db, int op, const char* s
 void DatabaseImpl::detach(AttachedTable& t)
 {
     std::erase_if(keptKeys, [&](const KeptKeys& k) { return k.schema == t.info.schema; });
-    for (auto& [sql, stmt] : t.statements)
-        sqlite3_finalize(stmt);
-    t.statements.clear();
+    std::erase_if(translations, [&](const auto& kept) {
+        const auto& sources = kept.second.sources;
+        return std::any_of(sources.begin(), sources.end(), [&](const auto& s) { return s.info == &t.info; });
+    });
+    finalizeStatements(t);
     const QString key = t.info.key;
     const bool locked = t.locked;
     sqlite3_stmt* stmt = nullptr;
@@ -739,6 +830,84 @@ void DatabaseImpl::releaseUnused()
         t->locked = false;
 #endif
     }
+}
+
+namespace {
+
+// Parameter values that translate alike: the same names, types and values,
+// a null text apart from an empty one.
+bool sameParams(const QVariantMap& a, const QVariantMap& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+        const QVariant& x = i.value();
+        const QVariant& y = j.value();
+        if (i.key() != j.key() || x.metaType() != y.metaType() || x.isNull() != y.isNull() || x != y)
+            return false;
+        if (x.metaType().id() == QMetaType::QString && x.toString().isNull() != y.toString().isNull())
+            return false;
+    }
+    return true;
+}
+
+// The tables a translation resolves, noted as it resolves them.
+struct NotingCatalog final : sql::Catalog {
+    explicit NotingCatalog(sql::Catalog& c) : inner(c) {}
+    const sql::TableInfo& ResolveTable(const QString& name) override
+    {
+        const sql::TableInfo& info = inner.ResolveTable(name);
+        sources.push_back({name, &info, info.generation});
+        return info;
+    }
+    sql::Catalog& inner;
+    std::vector<DatabaseImpl::KeptTranslation::Source> sources;
+};
+
+// Translations kept per connection: the start page opens about forty.
+constexpr std::size_t kKeptTranslations = 96;
+
+} // namespace
+
+sql::Statement DatabaseImpl::translate(const QString& sqlText, const QVariantMap& params)
+{
+    auto kept = translations.find(sqlText);
+    if (kept != translations.end() && kept->second.indexesUsed == sql::IndexesUsed()
+        && sameParams(kept->second.params, params)) {
+        // Resolved again in the same order, as the translation would: the
+        // tables are attached and locked as then, and must be the same.
+        bool same = true;
+        for (const KeptTranslation::Source& s : kept->second.sources) {
+            const sql::TableInfo& now = ResolveTable(s.name);
+            if (&now != s.info || now.generation != s.generation) {
+                same = false;
+                break;
+            }
+        }
+        if (same) {
+            kept->second.used = ++translationClock;
+            return kept->second.statement;
+        }
+    }
+    NotingCatalog noting(*this);
+    sql::Statement st = sql::Translate(sqlText, noting, params);
+    if (st.kind != sql::Kind::Select)
+        return st;
+    // Generations as they are now: a table read anew within the translation counts as changed.
+    for (KeptTranslation::Source& s : noting.sources)
+        if (s.generation != s.info->generation)
+            return st;
+    if (kept == translations.end() && translations.size() >= kKeptTranslations)
+        translations.erase(std::min_element(translations.begin(), translations.end(), [](const auto& a, const auto& b) {
+            return a.second.used < b.second.used;
+        }));
+    KeptTranslation& k = translations[sqlText];
+    k.sources = std::move(noting.sources);
+    k.params = params;
+    k.indexesUsed = sql::IndexesUsed();
+    k.statement = st;
+    k.used = ++translationClock;
+    return st;
 }
 
 int DatabaseImpl::execStatement(const QString& sqlText, const QVariantMap& params)
@@ -933,9 +1102,7 @@ void DatabaseImpl::alterTable(const sql::Statement& st)
         }
         auto it = tables.find(key);
         if (it != tables.end()) {
-            for (auto& [sqlText, stmt] : it->second->statements)
-                sqlite3_finalize(stmt);
-            it->second->statements.clear();
+            finalizeStatements(*it->second);
             readColumns(*it->second);
         }
     } catch (...) {
@@ -1257,6 +1424,10 @@ int Database::ExecSQL(const QString& sql, const QVariantMap& params)
     return d->execStatement(sql, lower);
 }
 
+namespace {
+std::atomic<qint64> g_readSelectSteps{0};
+} // namespace
+
 void Database::ReadSelect(const QString& sql, const std::function<void(const SelectRow&)>& row,
                           const QVariantMap& params)
 {
@@ -1284,12 +1455,15 @@ void Database::ReadSelect(const QString& sql, const std::function<void(const Sel
     stmt = d->prepare(st.select.FullSql(QString()), sql);
     d->bindParams(stmt, st.params, lower, sql);
     const SelectRow zeile(stmt);
+    const auto schritte = qScopeGuard([&] { g_readSelectSteps += sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_VM_STEP, 0); });
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
         row(zeile);
     if (rc != SQLITE_DONE)
         d->fail(rc, sql);
 }
+
+qint64 Database::ReadSelectSteps() { return g_readSelectSteps; }
 
 int SelectRow::ColumnCount() const { return sqlite3_column_count(m_stmt); }
 

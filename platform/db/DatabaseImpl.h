@@ -29,6 +29,35 @@ struct AttachedTable {
     quint64 device = 0;  // identity of the file when attached
     quint64 inode = 0;
     std::map<QString, sqlite3_stmt*> statements;
+    // Statements run once per open (the keys of a result), kept for the
+    // next open of the same text; the least used go beyond a bound.
+    struct Reusable {
+        explicit Reusable(sqlite3_stmt* s) : stmt(s) {}
+        Reusable(const Reusable&) = delete;
+        Reusable& operator=(const Reusable&) = delete;
+        ~Reusable(); // finalizes
+        sqlite3_stmt* stmt;
+        quint64 used = 0;
+        bool leased = false;
+    };
+    // Shared with a lease under way, which may outlive its place here.
+    std::map<QString, std::shared_ptr<Reusable>> reusable;
+};
+
+class StatementLease {
+public:
+    StatementLease(sqlite3_stmt* stmt, std::shared_ptr<AttachedTable::Reusable> kept)
+        : m_stmt(stmt), m_kept(std::move(kept))
+    {
+    }
+    StatementLease(const StatementLease&) = delete;
+    StatementLease& operator=(const StatementLease&) = delete;
+    ~StatementLease();
+    sqlite3_stmt* get() const { return m_stmt; }
+
+private:
+    sqlite3_stmt* m_stmt;
+    std::shared_ptr<AttachedTable::Reusable> m_kept;
 };
 
 // Page cache of an attached table (negative: KiB), and while it is
@@ -112,6 +141,11 @@ struct DatabaseImpl final : sql::Catalog {
     sqlite3_stmt* cached(const sql::TableInfo& table, const QString& sql, const QString& original);
     // A statement the caller finalizes.
     sqlite3_stmt* prepare(const QString& sql, const QString& original);
+    // A statement that reads the table alone, prepared once for every run
+    // of its text while the table stays attached (see StatementLease).
+    StatementLease lease(const sql::TableInfo& table, const QString& sql, const QString& original);
+    // Finalizes the kept statements of a table (before it is detached or altered).
+    static void finalizeStatements(AttachedTable& table);
     void exec(const QString& sql, const QString& original);
     // Runs a prepared statement to its end; returns the rows changed.
     int run(sqlite3_stmt* stmt, const QString& original);
@@ -123,7 +157,8 @@ struct DatabaseImpl final : sql::Catalog {
 
     // The ordered keys of a lazy result, kept for a reopen of the same
     // statement while nothing was written: a list closed and opened again
-    // (show all, a dialog's reopen) need not read a million keys anew.
+    // (show all, a dialog's reopen) need not read a million keys anew, nor
+    // a short result found by scanning a large table.
     struct KeyStamp {
         qint64 ownChanges = -1; // writes of this connection
         qint64 dataVersion = -1; // commits of other connections to the file
@@ -153,6 +188,28 @@ struct DatabaseImpl final : sql::Catalog {
     // order the write may change lose it.
     static void beforeRowWrite(void* self, sqlite3* db, int op, const char* schema, const char* table, qint64 oldKey,
                                qint64 newKey);
+
+    // The translation of a statement a dataset opens. A SELECT translated
+    // before is taken again while every table it named is still the same
+    // attachment with the same columns and indexes (TableInfo::generation),
+    // the parameter values are the same and the indexes are used or not as
+    // then: reopening the start page's views translates nothing anew.
+    sql::Statement translate(const QString& sql, const QVariantMap& params);
+    struct KeptTranslation {
+        struct Source {
+            QString name; // as the statement names it
+            const sql::TableInfo* info = nullptr;
+            quint64 generation = 0;
+        };
+        std::vector<Source> sources; // in the order the translation resolved them
+        QVariantMap params;
+        bool indexesUsed = true;
+        sql::Statement statement;
+        quint64 used = 0;
+    };
+    std::map<QString, KeptTranslation> translations; // by statement text
+    quint64 translationClock = 0;
+    quint64 generations = 0; // the last TableInfo::generation given
 
     int execStatement(const QString& sql, const QVariantMap& params);
     void createTable(const sql::Statement& st);

@@ -136,6 +136,42 @@ void sqlLower(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
+// LIKE for the patterns of the overview's day lists ("16.03.%",
+// "__.03.%", "__.03.2024"): ASCII literals and _ with at most a run of %
+// at the end. Matched left to right without LikeMatch's backtracking, which
+// no % before the end needs; the same result, as LikeMatch compares code
+// points: an ASCII pattern character equals a text byte below 0x80 only
+// when it is that byte, and _ takes one code point as there. Returns -1
+// where it does not decide: another pattern (a % inside it, a non-ASCII
+// character, the escape character) or a text byte from 0x80 where a
+// literal is compared (broken UTF-8 may decode to ASCII there).
+int likeFixedHead(const unsigned char* p, int pn, const unsigned char* s, int sn, unsigned escape)
+{
+    const unsigned char* pe = p + pn;
+    const unsigned char* se = s + sn;
+    for (; p < pe; ++p) {
+        const unsigned char c = *p;
+        if (c >= 0x80 || (escape && c == escape))
+            return -1;
+        if (c == '%') {
+            while (p < pe && *p == '%')
+                ++p;
+            return p == pe ? 1 : -1;
+        }
+        if (s == se)
+            return 0;
+        if (c == '_') {
+            nextCodePoint(s, se);
+            continue;
+        }
+        if (*s >= 0x80)
+            return -1;
+        if (*s++ != c)
+            return 0;
+    }
+    return s == se ? 1 : 0;
+}
+
 void sqlLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
@@ -158,7 +194,9 @@ void sqlLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const int pn = sqlite3_value_bytes(argv[0]);
     const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
     const int tn = sqlite3_value_bytes(argv[1]);
-    sqlite3_result_int(ctx, LikeMatch(pattern, pn, text, tn, escape) ? 1 : 0);
+    const int fixed = likeFixedHead(reinterpret_cast<const unsigned char*>(pattern), pn,
+                                    reinterpret_cast<const unsigned char*>(text), tn, escape);
+    sqlite3_result_int(ctx, fixed >= 0 ? fixed : LikeMatch(pattern, pn, text, tn, escape) ? 1 : 0);
 }
 
 // A LIKE pattern prepared once per statement: upper-cased when the values

@@ -36,6 +36,10 @@ struct TableInfo {
     std::vector<QString> orderIndexed;
     std::vector<QString> textColumns;
     QString textIndex;
+    // Changes whenever the columns or indexes are read anew (never the
+    // same number twice in a connection): a translation made against this
+    // table holds while it is unchanged.
+    quint64 generation = 0;
 
     int FindColumn(const QString& name) const; // case-insensitive, -1 when missing
 };

@@ -507,8 +507,14 @@ TEST_F(MainWindowTest, DataPageCountFollowsTheRestOfTheKeys)
     for (int i = 0; i < 20 && !qmain().KeysComplete(); ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(w.StatusText(0), QStringLiteral(" 700  Adressen"));
-    // The list read anew (as after a change elsewhere) leaves the rest of
-    // its keys to the event loop again.
+    // The list read anew after a change elsewhere leaves the rest of its
+    // keys to the event loop again (unchanged, its kept keys come whole).
+    {
+        db::Query q;
+        q.SetDatabaseName(DBPath);
+        q.SQL().SetText(QStringLiteral("UPDATE krdaten.db SET Vorname = Vorname WHERE Nr = 1"));
+        q.ExecSQL();
+    }
     KRDB->OpenQMain();
     w.SetStatusBar();
     EXPECT_FALSE(qmain().KeysComplete());

@@ -49,13 +49,18 @@ TEST_F(KeyReuseTest, ReopenSeesEveryWrite)
     const auto keep = db::Database::ForFolder(dir());
     const QString alle = QStringLiteral("SELECT * FROM krdaten.db");
     const QString sortiert = QStringLiteral("SELECT * FROM krdaten.db ORDER BY Nachname DESC");
+    // A short result is kept as well (the start page's views).
+    const QString kurz = QStringLiteral("SELECT * FROM krdaten.db WHERE Nr <= 30 OR Nachname = 'Zander' ORDER BY Nr DESC");
     ASSERT_EQ(zeilen(alle), 32768);
     EXPECT_EQ(zeilen(sortiert), 32768);
     EXPECT_EQ(zeilen(alle), 32768);
+    EXPECT_EQ(zeilen(kurz), 30);
+    EXPECT_EQ(zeilen(kurz), 30);
 
     Exec(QStringLiteral("INSERT INTO krdaten.db (Nachname) VALUES ('Zander')"));
     EXPECT_EQ(zeilen(alle), 32769);
     EXPECT_EQ(zeilen(sortiert), 32769);
+    EXPECT_EQ(zeilen(kurz), 31);
     {
         db::Query q;
         OpenQuery(q, {sortiert});
@@ -65,14 +70,35 @@ TEST_F(KeyReuseTest, ReopenSeesEveryWrite)
     fremd("DELETE FROM KRDaten WHERE Nachname = 'Zander' OR rowid <= 10");
     EXPECT_EQ(zeilen(alle), 32758);
     EXPECT_EQ(zeilen(sortiert), 32758);
+    EXPECT_EQ(zeilen(kurz), 20);
 
     // A write that is rolled back still counts as one.
     {
         db::Transaction t(dir());
         Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nr = 20"));
         EXPECT_EQ(zeilen(alle), 32757);
+        EXPECT_EQ(zeilen(kurz), 19);
     }
     EXPECT_EQ(zeilen(alle), 32758);
+    EXPECT_EQ(zeilen(kurz), 20);
+}
+
+TEST_F(KeyReuseTest, AResultThatReadsAnotherTableIsReadAnew)
+{
+    const auto keep = db::Database::ForFolder(dir());
+    CreateAppointments();
+    AddAppointment(QStringLiteral("Zahnarzt"), QStringLiteral("01.02.2024"), QStringLiteral("10:00"), QStringLiteral("11:00"));
+    const QString sql = QStringLiteral("SELECT * FROM krdaten.db WHERE Nr IN (SELECT Nr FROM mvtermin.db) ORDER BY Nr DESC");
+    ASSERT_EQ(zeilen(sql), 1);
+    EXPECT_EQ(zeilen(sql), 1);
+    // Another program writes the other table: the address table's counters
+    // do not move.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dir() + QStringLiteral("/MVTermin.DB")).constData(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "INSERT INTO MVTermin (TerminArt) VALUES ('Arzt')", nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(other);
+    sqlite3_close(other);
+    EXPECT_EQ(zeilen(sql), 2);
 }
 
 TEST_F(KeyReuseTest, TheOtherDirectionIsNotTheKeptOne)
@@ -89,6 +115,36 @@ TEST_F(KeyReuseTest, TheOtherDirectionIsNotTheKeptOne)
         else
             EXPECT_EQ(erste, abwaerts ? QStringLiteral("7") : QStringLiteral("1")) << order;
     }
+}
+
+// A short result found by scanning the whole table is kept as well (a view
+// reopened unchanged); it follows every write the same way.
+TEST_F(KeyReuseTest, ShortResultOfAScanSeesEveryWrite)
+{
+    const auto keep = db::Database::ForFolder(dir());
+    Exec(QStringLiteral("UPDATE krdaten.db SET Nachname = 'Zander' WHERE Nr IN (9, 4000, 20000)"));
+    // A leading wildcard: no index serves, every row is read.
+    const QString selten = QStringLiteral("SELECT * FROM krdaten.db WHERE Nachname LIKE \"_and%\" ORDER BY Nr DESC");
+    const auto erste = [&] {
+        db::Query q;
+        OpenQuery(q, {selten});
+        return QString::number(q.RecordCount()) + u':' + q.FieldByName(QStringLiteral("Nr")).AsString();
+    };
+    ASSERT_EQ(erste(), QStringLiteral("3:20000"));
+    EXPECT_EQ(erste(), QStringLiteral("3:20000"));
+
+    Exec(QStringLiteral("UPDATE krdaten.db SET Nachname = 'Sandmann' WHERE Nr = 30000"));
+    EXPECT_EQ(erste(), QStringLiteral("4:30000"));
+    fremd("UPDATE KRDaten SET Nachname = 'Meier' WHERE Nr = 30000");
+    EXPECT_EQ(erste(), QStringLiteral("3:20000"));
+    {
+        db::Transaction t(dir());
+        Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nr = 20000"));
+        EXPECT_EQ(erste(), QStringLiteral("2:4000"));
+    }
+    EXPECT_EQ(erste(), QStringLiteral("3:20000"));
+    // The long list kept before is still right after short ones were kept.
+    EXPECT_EQ(zeilen(QStringLiteral("SELECT * FROM krdaten.db")), 32768);
 }
 
 // A text looked up in a list sorted along an order index takes the order
