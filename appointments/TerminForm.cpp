@@ -65,6 +65,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FensterAbbau.h"
 #include "platform/ui/HintPanel.h"
+#include "platform/ui/ZeilenKopf.h"
 #include "platform/ui/DatumZeitEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clock.h"
@@ -544,6 +545,7 @@ QWidget* TTerminF::buildDetailPage()
         model->SetColumns(std::move(spalten));
         auto* grid = new QTableView(panel);
         grid->setObjectName(QStringLiteral("DBDGrid%1").arg(i + 1));
+        ui::SetZeilenKopf(*grid);
         grid->setModel(model);
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         grid->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1140,14 +1140,13 @@ void TKRTermin::GotoTodayInMonthView()
     QTM.DisableControls();
     try {
         // The first row from today on (past the last one when there is
-        // none), found in the stored day indexes without visiting each row.
-        const QVariantList tage = QTM.ColumnValues(QTM.FieldByName(QStringLiteral("TDSi")).Index());
-        qsizetype ziel = 0;
-        while (ziel < tage.size() && tage[ziel].toInt() < heute)
-            ++ziel;
+        // none), found in the stored day indexes without visiting each row;
+        // the rows after it are not read.
+        const int ziel = QTM.FindColumnValue(QTM.FieldByName(QStringLiteral("TDSi")).Index(),
+                                             [heute](const QVariant& tag) { return tag.toInt() >= heute; });
         QTM.First();
         if (ziel > 0)
-            QTM.MoveBy(int(ziel));
+            QTM.MoveBy(ziel);
     } catch (...) {
         QTM.EnableControls();
         throw;

@@ -21,6 +21,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/HintPanel.h"
+#include "platform/ui/ZeilenKopf.h"
 
 namespace {
 
@@ -167,6 +168,7 @@ QTableView* MakeModulListGrid(QWidget* parent, ui::DataSetModel& model)
 {
     auto* grid = new QTableView(parent);
     grid->setObjectName(QStringLiteral("DBGrid1"));
+    ui::SetZeilenKopf(*grid);
     // Before the model gives the rows: afterwards the header would resize,
     // and announce, every one of them (a million on a large table).
     grid->verticalHeader()->setDefaultSectionSize(20);

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -289,14 +290,18 @@ int zeilenSpalten(const db::SelectRow& r, std::array<int, kZeilenFelder.size()>&
 // walk that appended them ends.
 class Anfuegen {
 public:
-    explicit Anfuegen(QStringList& liste) : m_liste(liste), m_ab(liste.size()) {}
-    ~Anfuegen() { SortiereAb(m_liste, m_ab); }
+    explicit Anfuegen(QStringList& liste, void (*sortiereAb)(QStringList&, qsizetype) = SortiereAb)
+        : m_liste(liste), m_ab(liste.size()), m_sortiereAb(sortiereAb)
+    {
+    }
+    ~Anfuegen() { m_sortiereAb(m_liste, m_ab); }
     Anfuegen(const Anfuegen&) = delete;
     Anfuegen& operator=(const Anfuegen&) = delete;
 
 private:
     QStringList& m_liste;
     qsizetype m_ab;
+    void (*m_sortiereAb)(QStringList&, qsizetype);
 };
 
 // Walks a dataset from its first row and leaves it there.
@@ -650,6 +655,16 @@ void TKRDetail::GotoTodayInDetailMonth()
     q.EnableControls();
 }
 
+namespace {
+
+// The line of a year view's statement that keeps rows with a day index.
+QString jahresIndexBoden(const QString& index)
+{
+    return QStringLiteral("AND ") + index + QStringLiteral(" >= \"0\"");
+}
+
+} // namespace
+
 void TKRDetail::OpenJahresQueries()
 {
     for (int art = 0; art < kDatumsArten; ++art) {
@@ -670,8 +685,7 @@ void TKRDetail::OpenJahresQueries()
         // function per month and row) is left out.
         const QString bedingung = monate.size() == 12 ? QStringLiteral("(") + feld + QStringLiteral(" IS NOT NULL)")
                                                       : QLatin1Char('(') + monate.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-        SetJahresQuery(art, {SelectZeile(art), QStringLiteral("WHERE ") + bedingung,
-                             QStringLiteral("AND ") + index + QStringLiteral(" >= \"0\""),
+        SetJahresQuery(art, {SelectZeile(art), QStringLiteral("WHERE ") + bedingung, jahresIndexBoden(index),
                              QStringLiteral("ORDER BY ") + index + QStringLiteral(" ASC, ") + feld + QStringLiteral(" ASC")});
     }
 }
@@ -837,7 +851,7 @@ void TKRDetail::CollectJahresEreignisse()
     Listen.UebersichtListe.clear();
     const bool jubilaeum = JahrestagSuche.FeldIndex == 1;
     QString zeile;
-    Anfuegen anfuegen(Listen.UebersichtListe);
+    Anfuegen anfuegen(Listen.UebersichtListe, JahresSortiereAb);
     try {
         for (int art = 0; art < kDatumsArten; ++art) {
             if (!JahrestagSuche.UseFeld[art] || (art == 1 && jubilaeum))
@@ -933,6 +947,75 @@ void feldAnfuegen(QString& z, const db::SelectRow& r, int spalte)
     AddFeld(z, r.AsString(spalte));
 }
 
+// The start of a line as the sorted lists compare it (EreignisVergleich:
+// hyphens out of account, ASCII letters in lower case), its first 24
+// characters packed into numbers that compare in the same order (the end
+// padded with zeros, below every character but a NUL, which sorts as the
+// end would); none where one of them is no ASCII, so such lines are
+// compared whole. Lines whose starts differ are in the order of their
+// starts.
+struct Zeilenanfang {
+    std::array<quint64, 3> teile{};
+    bool gueltig = true;
+};
+
+Zeilenanfang zeilenanfang(const QString& zeile)
+{
+    Zeilenanfang a;
+    int n = 0;
+    for (const QChar c : zeile) {
+        const char16_t u = c.unicode();
+        if (u == u'-')
+            continue;
+        if (u >= 0x80) {
+            a.gueltig = false;
+            break;
+        }
+        const quint64 b = u >= 'A' && u <= 'Z' ? u + 32 : u;
+        a.teile[n / 8] |= b << (8 * (7 - n % 8));
+        if (++n == 24)
+            break;
+    }
+    return a;
+}
+
+} // namespace
+
+void TKRDetail::JahresSortiereAb(QStringList& liste, qsizetype ab)
+{
+    // The new lines sorted by their starts first (most lines of a year view
+    // differ within them: the day and kind, then the number), and compared
+    // whole only where the starts leave it open.
+    ab = qBound(qsizetype(0), ab, liste.size());
+    if (ab == liste.size())
+        return;
+    struct Eintrag {
+        Zeilenanfang anfang;
+        qsizetype zeile;
+    };
+    std::vector<Eintrag> neu;
+    neu.reserve(std::size_t(liste.size() - ab));
+    for (qsizetype i = ab; i < liste.size(); ++i)
+        neu.push_back({zeilenanfang(liste.at(i)), i});
+    std::sort(neu.begin(), neu.end(), [&](const Eintrag& x, const Eintrag& y) {
+        if (x.anfang.gueltig && y.anfang.gueltig && x.anfang.teile != y.anfang.teile)
+            return x.anfang.teile < y.anfang.teile;
+        return EreignisVergleich(liste.at(x.zeile), liste.at(y.zeile)) < 0;
+    });
+    QStringList sortiert;
+    sortiert.reserve(liste.size() - ab);
+    for (const Eintrag& e : neu)
+        sortiert << std::move(liste[e.zeile]);
+    std::move(sortiert.begin(), sortiert.end(), liste.begin() + ab);
+    // The lines before ab are sorted already: merged and made unique as
+    // SortiereAb does.
+    const auto vorher = [](const QString& x, const QString& y) { return EreignisVergleich(x, y) < 0; };
+    std::inplace_merge(liste.begin(), liste.begin() + ab, liste.end(), vorher);
+    liste.erase(std::unique(liste.begin(), liste.end()), liste.end());
+}
+
+namespace {
+
 const QRegularExpression& orderByZeile()
 {
     static const QRegularExpression orderBy(QStringLiteral("^\\s*ORDER\\s+BY\\s+(\\w+)"),
@@ -959,10 +1042,8 @@ void TKRDetail::JahresLesen(TJahresRest& r, qsizetype anzahl)
         const qsizetype vorher = r.zeilen.size();
         try {
             for (const TJahresRest::Abfrage& a : r.abfragen) {
-                QStringList sql = a.sql;
                 // The last range takes every index after it as well.
-                sql << (bis > kLetzterIndex ? QStringLiteral("AND %1 >= %2").arg(a.spalte).arg(r.lesenAb)
-                                            : QStringLiteral("AND %1 >= %2 AND %1 < %3").arg(a.spalte).arg(r.lesenAb).arg(bis));
+                const QStringList sql = JahresBereichSQL(a.sql, a.spalte, r.lesenAb, bis > kLetzterIndex ? -1 : bis);
                 JahresZeilen(a.ordner, sql, a.art, [&](const QString& z) {
                     zeile = z;
                     r.zeilen << z;
@@ -972,7 +1053,7 @@ void TKRDetail::JahresLesen(TJahresRest& r, qsizetype anzahl)
             jahresLeseFehler(zeile);
             bis = kLetzterIndex + 1;
         }
-        SortiereAb(r.zeilen, vorher);
+        JahresSortiereAb(r.zeilen, vorher);
         const qsizetype neu = r.zeilen.size() - vorher;
         m_jahresAnzahl += neu;
         // About anzahl lines per range.
@@ -1002,6 +1083,23 @@ QStringList TKRDetail::JahresSQL(const db::Query& q)
         std::find_if(sql.begin(), sql.end(), [&](const QString& l) { return orderByZeile().match(l).hasMatch(); });
     sql.erase(ordnung, sql.end());
     return sql;
+}
+
+QStringList TKRDetail::JahresBereichSQL(const QStringList& sql, const QString& spalte, int von, int bis)
+{
+    // The floor of the day index is left out: the range's own lower bound
+    // (von >= 0) implies it, and of two lower bounds on the index SQLite
+    // may seek to the floor and walk every entry below the range, so that
+    // each range costs as much as all the days before it.
+    const QString boden = jahresIndexBoden(spalte);
+    QStringList bereich;
+    bereich.reserve(sql.size() + 1);
+    for (const QString& l : sql)
+        if (von < 0 || l.trimmed().compare(boden, Qt::CaseInsensitive) != 0)
+            bereich << l;
+    bereich << (bis < 0 ? QStringLiteral("AND %1 >= %2").arg(spalte).arg(von)
+                        : QStringLiteral("AND %1 >= %2 AND %1 < %3").arg(spalte).arg(von).arg(bis));
+    return bereich;
 }
 
 void TKRDetail::JahresZeilen(const db::Query& q, int art, const std::function<void(const QString&)>& zeile)

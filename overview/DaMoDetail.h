@@ -116,6 +116,12 @@ public:
     // it is ordered by first (the date's day index, "GBSi").
     static QStringList JahresSQL(const db::Query& q);
     static QString JahresIndexSpalte(const db::Query& q);
+    // The statement sql of JahresSQL for the rows whose day index in spalte
+    // lies from von (>= 0) to bis (exclusive; -1: every index from von on).
+    static QStringList JahresBereichSQL(const QStringList& sql, const QString& spalte, int von, int bis);
+    // SortiereAb (the same order and result), faster for many lines that
+    // differ early, as those of a year view do.
+    static void JahresSortiereAb(QStringList& liste, qsizetype ab);
     void CollectAufgaben();
     void MergeRueckschau();
     void ParseEreignisEintraege();

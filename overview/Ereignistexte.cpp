@@ -2,7 +2,9 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -33,6 +35,8 @@ struct Vorlage {
 struct Platzhalter {
     std::span<const QStringView> namen;
     QHash<QString, Vorlage> vorlagen;
+    QString letzteText;
+    std::optional<Vorlage> letzte;
 };
 
 // Each "<...>" that names one of the placeholders (case-insensitive; the
@@ -67,12 +71,14 @@ Vorlage zerlege(const QString& text, std::span<const QStringView> namen)
     return vorlage;
 }
 
-// Fills the placeholders of a template in one pass: werte holds the value
-// of each of p's placeholders, in their order; the values themselves are
-// never searched for placeholders.
-QString fuelle(Platzhalter& p, const QString& text, std::initializer_list<QStringView> werte)
+// The template cut at its placeholders, looked up by its text. A page
+// fills the same template line after line, handed out by the same list
+// entry: the last one is kept apart and known by its shared data, which
+// the kept copy holds on to.
+const Vorlage& vorlage(Platzhalter& p, const QString& text)
 {
-    Q_ASSERT(werte.size() == p.namen.size());
+    if (p.letzte && p.letzteText.constData() == text.constData() && p.letzteText.size() == text.size())
+        return *p.letzte;
     auto it = p.vorlagen.constFind(text);
     if (it == p.vorlagen.constEnd()) {
         // Edited templates leave old ones behind; a page never needs many.
@@ -80,17 +86,37 @@ QString fuelle(Platzhalter& p, const QString& text, std::initializer_list<QStrin
             p.vorlagen.clear();
         it = p.vorlagen.insert(text, zerlege(text, p.namen));
     }
-    const Vorlage& vorlage = *it;
-    const QStringView* wert = werte.begin();
-    qsizetype laenge = vorlage.textLaenge;
-    for (const Vorlage::Teil& teil : vorlage.teile)
+    p.letzteText = text;
+    p.letzte = *it;
+    return *p.letzte;
+}
+
+// Fills the placeholders of a template in one pass and appends the text
+// to t: werte holds the value of each of p's placeholders, in their order;
+// the values themselves are never searched for placeholders.
+void fuelleIn(QString& t, Platzhalter& p, const QString& text, std::span<const QStringView> werte)
+{
+    Q_ASSERT(werte.size() == p.namen.size());
+    const Vorlage& v = vorlage(p, text);
+    const qsizetype ab = t.size();
+    qsizetype laenge = ab + v.textLaenge;
+    for (const Vorlage::Teil& teil : v.teile)
         if (teil.platz >= 0)
-            laenge += wert[teil.platz].size();
+            laenge += werte[size_t(teil.platz)].size();
+    t.resize(laenge);
+    QChar* ziel = t.data() + ab;
+    const QChar* vorlageText = text.constData();
+    for (const Vorlage::Teil& teil : v.teile) {
+        const QStringView stueck = teil.platz < 0 ? QStringView(vorlageText + teil.von, teil.laenge)
+                                                  : werte[size_t(teil.platz)];
+        ziel = std::copy(stueck.begin(), stueck.end(), ziel);
+    }
+}
+
+QString fuelle(Platzhalter& p, const QString& text, std::initializer_list<QStringView> werte)
+{
     QString t;
-    t.reserve(laenge);
-    const QStringView v(text);
-    for (const Vorlage::Teil& teil : vorlage.teile)
-        t += teil.platz < 0 ? v.mid(teil.von, teil.laenge) : wert[teil.platz];
+    fuelleIn(t, p, text, std::span<const QStringView>(werte.begin(), werte.size()));
     return t;
 }
 
@@ -115,26 +141,234 @@ constexpr std::array<QStringView, 10> kAufgabePlaetze = {
 template <const auto& Namen>
 Platzhalter& plaetze()
 {
-    thread_local Platzhalter p{Namen, {}};
+    thread_local Platzhalter p{Namen, {}, {}, {}};
     return p;
 }
 
-QString flinkfassLink(const QString& dbNr, bool mitDBTeil, const QString& quelle, int nr)
+// The quick-open link put before an entry's text, appended to t.
+void flinkfassLinkIn(QString& t, QStringView dbNr, bool mitDBTeil, QLatin1StringView quelle, int nr)
 {
-    QString db;
-    if (mitDBTeil && !dbNr.isEmpty())
-        db = QStringLiteral("[DB: ") + dbNr + QStringLiteral("] - ");
-    return kLinkAuf + db + quelle + IntToZeroPadded(nr, 4) + kLinkZu + QLatin1Char(' ');
+    t += kLinkAuf;
+    if (mitDBTeil && !dbNr.isEmpty()) {
+        t += QLatin1StringView("[DB: ");
+        t += dbNr;
+        t += QLatin1StringView("] - ");
+    }
+    t += quelle;
+    if (nr >= 0 && nr < 10000) {
+        const char16_t ziffern[4] = {char16_t(u'0' + nr / 1000), char16_t(u'0' + nr / 100 % 10),
+                                     char16_t(u'0' + nr / 10 % 10), char16_t(u'0' + nr % 10)};
+        t += QStringView(ziffern, 4);
+    } else {
+        t += IntToZeroPadded(nr, 4);
+    }
+    t += kLinkZu;
+    t += QLatin1Char(' ');
 }
 
-QString abschluss(QString text)
+QString flinkfassLink(const QString& dbNr, bool mitDBTeil, QLatin1StringView quelle, int nr)
 {
-    if (text.contains(QLatin1Char('[')))
-        text.replace(QStringLiteral("[ENTER]"), QStringLiteral("\r"));
-    int i = 0;
-    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+    QString t;
+    flinkfassLinkIn(t, dbNr, mitDBTeil, quelle, nr);
+    return t;
+}
+
+// Whether a salutation is a woman's or a man's. Salutations repeat line
+// after line: the kinds of the last few are kept (in buffers kept too).
+struct Geschlecht {
+    bool frau = false;
+    bool herr = false;
+};
+Geschlecht geschlecht(QStringView anrede)
+{
+    struct Bekannt {
+        QString anrede;
+        Geschlecht g;
+    };
+    thread_local std::array<Bekannt, 4> bekannt;
+    thread_local size_t belegt = 0, naechster = 0;
+    for (size_t k = 0; k < belegt; ++k)
+        if (bekannt[k].anrede == anrede)
+            return bekannt[k].g;
+    Geschlecht g;
+    g.frau = anrede.contains(QLatin1StringView("Frau"), Qt::CaseInsensitive);
+    g.herr = !g.frau && anrede.contains(QLatin1StringView("Herr"), Qt::CaseInsensitive);
+    Bekannt& neu = bekannt[naechster];
+    neu.anrede.resize(0);
+    neu.anrede += anrede;
+    neu.g = g;
+    naechster = (naechster + 1) % bekannt.size();
+    belegt = std::min(belegt + 1, bekannt.size());
+    return g;
+}
+
+// Whether the text at the start of stelle is the variant v (lower case
+// ASCII) in any letter case: plain ASCII is compared in place, anything
+// else as QString compares it (case folding).
+bool istVariante(QStringView stelle, QStringView v)
+{
+    if (stelle.size() < v.size())
+        return false;
+    for (qsizetype k = 0; k < v.size(); ++k) {
+        const char16_t c = stelle[k].unicode();
+        if (c >= 0x80)
+            return stelle.left(v.size()).compare(v, Qt::CaseInsensitive) == 0;
+        if ((c >= u'A' && c <= u'Z' ? c + 32 : c) != v[k].unicode())
+            return false;
+    }
+    return true;
+}
+
+qsizetype naechsteKlammer(QStringView text, qsizetype ab)
+{
+    for (qsizetype i = ab; i < text.size(); ++i)
+        if (text[i] == u'[')
+            return i;
+    return -1;
+}
+
+// The pronoun variants ("[ihr/sein]" and its kin) of t from position ab
+// on, replaced in place (a word is never longer than its variant). One
+// pass from bracket to bracket: no word put in holds a bracket, so no
+// replacement can make or hide another.
+void pronomenAb(QString& t, qsizetype ab, QStringView anrede)
+{
+    qsizetype r = naechsteKlammer(t, ab);
+    if (r < 0)
+        return;
+    struct Variante {
+        QStringView text;
+        qsizetype strich; // the index of its "/"
+    };
+    static constexpr std::array<Variante, 4> varianten = {
+        {{u"[ihren/seinen]", 6}, {u"[ihre/seine]", 5}, {u"[ihr/sein]", 4}, {u"[sie/er]", 4}}};
+    std::optional<Geschlecht> g;
+    QChar* d = t.data();
+    const qsizetype n = t.size();
+    qsizetype w = r;
+    while (r < n) {
+        const Variante* gefunden = nullptr;
+        if (d[r] == u'[') {
+            for (const Variante& v : varianten)
+                if (istVariante(QStringView(d + r, n - r), v.text)) {
+                    gefunden = &v;
+                    break;
+                }
+        }
+        if (!gefunden) {
+            d[w++] = d[r++];
+            continue;
+        }
+        if (!g)
+            g = geschlecht(anrede);
+        // The words as the template writes them keep their letter case.
+        const qsizetype laenge = gefunden->text.size();
+        qsizetype von = r + 1, bis = r + laenge - 1;
+        if (g->frau)
+            bis = r + gefunden->strich;
+        else if (g->herr)
+            von = r + gefunden->strich + 1;
+        w = std::copy(d + von, d + bis, d + w) - d;
+        r += laenge;
+    }
+    t.resize(w);
+}
+
+// The last steps of a line, on the text from position ab of t: "[ENTER]"
+// becomes a line break, leading blanks go.
+void abschlussAb(QString& t, qsizetype ab)
+{
+    if (naechsteKlammer(t, ab) >= 0) {
+        static const QString enter = QStringLiteral("[ENTER]");
+        for (qsizetype i = t.indexOf(enter, ab); i >= 0; i = t.indexOf(enter, i + 1))
+            t.replace(i, enter.size(), QLatin1Char('\r'));
+    }
+    qsizetype i = ab;
+    while (i < t.size() && t.at(i) == QLatin1Char(' '))
         ++i;
-    return text.mid(i);
+    if (i > ab)
+        t.remove(ab, i - ab);
+}
+
+// Steps 4 to 6 for a filled text: appended to ziel.
+void abschlussIn(QString& ziel, QStringView text, QStringView anrede)
+{
+    const qsizetype ab = ziel.size();
+    ziel += text;
+    pronomenAb(ziel, ab, anrede);
+    abschlussAb(ziel, ab);
+}
+
+QString abschluss(const QString& text, QStringView anrede)
+{
+    QString t;
+    abschlussIn(t, text, anrede);
+    return t;
+}
+
+// The number of a text of up to nine ASCII digits read in place; anything
+// else by the reader given (which the result equals for such digits).
+template <typename Sonst>
+int ziffernZahl(QStringView text, Sonst sonst)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return sonst(text);
+    int n = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return sonst(text);
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
+// QStringView::trimmed for a value that mostly has nothing to trim.
+QStringView getrimmt(QStringView wert)
+{
+    if (wert.isEmpty())
+        return wert;
+    const char16_t a = wert.front().unicode(), z = wert.back().unicode();
+    if (a > u' ' && a < 0x80 && z > u' ' && z < 0x80)
+        return wert;
+    return wert.trimmed();
+}
+
+// The template of an entry of database dbNr and kind art; a further
+// database without its own template file takes the program's.
+QString ereignisVorlage(QStringView dbNr, int art, bool melden)
+{
+    bool ok = true;
+    const int n = ziffernZahl(dbNr, [&ok](QStringView t) { return t.toInt(&ok); });
+    QString text;
+    if (ok && n >= 0 && n <= kMDBAAnzahl)
+        text = (n == 0 ? Listen.EreignistextListe : Listen.MDBAEreignistextListe[n]).value(art);
+    if (text.isEmpty()) {
+        text = Listen.EreignistextListe.value(art);
+        if (melden)
+            AddProtokollEntry(FehlercodeText(6523, QStringLiteral("pEreignisZeile konnte nicht zugewiesen werden")),
+                              true);
+    }
+    return text;
+}
+
+// The text of an address entry (kinds 0..7) from its values in the order
+// of kAdressPlaetze, appended to ziel.
+void adressZeileIn(QString& ziel, const std::array<QStringView, 16>& werte, QStringView dbNr, int art, int nr,
+                   bool mitDBTeil, bool flinkfass)
+{
+    const QString text = ereignisVorlage(dbNr, art, true);
+    const qsizetype ab = ziel.size();
+    try {
+        if (flinkfass)
+            flinkfassLinkIn(ziel, dbNr, mitDBTeil, QLatin1StringView("Mirvelo: "), nr);
+        fuelleIn(ziel, plaetze<kAdressPlaetze>(), text, werte);
+    } catch (...) {
+        ziel.resize(ab);
+        ziel += text;
+        ReportFehlercode(6529, QStringLiteral("Fehler in SetUebersichtZeile/Adressen"), Report::LogAndBox);
+    }
+    pronomenAb(ziel, ab, werte[0]);
+    abschlussAb(ziel, ab);
 }
 
 } // namespace
@@ -164,42 +398,10 @@ QString ErsetzePlatzhalter(const QString& text, const QString& platzhalter, cons
 
 QString ErsetzePronomen(const QString& text, const QString& anrede)
 {
-    if (!text.contains(QLatin1Char('[')))
+    if (naechsteKlammer(text, 0) < 0)
         return text;
-    // Salutations repeat line after line: the last one's kind is kept.
-    thread_local QString letzteAnrede;
-    thread_local bool frau = false, herr = false, bekannt = false;
-    if (!bekannt || anrede != letzteAnrede) {
-        frau = anrede.contains(QStringLiteral("Frau"), Qt::CaseInsensitive);
-        herr = !frau && anrede.contains(QStringLiteral("Herr"), Qt::CaseInsensitive);
-        letzteAnrede = anrede;
-        bekannt = true;
-    }
-    // One pass from bracket to bracket: no word put in holds a bracket, so
-    // no replacement can make or hide another.
-    static constexpr std::array<QStringView, 4> varianten = {u"[ihren/seinen]", u"[ihre/seine]", u"[ihr/sein]",
-                                                              u"[sie/er]"};
-    QString t;
-    t.reserve(text.size());
-    qsizetype kopiert = 0;
-    for (qsizetype i = text.indexOf(QLatin1Char('[')); i >= 0; i = text.indexOf(QLatin1Char('['), i + 1)) {
-        for (QStringView v : varianten) {
-            const QStringView stelle = QStringView(text).mid(i, v.size());
-            if (stelle.size() != v.size() || stelle.compare(v, Qt::CaseInsensitive) != 0)
-                continue;
-            // The words as the template writes them keep their letter case.
-            const QStringView inhalt = stelle.mid(1, v.size() - 2);
-            const qsizetype strich = inhalt.indexOf(QLatin1Char('/'));
-            t += QStringView(text).mid(kopiert, i - kopiert);
-            t += frau ? inhalt.left(strich) : herr ? inhalt.mid(strich + 1) : inhalt;
-            kopiert = i + v.size();
-            i = kopiert - 1;
-            break;
-        }
-    }
-    if (kopiert == 0)
-        return text;
-    t += QStringView(text).mid(kopiert);
+    QString t = text;
+    pronomenAb(t, 0, anrede);
     return t;
 }
 
@@ -207,20 +409,19 @@ QString SetUebersichtZeile(TEreignisArrayFeld& e, bool mitDBTeil, bool flinkfass
 {
     if (e.DBNr.isEmpty())
         e.DBNr = QStringLiteral("0");
-    QString text;
-    SelectEreignistext(e.DBNr, e.Art, text);
-    if (text.isEmpty()) {
-        text = Listen.EreignistextListe.value(e.Art);
-        AddProtokollEntry(FehlercodeText(6523, QStringLiteral("pEreignisZeile konnte nicht zugewiesen werden")), true);
+    QString zeile;
+    if (e.Art >= 0 && e.Art <= 7) {
+        adressZeileIn(zeile,
+                      {e.Anrede, e.Name, e.Wohnort, e.Datum, QStringView(e.Datum).left(6), e.Jahrestag, e.EMail,
+                       e.EMail2, e.Telefon, e.Wochentag, e.Internet, e.Internet2, e.Fax, e.Mobil, e.Firma, e.Firma2},
+                      e.DBNr, e.Art, e.Nr, mitDBTeil, flinkfass);
+        return zeile;
     }
+    QString text = ereignisVorlage(e.DBNr, e.Art, true);
     int code = 6529;
     QString art = QStringLiteral("Adressen");
     try {
-        if (e.Art >= 0 && e.Art <= 7) {
-            text = fuelle(plaetze<kAdressPlaetze>(), text,
-                         {e.Anrede, e.Name, e.Wohnort, e.Datum, QStringView(e.Datum).left(6), e.Jahrestag, e.EMail,
-                          e.EMail2, e.Telefon, e.Wochentag, e.Internet, e.Internet2, e.Fax, e.Mobil, e.Firma, e.Firma2});
-        } else if (e.Art == kArtTermin) {
+        if (e.Art == kArtTermin) {
             code = 6528;
             art = QStringLiteral("Termine");
             text = fuelle(plaetze<kTerminPlaetze>(), text,
@@ -238,15 +439,15 @@ QString SetUebersichtZeile(TEreignisArrayFeld& e, bool mitDBTeil, bool flinkfass
                          {e.Feiertag, e.Datum, e.Wochentag, e.Land});
         }
         if (flinkfass && e.Art != kArtFeiertag && e.Art != kArtAufgabe) {
-            const QString quelle = e.Art == kArtTermin  ? QStringLiteral("Kalvaro: ")
-                                   : e.Art == kArtNotiz ? QStringLiteral("Varneth: ")
-                                                        : QStringLiteral("Mirvelo: ");
+            const QLatin1StringView quelle = e.Art == kArtTermin  ? QLatin1StringView("Kalvaro: ")
+                                             : e.Art == kArtNotiz ? QLatin1StringView("Varneth: ")
+                                                                  : QLatin1StringView("Mirvelo: ");
             text = flinkfassLink(e.DBNr, mitDBTeil, quelle, e.Nr) + text;
         }
     } catch (...) {
         ReportFehlercode(code, QStringLiteral("Fehler in SetUebersichtZeile/") + art, Report::LogAndBox);
     }
-    return abschluss(ErsetzePronomen(text, e.Anrede));
+    return abschluss(text, e.Anrede);
 }
 
 QString SetAufgabeZeile(TTaskArrayFeld& t, bool mitDBTeil, bool flinkfass)
@@ -263,9 +464,11 @@ QString SetAufgabeZeile(TTaskArrayFeld& t, bool mitDBTeil, bool flinkfass)
                          {t.Startdatum, t.Enddatum, t.Aufgabe, t.Prioritaet, t.Aufgabenstatus, t.Wochentag_Start,
                           t.Wochentag_Ende, t.Zusatz1, t.Zusatz2, t.Zusatz3});
         if (flinkfass)
-            text = flinkfassLink(t.DBNr, mitDBTeil, QStringLiteral("Lumerix: "), t.Nr) + text;
+            text = flinkfassLink(t.DBNr, mitDBTeil, QLatin1StringView("Lumerix: "), t.Nr) + text;
     }
-    return abschluss(text);
+    // Task lines have no pronoun variants.
+    abschlussAb(text, 0);
+    return text;
 }
 
 const QString& TDatumsCaptions::operator()(int art)
@@ -300,4 +503,92 @@ QString SetErinnerungZeile(const TEreignisArrayFeld& e, TDatumsCaptions& caption
     if (e.Art == kArtNotiz)
         return QStringLiteral("Die Notiz ") + e.Notiz + QStringLiteral(" steht zur Wiedervorlage an.");
     return QString();
+}
+
+bool IstJubilaeum(QStringView jahrestag)
+{
+    if (jahrestag.isEmpty() || jahrestag == u"-")
+        return false;
+    int n = 0;
+    for (const QChar c : jahrestag) {
+        if (c < u'0' || c > u'9')
+            continue;
+        // Past 130 the number only grows (or overflows, which reads as none).
+        if ((n = n * 10 + (c.unicode() - u'0')) > 130)
+            return false;
+    }
+    return n >= 5 && n % 5 == 0;
+}
+
+TAdressZeile::TAdressZeile(bool platzhalter, bool mitDBNr, bool mitDBTeil, bool flinkfass)
+    : m_platzhalter(platzhalter), m_mitDBNr(mitDBNr), m_mitDBTeil(mitDBTeil), m_flinkfass(flinkfass)
+{
+}
+
+bool TAdressZeile::Lies(const QString& zeile)
+{
+    const QStringView z(zeile);
+    const auto zeilenZahl = [](QStringView t) { return ZeilenZahl(t); };
+    const int art = ziffernZahl(z.mid(8, 2), zeilenZahl);
+    if (art < 0 || art > 7)
+        return false;
+    m_tag = ziffernZahl(z.mid(1, 6), zeilenZahl);
+    // The fields one after the other, as the parser reads them.
+    const auto semikolon = [](QStringView t) {
+        const char16_t* p = t.utf16();
+        for (qsizetype i = 0; i < t.size(); ++i)
+            if (p[i] == u';')
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype erstes = semikolon(z);
+    QStringView rest = erstes < 0 ? QStringView() : z.mid(erstes + 1);
+    const auto naechstes = [&rest, &semikolon] {
+        const qsizetype i = semikolon(rest);
+        QStringView wert = i < 0 ? rest : rest.left(i);
+        rest = i < 0 ? QStringView() : rest.mid(i + 1);
+        return getrimmt(wert);
+    };
+    const QStringView p = m_platzhalter ? QStringView(u"<?>") : QStringView();
+    const auto leerP = [&p](QStringView wert) { return wert.isEmpty() || wert == u"," ? p : wert; };
+    int nLink = 0;
+    const auto link = [&](QStringView wert) {
+        if (wert.isEmpty() || wert == u",")
+            return p;
+        QString& l = m_links[size_t(nLink++)];
+        l.resize(0);
+        l += kLinkAuf;
+        l += wert;
+        l += kLinkZu;
+        return QStringView(l);
+    };
+    const int nr = ziffernZahl(naechstes(), [](QStringView t) { return t.toInt(); });
+    const QStringView anrede = leerP(naechstes());
+    const QStringView name = leerP(naechstes());
+    const QStringView datum = naechstes();
+    m_jahrestag = naechstes();
+    const QStringView wohnort = leerP(naechstes());
+    const QStringView email = link(naechstes());
+    const QStringView email2 = link(naechstes());
+    const QStringView telefon = leerP(naechstes());
+    QStringView wochentag = naechstes();
+    if (wochentag == u",")
+        wochentag = {};
+    const QStringView internet = link(naechstes());
+    const QStringView internet2 = link(naechstes());
+    const QStringView fax = leerP(naechstes());
+    const QStringView mobil = leerP(naechstes());
+    const QStringView firma = leerP(naechstes());
+    const QStringView firma2 = leerP(naechstes());
+    QStringView dbNr;
+    if (m_mitDBNr && !rest.isEmpty())
+        dbNr = naechstes();
+    if (dbNr.isEmpty())
+        dbNr = u"0";
+    m_text.resize(0);
+    adressZeileIn(m_text,
+                  {anrede, name, wohnort, datum, datum.left(6), m_jahrestag, email, email2, telefon, wochentag, internet,
+                   internet2, fax, mobil, firma, firma2},
+                  dbNr, art, nr, m_mitDBTeil, m_flinkfass);
+    return true;
 }

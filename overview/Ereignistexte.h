@@ -31,6 +31,38 @@ QString ErsetzePronomen(const QString& text, const QString& anrede);
 // the text as far as it got goes on.
 QString SetUebersichtZeile(TEreignisArrayFeld& e, bool mitDBTeil, bool flinkfass);
 QString SetAufgabeZeile(TTaskArrayFeld& t, bool mitDBTeil, bool flinkfass);
+// Whether an anniversary (its digits, as DigitsToInt reads them) is a
+// jubilee: 5, 10, .. 130; never for an empty text or "-".
+bool IstJubilaeum(QStringView jahrestag);
+
+// The text of an address entry (kinds 0..7) straight from its overview
+// line: the same as SetUebersichtZeile gives for the entry that
+// ParseEreignisEintraege reads from the line, without the parsed entry (the
+// fields are read as views of the line, the text built in buffers kept
+// from line to line). A page writes one line after the other through one.
+class TAdressZeile {
+public:
+    // As the parser and SetUebersichtZeile take them.
+    TAdressZeile(bool platzhalter, bool mitDBNr, bool mitDBTeil, bool flinkfass);
+    // False, and nothing read, when the line is of another kind; throws
+    // std::invalid_argument on a broken head, as the parser does.
+    bool Lies(const QString& zeile);
+    // Of the line last read (Jahrestag: while that line lives).
+    int Tag() const { return m_tag; }
+    QStringView Jahrestag() const { return m_jahrestag; }
+    const QString& Text() const { return m_text; }
+
+private:
+    bool m_platzhalter;
+    bool m_mitDBNr;
+    bool m_mitDBTeil;
+    bool m_flinkfass;
+    int m_tag = 0;
+    QStringView m_jahrestag;
+    QString m_text;
+    std::array<QString, 4> m_links;
+};
+
 // The captions of the eight date fields, each looked up when first asked
 // for: a page asks for them entry after entry.
 class TDatumsCaptions {

@@ -44,14 +44,6 @@ QString erstelltText()
            + jetzt.time().toString(QStringLiteral("hh:mm"));
 }
 
-bool istJubilaeum(const QString& jahrestag)
-{
-    if (jahrestag.isEmpty() || jahrestag == QStringLiteral("-"))
-        return false;
-    const int n = DigitsToInt(jahrestag);
-    return n >= 5 && n <= 130 && n % 5 == 0;
-}
-
 QString tagZusatz(int n)
 {
     if (n > 1)
@@ -327,7 +319,7 @@ void TKRDetail::RenderUebersicht()
             w.AddLine(wochentag(d) + QStringLiteral(",  ") + DateToStrDE(d) + tagZusatz(zaehler));
             kopfGeschrieben = true;
         }
-        const bool jubilaeum = istJubilaeum(e.Jahrestag);
+        const bool jubilaeum = IstJubilaeum(e.Jahrestag);
         FontStyles stil;
         TColor farbe = clBlack;
         if (zaehler == 0) {
@@ -428,13 +420,29 @@ void TKRDetail::JahresEintraege(TRichWriter& w, TJahresRest& r, qsizetype bis,
 {
     // Progress by the day of the year (the lines of later days are not read yet).
     const int gesamt = int(r.beginn.daysInYear());
-    ::ParseEreignisEintraege(r.zeilen.mid(r.naechste, bis - r.naechste), EreignisArray, EreignisAusgabe.UsePlatzhalter,
-                             m_modus < 4 && Optionen.UseMultiDBA);
-    for (int i = 0; i < int(EreignisArray.size()); ++i) {
-        const TEreignisArrayFeld& e = EreignisArray[i];
+    const bool mitDBNr = m_modus < 4 && Optionen.UseMultiDBA;
+    // Each line goes straight to its text (the year lines are all of
+    // address kinds); a line of another kind is parsed as usual.
+    TAdressZeile adresse(EreignisAusgabe.UsePlatzhalter, mitDBNr, MitDBTeil(), EreignisAusgabe.Flinkfass);
+    QString andere;
+    for (qsizetype k = r.naechste; k < bis; ++k) {
+        const QString& zeile = r.zeilen.at(k);
+        int tag;
+        QStringView jahrestag;
+        const QString* text = &adresse.Text();
+        if (adresse.Lies(zeile)) {
+            tag = adresse.Tag();
+            jahrestag = adresse.Jahrestag();
+        } else {
+            ::ParseEreignisEintraege({zeile}, EreignisArray, EreignisAusgabe.UsePlatzhalter, mitDBNr);
+            tag = EreignisArray[0].Tag;
+            jahrestag = EreignisArray[0].Jahrestag;
+            andere = SetUebersichtZeile(0);
+            text = &andere;
+        }
         if (fortschritt)
-            fortschritt(gesamt, std::min(gesamt, e.Tag + 1));
-        while (r.zaehler < e.Tag) {
+            fortschritt(gesamt, std::min(gesamt, tag + 1));
+        while (r.zaehler < tag) {
             ++r.zaehler;
             r.kopfFaellig = true;
         }
@@ -448,7 +456,7 @@ void TKRDetail::JahresEintraege(TRichWriter& w, TJahresRest& r, qsizetype bis,
         }
         FontStyles stil = ea(0).Style;
         TColor farbe = clBlack;
-        if (istJubilaeum(e.Jahrestag)) {
+        if (IstJubilaeum(jahrestag)) {
             if (EreignisAusgabe.UseJubilaeumFett)
                 stil |= FontStyle::Bold;
             if (EreignisAusgabe.UseJubilaeumColor)
@@ -456,7 +464,7 @@ void TKRDetail::JahresEintraege(TRichWriter& w, TJahresRest& r, qsizetype bis,
         }
         w.SetFont(stil, farbe, ea(0).Name, ea(0).Size);
         w.SetFirstIndent(35);
-        w.AddLine(SetUebersichtZeile(i));
+        w.AddLine(*text);
     }
     r.naechste = bis;
 }
@@ -493,6 +501,9 @@ void TKRDetail::RenderJahresuebersicht()
         rest->festeBreite = true;
     }
     m_jahresAnzahl = 0;
+    // The entries are written straight from the lines: nothing parsed of
+    // an earlier page is left behind.
+    EreignisArray.clear();
     const bool jubilaeumModus = JahrestagSuche.FeldIndex == 1;
     for (int art = 0; art < kDatumsArten; ++art) {
         if (!JahrestagSuche.UseFeld[art] || (art == 1 && jubilaeumModus) || !JahresQueryGesetzt(art))

@@ -7,9 +7,12 @@
 // MIRVELO_BENCH_DATEN=dir keeps the filled table in dir/grid<size> and takes
 // it from there on the next run (the fill of a million rows takes minutes);
 // BENCH_GRID_NUR=text|text times only the commands whose name holds one;
-// BENCH_GRID_NUR_INDEX=1 only the indexed way (for a profile).
+// BENCH_GRID_NUR_INDEX=1 only the indexed way (for a profile);
+// BENCH_GRID_SCHLUESSEL=1 adds a hash of the list's keys in their order
+// to each command's line (to compare the results of two builds).
 // Prints figures only; never fails on a time.
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -86,6 +89,19 @@ QString restDerSchluessel(std::initializer_list<db::DataSet*> dataSets)
     return QStringLiteral("; rest of the keys %1").arg(uhr.elapsed());
 }
 
+// "; keys in order 0123abcd" (BENCH_GRID_SCHLUESSEL), else empty.
+QString schluesselHash(db::DataSet& d)
+{
+    if (!qEnvironmentVariableIsSet("BENCH_GRID_SCHLUESSEL"))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QVariant& v : d.ColumnValues(d.FieldByName(QStringLiteral("Nr")).Index())) {
+        const qint64 key = v.toLongLong();
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&key), sizeof key));
+    }
+    return QStringLiteral("; keys in order %1").arg(QString::fromLatin1(hash.result().toHex().left(16)));
+}
+
 // BENCH_GRID_PERF=fifo: the control fifo of "perf record --control
 // fifo:<fifo> -D -1", which then records the indexed way only.
 void perfSteuerung(bool indexed, const char* befehl)
@@ -124,7 +140,7 @@ void messe(const char* name, ui::DataSetModel& model, const std::function<void()
         const QString gemessen = zielMs > 0 && mitIndex == 1 ? MitZiel(uhr, zielMs) : uhr.elapsed();
         const QString rest = restDerSchluessel({liste});
         spitzeAnon = std::max<qint64>(spitzeAnon, SpeicherKb("RssAnon"));
-        zeilen[mitIndex] = QStringLiteral("%1, %2 rows%3").arg(gemessen).arg(liste->RecordCount()).arg(rest);
+        zeilen[mitIndex] = QStringLiteral("%1, %2 rows%3%4").arg(gemessen).arg(liste->RecordCount()).arg(rest, schluesselHash(*liste));
     }
     out << QStringLiteral("  %1 unindexed %2\n  %3   indexed %4\n")
                .arg(QLatin1String(name), -34)
@@ -221,10 +237,17 @@ void laufe(int n)
     };
     const auto ohneFilter = [&] { liste.AufhebenSuchfilter(); };
     const auto titel = [&] { liste.DBGrid1TitleClick(model.ColumnOfField(QStringLiteral("Nachname"))); };
-    messe("show all (input order):", model, [&] { liste.ShowAllAddresses(0); });
-    messe("sort by the title Nachname:", model, titel, [&] { liste.ShowAllAddresses(0); });
-    messe("second click (descending):", model, titel, [&] {
+    // Input order with no sort kept: the next click on a title sorts
+    // ascending (a click on the title of the kept sort turns it).
+    const auto eingabeReihenfolge = [&] {
+        Sortierung.Index.clear();
+        Sortierung.UpSortier = true;
         liste.ShowAllAddresses(0);
+    };
+    messe("show all (input order):", model, [&] { liste.ShowAllAddresses(0); });
+    messe("sort by the title Nachname:", model, titel, eingabeReihenfolge);
+    messe("second click (descending):", model, titel, [&] {
+        eingabeReihenfolge();
         titel();
     });
     messe("filter bar Ort = \"Berlin\":", model,
@@ -240,6 +263,47 @@ void laufe(int n)
           [&] { liste.Volltextsuche(QStringLiteral("kontakt%1@").arg(n / 3)); });
     messe("full-text search, common text:", model, [&] { liste.Volltextsuche(QStringLiteral("mann")); }, {},
           ZielBei(n, 30, 200));
+    {
+        // The same search in the list as the user sees it, sorted and
+        // complete, with nothing written since its keys were read (the
+        // lines above write before each command).
+        const auto geschrieben = std::exchange(schreibe, nullptr);
+        messe("full-text, common, list unchanged:", model, [&] { liste.Volltextsuche(QStringLiteral("mann")); },
+              [&] {
+                  geschrieben();
+                  liste.ShowAllAddresses(Sortierung.Sortierung);
+                  ::liste->ReadRemainingKeys();
+              },
+              ZielBei(n, 30, 200));
+        schreibe = geschrieben;
+    }
+    {
+        // The same search right after a start with the list sorted by
+        // Nachname: the list's first keys, then the rest of each list's
+        // keys in the order the event loop reads them (the list, its print
+        // copy, the name list), and nothing written since.
+        schreibe();
+        Sortierung.Sortierung = 1;
+        Sortierung.Index = QStringLiteral("Nachname");
+        Sortierung.UpSortier = true;
+        liste.ShowAllAddresses(0);
+        liste.SetSortierung(1, Sortierung.Index);
+        ::liste->ReadRemainingKeys();
+        krdb.QPrint.Refresh();
+        krdb.QNamen.Refresh();
+        restDerSchluessel({&krdb.QPrint, &krdb.QNamen});
+        const Stopwatch uhr;
+        liste.Volltextsuche(QStringLiteral("mann"));
+        ersteZeilen(model);
+        const QString erste = MitZiel(uhr, ZielBei(n, 30, 200));
+        const QString rest = restDerSchluessel({::liste});
+        out << QStringLiteral("  %1 %2, %3 rows%4%5\n")
+                   .arg(QStringLiteral("full-text after a sorted start:"), -34)
+                   .arg(erste)
+                   .arg(::liste->RecordCount())
+                   .arg(rest, schluesselHash(*::liste));
+        out.flush();
+    }
     {
         // The anchor: the same text looked up in the text index alone
         // (every key it finds, no order, no row read).

@@ -666,7 +666,7 @@ struct Cursor {
             }
             if (!walk.isEmpty()) {
                 readAlongIndex(walk, plan.sortTerms);
-                impl->keepKeys(source().schema, keptAs, params, stamp, keys);
+                impl->keepKeys(source().schema, keptAs, params, stamp, keys, 0, orderAlongIndex(plan));
                 return;
             }
             if (plan.lookupJoin && filterSql.isEmpty() && !plan.KeysOrdered() && sortAlongIndex(plan)) {
@@ -682,6 +682,7 @@ struct Cursor {
                 else
                     sorter.add(stmt, key);
             });
+            const qint64 scanned = lastFullScanSteps;
             if (!ordered)
                 sorter.sortInto(keys);
             else
@@ -689,7 +690,7 @@ struct Cursor {
             // A key given twice comes next to itself in either order (ties go by key).
             if (plan.KeysMayRepeat())
                 keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-            impl->keepKeys(source().schema, keptAs, params, stamp, keys);
+            impl->keepKeys(source().schema, keptAs, params, stamp, keys, scanned);
             return;
         }
         const int filterColumn = filterSql.isEmpty() ? -1 : dataCount;
@@ -725,6 +726,8 @@ struct Cursor {
         const StatementLease lease = ownTable ? impl->lease(source(), sql, original)
                                               : StatementLease(impl->prepare(sql, original), nullptr);
         sqlite3_stmt* stmt = lease.get();
+        // A kept statement carries the counts of its earlier runs.
+        sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
         impl->bindParams(stmt, st.params, params, original);
         if (bind)
             bind(stmt);
@@ -736,14 +739,19 @@ struct Cursor {
             }
         if (rc != SQLITE_DONE)
             impl->fail(rc, original);
+        lastFullScanSteps = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
     }
+    // Rows the last statement of eachRowWhile stepped through in table scans.
+    qint64 lastFullScanSteps = 0;
 
     // A text lookup's keys in the order of an index of the terms: the keys
-    // without their rows (the lookup's notes prove most of them), then the
-    // index walked and its keys kept where the lookup found them. The walk
-    // reads every key of the table: taken only where the result holds a
-    // tenth of them or more (a row read for its sort values costs about ten
-    // index entries). False where it does not serve; keys are then unset.
+    // without their rows (the lookup's notes prove most of them), then
+    // those of a list kept in that order that the lookup found (a shown
+    // list sorted so, nothing written since), else the index walked and its
+    // keys kept where the lookup found them. The walk reads every key of
+    // the table: taken only where the result holds a tenth of them or more
+    // (a row read for its sort values costs about ten index entries).
+    // False where it does not serve; keys are then unset.
     bool sortAlongIndex(const sql::SelectPlan& plan)
     {
         const QString walk = plan.IndexOrderSql(true, true);
@@ -759,21 +767,61 @@ struct Cursor {
         KeySet set;
         set.lowest = *low;
         set.span = static_cast<quint64>(*high) - static_cast<quint64>(set.lowest);
-        qint64 tableKeys = 0;
-        eachRow(QStringLiteral("SELECT max(%1.rowid) FROM %2").arg(sql::QuoteIdent(plan.sourceAlias), plan.from),
-                [&](sqlite3_stmt* stmt) { tableKeys = sqlite3_column_int64(stmt, 0); });
-        if (static_cast<qint64>(found.size()) * 10 < tableKeys || set.span / 16 > found.size())
+        if (set.span / 16 > found.size())
             return false;
         set.bits.assign(static_cast<size_t>(set.span / 64 + 1), 0);
         for (qint64 k : found) {
             const quint64 at = static_cast<quint64>(k) - static_cast<quint64>(set.lowest);
             set.bits[at / 64] |= quint64(1) << (at % 64);
         }
+        const size_t foundCount = found.size();
         found = {};
+        if (amongKeptInOrder(plan, set))
+            return true;
+        qint64 tableKeys = 0;
+        eachRow(QStringLiteral("SELECT max(%1.rowid) FROM %2").arg(sql::QuoteIdent(plan.sourceAlias), plan.from),
+                [&](sqlite3_stmt* stmt) { tableKeys = sqlite3_column_int64(stmt, 0); });
+        if (static_cast<qint64>(foundCount) * 10 < tableKeys)
+            return false;
         // The walk checks the set before it reads a value.
         readAlongIndex(walk, plan.sortTerms, [&](sqlite3_stmt* stmt) {
             sqlite3_bind_pointer(stmt, sqlite3_bind_parameter_index(stmt, ":mv_set"), &set, kKeySetPointer, nullptr);
         });
+        return true;
+    }
+
+    // What identifies the order of keys read along the order index of the
+    // terms (the table, the index, the terms with their collation and
+    // direction); empty where no index serves.
+    static QString orderAlongIndex(const sql::SelectPlan& plan)
+    {
+        const QString walk = plan.IndexOrderSql(true);
+        return walk.isEmpty() ? QString() : walk + QStringLiteral(" ORDER BY ") + plan.orderBy;
+    }
+
+    // The keys of the set in the order of the index, taken from keys kept
+    // in that order (a list of the same table read along the same index,
+    // nothing written since: the set read just now saw the same rows)
+    // where they hold every key of the set: in one pass over them, without
+    // the walk. False where there are none such.
+    bool amongKeptInOrder(const sql::SelectPlan& plan, const KeySet& set)
+    {
+        const std::vector<qint64>* kept = impl->keptInOrder(orderAlongIndex(plan), impl->keyStamp(source()));
+        if (!kept)
+            return false;
+        size_t distinct = 0;
+        for (quint64 word : set.bits)
+            distinct += static_cast<size_t>(std::popcount(word));
+        std::vector<qint64> among;
+        among.reserve(distinct);
+        for (qint64 k : *kept)
+            if (set.Has(k))
+                among.push_back(k);
+        // A key found but not in the kept list (a condition of the list
+        // left it out): its place is unknown.
+        if (among.size() != distinct)
+            return false;
+        keys = std::move(among);
         return true;
     }
 
@@ -2041,27 +2089,41 @@ QVariant DataSet::ValueAt(int row, int fieldIndex)
 
 QVariantList DataSet::ColumnValues(int fieldIndex)
 {
+    QVariantList out;
+    FindColumnValue(fieldIndex, [&](const QVariant& value) {
+        out << value;
+        return false;
+    });
+    return out;
+}
+
+int DataSet::FindColumnValue(int fieldIndex, const std::function<bool(const QVariant&)>& test)
+{
     checkActive();
     const Field& f = Fields(fieldIndex);
     if (f.m_calculated)
         stateError(QStringLiteral("Das berechnete Feld '%1' hat keine gespeicherten Werte.").arg(f.FieldName()));
     const bool key = m_cursor->lazy() && std::find(m_cursor->keyFields.begin(), m_cursor->keyFields.end(), f.m_slot)
                                              != m_cursor->keyFields.end();
-    QVariantList out;
-    out.reserve(RecordCount());
+    ReadRemainingKeys();
+    int at = 0;
     for (size_t r = 0; r < m_cursor->keys.size(); ++r) {
         const qint64 k = m_cursor->keys[r];
         if (k == kPendingKey)
             continue;
+        QVariant value;
         if (key) {
-            out << ValueAsVariant(f.DataType(), Value::Int(k));
-            continue;
+            value = ValueAsVariant(f.DataType(), Value::Int(k));
+        } else {
+            const std::vector<Value>& row = m_cursor->row(static_cast<int>(r));
+            if (f.m_slot < static_cast<int>(row.size()))
+                value = ValueAsVariant(f.DataType(), row[static_cast<size_t>(f.m_slot)]);
         }
-        const std::vector<Value>& row = m_cursor->row(static_cast<int>(r));
-        out << (f.m_slot < static_cast<int>(row.size()) ? ValueAsVariant(f.DataType(), row[static_cast<size_t>(f.m_slot)])
-                                                        : QVariant());
+        if (test(value))
+            return at;
+        ++at;
     }
-    return out;
+    return at;
 }
 
 QString DataSet::DisplayTextAt(int row, int fieldIndex)

@@ -244,6 +244,10 @@ public:
     // collects a column of what is shown. The record number (Autoinc) of a
     // lazy result is its key and needs no read at all.
     QVariantList ColumnValues(int fieldIndex);
+    // The position in ColumnValues(fieldIndex) of the first value that
+    // passes test (the size of that list when none does), read the same
+    // way but only as far as that value.
+    int FindColumnValue(int fieldIndex, const std::function<bool(const QVariant&)>& test);
 
     // Writes posted changes of this dataset to disk. Every post is already
     // committed to the table file before AfterPost runs (rollback journal,

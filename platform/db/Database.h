@@ -200,6 +200,10 @@ public:
     // of a dataset; without one the rows come in the table's order.
     void ReadSelect(const QString& sql, const std::function<void(const SelectRow&)>& row,
                     const QVariantMap& params = {});
+    // The steps of SQLite's virtual machine in every ReadSelect of this
+    // process so far: grows with the index entries and rows a statement
+    // walks, not only with those it hands back.
+    static qint64 ReadSelectSteps();
 
     // Exclusive use of a table by this process: fails with DbError (Locked)
     // while another process has it open. Counted: each call needs its

@@ -387,9 +387,11 @@ struct TextHits {
     std::map<std::string, std::vector<unsigned char>, std::less<>> columns;
 };
 
-// mv_textcol(index, key): an auxiliary function of the text index; notes
-// under key the column of the row's first match and is always 1, so that
-// "... MATCH q AND mv_textcol(...)" finds the rows of the MATCH alone.
+// mv_textcol(index, key[, proving]): an auxiliary function of the text
+// index; notes under key the column of the row's first match and is true,
+// so that "... MATCH q AND mv_textcol(...)" finds the rows of the MATCH
+// alone: 2 where the column was noted and its mark in proving (one
+// character per column from the first) is '1', else 1.
 void sqlTextColumn(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     sqlite3_result_int(ctx, 1);
@@ -419,6 +421,11 @@ void sqlTextColumn(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_contex
     if (columns.size() <= at)
         columns.resize(std::max(at + 1, std::min(columns.size() * 2, static_cast<size_t>(TextHits::kMaxRow))), 0);
     columns[at] = static_cast<unsigned char>(column + 1);
+    if (argc > 1) {
+        const auto* proving = sqlite3_value_text(argv[1]);
+        if (proving && column < sqlite3_value_bytes(argv[1]) && proving[column] == '1')
+            sqlite3_result_int(ctx, 2);
+    }
 }
 
 // mv_texthint(key, rowid): the column (from 0, in the text index) of the

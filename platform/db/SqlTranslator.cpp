@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "platform/db/DbError.h"
@@ -1563,8 +1564,8 @@ public:
     // columns holds the text there, so the group is true for it without
     // reading the row. Only in the condition of the rows the lookup itself
     // gives (m_foundQuery set), whose notes it has just written.
-    // Where the group is a term of the whole condition (top), the same
-    // test on the lookup's own key is noted in m_foundTop: it proves the
+    // Where the group is a term of the whole condition (top), its columns
+    // are noted in m_foundTop: a first match in one of them proves the
     // whole condition without the row.
     QString foundTerm(const Expr* pattern, QChar escape, bool upper, const std::vector<const Expr*>& values,
                       const Scope& scope, bool top)
@@ -1582,7 +1583,7 @@ public:
             in << QString::number(i);
         const QString term = QStringLiteral("((mv_texthint(%1, %2.rowid) IN (%3)) IS 1)");
         if (top)
-            m_foundTop << term.arg(textHintKey(*m_hintTable), kLookupAlias, in.join(QLatin1String(", ")));
+            m_foundTop.insert(indexes.begin(), indexes.end());
         return term.arg(textHintKey(*m_hintTable), QuoteIdent(alias), in.join(QLatin1String(", ")));
     }
 
@@ -1807,8 +1808,9 @@ public:
         j.match = QStringLiteral("%1 MATCH %2").arg(column, LiteralSql(Value::Text(top.query)));
         j.where = j.match;
         if (top.hints) {
-            j.note = QStringLiteral("mv_textcol(%1, %2)").arg(column, textHintKey(table));
-            j.where += QStringLiteral(" AND ") + j.note;
+            j.indexColumn = index;
+            j.hintKey = textHintKey(table);
+            j.where += QStringLiteral(" AND mv_textcol(%1, %2)").arg(column, j.hintKey);
         }
         j.on = QStringLiteral("%1.rowid = %2.rowid").arg(QuoteIdent(alias), outer);
         j.where += QStringLiteral(" AND ") + j.on;
@@ -2025,7 +2027,14 @@ public:
             m_foundWhere = s.where.get();
             m_foundTop.clear();
             plan.lookupJoin->exactFound = gen(*s.where, b.scope);
-            plan.lookupJoin->found = m_foundTop.join(QLatin1String(" OR "));
+            if (!m_foundTop.empty()) {
+                // One mark per column of the text index, "1" where a first
+                // match proves the condition.
+                QString proving(static_cast<qsizetype>(*m_foundTop.rbegin() + 1), u'0');
+                for (size_t i : m_foundTop)
+                    proving[static_cast<qsizetype>(i)] = u'1';
+                plan.lookupJoin->proving = proving;
+            }
             m_foundTop.clear();
             m_foundWhere = nullptr;
             m_foundQuery.clear();
@@ -2144,7 +2153,7 @@ private:
     const TableInfo* m_hintTable = nullptr;
     QString m_foundQuery; // the lookup's query while the condition of its own rows is written
     const Expr* m_foundWhere = nullptr; // the whole condition meanwhile
-    QStringList m_foundTop;             // tests of foundTerm on the lookup's key that prove it
+    std::set<size_t> m_foundTop;        // text-index columns whose first match proves it (foundTerm)
     // The narrowing of the whole condition when it is one text lookup, alone
     // or OR'ed with column ranges (set by narrowing at the outermost level).
     std::optional<TopLookup> m_topLookup;
@@ -2243,17 +2252,22 @@ QString SelectPlan::KeysSql(const QString& extraCondition, bool unsorted) const
         const QString extra = extraCondition.isEmpty() ? QString() : QStringLiteral(" AND (") + extraCondition + u')';
         const QString exact = QStringLiteral(" AND (") + lookupJoin->exact + u')' + extra;
         const QString select = s;
-        if (!lookupJoin->found.isEmpty() && ordered && extraCondition.isEmpty()) {
+        if (!lookupJoin->proving.isEmpty() && ordered && extraCondition.isEmpty()) {
             // A key the lookup's note proves is taken without its row: the
             // seek of every row in a table of large rows cost more than the
             // lookup itself. The others are read and checked.
             // One CASE, so that the note of the row is written before it is
             // read (SQLite may reorder the terms of an AND) and the row is
             // read only without proof (an OR in a value is not cut short).
-            s = QStringLiteral("SELECT %1.rowid FROM %2 WHERE %3 AND CASE WHEN NOT %4 THEN 0 WHEN %5 THEN 1 ELSE EXISTS "
-                               "(SELECT 1 FROM %6 WHERE %7 AND (%8)) END")
-                    .arg(kLookupAlias, lookupJoin->from, lookupJoin->match, lookupJoin->note, lookupJoin->found, from,
-                         lookupJoin->on, lookupJoin->exactFound);
+            // The note itself says whether its column proves the row (2):
+            // a test of the note per row in SQL cost as much as the note.
+            const QString note = QStringLiteral("mv_textcol(%1.%2, %3, %4)")
+                                     .arg(kLookupAlias, lookupJoin->indexColumn, lookupJoin->hintKey,
+                                          LiteralSql(Value::Text(lookupJoin->proving)));
+            s = QStringLiteral("SELECT %1.rowid FROM %2 WHERE %3 AND CASE %4 WHEN 2 THEN 1 ELSE EXISTS "
+                               "(SELECT 1 FROM %5 WHERE %6 AND (%7)) END")
+                    .arg(kLookupAlias, lookupJoin->from, lookupJoin->match, note, from, lookupJoin->on,
+                         lookupJoin->exactFound);
         } else {
             const QString found = QStringLiteral(" AND (") + lookupJoin->exactFound + u')' + extra;
             s += QStringLiteral(" FROM %1 CROSS JOIN %2 WHERE %3").arg(lookupJoin->from, from, lookupJoin->where) + found;

@@ -104,7 +104,8 @@ struct SelectPlan {
         QString from;  // the text index with its alias
         QString where; // the lookup and the join on the row key
         QString match; // the lookup alone
-        QString note;  // the lookup's note of each row's column (mv_textcol), where it has one
+        QString indexColumn; // the text index's own column, where the lookup notes each row's column
+        QString hintKey;     // the key of those notes (mv_textcol, mv_texthint)
         QString on;    // the join on the row key alone
         QString rest;  // the other ranges, OR'ed; may be empty
         QString exact; // the statement's own condition
@@ -112,9 +113,10 @@ struct SelectPlan {
         // the lookup noted as proof of a match (see mv_texthint).
         QString exactFound;
         QString query; // the lookup's query where it notes columns
-        // Tests on the lookup's own key (OR'ed) of which each proves the
-        // whole condition; empty when there are none.
-        QString found;
+        // The text index's columns where a row's first match proves the
+        // whole condition: one mark per column from the first, "1" for
+        // those; empty when there are none.
+        QString proving;
     };
     std::optional<LookupJoin> lookupJoin;
 

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <random>
+
 #include <sqlite3.h>
 
 #include "platform/db/Database.h"
@@ -162,6 +164,47 @@ QStringList jahresZeilenDerAnsicht(TKRDetail& detail, int art)
 }
 
 } // namespace
+
+TEST(DaMoDetail, YearSortGivesTheOrderAndLinesOfSortiereAb)
+{
+    // Lines that meet within and just past the first 24 characters the
+    // year sort packs: hyphens, letter case, characters beyond ASCII and a
+    // NUL there, a line that is the start of another, repeats.
+    QStringList z;
+    for (const char* w : {"[000001:00];1234567;Herr;", "[000001:00];1234567;Frau;", "[000001:00];12345678;A;",
+                          "[000001:00];12345678;a;", "[000001:00];12345678;B;", "[000001:00];1234567-8;A;",
+                          "[000001:00];123456-78;", "[000001:00];123456789", "[000001:00];12345678",
+                          "[000001:00];1234567", "[000001:00];1234567", "[000001:00];12Ä;", "[000001:00];12ä;", "[000001:00];12Ö;", "[000001:00];12a;",
+                          "[000001:00];12A;", "[000001:00];12Z;", "[000001:00];12[;", "[000001:00];12_;",
+                          "[000001:00];1;Ö", "[000001:00];1;O", "[000001:00];1;o", "[000001:00];1;P",
+                          "[0000-1:00];1;", "[000001:00];1;", "[00001-:00];1;", "[000001:02];1;", "[000002:00];1;",
+                          "[000001:00];1234567890123;Müller", "[000001:00];1234567890123;Mueller",
+                          "[000001:00];1234567890123;MÜLLER", "[000001:00];1234567890123;Zorn", "[000001:00];", "",
+                          "-", "[000001:00];12-34567;Herr;", "[000001:00];1234567;Herr;"})
+        z << QString::fromUtf8(w);
+    for (const QString& nul : {QStringLiteral("12") + QChar(0) + QStringLiteral("x;"), QStringLiteral("12") + QChar(0),
+                               QStringLiteral("12"), QStringLiteral("12x;")})
+        z << QStringLiteral("[000001:00];") + nul;
+    QStringList erwartet = z;
+    SortiereAb(erwartet, 0);
+    ASSERT_LT(erwartet.size(), z.size()); // repeats are gone
+    std::mt19937 zufall(36);
+    for (int mal = 0; mal < 200; ++mal) {
+        QStringList liste = z;
+        std::shuffle(liste.begin(), liste.end(), zufall);
+        // A sorted head (as the lines of earlier ranges) and lines behind it.
+        const qsizetype ab = mal % 5 == 0 ? 0 : qsizetype(zufall() % z.size());
+        QStringList kopf = liste.mid(0, ab);
+        SortiereAb(kopf, 0);
+        QStringList alt = kopf + liste.mid(ab);
+        QStringList neu = alt;
+        const qsizetype hinter = kopf.size();
+        SortiereAb(alt, hinter);
+        TKRDetail::JahresSortiereAb(neu, hinter);
+        ASSERT_EQ(neu, alt) << "shuffle " << mal;
+        ASSERT_EQ(neu, erwartet) << "shuffle " << mal;
+    }
+}
 
 TEST_F(DaMoDetailTest, YearLinesReadStraightEqualTheView)
 {

@@ -1,5 +1,6 @@
 #include "overview/Ereignistexte.h"
 
+#include "core/ExtrWork.h"
 #include "core/Globals.h"
 #include "core/LinkSpan.h"
 #include "core/ListenUDefaults.h"
@@ -65,6 +66,8 @@ TEST_F(EreignistexteTest, PlaceholdersPronounsAndBreaks)
         {"[ihr/sein][sie/er]!", "", "ihr/seinsie/er!"},
         {"[[sie/er]] [ihr/sein [ihr] [x/y]", "frau", "[sie] [ihr/sein [ihr] [x/y]"},
         {"[sie/er", "Frau", "[sie/er"},
+        // Letters beyond ASCII compare with case folding (long s is s).
+        {"[IHR/\u017FEIN] [ihr/s\u00E9in]", "Herr", "\u017FEIN [ihr/s\u00E9in]"},
     };
     for (const auto& f : pronomen)
         EXPECT_EQ(ErsetzePronomen(QString::fromUtf8(f.text), QString::fromUtf8(f.anrede)), QString::fromUtf8(f.ergebnis))
@@ -114,12 +117,16 @@ TEST_F(EreignistexteTest, TemplatesFollowEditsAndKinds)
     }
     // The salutation changes from line to line.
     Listen.EreignistextListe[0] = QStringLiteral("[sie/er]");
-    for (const char* anrede : {"Frau", "Herr", "Herr", "", "FRAU"}) {
-        TEreignisArrayFeld e = anna(QString::fromUtf8(anrede));
-        const QString erwartet = QString::fromUtf8(anrede).isEmpty() ? QStringLiteral("sie/er")
-                                 : QString::fromUtf8(anrede) == QStringLiteral("Herr") ? QStringLiteral("er")
-                                                                                      : QStringLiteral("sie");
-        EXPECT_EQ(SetUebersichtZeile(e, false, false), erwartet) << anrede;
+    // (More salutations than a page keeps the kind of.)
+    const struct {
+        const char* anrede;
+        const char* zeile;
+    } anreden[] = {{"Frau", "sie"}, {"Herr", "er"},       {"Herr", "er"},  {"", "sie/er"},      {"FRAU", "sie"},
+                   {"Herr Dr.", "er"}, {"Firma", "sie/er"}, {"Familie", "sie/er"}, {"Frau", "sie"}, {"herr", "er"},
+                   {"Firma", "sie/er"}, {"", "sie/er"}};
+    for (const auto& a : anreden) {
+        TEreignisArrayFeld e = anna(QString::fromUtf8(a.anrede));
+        EXPECT_EQ(SetUebersichtZeile(e, false, false), QString::fromUtf8(a.zeile)) << a.anrede;
     }
 }
 
@@ -168,6 +175,68 @@ TEST_F(EreignistexteTest, FurtherDatabaseWithoutTemplatesTakesTheProgramsOwn)
     TEreignisArrayFeld e = anna(QStringLiteral("Frau"));
     e.DBNr = QStringLiteral("2");
     EXPECT_EQ(SetUebersichtZeile(e, false, false), QStringLiteral("Frau MEIER, Anna feiert am 03.05. ihren 40. Geburtstag."));
+}
+
+// The year overview writes each line straight from its overview line: the
+// text, day and anniversary must be those of the parsed entry, under every
+// switch, for odd values and templates too.
+TEST_F(EreignistexteTest, AddressLineStraightFromTheLineEqualsTheParsedEntry)
+{
+    Listen.EreignistextListe[0] = QStringLiteral(
+        "  <Anrede> <Name>[ENTER]<tag> <Datum> [IHR/SEIN] <Jahrestag> <Wohnort> <E-Mail>|<E-Mail 2>|<Telefon>|"
+        "<Wochentag>|<Internet>|<Internet 2>|<Fax>|<Mobiltelefon>|<Firma>|<Firma 2>|<Unbekannt>");
+    Listen.EreignistextListe[3] = QStringLiteral("[ENTER]x [sie/er]");
+    Listen.MDBAEreignistextListe[2] = QStringList{QStringLiteral("DB2 <Name> [ihren/seinen]")};
+    Listen.MDBAEreignistextListe[3].clear();
+    const auto zeile = [](int tag, int art, std::initializer_list<const char*> felder) {
+        QString z = EreignisKopf(tag, art);
+        for (const char* f : felder)
+            z += QString::fromUtf8(f) + QLatin1Char(';');
+        return z;
+    };
+    const QStringList zeilen = {
+        zeile(0, 0, {"42", "Frau", "MEIER, Anna", "03.05.1984", "40.", "70173, Stuttgart", "a@b.de", "", "0711",
+                     "Freitag", "www.x.de", "", "", "", "Firma", "", "0"}),
+        zeile(365, 0, {" 7 ", " Herr ", "", ",", "", ",", ",", " c@d ", ",", ",", "", "http://y", ",", "", "", ",", "2"}),
+        zeile(12, 3, {"12345", "Herr Dr.", "[ihr/sein] <Name>", "01.02.2000", "25.", "Ort[ENTER]", "", "", "", "", "",
+                      "", "", "", "", "", "3"}),
+        zeile(5, 0, {"-5", "frau", "X", "1.1.", "135.", "", "", "", "", "", "", "", "", "", "", "", "7"}),
+        zeile(6, 0, {"abc", "<?>", "Y", "", "-", "", "", "", "", "", "", "", "", "", "", "", "x"}),
+        zeile(7, 1, {"0042", "Frau", "Z", "02.02.1990", "", "", "", "", "", "", "", "", "", "", "", "", ""}),
+        zeile(8, 0, {"3", "Frau", "kurz"}),
+        EreignisKopf(9, 2),
+        QStringLiteral("[000010:00]"),
+    };
+    for (const bool platzhalter : {false, true})
+        for (const bool mitDBNr : {false, true})
+            for (const bool mitDBTeil : {false, true})
+                for (const bool flinkfass : {false, true}) {
+                    TAdressZeile direkt(platzhalter, mitDBNr, mitDBTeil, flinkfass);
+                    for (const QString& z : zeilen) {
+                        SCOPED_TRACE(z.toStdString() + (platzhalter ? " P" : "") + (mitDBNr ? " DBNr" : "")
+                                     + (mitDBTeil ? " DBTeil" : "") + (flinkfass ? " Link" : ""));
+                        std::vector<TEreignisArrayFeld> a;
+                        ParseEreignisEintraege({z}, a, platzhalter, mitDBNr);
+                        ASSERT_TRUE(direkt.Lies(z));
+                        EXPECT_EQ(direkt.Text(), SetUebersichtZeile(a[0], mitDBTeil, flinkfass));
+                        EXPECT_EQ(direkt.Tag(), a[0].Tag);
+                        EXPECT_EQ(direkt.Jahrestag(), a[0].Jahrestag);
+                    }
+                }
+    TAdressZeile direkt(false, false, false, false);
+    EXPECT_FALSE(direkt.Lies(zeile(0, kArtTermin, {"10.03.2024", "09:00", "10:00", "1", "Zahnarzt"})));
+    EXPECT_FALSE(direkt.Lies(zeile(0, kArtFeiertag, {"Neujahr", "Montag", "01.01.2024", "DE"})));
+    EXPECT_THROW(direkt.Lies(QStringLiteral("[00x000:00];1;")), std::invalid_argument);
+}
+
+TEST_F(EreignistexteTest, JubileesAreTheMultiplesOfFiveUpTo130)
+{
+    for (const char* j : {"", "-", "0", "4.", "5.", "10.", "0050.", "1x5", "129.", "130.", "135.", "250.", "5000",
+                          "99999999999999999999", "a", "-5", "2-0"}) {
+        const QString t = QString::fromUtf8(j);
+        const int n = DigitsToInt(t);
+        EXPECT_EQ(IstJubilaeum(t), !t.isEmpty() && t != QStringLiteral("-") && n >= 5 && n <= 130 && n % 5 == 0) << j;
+    }
 }
 
 TEST_F(EreignistexteTest, ReminderSentences)

@@ -4,6 +4,7 @@
 
 #include "core/LinkSpan.h"
 #include "core/ProgressForm.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Colors.h"
 #include "tests/overview/OverviewFixture.h"
 
@@ -289,6 +290,37 @@ TEST_F(UebersichtRenderTest, YearOverviewReadByRangesOfDaysKeepsTheOrderOfTheWho
             ab = bei + 1;
         }
     }
+}
+
+TEST_F(UebersichtRenderTest, YearOverviewReadByDaysWalksEachIndexEntryAboutOnce)
+{
+    // Two birthdays on every day of the year.
+    db::Database::ForFolder(DBPath)->StartTransaction();
+    for (int tag = 0; tag < 366; ++tag)
+        for (const int jahr : {1970, 1984})
+            adresse(QStringLiteral("Name%1").arg(tag), QStringLiteral("Vor"), QStringLiteral("Frau"),
+                    QDate(jahr, 1, 1).addDays(tag));
+    db::Database::ForFolder(DBPath)->Commit();
+    JahrestagSuche.UseFeld[0] = true;
+    JahrestagSuche.UseMonat.fill(true);
+    JahrestagSucheJahr = 2024;
+    engine();
+    struct Zurueck {
+        ~Zurueck() { TKRDetail::SetJahresTeile(400, 40); }
+    } zurueck;
+    m_detail->OpenJahresQueries();
+    qint64 vorher = db::Database::ReadSelectSteps();
+    m_detail->CollectJahresEreignisse();
+    const qint64 ganz = db::Database::ReadSelectSteps() - vorher;
+    ASSERT_EQ(Listen.UebersichtListe.size(), 2 * 366);
+    // One statement per day: each reads its own day's entries, not every
+    // entry from the first day on.
+    TKRDetail::SetJahresTeile(400, 0, 1);
+    vorher = db::Database::ReadSelectSteps();
+    m_detail->CreateEreignisJahresuebersicht();
+    const qint64 tageweise = db::Database::ReadSelectSteps() - vorher;
+    EXPECT_EQ(m_detail->JahresAnzahl(), 2 * 366);
+    EXPECT_LT(tageweise, 3 * ganz) << "whole " << ganz << ", by days " << tageweise;
 }
 
 TEST_F(UebersichtRenderTest, YearOverviewProgressEndsAtTheWholePage)

@@ -445,6 +445,37 @@ TEST_F(DataSetTest, ColumnValuesAreWhatTheRowsShowInTheirOrder)
     EXPECT_EQ(orteAlle.ColumnValues(0), (QVariantList{u("Berlin"), u("berlin"), u("Dublin_1"), u("Köln"), u("Straßberg")}));
 }
 
+TEST_F(DataSetTest, FindColumnValueGivesThePositionInColumnValues)
+{
+    q.AddCalcField(QStringLiteral("Vornamen"), db::FieldType::String, 70);
+    q.SQL().SetStrings(3, QStringLiteral("ORDER BY Ort, Nachname DESC"));
+    q.Open();
+    q.Next();
+    const auto pruefen = [&](const char* wann) {
+        for (const char* name : {"Nr", "Ort", "Nachname"}) {
+            const int feld = q.FieldByName(QLatin1String(name)).Index();
+            const QVariantList werte = q.ColumnValues(feld);
+            ASSERT_GT(werte.size(), 2) << wann;
+            for (const QVariant& wert : werte)
+                EXPECT_EQ(q.FindColumnValue(feld, [&](const QVariant& v) { return v == wert; }), werte.indexOf(wert))
+                    << wann << ' ' << name << ' ' << wert.toString().toStdString();
+            EXPECT_EQ(q.FindColumnValue(feld, [](const QVariant&) { return false; }), werte.size()) << wann << ' ' << name;
+            // Nothing after the value found is read.
+            int gefragt = 0;
+            EXPECT_EQ(q.FindColumnValue(feld, [&](const QVariant&) { return ++gefragt == 2; }), 1);
+            EXPECT_EQ(gefragt, 2);
+        }
+        EXPECT_THROW(q.FindColumnValue(q.FieldByName(QStringLiteral("Vornamen")).Index(), [](const QVariant&) { return true; }),
+                     db::DbError);
+    };
+    pruefen("browsing");
+    EXPECT_EQ(q.RecNo(), 2);
+    // A pending insert has no stored values and takes no position.
+    q.Append();
+    pruefen("insert pending");
+    q.Cancel();
+}
+
 TEST_F(DataSetTest, DisabledControlsHearOneResetAtTheEnd)
 {
     q.Open();

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlFunctions.h"
 #include "tests/platform/db/DbTestSupport.h"
 
 namespace {
@@ -29,11 +30,14 @@ protected:
         return q.RecordCount();
     }
 
-    // A second connection, as another program writes the file.
-    void fremd(const char* sql)
+    // A second connection, as another program writes the file (with the
+    // engine's functions where the table's indexes need them).
+    void fremd(const char* sql, bool functions = false)
     {
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(dir() + QStringLiteral("/KRDaten.DB")).constData(), &other), SQLITE_OK);
+        if (functions)
+            db::RegisterSqlFunctions(other);
         EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
         sqlite3_close(other);
     }
@@ -110,6 +114,99 @@ TEST_F(KeyReuseTest, TheOtherDirectionIsNotTheKeptOne)
             EXPECT_EQ(erste, abwaerts ? QStringLiteral("32768") : QStringLiteral("1")) << order;
         else
             EXPECT_EQ(erste, abwaerts ? QStringLiteral("7") : QStringLiteral("1")) << order;
+    }
+}
+
+// A short result found by scanning the whole table is kept as well (a view
+// reopened unchanged); it follows every write the same way.
+TEST_F(KeyReuseTest, ShortResultOfAScanSeesEveryWrite)
+{
+    const auto keep = db::Database::ForFolder(dir());
+    Exec(QStringLiteral("UPDATE krdaten.db SET Nachname = 'Zander' WHERE Nr IN (9, 4000, 20000)"));
+    // A leading wildcard: no index serves, every row is read.
+    const QString selten = QStringLiteral("SELECT * FROM krdaten.db WHERE Nachname LIKE \"_and%\" ORDER BY Nr DESC");
+    const auto erste = [&] {
+        db::Query q;
+        OpenQuery(q, {selten});
+        return QString::number(q.RecordCount()) + u':' + q.FieldByName(QStringLiteral("Nr")).AsString();
+    };
+    ASSERT_EQ(erste(), QStringLiteral("3:20000"));
+    EXPECT_EQ(erste(), QStringLiteral("3:20000"));
+
+    Exec(QStringLiteral("UPDATE krdaten.db SET Nachname = 'Sandmann' WHERE Nr = 30000"));
+    EXPECT_EQ(erste(), QStringLiteral("4:30000"));
+    fremd("UPDATE KRDaten SET Nachname = 'Meier' WHERE Nr = 30000");
+    EXPECT_EQ(erste(), QStringLiteral("3:20000"));
+    {
+        db::Transaction t(dir());
+        Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nr = 20000"));
+        EXPECT_EQ(erste(), QStringLiteral("2:4000"));
+    }
+    EXPECT_EQ(erste(), QStringLiteral("3:20000"));
+    // The long list kept before is still right after short ones were kept.
+    EXPECT_EQ(zeilen(QStringLiteral("SELECT * FROM krdaten.db")), 32768);
+}
+
+// A text looked up in a list sorted along an order index takes the order
+// from the list's kept keys where nothing was written since they were read
+// and every key found is among them; the rows and their order are those of
+// the search without indexes whatever changed in between.
+TEST_F(KeyReuseTest, ASearchInTheShownSortedListHasTheRowsOfTheTableAsItIs)
+{
+    const auto keep = db::Database::ForFolder(dir());
+    // Names equal in the German order, empty and missing ones; every fourth
+    // first name holds the common text, one place the rare one, every
+    // fiftieth star sign a range of another index.
+    const char* namen[] = {"'Müller'", "'MULLER'", "'Muller'", "NULL",   "''",     "'Straße'",
+                           "'STRASSE'", "'Zander'", "'zander'", "'Åberg'", "'Meier'"};
+    for (int i = 0; i < 11; ++i)
+        Exec(QStringLiteral("UPDATE krdaten.db SET Nachname = %1 WHERE Nr % 11 = %2").arg(QLatin1String(namen[i])).arg(i));
+    Exec(QStringLiteral("UPDATE krdaten.db SET Vorname = 'Hermann' WHERE Nr % 4 = 0"));
+    Exec(QStringLiteral("UPDATE krdaten.db SET Ort = 'Xselten' WHERE Nr = 20000"));
+    Exec(QStringLiteral("UPDATE krdaten.db SET GBSi = 165 WHERE Nr % 50 = 0"));
+    keep->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"));
+    keep->CreateIndex(QStringLiteral("krdaten.db"), QStringLiteral("GBSi"));
+    keep->CreateTextIndex(QStringLiteral("krdaten.db"));
+
+    const QString viele = QStringLiteral("(UPPER(Nachname) LIKE UPPER(:p) ESCAPE '\\' OR UPPER(Vorname) LIKE UPPER(:p) "
+                                         "ESCAPE '\\' OR UPPER(Ort) LIKE UPPER(:p) ESCAPE '\\'%1)");
+    const QString stern = QStringLiteral(" OR (GBSi >= 160 AND GBSi <= 170)");
+    const struct {
+        const char* name;
+        std::function<void()> change; // after the list is read, before the search
+        const char* list = "(nr >= 1)";
+        bool otherWay = false; // the list sorted in the other direction
+    } faelle[] = {
+        {"nothing written", [] {}},
+        {"a row found moved in the order", [&] { Exec(QStringLiteral("UPDATE krdaten.db SET Nachname = 'Aal' WHERE Nr = 8")); }},
+        {"a row added",
+         [&] { Exec(QStringLiteral("INSERT INTO krdaten.db (Nachname, Vorname) VALUES ('Mitte', 'Hermann')")); }},
+        {"a row deleted", [&] { Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nr = 12")); }},
+        {"another program moved a row", [&] { fremd("UPDATE KRDaten SET Nachname = 'Zz' WHERE rowid = 16", true); }},
+        {"the list leaves rows found out", [] {}, "(nr >= 100)"},
+        {"the list sorted the other way", [] {}, "(nr >= 1)", true},
+    };
+    for (const auto& fall : faelle) {
+        for (const char* richtung : {"", " DESC"}) {
+            // The list as shown: every key read (and kept).
+            db::Query liste;
+            const bool ab = (*richtung != 0) != fall.otherWay;
+            OpenQuery(liste, {QStringLiteral("SELECT * FROM krdaten.db WHERE %1 ORDER BY Nachname%2")
+                                  .arg(QLatin1String(fall.list), ab ? QStringLiteral(" DESC") : QString())});
+            ASSERT_GT(liste.RecordCount(), 20000);
+            fall.change();
+            for (const auto& [p, ranges] : {std::pair{"%rman%", false}, {"%rman%", true}, {"%selte%", false}}) {
+                SCOPED_TRACE(std::string(fall.name) + ", " + p + (ranges ? " with ranges" : "") + richtung);
+                const QString sql = QStringLiteral("SELECT * FROM krdaten.db WHERE %1 ORDER BY Nachname%2")
+                                        .arg(viele.arg(ranges ? stern : QString()), QLatin1String(richtung));
+                const QVariantMap params{{QStringLiteral("p"), QString::fromUtf8(p)}};
+                db::SetIndexesUsed(false);
+                const QStringList ohne = Rows(sql, QStringLiteral("Nr"), params);
+                db::SetIndexesUsed(true);
+                EXPECT_EQ(Rows(sql, QStringLiteral("Nr"), params), ohne);
+                EXPECT_FALSE(ohne.isEmpty());
+            }
+        }
     }
 }
 
