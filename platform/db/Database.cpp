@@ -1429,6 +1429,19 @@ QString SelectRow::AsString(int column) const
 
 QDate SelectRow::AsDate(int column) const { return ValueAsDate(ColumnValue(m_stmt, column)); }
 
+QByteArrayView SelectRow::Text(int column) const
+{
+    // The text, then its length: the order SQLite recommends.
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return data ? QByteArrayView(data, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
+}
+
+void SelectRow::Upper(int column, std::string& out) const
+{
+    const QByteArrayView text = Text(column);
+    UpperUtf8(text.data(), int(text.size()), out);
+}
+
 SelectRow::RawType SelectRow::Raw(int column, QByteArrayView& text, qint64& integer) const
 {
     switch (sqlite3_column_type(m_stmt, column)) {
