@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,6 +137,28 @@ void sqlLower(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
+// LIKE with a pattern of plain characters and _ alone, pattern and text
+// in ASCII: what LikeMatch finds (one character for each _, the others
+// equal), without decoding code points; the month view compares every row
+// of the appointments so. Nothing where that does not apply.
+std::optional<bool> likeAsciiFixed(const char* pattern, int patternLength, const char* text, int textLength)
+{
+    for (int i = 0; i < patternLength; ++i) {
+        const auto c = static_cast<unsigned char>(pattern[i]);
+        if (c >= 0x80 || c == '%')
+            return std::nullopt;
+    }
+    for (int i = 0; i < textLength; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return std::nullopt;
+    if (patternLength != textLength)
+        return false;
+    for (int i = 0; i < patternLength; ++i)
+        if (pattern[i] != '_' && pattern[i] != text[i])
+            return false;
+    return true;
+}
+
 void sqlLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
@@ -158,6 +181,11 @@ void sqlLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const int pn = sqlite3_value_bytes(argv[0]);
     const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
     const int tn = sqlite3_value_bytes(argv[1]);
+    if (argc == 2)
+        if (const std::optional<bool> fixed = likeAsciiFixed(pattern, pn, text, tn)) {
+            sqlite3_result_int(ctx, *fixed ? 1 : 0);
+            return;
+        }
     sqlite3_result_int(ctx, LikeMatch(pattern, pn, text, tn, escape) ? 1 : 0);
 }
 
