@@ -533,6 +533,8 @@ bool OpenTabelleExklusiv(db::Table& table, const QString& folder, TTabelle tabel
         table.SetDatabaseName(folder);
         table.SetTableName(TabellenDatei(tabelle).toLower());
         table.SetExclusive(true);
+        // A probe needs the lock, not the keys of every row.
+        table.SetKeysInBackground(!keepOpen);
         table.Open();
         if (!keepOpen)
             table.Close();

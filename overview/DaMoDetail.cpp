@@ -41,14 +41,30 @@ namespace {
 
 enum Ansicht { R = 0, H = 1, V = 2, M = 3, J = 4 };
 
-const QString kNamenstagSelect = QStringLiteral(
-    "SELECT namenstag AS geburtstag, ntsi AS gbsi, nts AS gbs, nr, email, email2, internet, internet2, anrede, ptel, "
-    "pfax, mobil, firma, firma2, UPPER(nachname) ||\", \"|| vorname ||\" \"|| vorname2 AS name, plz ||\", \"|| ort "
-    "AS wohnort FROM krdaten.db");
-
 QString datumsFeld(int art)
 {
     return DatumsFeldListe.value(art).section(QLatin1Char('='), 0, 0);
+}
+
+// The select line of the event views of kind art; teile: with the parts of
+// the texts name and wohnort (nachname, vorname, vorname2, plz, ort) in
+// their place, for a reader that joins them itself.
+QString selectZeile(int art, bool teile)
+{
+    QString datum;
+    if (art == 1) {
+        datum = QStringLiteral("namenstag AS geburtstag, ntsi AS gbsi, nts AS gbs");
+    } else {
+        const QString feld = datumsFeld(art);
+        datum = feld + QStringLiteral(" AS geburtstag, ") + GetDatumIntegerfeld(feld) + QStringLiteral(" AS gbsi, ")
+                + GetDatumStringfeld(feld) + QStringLiteral(" AS gbs");
+    }
+    return QStringLiteral("SELECT ") + datum
+           + QStringLiteral(", nr, email, email2, internet, internet2, anrede, ptel, pfax, mobil, firma, firma2, ")
+           + (teile ? QStringLiteral("nachname, vorname, vorname2, plz, ort")
+                    : QStringLiteral("UPPER(nachname) ||\", \"|| vorname ||\" \"|| vorname2 AS name, plz ||\", \"|| "
+                                     "ort AS wohnort"))
+           + QStringLiteral(" FROM krdaten.db");
 }
 
 QString jahre(int n)
@@ -228,8 +244,9 @@ constexpr std::array<const char*, 16> kZeilenFelder = {"nr",       "Anrede", "Na
                                                         "ptel",     "Wochentag", "Internet", "Internet2",
                                                         "pfax",     "mobil",  "firma",     "firma2"};
 
-// Fields of the line that the year overview works out from the date.
-enum : std::size_t { kFeldGeburtstag = 3, kFeldJahrestag = 4, kFeldWochentag = 9 };
+// Fields of the line that the year overview works out from the date, and
+// the two it may join from their parts.
+enum : std::size_t { kFeldName = 2, kFeldGeburtstag = 3, kFeldJahrestag = 4, kFeldWohnort = 5, kFeldWochentag = 9 };
 
 struct ZeilenSpalten {
     explicit ZeilenSpalten(DataSet& q) : naechster(q.FindField(QStringLiteral("Naechster")))
@@ -270,17 +287,19 @@ QString datumsAnzeige(const QDate& d, bool namenstag)
 // The columns of a row read straight that an overview line takes, by
 // kZeilenFelder (-1 where missing); gives the date's column, and throws
 // fehler without one.
+int spalteNamens(const db::SelectRow& r, QLatin1StringView name)
+{
+    for (int i = 0; i < r.ColumnCount(); ++i)
+        if (r.ColumnName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 int zeilenSpalten(const db::SelectRow& r, std::array<int, kZeilenFelder.size()>& spalte, const char* fehler)
 {
-    const auto finde = [&](QLatin1StringView name) {
-        for (int i = 0; i < r.ColumnCount(); ++i)
-            if (r.ColumnName(i).compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    };
     for (std::size_t i = 0; i < kZeilenFelder.size(); ++i)
-        spalte[i] = finde(QLatin1StringView(kZeilenFelder[i]));
-    const int datum = finde(QLatin1StringView("geburtstag"));
+        spalte[i] = spalteNamens(r, QLatin1StringView(kZeilenFelder[i]));
+    const int datum = spalteNamens(r, QLatin1StringView("geburtstag"));
     if (datum < 0)
         throw std::runtime_error(fehler);
     return datum;
@@ -472,14 +491,7 @@ void TKRDetail::SetDetailLabels()
 
 QString TKRDetail::SelectZeile(int art) const
 {
-    if (art == 1)
-        return kNamenstagSelect;
-    const QString feld = datumsFeld(art);
-    return QStringLiteral("SELECT ") + feld + QStringLiteral(" AS geburtstag, ") + GetDatumIntegerfeld(feld)
-           + QStringLiteral(" AS gbsi, ") + GetDatumStringfeld(feld)
-           + QStringLiteral(" AS gbs, nr, email, email2, internet, internet2, anrede, ptel, pfax, mobil, firma, "
-                            "firma2, UPPER(nachname) ||\", \"|| vorname ||\" \"|| vorname2 AS name, plz ||\", \"|| "
-                            "ort AS wohnort FROM krdaten.db");
+    return selectZeile(art, false);
 }
 
 void TKRDetail::OpenQuery(db::Query& q, const QString& select, const QStringList& lines)
@@ -917,6 +929,19 @@ void zahlAnfuegen(QString& z, qint64 n)
     z += QLatin1StringView(ziffern + i, qsizetype(sizeof ziffern) - i);
 }
 
+// AddFeld(z, text) of a UTF-8 text, without a QString in between where it
+// is ASCII (it holds no « »).
+void textAnfuegen(QString& z, QByteArrayView text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            AddFeld(z, QString::fromUtf8(text));
+            return;
+        }
+    z += QLatin1StringView(text.data(), text.size());
+    z += QLatin1Char(';');
+}
+
 // AddFeld(z, r.AsString(spalte)) without the text in between where the
 // value allows: none, ASCII text (it holds no « ») and whole numbers.
 void feldAnfuegen(QString& z, const db::SelectRow& r, int spalte)
@@ -931,16 +956,9 @@ void feldAnfuegen(QString& z, const db::SelectRow& r, int spalte)
         zahlAnfuegen(z, zahl);
         z += QLatin1Char(';');
         return;
-    case db::SelectRow::RawType::Text: {
-        bool ascii = true;
-        for (const char c : text)
-            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-        if (!ascii)
-            break;
-        z += QLatin1StringView(text.data(), text.size());
-        z += QLatin1Char(';');
+    case db::SelectRow::RawType::Text:
+        textAnfuegen(z, text);
         return;
-    }
     case db::SelectRow::RawType::Other:
         break;
     }
@@ -1114,6 +1132,16 @@ void TKRDetail::JahresZeilen(const QString& ordner, const QStringList& sql, int 
     // are sorted afterwards): the year view's calculated fields are worked
     // out here from the date alone, as its handler does.
     const bool namenstag = art == 1;
+    // Where the statement is the view's own, the texts name and wohnort are
+    // joined here from their parts as its SQL joins them (upper(), ||, a
+    // NULL as empty text) rather than by SQLite, a third of its reading.
+    QStringList lesen = sql;
+    const bool teile = !lesen.isEmpty() && lesen.first() == selectZeile(art, false);
+    if (teile)
+        lesen.first() = selectZeile(art, true);
+    // nachname, vorname, vorname2, plz, ort
+    std::array<int, 5> teil{};
+    std::string gross, text;
     std::array<int, kZeilenFelder.size()> spalte{};
     int datum = -1;
     QString z;
@@ -1124,9 +1152,17 @@ void TKRDetail::JahresZeilen(const QString& ordner, const QStringList& sql, int 
         bool bekannt = false;
     };
     std::array<std::array<TagDesJahres, 31>, 12> tage;
-    db::Database::ForFolder(ordner)->ReadSelect(sql.join(QLatin1Char('\n')), [&](const db::SelectRow& r) {
-        if (datum < 0)
+    db::Database::ForFolder(ordner)->ReadSelect(lesen.join(QLatin1Char('\n')), [&](const db::SelectRow& r) {
+        if (datum < 0) {
             datum = zeilenSpalten(r, spalte, "year view without its date column");
+            if (teile) {
+                for (std::size_t i = 0; i < teil.size(); ++i) {
+                    teil[i] = spalteNamens(r, QLatin1StringView(std::array{"nachname", "vorname", "vorname2", "plz", "ort"}[i]));
+                    if (teil[i] < 0)
+                        throw std::runtime_error("year view without the parts of its names");
+                }
+            }
+        }
         // Dates on or before 28.03.1845 count as none, as in the view.
         QDate d = jahresDatum(r, datum);
         if (d.isValid() && DateToSerial(d) <= -20000)
@@ -1170,6 +1206,22 @@ void TKRDetail::JahresZeilen(const QString& ordner, const QStringList& sql, int 
                 z += QLatin1Char(';');
             } else if (i == kFeldWochentag) {
                 AddFeld(z, t.wochentag);
+            } else if (teile && (i == kFeldName || i == kFeldWohnort)) {
+                const auto anhaengen = [&](QByteArrayView v) { text.append(v.data(), std::size_t(v.size())); };
+                text.clear();
+                if (i == kFeldName) {
+                    r.Upper(teil[0], gross);
+                    text += gross;
+                    text += ", ";
+                    anhaengen(r.Text(teil[1]));
+                    text += ' ';
+                    anhaengen(r.Text(teil[2]));
+                } else {
+                    anhaengen(r.Text(teil[3]));
+                    text += ", ";
+                    anhaengen(r.Text(teil[4]));
+                }
+                textAnfuegen(z, QByteArrayView(text.data(), qsizetype(text.size())));
             } else if (spalte[i] < 0) {
                 z += QLatin1Char(';');
             } else {

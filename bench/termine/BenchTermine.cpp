@@ -1,7 +1,8 @@
 // Timed program for the appointment window on 100,000 appointments (or the
 // count given): opening to the first rows, a title sort, the quick filter
 // on and off (on the category, then on the start time), saving an edited row (re-sort and relocate), a month change,
-// and deleting the shown rows of one title (a tenth of all).
+// deleting the shown rows of one title (a tenth of all), and the window
+// closed and opened again.
 //   bench_termine            100,000 appointments
 //   bench_termine 1000000    the given count
 // The table is prepared as the program's start does (upgrade and search
@@ -274,6 +275,21 @@ int main(int argc, char** argv)
     if (rest != n - gezeigt)
         throw std::runtime_error("the delete did not remove exactly the shown rows");
     mitschrift.zeilen(QStringLiteral("deleted"), modul.QTermin);
+
+    // Closed and opened again in the same program: the window's own cost,
+    // without the process's first use of fonts, styles and glyphs (which
+    // the program has paid for its main window before this one opens).
+    form.reject();
+    {
+        uhr.restart();
+        TTerminF wieder(nullptr, modul);
+        wieder.show();
+        wieder.ShowDataPage();
+        auto* liste = wieder.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+        ersteZeilen(*static_cast<ui::DataSetModel*>(liste->model()));
+        out << "open again to first rows:  " << uhr.lap() << "  (" << modul.QTermin.RecordCount() << " rows)\n";
+        wieder.hide();
+    }
     out.flush();
     form.hide();
     ui::SetDialogService(nullptr);

@@ -666,7 +666,7 @@ struct Cursor {
             }
             if (!walk.isEmpty()) {
                 readAlongIndex(walk, plan.sortTerms);
-                impl->keepKeys(source().schema, keptAs, params, stamp, keys, keyOrder());
+                impl->keepKeys(source().schema, keptAs, params, stamp, keys, 0, keyOrder());
                 return;
             }
             if (plan.lookupJoin && filterSql.isEmpty() && !plan.KeysOrdered() && sortAlongIndex(plan)) {
@@ -682,6 +682,7 @@ struct Cursor {
                 else
                     sorter.add(stmt, key);
             });
+            const qint64 scanned = lastFullScanSteps;
             if (!ordered)
                 sorter.sortInto(keys);
             else
@@ -689,7 +690,7 @@ struct Cursor {
             // A key given twice comes next to itself in either order (ties go by key).
             if (plan.KeysMayRepeat())
                 keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-            impl->keepKeys(source().schema, keptAs, params, stamp, keys);
+            impl->keepKeys(source().schema, keptAs, params, stamp, keys, scanned);
             return;
         }
         const int filterColumn = filterSql.isEmpty() ? -1 : dataCount;
@@ -725,6 +726,8 @@ struct Cursor {
         const StatementLease lease = ownTable ? impl->lease(source(), sql, original)
                                               : StatementLease(impl->prepare(sql, original), nullptr);
         sqlite3_stmt* stmt = lease.get();
+        // A kept statement carries the counts of its earlier runs.
+        sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
         impl->bindParams(stmt, st.params, params, original);
         if (bind)
             bind(stmt);
@@ -736,7 +739,10 @@ struct Cursor {
             }
         if (rc != SQLITE_DONE)
             impl->fail(rc, original);
+        lastFullScanSteps = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
     }
+    // Rows the last statement of eachRowWhile stepped through in table scans.
+    qint64 lastFullScanSteps = 0;
 
     // A text lookup's keys in the order of an index of the terms: the keys
     // without their rows (the lookup's notes prove most of them), then

@@ -664,57 +664,62 @@ const std::vector<qint64>* DatabaseImpl::cachedKeys(const QString& keysSql, cons
 {
     if (stamp.dataVersion < 0 || stamp.schemaVersion < 0)
         return nullptr;
-    for (const KeptKeys& k : keptKeys)
-        if (k.stamp == stamp && k.sql == keysSql && k.params == params)
-            return &k.keys;
+    for (const std::vector<KeptKeys>* pool : {&keptKeys, &keptScanKeys, &keptShortKeys})
+        for (const KeptKeys& k : *pool)
+            if (k.stamp == stamp && k.sql == keysSql && k.params == params)
+                return &k.keys;
     return nullptr;
 }
 
 void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const QVariantMap& params,
-                            const KeyStamp& stamp, const std::vector<qint64>& keys, const KeyOrder& order)
+                            const KeyStamp& stamp, const std::vector<qint64>& keys, qint64 fullScanSteps,
+                            const KeyOrder& order)
 {
-    // Whole lists of a large table (the address list, its print copy, the
-    // name list of a start): three of them at most. The results of
-    // narrower statements (the start page opens forty, each again when it
-    // is rebuilt; the appointment window reopens its month view, found by
-    // scanning every row): as many as fit in a bound of their own. The
-    // translator emits only deterministic functions, so equal statements
-    // on unchanged tables give equal keys. Nothing read inside a
-    // transaction: a rollback takes its writes back without a trace in
-    // the counters.
-    constexpr size_t kLongKeys = 200000;
-    constexpr size_t kLongLists = 3;
+    // Long lists (the address list, its print copy and the name list of a
+    // start): three of them at most. A short list found by scanning as
+    // many rows goes to a pool of its own (it must not push out the long
+    // ones): a view reopened on an unchanged table (the month of the
+    // appointment window) skips the scan. The other short results (the
+    // start page opens forty, each again when it is rebuilt) go to a third
+    // pool, as many as fit in its bound. The translator emits only
+    // deterministic functions, so equal statements on unchanged tables
+    // give equal keys. Nothing read inside a transaction: a rollback takes
+    // its writes back without a trace in the counters.
+    constexpr size_t kMinKeys = 20000;
+    constexpr size_t kLists = 3;
+    constexpr size_t kScanLists = 4;
     constexpr size_t kShortLists = 64;
-    constexpr size_t kShortKeys = 1000000; // all short lists together (8 MB)
+    constexpr size_t kShortKeys = 1000000; // all of the third pool together (8 MB)
     if (stamp.dataVersion < 0 || stamp.schemaVersion < 0 || inTransaction())
         return;
-    std::erase_if(keptKeys, [&](const KeptKeys& k) { return k.sql == keysSql && k.params == params; });
-    keptKeys.insert(keptKeys.begin(), KeptKeys{schema, keysSql, params, stamp, keys, order, schema.toUtf8(),
-                                               order.table.toUtf8(), false});
-    // Of whole lists beyond their bound, the oldest without an order goes
-    // first: a list read along an order index also serves the searches in it.
-    const auto whole = [&](const KeptKeys& k) { return k.keys.size() >= kLongKeys; };
-    if (static_cast<size_t>(std::count_if(keptKeys.begin(), keptKeys.end(), whole)) > kLongLists) {
-        auto unordered = keptKeys.end();
-        for (auto k = std::next(keptKeys.begin()); k != keptKeys.end(); ++k)
-            if (whole(*k) && k->order.id.isEmpty())
+    const bool longList = keys.size() >= kMinKeys;
+    const bool scanned = !longList && fullScanSteps >= static_cast<qint64>(kMinKeys);
+    for (std::vector<KeptKeys>* pool : {&keptKeys, &keptScanKeys, &keptShortKeys})
+        std::erase_if(*pool, [&](const KeptKeys& k) { return k.sql == keysSql && k.params == params; });
+    std::vector<KeptKeys>& pool = longList ? keptKeys : scanned ? keptScanKeys : keptShortKeys;
+    pool.insert(pool.begin(), KeptKeys{schema, keysSql, params, stamp, keys, order, schema.toUtf8(),
+                                       order.table.toUtf8(), false});
+    if (longList && pool.size() > kLists) {
+        // The oldest of those before without an order goes first: a list
+        // read along an order index also serves the searches in it.
+        auto unordered = pool.end();
+        for (auto k = std::next(pool.begin()); k != pool.end(); ++k)
+            if (k->order.id.isEmpty())
                 unordered = k;
-        if (unordered != keptKeys.end())
-            keptKeys.erase(unordered);
+        if (unordered != pool.end())
+            pool.erase(unordered);
     }
-    // The latest first: the older ones beyond a bound go.
-    size_t longLists = 0;
-    size_t shortLists = 0;
-    size_t shortKeys = 0;
-    for (auto k = keptKeys.begin(); k != keptKeys.end();) {
-        bool keep;
-        if (whole(*k)) {
-            keep = ++longLists <= kLongLists;
-        } else {
-            shortKeys += k->keys.size();
-            keep = ++shortLists <= kShortLists && shortKeys <= kShortKeys;
-        }
-        k = keep ? k + 1 : keptKeys.erase(k);
+    if (longList || scanned) {
+        if (pool.size() > (longList ? kLists : kScanLists))
+            pool.resize(longList ? kLists : kScanLists);
+        return;
+    }
+    // The latest first: the older ones beyond the bound go.
+    size_t lists = 0;
+    size_t total = 0;
+    for (auto k = pool.begin(); k != pool.end();) {
+        total += k->keys.size();
+        k = ++lists <= kShortLists && total <= kShortKeys ? k + 1 : pool.erase(k);
     }
 }
 
@@ -776,7 +781,8 @@ void DatabaseImpl::beforeRowWrite(void* self, sqlite3* db, int op, const char* s
 
 void DatabaseImpl::detach(AttachedTable& t)
 {
-    std::erase_if(keptKeys, [&](const KeptKeys& k) { return k.schema == t.info.schema; });
+    for (std::vector<KeptKeys>* pool : {&keptKeys, &keptScanKeys, &keptShortKeys})
+        std::erase_if(*pool, [&](const KeptKeys& k) { return k.schema == t.info.schema; });
     std::erase_if(translations, [&](const auto& kept) {
         const auto& sources = kept.second.sources;
         return std::any_of(sources.begin(), sources.end(), [&](const auto& s) { return s.info == &t.info; });
@@ -1481,6 +1487,19 @@ QString SelectRow::AsString(int column) const
 }
 
 QDate SelectRow::AsDate(int column) const { return ValueAsDate(ColumnValue(m_stmt, column)); }
+
+QByteArrayView SelectRow::Text(int column) const
+{
+    // The text, then its length: the order SQLite recommends.
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return data ? QByteArrayView(data, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
+}
+
+void SelectRow::Upper(int column, std::string& out) const
+{
+    const QByteArrayView text = Text(column);
+    UpperUtf8(text.data(), int(text.size()), out);
+}
 
 SelectRow::RawType SelectRow::Raw(int column, QByteArrayView& text, qint64& integer) const
 {

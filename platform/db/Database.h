@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/db/Field.h"
@@ -35,6 +36,11 @@ public:
     // number of an integer value (the other is left as it is).
     enum class RawType { Null, Integer, Text, Other };
     RawType Raw(int column, QByteArrayView& text, qint64& integer) const;
+    // The value as text, as SQL's || joins it (a NULL as empty text):
+    // UTF-8, valid until the next row.
+    QByteArrayView Text(int column) const;
+    // The same as SQL's upper() writes it (a NULL as empty text), into out.
+    void Upper(int column, std::string& out) const;
 
 private:
     friend class Database;

@@ -158,7 +158,8 @@ struct DatabaseImpl final : sql::Catalog {
     // The ordered keys of a lazy result, kept for a reopen of the same
     // statement while nothing was written: a list closed and opened again
     // (show all, a dialog's reopen) need not read a million keys anew, nor
-    // a short result found by scanning a large table.
+    // a short result found by scanning a large table (fullScanSteps: the
+    // rows the keys statement stepped through in table scans).
     struct KeyStamp {
         qint64 ownChanges = -1; // writes of this connection
         qint64 dataVersion = -1; // commits of other connections to the file
@@ -176,7 +177,7 @@ struct DatabaseImpl final : sql::Catalog {
         std::vector<int> columns;
     };
     void keepKeys(const QString& schema, const QString& keysSql, const QVariantMap& params, const KeyStamp& stamp,
-                  const std::vector<qint64>& keys, const KeyOrder& order = {});
+                  const std::vector<qint64>& keys, qint64 fullScanSteps = 0, const KeyOrder& order = {});
     // The latest kept keys read along the order while their order still
     // holds for every key they have: no other program wrote the file and
     // this connection neither added nor removed a row of the table nor
@@ -238,6 +239,8 @@ struct DatabaseImpl final : sql::Catalog {
         bool orderLost = false;
     };
     std::vector<KeptKeys> keptKeys; // the latest first
+    std::vector<KeptKeys> keptScanKeys; // short results of long scans, the latest first
+    std::vector<KeptKeys> keptShortKeys; // the other short results, the latest first
     std::vector<BulkTable> bulk; // of the running transaction
     std::map<QString, std::vector<AsideIndex>> asideIndexes; // by table key, held exclusively meanwhile
     // After the commit or rollback: the tables' caches back to their size.

@@ -470,6 +470,11 @@ int CompareGerman(const char* a, int aLength, const char* b, int bLength)
     return compareGerman(nullptr, aLength, a, bLength, b);
 }
 
+void UpperUtf8(const char* utf8, int length, std::string& out)
+{
+    upperUtf8(reinterpret_cast<const unsigned char*>(utf8), length, out);
+}
+
 QString GermanUpper(const QString& text)
 {
     // QString::toUpper maps ß to SS and knows the accented letters.

@@ -51,6 +51,8 @@ inline constexpr char kGermanCollation[] = "mvgerman";
 int CompareGerman(const char* a, int aLength, const char* b, int bLength);
 
 QString GermanUpper(const QString& text);
+// upper() of a UTF-8 text as the SQL function writes it, into out.
+void UpperUtf8(const char* utf8, int length, std::string& out);
 QByteArray SortKey(const QByteArray& utf8);
 // Appends the sort key of a UTF-8 text (as SortKey) to out.
 void AppendSortKey(std::string& out, const char* utf8, int length);

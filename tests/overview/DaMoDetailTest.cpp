@@ -12,7 +12,18 @@
 
 namespace {
 
-using DaMoDetailTest = OverviewTest;
+class DaMoDetailTest : public OverviewTest {
+protected:
+    // The engine with the year queries of every kind for 2024.
+    void jahresAbfragen2024()
+    {
+        engine();
+        JahrestagSuche.UseFeld.fill(true);
+        JahrestagSuche.UseMonat.fill(true);
+        JahrestagSucheJahr = 2024;
+        m_detail->OpenJahresQueries();
+    }
+};
 
 TEST_F(DaMoDetailTest, DayListsCrossTheYear)
 {
@@ -245,6 +256,24 @@ TEST_F(DaMoDetailTest, YearLinesReadStraightEqualTheView)
 
 namespace {
 
+// Statements run on the address table behind the program's back (as another
+// program writes it), each changing one row.
+void rohAendern(const QStringList& anweisungen)
+{
+    const QString datei = db::Database::ForFolder(DBPath)->TableFilePath(QStringLiteral("krdaten.db"));
+    sqlite3* roh = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &roh), SQLITE_OK);
+    db::RegisterSqlFunctions(roh); // the indexes and text index use them
+    for (const QString& anweisung : anweisungen) {
+        char* fehler = nullptr;
+        EXPECT_EQ(sqlite3_exec(roh, anweisung.toUtf8().constData(), nullptr, nullptr, &fehler), SQLITE_OK)
+            << (fehler ? fehler : "");
+        sqlite3_free(fehler);
+        EXPECT_EQ(sqlite3_changes(roh), 1) << anweisung.toStdString();
+    }
+    sqlite3_close(roh);
+}
+
 // Stored values in forms the program does not write itself (another
 // program's rows): the year lines read straight still equal the view's.
 TEST_F(DaMoDetailTest, YearLinesReadStraightKeepOtherStoredForms)
@@ -265,27 +294,14 @@ TEST_F(DaMoDetailTest, YearLinesReadStraightKeepOtherStoredForms)
         {"Umlaut", QDate(1975, 8, 10), "Ort = 'Köln', Firma = '«Chef»'"},
         {"Zukunft", QDate(2026, 9, 11), "Mobil = ''"},
     };
-    for (const Fall& f : faelle)
-        adresse(QLatin1String(f.nachname), QStringLiteral("Vor"), QStringLiteral("Herr"), f.datum);
-    const QString datei = db::Database::ForFolder(DBPath)->TableFilePath(QStringLiteral("krdaten.db"));
-    sqlite3* roh = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &roh), SQLITE_OK);
-    db::RegisterSqlFunctions(roh); // the indexes and text index use them
+    QStringList roh;
     for (const Fall& f : faelle) {
-        const QByteArray sql = QStringLiteral("UPDATE KRDaten SET %1 WHERE Nachname = '%2'")
-                                   .arg(QString::fromUtf8(f.roh), QLatin1String(f.nachname))
-                                   .toUtf8();
-        char* fehler = nullptr;
-        EXPECT_EQ(sqlite3_exec(roh, sql.constData(), nullptr, nullptr, &fehler), SQLITE_OK) << (fehler ? fehler : "");
-        sqlite3_free(fehler);
-        EXPECT_EQ(sqlite3_changes(roh), 1) << f.nachname;
+        adresse(QLatin1String(f.nachname), QStringLiteral("Vor"), QStringLiteral("Herr"), f.datum);
+        roh << QStringLiteral("UPDATE KRDaten SET %1 WHERE Nachname = '%2'")
+                   .arg(QString::fromUtf8(f.roh), QLatin1String(f.nachname));
     }
-    sqlite3_close(roh);
-    engine();
-    JahrestagSuche.UseFeld.fill(true);
-    JahrestagSuche.UseMonat.fill(true);
-    JahrestagSucheJahr = 2024;
-    m_detail->OpenJahresQueries();
+    rohAendern(roh);
+    jahresAbfragen2024();
     QStringList gelesen;
     TKRDetail::JahresZeilen(m_detail->Abfrage(0, 4), 0, [&](const QString& z) { gelesen << z; });
     SortiereAb(gelesen, 0);
@@ -296,6 +312,52 @@ TEST_F(DaMoDetailTest, YearLinesReadStraightKeepOtherStoredForms)
         EXPECT_TRUE(gelesen.join(QLatin1Char('\n')).contains(QLatin1String(name), Qt::CaseInsensitive)) << name;
     for (const char* name : {"Ungueltig", "Buchstabe"})
         EXPECT_FALSE(gelesen.join(QLatin1Char('\n')).contains(QLatin1String(name), Qt::CaseInsensitive)) << name;
+}
+
+// The texts name and wohnort joined outside SQL from their parts: the same
+// as the view's SQL joins them, whatever the parts hold.
+TEST_F(DaMoDetailTest, YearLinesJoinNamesAsTheirSqlDoes)
+{
+    const char* const teile[] = {
+        "Nachname = NULL, Vorname = NULL, Vorname2 = NULL, PLZ = NULL, Ort = NULL",
+        "Nachname = '', Vorname = '', Vorname2 = '', PLZ = '', Ort = ''",
+        "Nachname = '  Blank  ', Vorname = ' ', Vorname2 = 'x ', PLZ = ' 123', Ort = 'Ort  '",
+        "Nachname = 'straße', Vorname = 'Jürgen', Vorname2 = 'Ærø', PLZ = 'D-50667', Ort = 'Köln'",
+        "Nachname = 'ωmega ÿ', Vorname = 'ß', Vorname2 = '\U0001F600', Ort = 'Zürich'",
+        "Nachname = 42, Vorname = 2.5, Vorname2 = -7, PLZ = 50667, Ort = 1e20",
+        "Nachname = X'C3A4FF', Vorname = X'414243', Vorname2 = X'', PLZ = X'00', Ort = X'C3'",
+        "Nachname = 'Zu«alt»', Vorname = '«Vor»', Ort = '«Ort»'",
+        "Nachname = 'a' || char(10) || 'b', Vorname = 'Tab' || char(9), Vorname2 = NULL, PLZ = '12', Ort = NULL",
+        "Nachname = 'Ein;Semikolon', Vorname = 'Mit-Strich', Vorname2 = 'Ändern'",
+    };
+    QStringList roh;
+    for (int i = 0; i < int(std::size(teile)); ++i) {
+        // Birthdays and name days, some on one day.
+        const int nr = adresse(QStringLiteral("Name"), QStringLiteral("Vor"), QStringLiteral("Herr"),
+                               QDate(1970, 1, 1).addDays(i % 3), i % 2);
+        roh << QStringLiteral("UPDATE KRDaten SET %1 WHERE Nr = %2").arg(QString::fromUtf8(teile[i])).arg(nr);
+    }
+    rohAendern(roh);
+    jahresAbfragen2024();
+    for (const int art : {0, 1}) {
+        SCOPED_TRACE(art);
+        const db::Query& q = m_detail->Abfrage(art, 4);
+        qint64 vorher = db::Database::ReadSelectSteps();
+        QStringList verbunden;
+        TKRDetail::JahresZeilen(q, art, [&](const QString& z) { verbunden << z; });
+        const qint64 verbindenSchritte = db::Database::ReadSelectSteps() - vorher;
+        // The same statement, not the view's own by its text: joined by SQL.
+        QStringList sql = TKRDetail::JahresSQL(q);
+        sql.first() += QLatin1Char(' ');
+        vorher = db::Database::ReadSelectSteps();
+        QStringList perSql;
+        TKRDetail::JahresZeilen(q.DatabaseName(), sql, art, [&](const QString& z) { perSql << z; });
+        EXPECT_LT(verbindenSchritte, db::Database::ReadSelectSteps() - vorher) << "the names were joined by SQL";
+        SortiereAb(verbunden, 0);
+        SortiereAb(perSql, 0);
+        EXPECT_EQ(verbunden, perSql);
+        EXPECT_EQ(verbunden.size(), 5);
+    }
 }
 
 } // namespace
