@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "core/DaMoKR.h"
 #include "core/DaMoTermin.h"
@@ -608,8 +609,11 @@ bool TKRDetail::MonatsEreignisseBereitstellen()
 {
     if (!m_monatFaellig)
         return false;
+    const bool heute = std::exchange(m_heuteFaellig, false);
     try {
-        BuildMonatsEreignisse();
+        MonatLesen();
+        if (heute)
+            GotoTodayInDetailMonth();
     } catch (const std::exception& e) {
         m_monatFaellig = false;
         AddProtokollEntry(QStringLiteral("Funktion DaMoDetail.BuildMonatsEreignisse: Die Monatsansicht konnte nicht "
@@ -621,6 +625,19 @@ bool TKRDetail::MonatsEreignisseBereitstellen()
 }
 
 void TKRDetail::BuildMonatsEreignisse()
+{
+    m_heuteFaellig = false;
+    if (m_host && m_host->UebersichtSeiteAktiv()) {
+        // Its page is not shown: the rows of the month are read when it is.
+        for (auto& satz : m_queries)
+            satz[M].Close();
+        m_monatFaellig = true;
+        return;
+    }
+    MonatLesen();
+}
+
+void TKRDetail::MonatLesen()
 {
     m_monatFaellig = false;
     for (int art = 0; art < kDatumsArten; ++art) {
@@ -656,6 +673,10 @@ void TKRDetail::GotoTodayInDetailMonth()
         return;
     }
     m_host->SetMonatGridAlwaysShowSelection(true);
+    if (m_monatFaellig) {
+        m_heuteFaellig = true;
+        return;
+    }
     db::Query& q = m_queries[qBound(0, m_host->FindDetailButton(), kDatumsArten - 1)][M];
     if (!q.Active())
         return;

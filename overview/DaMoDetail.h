@@ -77,10 +77,14 @@ public:
     void SetDetailMonatsMuster(int monat);
     void SetDetailLabels();
     void BuildEreignisVorschau();
+    // The month view feeds only the detail page (grid and count labels): it
+    // reads every row of the month. While the host shows the overview page
+    // it is closed and left due, built when the detail page next shows
+    // (MonatsEreignisseBereitstellen); without a host it is built at once.
     void BuildMonatsEreignisse();
-    // The month view feeds only the detail page: the engine's creation
-    // leaves it to be built when that page is first shown (it reads every
-    // row of the month). Builds it where it is still due; true when it did.
+    // The engine's creation also leaves the month view due. Builds it where
+    // it is still due, and goes to today in it when that was asked for
+    // meanwhile; true when it built it.
     bool MonatsEreignisseBereitstellen();
     bool MonatsEreignisseFaellig() const { return m_monatFaellig; }
     void GotoTodayInDetailMonth();
@@ -255,6 +259,10 @@ private:
     int m_modus = 0;
     bool m_baut = false;
     bool m_monatFaellig = false;
+    // Reads the month view (BuildMonatsEreignisse on its page).
+    void MonatLesen();
+    // GotoTodayInDetailMonth was asked for while the month view was due.
+    bool m_heuteFaellig = false;
 };
 
 extern QPointer<TKRDetail> KRDetail;

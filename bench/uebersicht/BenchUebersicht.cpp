@@ -10,7 +10,9 @@
 //   bench_uebersicht 100000           the given count only
 //   bench_uebersicht 100000 50000     further databases of 50,000 addresses
 //   bench_uebersicht 100000 0 start   the start page only, three times, and
-//                                     twice after an address was saved
+//                                     twice after an address was saved; each
+//                                     time also the month view read when the
+//                                     detail page then shows
 //   bench_uebersicht 100000 0 fenster the year overview in the window only
 //   bench_uebersicht 100000 0 jahr    the year overview only, three times, and
 //                                     its lines read whole without the page
@@ -43,6 +45,7 @@
 #include "bench/support/Speicher.h"
 #include "core/DaMoTermin.h"
 #include "core/DateCalc.h"
+#include "core/DetailHost.h"
 #include "core/Globals.h"
 #include "core/ListenU.h"
 #include "core/ListenUDefaults.h"
@@ -124,6 +127,30 @@ void jahresuebersicht(TKRDetail& detail, int n, bool zeilenMessen)
     }
 }
 
+// The main window as the engine sees it: the overview page shown (the
+// command that builds the page runs there), else the detail page.
+class Fensterseite : public IDetailHost {
+public:
+    void SetGALabels() override {}
+    void SetEMailRec() override {}
+    int FindDetailButton() override { return 0; }
+    void SetDetailCaptions(const QString&, const QString&, const QString&, const QString&) override {}
+    void SetDetailMonat(int m) override { monat = m; }
+    void SetDetailJahre(const QStringList& j, int index) override { jahr = j.value(index).toInt(); }
+    int DetailMonat() const override { return monat; }
+    int DetailMonatJahr() const override { return jahr; }
+    void SetNaechsterTitel(const QString&) override {}
+    void SetMonatGridAlwaysShowSelection(bool) override {}
+    bool ErrorLogged() const override { return false; }
+    bool UebersichtSeiteAktiv() const override { return uebersicht; }
+    bool IsShown() const override { return false; }
+    void SetUebersichtBereit(bool, bool, bool) override {}
+    void SetAufgabenTitel(const QString&, bool) override {}
+
+    int monat = 0, jahr = 0;
+    bool uebersicht = true;
+};
+
 // The engine on n addresses in the folder daten; weitere: addresses of
 // each further database (none above 200,000 addresses).
 void engine(const QString& daten, int n, int weitere, Schritte schritte)
@@ -153,7 +180,8 @@ void engine(const QString& daten, int n, int weitere, Schritte schritte)
     SuchTage.resize(7);
     SuchTageRueckschau.resize(10);
     TKRTermin termin;
-    TKRDetail detail;
+    Fensterseite seite;
+    TKRDetail detail(&seite);
     zeile(QStringLiteral("engine created (R, H, V and M queries open): ") + m.lap());
     if (schritte == Schritte::Jahr) {
         for (int mal = 0; mal < 3; ++mal)
@@ -178,6 +206,14 @@ void engine(const QString& daten, int n, int weitere, Schritte schritte)
               + m.lap(gross(n) ? 500 : 50));
         if (eintraege == 0)
             throw std::runtime_error("the whole overview lists nothing");
+        // The month view feeds the detail page only: read when it shows.
+        m.restart();
+        seite.uebersicht = false;
+        if (!detail.MonatsEreignisseBereitstellen())
+            throw std::runtime_error("the month view was read with the overview page shown");
+        seite.uebersicht = true;
+        zeile(QStringLiteral("  then the detail page shown, its month view read (%1 birthdays): ").arg(DetailAnzahl[0][2])
+              + m.lap());
     };
     for (int mal = nurStart ? 3 : 1; mal > 0; --mal)
         startseite(QString());
@@ -203,6 +239,7 @@ void engine(const QString& daten, int n, int weitere, Schritte schritte)
     if (nurStart)
         return;
     m.restart();
+    seite.uebersicht = false;
     detail.SetDetailMonatsMuster(4);
     detail.BuildMonatsEreignisse();
     zeile(QStringLiteral("detail month change (%1 birthdays): ").arg(DetailAnzahl[0][2]) + m.lap());

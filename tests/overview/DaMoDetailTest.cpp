@@ -66,6 +66,44 @@ TEST_F(DaMoDetailTest, TodayPreviewAndMonthFields)
     EXPECT_EQ(m_host.g2, QStringLiteral("6-Tage-Vorausschau    (Montag, 11. März 2024 - Samstag, 16. März 2024)"));
 }
 
+TEST_F(DaMoDetailTest, MonthViewWaitsForTheDetailPage)
+{
+    adresse("Alt", "Otto", "Herr", QDate(1990, 3, 1));
+    const int heute = adresse("Meier", "Anna", "Frau", QDate(1980, 3, 10));
+    adresse("Huber", "Karl", "Herr", QDate(1983, 3, 12));
+    engine();
+    db::Query& monat = *DetailQueries[0].M;
+    // As the overview command runs: built from the overview page, the month
+    // is left for its page, and the move to today waits with it.
+    for (int mal = 0; mal < 2; ++mal) {
+        SCOPED_TRACE(mal);
+        m_host.uebersichtSeite = true;
+        DetailAnzahl[0][2] = -1;
+        m_detail->BuildMonatsEreignisse();
+        m_detail->GotoTodayInDetailMonth();
+        EXPECT_FALSE(monat.Active());
+        EXPECT_TRUE(m_detail->MonatsEreignisseFaellig());
+        EXPECT_EQ(DetailAnzahl[0][2], -1);
+        // The detail page shown: read, counted and on today's row.
+        EXPECT_TRUE(m_detail->MonatsEreignisseBereitstellen());
+        ASSERT_TRUE(monat.Active());
+        EXPECT_EQ(DetailAnzahl[0][2], 3);
+        EXPECT_EQ(monat.RecNo(), 2);
+        EXPECT_EQ(monat.FieldByName(QStringLiteral("nr")).AsInteger(), heute);
+        EXPECT_FALSE(m_detail->MonatsEreignisseBereitstellen());
+    }
+    // Left due without the move to today: read on the first row. Built
+    // with the detail page shown: read at once.
+    m_host.uebersichtSeite = true;
+    m_detail->BuildMonatsEreignisse();
+    EXPECT_TRUE(m_detail->MonatsEreignisseBereitstellen());
+    EXPECT_EQ(monat.RecNo(), 1);
+    m_host.uebersichtSeite = false;
+    m_detail->BuildMonatsEreignisse();
+    EXPECT_TRUE(monat.Active());
+    EXPECT_FALSE(m_detail->MonatsEreignisseFaellig());
+}
+
 TEST_F(DaMoDetailTest, ReviewFieldsCountBack)
 {
     adresse("Meier", "Anna", "Frau", QDate(1980, 3, 5));
@@ -141,6 +179,8 @@ TEST_F(DaMoDetailTest, CountersHoldMoreThanSixteenBits)
 TEST_F(DaMoDetailTest, MonthBeforeTodayTitlesPrevious)
 {
     engine();
+    // The month changed on the detail page.
+    m_host.uebersichtSeite = false;
     m_host.monat = 1;
     m_detail->SetDetailMonatsMuster(1);
     m_detail->BuildMonatsEreignisse();

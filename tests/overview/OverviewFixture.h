@@ -44,7 +44,7 @@ public:
     void SetNaechsterTitel(const QString& t) override { naechsterTitel = t; }
     void SetMonatGridAlwaysShowSelection(bool on) override { alwaysShow = on; }
     bool ErrorLogged() const override { return errorLogged; }
-    bool UebersichtSeiteAktiv() const override { return true; }
+    bool UebersichtSeiteAktiv() const override { return uebersichtSeite; }
     bool IsShown() const override { return shown; }
     void SetUebersichtBereit(bool aufgaben, bool bereit, bool) override
     {
@@ -61,6 +61,7 @@ public:
     QStringList jahre;
     bool alwaysShow = false, errorLogged = false, uebersichtBereit = true, aufgabenBereit = true, rot = false;
     bool shown = false; // a year overview is then written in parts
+    bool uebersichtSeite = true; // the overview page shown, else the detail page
 };
 
 // A data folder with an address table (and the appointment tables), the
