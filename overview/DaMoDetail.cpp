@@ -681,10 +681,28 @@ void TKRDetail::GotoTodayInDetailMonth()
     if (!q.Active())
         return;
     const int index = DayIndex2000(DateToStrDE(heute));
+    db::Field& gbsi = q.FieldByName(QStringLiteral("gbsi"));
     q.DisableControls();
-    q.First();
-    while (!q.Eof() && q.FieldByName(QStringLiteral("gbsi")).AsInteger() < index)
-        q.Next();
+    const FieldType typ = gbsi.DataType();
+    if (typ == FieldType::Integer || typ == FieldType::SmallInt || typ == FieldType::AutoInc) {
+        // The first row from today on, found in the stored day indexes
+        // without making each row current (a whole number column's stored
+        // value is what AsInteger gives); past the last row: on the last,
+        // at the end, as the walk below ends.
+        const int zeile = q.FindColumnValue(gbsi.Index(), [index](const QVariant& v) {
+            return static_cast<int>(v.toLongLong()) >= index;
+        });
+        if (zeile < q.RecordCount()) {
+            q.SetRecNo(zeile + 1);
+        } else {
+            q.Last();
+            q.Next();
+        }
+    } else {
+        q.First();
+        while (!q.Eof() && gbsi.AsInteger() < index)
+            q.Next();
+    }
     q.EnableControls();
 }
 

@@ -212,7 +212,9 @@ void engine(const QString& daten, int n, int weitere, Schritte schritte)
         if (!detail.MonatsEreignisseBereitstellen())
             throw std::runtime_error("the month view was read with the overview page shown");
         seite.uebersicht = true;
-        zeile(QStringLiteral("  then the detail page shown, its month view read (%1 birthdays): ").arg(DetailAnzahl[0][2])
+        zeile(QStringLiteral("  then the detail page shown, its month view read (%1 birthdays, today's on row %2): ")
+                  .arg(DetailAnzahl[0][2])
+                  .arg(DetailQueries[0].M->RecNo())
               + m.lap());
     };
     for (int mal = nurStart ? 3 : 1; mal > 0; --mal)

@@ -104,6 +104,47 @@ TEST_F(DaMoDetailTest, MonthViewWaitsForTheDetailPage)
     EXPECT_FALSE(m_detail->MonatsEreignisseFaellig());
 }
 
+TEST_F(DaMoDetailTest, TodayInTheMonthIsTheFirstRowFromTodayOn)
+{
+    const int erster = adresse("Eins", "A", "Herr", QDate(1990, 3, 2));
+    const int zehnter = adresse("Zwei", "B", "Herr", QDate(1980, 3, 10));
+    adresse("Drei", "C", "Herr", QDate(1985, 3, 10));
+    const int letzter = adresse("Vier", "D", "Herr", QDate(1983, 3, 12));
+    // Today -> the row made current (its Nr, its position, past the last row).
+    const struct {
+        int tag;
+        int nr, recNo;
+        bool eof;
+    } faelle[] = {
+        {1, erster, 1, false}, {2, erster, 1, false}, {5, zehnter, 2, false},
+        {10, zehnter, 2, false}, {11, letzter, 4, false}, {20, letzter, 4, true},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.tag);
+        m_detail.reset();
+        setNow(QDate(2024, 3, f.tag));
+        engine();
+        m_host.uebersichtSeite = false;
+        m_detail->MonatsEreignisseBereitstellen();
+        db::Query& monat = *DetailQueries[0].M;
+        monat.Last();
+        m_detail->GotoTodayInDetailMonth();
+        EXPECT_EQ(monat.RecNo(), f.recNo);
+        EXPECT_EQ(monat.Eof(), f.eof);
+        EXPECT_EQ(monat.FieldByName(QStringLiteral("nr")).AsInteger(), f.nr);
+        EXPECT_EQ(monat.FieldByName(QStringLiteral("Naechster")).AsString().isEmpty(), false);
+    }
+    // A month without rows.
+    m_detail.reset();
+    setNow(QDate(2024, 4, 5));
+    engine();
+    m_host.uebersichtSeite = false;
+    m_detail->MonatsEreignisseBereitstellen();
+    m_detail->GotoTodayInDetailMonth();
+    EXPECT_EQ(DetailQueries[0].M->RecordCount(), 0);
+    EXPECT_TRUE(DetailQueries[0].M->Eof());
+}
+
 TEST_F(DaMoDetailTest, ReviewFieldsCountBack)
 {
     adresse("Meier", "Anna", "Frau", QDate(1980, 3, 5));
