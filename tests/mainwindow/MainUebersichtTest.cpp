@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTextBrowser>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -265,6 +266,34 @@ TEST_F(MainUebersichtTest, DetailGridColumnsFollowTheWindowsWidth)
         breiten << grid->columnWidth(name);
     }
     EXPECT_GT(breiten[1], breiten[0] + 100);
+}
+
+TEST_F(MainUebersichtTest, NewOverviewLeavesTheMonthForTheDetailPage)
+{
+    ordner();
+    starten();
+    auto* seiten = control<QTabWidget>("PageControl1");
+    seiten->setCurrentIndex(1);
+    seiten->setCurrentIndex(0);
+    // A birthday of the month added elsewhere; the new overview leaves the
+    // month view for its page.
+    db::Query q;
+    q.SetDatabaseName(DBPath);
+    q.SQL().SetText(QStringLiteral("INSERT INTO krdaten.db (Nachname, Geburtstag, GBS, GBSi) VALUES "
+                                   "('Neu', :d, '01.03.1991', :i)"));
+    q.SetParam(QStringLiteral("d"), QDate(1991, 3, 1));
+    q.SetParam(QStringLiteral("i"), DayIndex2000(QStringLiteral("01.03.1991")));
+    q.ExecSQL();
+    seite().miEreignisse1Click();
+    EXPECT_TRUE(KRDetail->MonatsEreignisseFaellig());
+    EXPECT_FALSE(DetailQueries[0].M->Active());
+    // Shown: read with the new row, the grid bound to it, on today's row.
+    seiten->setCurrentIndex(1);
+    EXPECT_FALSE(KRDetail->MonatsEreignisseFaellig());
+    EXPECT_EQ(control<QLabel>("GALabel3")->text(), QStringLiteral("3 Jahrestage"));
+    EXPECT_EQ(control<QTableView>("DBDGrid3")->model()->rowCount(), 3);
+    EXPECT_EQ(DetailQueries[0].M->RecNo(), 2);
+    EXPECT_EQ(DetailQueries[0].M->FieldByName(QStringLiteral("gbs")).AsString(), QStringLiteral("10.03.1984"));
 }
 
 TEST_F(MainUebersichtTest, DetailPage)
