@@ -685,13 +685,19 @@ void TKRDetail::GotoTodayInDetailMonth()
     q.DisableControls();
     const FieldType typ = gbsi.DataType();
     if (typ == FieldType::Integer || typ == FieldType::SmallInt || typ == FieldType::AutoInc) {
-        // The first row from today on, found in the stored day indexes
-        // without making each row current (a whole number column's stored
-        // value is what AsInteger gives); past the last row: on the last,
-        // at the end, as the walk below ends.
-        const int zeile = q.FindColumnValue(gbsi.Index(), [index](const QVariant& v) {
-            return static_cast<int>(v.toLongLong()) >= index;
-        });
+        // The first row from today on, found by halving: the view is
+        // ordered by the day index first, and its condition keeps only whole
+        // day numbers of the month (a whole number column's value is what
+        // AsInteger gives). Past the last row: on the last, at the end, as
+        // the walk below ends.
+        int zeile = 0;
+        for (int bis = q.RecordCount(); zeile < bis;) {
+            const int mitte = zeile + (bis - zeile) / 2;
+            if (static_cast<int>(q.ValueAt(mitte, gbsi.Index()).toLongLong()) < index)
+                zeile = mitte + 1;
+            else
+                bis = mitte;
+        }
         if (zeile < q.RecordCount()) {
             q.SetRecNo(zeile + 1);
         } else {
