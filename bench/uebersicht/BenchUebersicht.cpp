@@ -15,7 +15,9 @@
 //                                     detail page then shows
 //   bench_uebersicht 100000 0 fenster the year overview in the window only
 //   bench_uebersicht 100000 0 jahr    the year overview only, three times, and
-//                                     its lines read whole without the page
+//                                     its lines read whole without the page;
+//                                     then once with the look the program
+//                                     starts with (record links marked)
 // Each step prints wall and cpu time and the peak of the anonymous memory
 // (RssAnon) beside its target. Prints figures only; never fails on a time.
 // MIRVELO_BENCH_DATEN names a folder that keeps the filled address tables
@@ -47,6 +49,7 @@
 #include "core/DateCalc.h"
 #include "core/DetailHost.h"
 #include "core/Globals.h"
+#include "core/KR1Cfg.h"
 #include "core/ListenU.h"
 #include "core/ListenUDefaults.h"
 #include "core/ListenUFelder.h"
@@ -100,7 +103,8 @@ enum class Schritte { Alle, Start, Jahr, Fenster };
 // The birthday year overview of 2024, as the year-search dialog sets it
 // up; zeilenMessen: its lines also read whole and sorted, timed on their
 // own (they are read for the dump in any case).
-void jahresuebersicht(TKRDetail& detail, int n, bool zeilenMessen)
+// wie: what differs from the plain run, for the line.
+void jahresuebersicht(TKRDetail& detail, int n, bool zeilenMessen, const QString& wie = {})
 {
     JahrestagSuche.UseFeld[0] = true;
     JahrestagSuche.UseMonat.fill(true);
@@ -109,9 +113,10 @@ void jahresuebersicht(TKRDetail& detail, int n, bool zeilenMessen)
     detail.OpenJahresQueries();
     detail.CreateEreignisJahresuebersicht();
     const qsizetype jahr = detail.JahresAnzahl();
-    zeile(QStringLiteral("birthday year overview (%1 entries, %2 lines of text): ")
+    zeile(QStringLiteral("birthday year overview%3 (%1 entries, %2 lines of text): ")
               .arg(jahr)
               .arg(detail.Uebersicht()->blockCount())
+              .arg(wie)
           + m.lap(gross(n) ? 2000 : 200, gross(n) ? 400 : 0));
     if (jahr < n * 9 / 10)
         throw std::runtime_error("the year overview misses birthdays");
@@ -187,6 +192,13 @@ void engine(const QString& daten, int n, int weitere, Schritte schritte)
         for (int mal = 0; mal < 3; ++mal)
             jahresuebersicht(detail, n, true);
         sichere(QStringLiteral("jahr"), *detail.Uebersicht());
+        // The runs above leave the record links unmarked; the program's own
+        // options (no options file: its defaults) mark them, as a user sees
+        // the page.
+        ReadKR1Cfg();
+        if (!EreignisAusgabe.SetEreignisLinks)
+            throw std::runtime_error("the program's options leave the record links unmarked");
+        jahresuebersicht(detail, n, false, QStringLiteral(" with the program's options (links marked)"));
         detail.CloseJahresQueries();
         return;
     }
