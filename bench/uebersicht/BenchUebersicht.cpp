@@ -10,9 +10,10 @@
 //   bench_uebersicht 100000           the given count only
 //   bench_uebersicht 100000 50000     further databases of 50,000 addresses
 //   bench_uebersicht 100000 0 start   the start page only, three times, and
-//                                     twice after an address was saved; each
-//                                     time also the month view read when the
-//                                     detail page then shows
+//                                     twice after an address was saved, once
+//                                     with the program's look (record links
+//                                     marked); each time also the month view
+//                                     read when the detail page then shows
 //   bench_uebersicht 100000 0 fenster the year overview in the window only
 //   bench_uebersicht 100000 0 jahr    the year overview only, three times, and
 //                                     its lines read whole without the page;
@@ -49,6 +50,7 @@
 #include "core/DateCalc.h"
 #include "core/DetailHost.h"
 #include "core/Globals.h"
+#include "core/IniWerte.h"
 #include "core/KR1Cfg.h"
 #include "core/ListenU.h"
 #include "core/ListenUDefaults.h"
@@ -63,6 +65,7 @@
 #include "overview/JahrestagSucheForm.h"
 #include "platform/db/Query.h"
 #include "platform/win/Clock.h"
+#include "platform/win/IniFile.h"
 
 namespace {
 
@@ -103,6 +106,20 @@ enum class Schritte { Alle, Start, Jahr, Fenster };
 // The birthday year overview of 2024, as the year-search dialog sets it
 // up; zeilenMessen: its lines also read whole and sorted, timed on their
 // own (they are read for the dump in any case).
+// The look of the pages as the program starts with it (its defaults of
+// the options' section EREIGNISAUSGABE: the record links marked, the day
+// in colour); the other options stay as the bench set them, so the pages
+// list the same entries.
+void programmOptionen()
+{
+    TIniWerte werte = KR1CfgWerte();
+    std::erase_if(werte, [](const TIniWert& w) { return w.Sektion != QLatin1String("EREIGNISAUSGABE"); });
+    const QTemporaryDir leer;
+    LeseIniWerte(win::IniFile(leer.filePath(QStringLiteral("keine.ini"))), werte);
+    if (!EreignisAusgabe.SetEreignisLinks)
+        throw std::runtime_error("the program's options leave the record links unmarked");
+}
+
 // wie: what differs from the plain run, for the line.
 void jahresuebersicht(TKRDetail& detail, int n, bool zeilenMessen, const QString& wie = {})
 {
@@ -192,13 +209,10 @@ void engine(const QString& daten, int n, int weitere, Schritte schritte)
         for (int mal = 0; mal < 3; ++mal)
             jahresuebersicht(detail, n, true);
         sichere(QStringLiteral("jahr"), *detail.Uebersicht());
-        // The runs above leave the record links unmarked; the program's own
-        // options (no options file: its defaults) mark them, as a user sees
-        // the page.
-        ReadKR1Cfg();
-        if (!EreignisAusgabe.SetEreignisLinks)
-            throw std::runtime_error("the program's options leave the record links unmarked");
-        jahresuebersicht(detail, n, false, QStringLiteral(" with the program's options (links marked)"));
+        // The runs above leave the record links unmarked (ResetGlobals); the
+        // program's own look marks them, as a user sees the page.
+        programmOptionen();
+        jahresuebersicht(detail, n, false, QStringLiteral(" with the program's look (links marked)"));
         detail.CloseJahresQueries();
         return;
     }
@@ -249,6 +263,10 @@ void engine(const QString& daten, int n, int weitere, Schritte schritte)
             if (detail.Uebersicht()->toHtml() != seite)
                 throw std::runtime_error("the page after an address was saved unchanged differs");
         }
+        // The runs above leave the record links unmarked; the program's own
+        // look marks them.
+        programmOptionen();
+        startseite(QStringLiteral(" with the program's look (links marked)"));
     }
     if (nurStart)
         return;
