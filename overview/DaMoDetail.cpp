@@ -310,18 +310,14 @@ int zeilenSpalten(const db::SelectRow& r, std::array<int, kZeilenFelder.size()>&
 // walk that appended them ends.
 class Anfuegen {
 public:
-    explicit Anfuegen(QStringList& liste, void (*sortiereAb)(QStringList&, qsizetype) = SortiereAb)
-        : m_liste(liste), m_ab(liste.size()), m_sortiereAb(sortiereAb)
-    {
-    }
-    ~Anfuegen() { m_sortiereAb(m_liste, m_ab); }
+    explicit Anfuegen(QStringList& liste) : m_liste(liste), m_ab(liste.size()) {}
+    ~Anfuegen() { SortiereAb(m_liste, m_ab); }
     Anfuegen(const Anfuegen&) = delete;
     Anfuegen& operator=(const Anfuegen&) = delete;
 
 private:
     QStringList& m_liste;
     qsizetype m_ab;
-    void (*m_sortiereAb)(QStringList&, qsizetype);
 };
 
 // Walks a dataset from its first row and leaves it there.
@@ -908,7 +904,7 @@ void TKRDetail::CollectJahresEreignisse()
     Listen.UebersichtListe.clear();
     const bool jubilaeum = JahrestagSuche.FeldIndex == 1;
     QString zeile;
-    Anfuegen anfuegen(Listen.UebersichtListe, JahresSortiereAb);
+    Anfuegen anfuegen(Listen.UebersichtListe);
     try {
         for (int art = 0; art < kDatumsArten; ++art) {
             if (!JahrestagSuche.UseFeld[art] || (art == 1 && jubilaeum))
@@ -1010,75 +1006,6 @@ void feldAnfuegen(QString& z, const db::SelectRow& r, int spalte)
     AddFeld(z, r.AsString(spalte));
 }
 
-// The start of a line as the sorted lists compare it (EreignisVergleich:
-// hyphens out of account, ASCII letters in lower case), its first 24
-// characters packed into numbers that compare in the same order (the end
-// padded with zeros, below every character but a NUL, which sorts as the
-// end would); none where one of them is no ASCII, so such lines are
-// compared whole. Lines whose starts differ are in the order of their
-// starts.
-struct Zeilenanfang {
-    std::array<quint64, 3> teile{};
-    bool gueltig = true;
-};
-
-Zeilenanfang zeilenanfang(const QString& zeile)
-{
-    Zeilenanfang a;
-    int n = 0;
-    for (const QChar c : zeile) {
-        const char16_t u = c.unicode();
-        if (u == u'-')
-            continue;
-        if (u >= 0x80) {
-            a.gueltig = false;
-            break;
-        }
-        const quint64 b = u >= 'A' && u <= 'Z' ? u + 32 : u;
-        a.teile[n / 8] |= b << (8 * (7 - n % 8));
-        if (++n == 24)
-            break;
-    }
-    return a;
-}
-
-} // namespace
-
-void TKRDetail::JahresSortiereAb(QStringList& liste, qsizetype ab)
-{
-    // The new lines sorted by their starts first (most lines of a year view
-    // differ within them: the day and kind, then the number), and compared
-    // whole only where the starts leave it open.
-    ab = qBound(qsizetype(0), ab, liste.size());
-    if (ab == liste.size())
-        return;
-    struct Eintrag {
-        Zeilenanfang anfang;
-        qsizetype zeile;
-    };
-    std::vector<Eintrag> neu;
-    neu.reserve(std::size_t(liste.size() - ab));
-    for (qsizetype i = ab; i < liste.size(); ++i)
-        neu.push_back({zeilenanfang(liste.at(i)), i});
-    std::sort(neu.begin(), neu.end(), [&](const Eintrag& x, const Eintrag& y) {
-        if (x.anfang.gueltig && y.anfang.gueltig && x.anfang.teile != y.anfang.teile)
-            return x.anfang.teile < y.anfang.teile;
-        return EreignisVergleich(liste.at(x.zeile), liste.at(y.zeile)) < 0;
-    });
-    QStringList sortiert;
-    sortiert.reserve(liste.size() - ab);
-    for (const Eintrag& e : neu)
-        sortiert << std::move(liste[e.zeile]);
-    std::move(sortiert.begin(), sortiert.end(), liste.begin() + ab);
-    // The lines before ab are sorted already: merged and made unique as
-    // SortiereAb does.
-    const auto vorher = [](const QString& x, const QString& y) { return EreignisVergleich(x, y) < 0; };
-    std::inplace_merge(liste.begin(), liste.begin() + ab, liste.end(), vorher);
-    liste.erase(std::unique(liste.begin(), liste.end()), liste.end());
-}
-
-namespace {
-
 const QRegularExpression& orderByZeile()
 {
     static const QRegularExpression orderBy(QStringLiteral("^\\s*ORDER\\s+BY\\s+(\\w+)"),
@@ -1116,7 +1043,7 @@ void TKRDetail::JahresLesen(TJahresRest& r, qsizetype anzahl)
             jahresLeseFehler(zeile);
             bis = kLetzterIndex + 1;
         }
-        JahresSortiereAb(r.zeilen, vorher);
+        SortiereAb(r.zeilen, vorher);
         const qsizetype neu = r.zeilen.size() - vorher;
         m_jahresAnzahl += neu;
         // About anzahl lines per range.

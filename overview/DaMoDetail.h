@@ -123,9 +123,6 @@ public:
     // The statement sql of JahresSQL for the rows whose day index in spalte
     // lies from von (>= 0) to bis (exclusive; -1: every index from von on).
     static QStringList JahresBereichSQL(const QStringList& sql, const QString& spalte, int von, int bis);
-    // SortiereAb (the same order and result), faster for many lines that
-    // differ early, as those of a year view do.
-    static void JahresSortiereAb(QStringList& liste, qsizetype ab);
     void CollectAufgaben();
     void MergeRueckschau();
     void ParseEreignisEintraege();

@@ -1,9 +1,9 @@
 #include "overview/Ereignis.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
+#include <bit>
 #include <stdexcept>
-#include <string>
 #include <vector>
 
 #include "core/ExtrWork.h"
@@ -167,38 +167,49 @@ void AddSortiert(QStringList& liste, const QString& zeile)
 
 namespace {
 
-// A line's head as EreignisVergleich compares it: hyphens left out, A-Z as
-// a-z, up to the first other character (from there on the comparison
-// folds case as QString does). Where two heads differ within both, the
-// first difference orders the lines as the comparison would; else the
-// lines are compared whole.
-struct Kopf {
-    std::string ascii;
-    const QString* zeile = nullptr;
+// The start of a line as EreignisVergleich compares it (hyphens out of
+// account, A-Z as a-z): up to its first 24 characters packed into numbers
+// that compare in the same order, ending before the first character
+// beyond ASCII (from there on the comparison folds case as QString does)
+// or with the line. Where two starts differ within both, the first
+// difference orders the lines as the comparison would; else the lines are
+// compared whole.
+struct Zeilenanfang {
+    std::array<quint64, 3> teile{};
+    int laenge = 0; // characters packed
 };
 
-std::string asciiKopf(const QString& zeile)
+Zeilenanfang zeilenanfang(const QString& zeile)
 {
-    std::string k;
-    k.reserve(static_cast<size_t>(zeile.size()));
+    Zeilenanfang a;
     for (const QChar c : zeile) {
-        const char16_t x = c.unicode();
-        if (x == u'-')
+        const char16_t u = c.unicode();
+        if (u == u'-')
             continue;
-        if (x >= 0x80)
+        if (u >= 0x80)
             break;
-        k.push_back(static_cast<char>(x >= u'A' && x <= u'Z' ? x + 32 : x));
+        const quint64 b = u >= u'A' && u <= u'Z' ? u + 32 : u;
+        a.teile[a.laenge / 8] |= b << (8 * (7 - a.laenge % 8));
+        if (++a.laenge == 24)
+            break;
     }
-    return k;
+    return a;
 }
 
-bool kopfVorher(const Kopf& a, const Kopf& b)
+// -1, 1, or 0 where the starts leave the order open.
+int anfangVergleich(const Zeilenanfang& x, const Zeilenanfang& y)
 {
-    // Both heads are ASCII: the byte order is the order of the characters.
-    const size_t n = std::min(a.ascii.size(), b.ascii.size());
-    if (const int d = n ? std::memcmp(a.ascii.data(), b.ascii.data(), n) : 0; d != 0)
-        return d < 0;
-    return EreignisVergleich(*a.zeile, *b.zeile) < 0;
+    for (int w = 0; w < 3; ++w) {
+        const quint64 d = x.teile[w] ^ y.teile[w];
+        if (d == 0)
+            continue;
+        // The first differing character, a byte of this word from the top.
+        const int stelle = w * 8 + std::countl_zero(d) / 8;
+        if (stelle >= std::min(x.laenge, y.laenge))
+            return 0;
+        return x.teile[w] < y.teile[w] ? -1 : 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -208,18 +219,26 @@ void SortiereAb(QStringList& liste, qsizetype ab)
     ab = qBound(qsizetype(0), ab, liste.size());
     if (ab == liste.size())
         return;
-    // The appended lines sorted by their heads, each worked out once, not
-    // once per comparison (a start page of 100,000 addresses sorts 4,500).
-    std::vector<Kopf> koepfe;
-    koepfe.reserve(static_cast<size_t>(liste.size() - ab));
+    // The appended lines sorted by their starts, each worked out once, and
+    // compared whole only where the starts leave it open (most lines of a
+    // view differ early: the day and kind, then the number).
+    struct Eintrag {
+        Zeilenanfang anfang;
+        qsizetype zeile;
+    };
+    std::vector<Eintrag> neu;
+    neu.reserve(static_cast<size_t>(liste.size() - ab));
     for (qsizetype i = ab; i < liste.size(); ++i)
-        koepfe.push_back({asciiKopf(liste.at(i)), &liste.at(i)});
-    std::sort(koepfe.begin(), koepfe.end(), kopfVorher);
+        neu.push_back({zeilenanfang(liste.at(i)), i});
+    std::sort(neu.begin(), neu.end(), [&](const Eintrag& x, const Eintrag& y) {
+        if (const int d = anfangVergleich(x.anfang, y.anfang))
+            return d < 0;
+        return vorher(liste.at(x.zeile), liste.at(y.zeile));
+    });
     QStringList sortiert;
     sortiert.reserve(liste.size() - ab);
-    for (const Kopf& k : koepfe)
-        sortiert << *k.zeile;
-    koepfe.clear();
+    for (const Eintrag& e : neu)
+        sortiert << liste.at(e.zeile);
     std::move(sortiert.begin(), sortiert.end(), liste.begin() + ab);
     std::inplace_merge(liste.begin(), liste.begin() + ab, liste.end(), vorher);
     liste.erase(std::unique(liste.begin(), liste.end()), liste.end());

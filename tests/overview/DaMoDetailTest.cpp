@@ -2,10 +2,12 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <random>
 
 #include <sqlite3.h>
 
+#include "overview/Ereignis.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/db/SqlTranslator.h"
@@ -257,10 +259,21 @@ QStringList jahresZeilenDerAnsicht(TKRDetail& detail, int art)
 
 } // namespace
 
-TEST(DaMoDetail, YearSortGivesTheOrderAndLinesOfSortiereAb)
+// The appended lines sorted by the comparison alone, merged into the
+// sorted ones and made unique: what SortiereAb does without its packed
+// line starts.
+void sortiereSchlicht(QStringList& liste, qsizetype ab)
+{
+    const auto vorher = [](const QString& x, const QString& y) { return EreignisVergleich(x, y) < 0; };
+    std::sort(liste.begin() + ab, liste.end(), vorher);
+    std::inplace_merge(liste.begin(), liste.begin() + ab, liste.end(), vorher);
+    liste.erase(std::unique(liste.begin(), liste.end()), liste.end());
+}
+
+TEST(DaMoDetail, SortiereAbGivesTheOrderAndLinesOfTheComparison)
 {
     // Lines that meet within and just past the first 24 characters the
-    // year sort packs: hyphens, letter case, characters beyond ASCII and a
+    // sort packs: hyphens, letter case, characters beyond ASCII and a
     // NUL there, a line that is the start of another, repeats.
     QStringList z;
     for (const char* w : {"[000001:00];1234567;Herr;", "[000001:00];1234567;Frau;", "[000001:00];12345678;A;",
@@ -278,7 +291,7 @@ TEST(DaMoDetail, YearSortGivesTheOrderAndLinesOfSortiereAb)
                                QStringLiteral("12"), QStringLiteral("12x;")})
         z << QStringLiteral("[000001:00];") + nul;
     QStringList erwartet = z;
-    SortiereAb(erwartet, 0);
+    sortiereSchlicht(erwartet, 0);
     ASSERT_LT(erwartet.size(), z.size()); // repeats are gone
     std::mt19937 zufall(36);
     for (int mal = 0; mal < 200; ++mal) {
@@ -287,12 +300,12 @@ TEST(DaMoDetail, YearSortGivesTheOrderAndLinesOfSortiereAb)
         // A sorted head (as the lines of earlier ranges) and lines behind it.
         const qsizetype ab = mal % 5 == 0 ? 0 : qsizetype(zufall() % z.size());
         QStringList kopf = liste.mid(0, ab);
-        SortiereAb(kopf, 0);
+        sortiereSchlicht(kopf, 0);
         QStringList alt = kopf + liste.mid(ab);
         QStringList neu = alt;
         const qsizetype hinter = kopf.size();
-        SortiereAb(alt, hinter);
-        TKRDetail::JahresSortiereAb(neu, hinter);
+        sortiereSchlicht(alt, hinter);
+        SortiereAb(neu, hinter);
         ASSERT_EQ(neu, alt) << "shuffle " << mal;
         ASSERT_EQ(neu, erwartet) << "shuffle " << mal;
     }
