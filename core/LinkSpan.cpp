@@ -11,23 +11,77 @@
 
 namespace {
 
-const char* const kAktionen[] = {
-    "Erinnerungs-Einstellungen bearbeiten", "Datensicherung durchführen", "Protokoll anzeigen",
-    "Datenbanken bearbeiten",              "Datenfelder bearbeiten ( E )", "Datenfelder bearbeiten ( J )",
-    "Monate bearbeiten",
+// A fixed word looked for in spans regardless of case, with Qt's folding of
+// each character: the word is folded once, a span character by character as
+// it is read (a span is never copied or converted for it). Every span of a
+// page is tested against several words, so this is on the page's path.
+class TWort {
+public:
+    explicit TWort(const char* utf8) : m_wort(QString::fromUtf8(utf8).toCaseFolded()) {}
+
+    bool in(QStringView text) const
+    {
+        const qsizetype n = m_wort.size();
+        const char16_t erstes = m_wort.at(0).unicode();
+        for (qsizetype i = 0; i + n <= text.size(); ++i) {
+            if (gefaltet(text[i]) != erstes)
+                continue;
+            qsizetype k = 1;
+            while (k < n && gefaltet(text[i + k]) == m_wort.at(k).unicode())
+                ++k;
+            if (k == n)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static char16_t gefaltet(QChar c)
+    {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            return u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u;
+        return QChar::toCaseFolded(u);
+    }
+
+    QString m_wort;
 };
 
-bool enthaelt(const QString& text, const char* teil)
+const char* const kQuellen[] = {"MIRVELO:", "KALVARO:", "VARNETH:", "LUMERIX:"};
+
+struct TWoerter {
+    TWort aktionen[7]; // in the order AktionsLink numbers them
+    TWort quellen[4];  // as kQuellen
+    TWort www, wwwPunkt, http, httpDoppelpunkt, https;
+};
+
+const TWoerter& woerter()
 {
-    return text.contains(QString::fromUtf8(teil), Qt::CaseInsensitive);
+    static const TWoerter w{
+        {TWort("Erinnerungs-Einstellungen bearbeiten"), TWort("Datensicherung durchführen"),
+         TWort("Protokoll anzeigen"), TWort("Datenbanken bearbeiten"), TWort("Datenfelder bearbeiten ( E )"),
+         TWort("Datenfelder bearbeiten ( J )"), TWort("Monate bearbeiten")},
+        {TWort(kQuellen[0]), TWort(kQuellen[1]), TWort(kQuellen[2]), TWort(kQuellen[3])},
+        TWort("WWW"), TWort("WWW."), TWort("http"), TWort("http://"), TWort("https://"),
+    };
+    return w;
 }
 
-bool istDatensatzLink(const QString& span)
+bool istDatensatzLink(QStringView span)
 {
-    for (const char* quelle : {"MIRVELO:", "KALVARO:", "VARNETH:", "LUMERIX:"})
-        if (enthaelt(span, quelle))
+    for (const TWort& quelle : woerter().quellen)
+        if (quelle.in(span))
             return true;
     return false;
+}
+
+int aktionsLink(QStringView span)
+{
+    const auto& aktionen = woerter().aktionen;
+    for (int i = 0; i < int(std::size(aktionen)); ++i)
+        if (aktionen[i].in(span))
+            return i < 6 ? i : 5;
+    return -1;
 }
 
 } // namespace
@@ -64,10 +118,7 @@ TLinkSpan FindLinkSpan(const QString& text, int pos)
 
 int AktionsLink(const QString& span)
 {
-    for (int i = 0; i < int(std::size(kAktionen)); ++i)
-        if (enthaelt(span, kAktionen[i]))
-            return i < 6 ? i : 5;
-    return -1;
+    return aktionsLink(span);
 }
 
 TLinkArt LinkArt(const QString& span, bool hover)
@@ -80,7 +131,8 @@ TLinkArt LinkArt(const QString& span, bool hover)
         return TLinkArt::Datensatz;
     if (span.contains(QLatin1Char('@')))
         return TLinkArt::EMail;
-    if (enthaelt(span, hover ? "WWW." : "WWW") || enthaelt(span, "http://") || enthaelt(span, "https://"))
+    const TWoerter& w = woerter();
+    if ((hover ? w.wwwPunkt : w.www).in(span) || w.httpDoppelpunkt.in(span) || w.https.in(span))
         return TLinkArt::Web;
     return TLinkArt::Keine;
 }
@@ -88,9 +140,9 @@ TLinkArt LinkArt(const QString& span, bool hover)
 TDatensatzLink ParseDatensatzLink(const QString& span)
 {
     TDatensatzLink link;
-    for (const char* quelle : {"MIRVELO:", "KALVARO:", "VARNETH:", "LUMERIX:"})
-        if (enthaelt(span, quelle))
-            link.quelle = QString::fromLatin1(quelle);
+    for (int i = 0; i < int(std::size(kQuellen)); ++i)
+        if (woerter().quellen[i].in(span))
+            link.quelle = QString::fromLatin1(kQuellen[i]);
     link.dbNr = BracketDigitsToInt(span);
     const bool klammern = span.contains(QLatin1Char('[')) && span.contains(QLatin1Char(']'));
     link.nr = klammern ? DigitsAfterBracketToInt(span) : DigitsToInt(span);
@@ -101,23 +153,38 @@ int FormatHyperlinks(QTextDocument& doc, bool nameList, const std::function<void
                      bool mehrFolgt)
 {
     // The text from ab on, at the document's positions (one character for
-    // each paragraph end), as the plain text reads it. Read from the blocks:
-    // a cursor moved outside an edit would have a view lay out the whole
-    // document up to it at once.
+    // each paragraph end or frame mark), as the plain text reads it. The
+    // whole page is copied in one piece; the rest of a page from the blocks
+    // on (a cursor moved outside an edit would have a view lay out the
+    // whole document up to it at once).
     ab = qBound(0, ab, doc.characterCount() - 1);
-    const QTextBlock erster = doc.findBlock(ab);
     QString text;
-    for (QTextBlock b = erster; b.isValid(); b = b.next()) {
-        if (b != erster)
-            text += QLatin1Char('\n');
-        text += b.text();
+    if (ab == 0) {
+        text = doc.toRawText();
+    } else {
+        const QTextBlock erster = doc.findBlock(ab);
+        text.reserve(doc.characterCount() - erster.position());
+        for (QTextBlock b = erster; b.isValid(); b = b.next()) {
+            if (b != erster)
+                text += QLatin1Char('\n');
+            text += b.text();
+        }
+        text.remove(0, ab - erster.position());
     }
-    text.remove(0, ab - erster.position());
     for (QChar& c : text) {
-        if (c == QChar::LineSeparator)
+        switch (c.unicode()) {
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator:
+        case 0xFDD0: // a frame's beginning
+        case 0xFDD1: // a frame's end
             c = QLatin1Char('\n');
-        else if (c == QChar::Nbsp)
+            break;
+        case QChar::Nbsp:
             c = QLatin1Char(' ');
+            break;
+        default:
+            break;
+        }
     }
     QList<int> positionen;
     for (int i = text.indexOf(kLinkAuf); i >= 0; i = text.indexOf(kLinkAuf, i + 1))
@@ -160,16 +227,16 @@ int FormatHyperlinks(QTextDocument& doc, bool nameList, const std::function<void
         int ende = text.indexOf(kLinkZu, p);
         if (ende < 0)
             ende = int(text.size());
-        const QString span = text.mid(p + 1, ende - p - 1);
+        const QStringView span = QStringView(text).mid(p + 1, ende - p - 1);
         cursor.setPosition(ab + p + 1);
         cursor.setPosition(ab + ende, QTextCursor::KeepAnchor);
-        const bool istLink = span != QStringLiteral("?") && span != QStringLiteral("<?>")
-                             && (span.contains(QLatin1Char('@')) || enthaelt(span, "www") || enthaelt(span, "http")
-                                 || istDatensatzLink(span) || AktionsLink(span) >= 0);
+        const bool istLink = span != u"?" && span != u"<?>"
+                             && (span.contains(QLatin1Char('@')) || woerter().www.in(span) || woerter().http.in(span)
+                                 || istDatensatzLink(span) || aktionsLink(span) >= 0);
         if (istLink) {
             cursor.mergeCharFormat(link);
             // The database part of a further database stands out in red.
-            const QString kopf = span.mid(1, 5);
+            const QString kopf = span.mid(1, 5).toString();
             if (kopf.contains(QStringLiteral("DB: ")) && DigitsToInt(kopf) >= 1) {
                 QTextCursor teil(&doc);
                 teil.setPosition(ab + p + 1);

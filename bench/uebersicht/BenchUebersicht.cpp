@@ -213,6 +213,7 @@ void engine(const QString& daten, int n, int weitere, Schritte schritte)
         // program's own look marks them, as a user sees the page.
         programmOptionen();
         jahresuebersicht(detail, n, false, QStringLiteral(" with the program's look (links marked)"));
+        sichere(QStringLiteral("jahr-aussehen"), *detail.Uebersicht());
         detail.CloseJahresQueries();
         return;
     }
@@ -267,6 +268,7 @@ void engine(const QString& daten, int n, int weitere, Schritte schritte)
         // look marks them.
         programmOptionen();
         startseite(QStringLiteral(" with the program's look (links marked)"));
+        sichere(QStringLiteral("gesamt-aussehen"), *detail.Uebersicht());
     }
     if (nurStart)
         return;

@@ -1,5 +1,10 @@
 #include "overview/Ereignis.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
 #include "core/Globals.h"
 #include "core/LinkSpan.h"
 #include "tests/support/TestSupport.h"
@@ -197,6 +202,121 @@ TEST(LinkSpan, ScannerFindsSpansAroundAPosition)
     EXPECT_EQ(LinkArt(QStringLiteral("www.x.de")), TLinkArt::Web);
     EXPECT_EQ(LinkArt(QStringLiteral("www"), true), TLinkArt::Keine);
     EXPECT_EQ(AktionsLink(QStringLiteral("Monate bearbeiten")), 5);
+}
+
+
+// A page with spans in paragraphs, after a line break and a no-break space,
+// in table cells, across a paragraph end, and one still open at the end.
+QString mitLinks(const char16_t* text) // < and > stand for the span marks
+{
+    QString t = QString::fromUtf16(text);
+    t.replace(QLatin1Char('<'), kLinkAuf);
+    t.replace(QLatin1Char('>'), kLinkZu);
+    return t;
+}
+
+void schreibeSeite(QTextDocument& doc, bool offenLassen)
+{
+    QTextCursor c(&doc);
+    c.insertText(mitLinks(u"a <Mirvelo: 0042> b <x@y.de> <?> <plain>"));
+    c.insertBlock();
+    c.insertText(mitLinks(u"c\u2028<www.x\u00A0de> d"));
+    c.insertBlock();
+    QTextTable* t = c.insertTable(1, 2);
+    t->cellAt(0, 0).firstCursorPosition().insertText(mitLinks(u"<Protokoll anzeigen>"));
+    t->cellAt(0, 1).firstCursorPosition().insertText(mitLinks(u"<[DB: 2] - Kalvaro: 5>"));
+    c.movePosition(QTextCursor::End);
+    c.insertText(mitLinks(u"<http"));
+    c.insertBlock();
+    c.insertText(mitLinks(u"x> e <Lumerix: 7"));
+    if (!offenLassen)
+        c.insertText(kZu);
+}
+
+// One letter a character: L link, R red part of a further database's link,
+// B blue underlined (a name list's other spans), . plain.
+QString zeichen(const QTextDocument& doc)
+{
+    QString s;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat fmt = f.charFormat();
+            QChar z = QLatin1Char('.');
+            if (fmt.foreground().color() == QColor(Qt::red))
+                z = QLatin1Char('R');
+            else if (fmt.fontUnderline() && fmt.fontFamilies().toStringList().contains(u"Times New Roman"))
+                z = QLatin1Char('L');
+            else if (fmt.fontUnderline())
+                z = QLatin1Char('B');
+            s += QString(f.length(), z);
+        }
+        s += QLatin1Char('|');
+    }
+    return s;
+}
+
+TEST(LinkSpan, FormatHyperlinksStylesEverySpan)
+{
+    QTextDocument doc;
+    schreibeSeite(doc, false);
+    FormatHyperlinks(doc, false);
+    const QString seite = zeichen(doc);
+    EXPECT_EQ(seite, QStringLiteral("...LLLLLLLLLLLLL.....LLLLLL.............|...LLLLLLLL...||.LLLLLLLLLLLLLLLLLL.|"
+                                    ".RRRRRRRLLLLLLLLLLLLL.|.LLLL|L.....LLLLLLLLLL.|"));
+
+    QTextDocument namen;
+    schreibeSeite(namen, false);
+    FormatHyperlinks(namen, true);
+    EXPECT_EQ(zeichen(namen), QStringLiteral("...LLLLLLLLLLLLL.....LLLLLL...B...BBBBB.|...LLLLLLLL...||.LLLLLLLLLLLLLLLLLL.|"
+                                             ".RRRRRRRLLLLLLLLLLLLL.|.LLLL|L.....LLLLLLLLLL.|"));
+
+    // Written in two goes: the span still open waits for its end.
+    QTextDocument teile;
+    schreibeSeite(teile, true);
+    const int weiter = FormatHyperlinks(teile, false, {}, 0, true);
+    QTextCursor c(&teile);
+    c.movePosition(QTextCursor::End);
+    c.insertText(kZu);
+    FormatHyperlinks(teile, false, {}, weiter, false);
+    EXPECT_EQ(zeichen(teile), seite);
+}
+
+// The words of a span are found regardless of case as Qt folds characters:
+// beyond ASCII too (Kelvin sign, long s, umlauts), never across a surrogate.
+TEST(LinkSpan, WordsAreFoundRegardlessOfCase)
+{
+    struct Fall {
+        const char16_t* span;
+        bool hover;
+        TLinkArt art;
+        int aktion;
+        const char* quelle;
+    };
+    const Fall faelle[] = {
+        {u"DATENSICHERUNG DURCHFÜHREN", false, TLinkArt::Aktion, 1, ""},
+        {u"datensicherung durchfuhren", false, TLinkArt::Keine, -1, ""},
+        {u"x Erinnerungs-EINSTELLUNGEN bearbeiten", false, TLinkArt::Aktion, 0, ""},
+        {u"datenfelder bearbeiten ( j )", false, TLinkArt::Aktion, 5, ""},
+        {u"\u212Aalvaro: 12", false, TLinkArt::Datensatz, -1, "KALVARO:"},
+        {u"mirvelo 12", false, TLinkArt::Keine, -1, ""},
+        {u"a VARNETH: 3 LUMERIX: 4", false, TLinkArt::Datensatz, -1, "LUMERIX:"},
+        {u"HTTPS://x.de", false, TLinkArt::Web, -1, ""},
+        {u"http\u017F://x.de", false, TLinkArt::Web, -1, ""},
+        {u"http:/", false, TLinkArt::Keine, -1, ""},
+        {u"wW", false, TLinkArt::Keine, -1, ""},
+        {u"\U0001F600wWw", false, TLinkArt::Web, -1, ""},
+        {u"wWw", true, TLinkArt::Keine, -1, ""},
+        {u"wWw.x", true, TLinkArt::Web, -1, ""},
+        {u"\u00DFWWW", false, TLinkArt::Web, -1, ""},
+    };
+    for (const Fall& f : faelle) {
+        const QString span = QString::fromUtf16(f.span);
+        SCOPED_TRACE(span.toStdString());
+        EXPECT_EQ(LinkArt(span, f.hover), f.art);
+        EXPECT_EQ(AktionsLink(span), f.aktion);
+        EXPECT_EQ(ParseDatensatzLink(span).quelle, QString::fromLatin1(f.quelle));
+    }
 }
 
 } // namespace
