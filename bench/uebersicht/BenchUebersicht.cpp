@@ -12,7 +12,8 @@
 //   bench_uebersicht 100000 0 start   the start page only, three times, and
 //                                     twice after an address was saved, once
 //                                     with the program's look (record links
-//                                     marked); each time also the month view
+//                                     marked), before and after an address
+//                                     was saved; each time also the month view
 //                                     read when the detail page then shows
 //   bench_uebersicht 100000 0 fenster the year overview in the window only
 //   bench_uebersicht 100000 0 jahr    the year overview only, three times, and
@@ -252,14 +253,17 @@ void engine(const QString& daten, int n, int weitere, Schritte schritte)
         // The views' keys are kept while no table changes: after a write
         // (one address saved unchanged) every view reads its keys anew,
         // and the page is the same.
-        const QString seite = detail.Uebersicht()->toHtml();
-        for (int mal = 0; mal < 2; ++mal) {
+        const auto speichern = [] {
             db::Query q;
             q.SetDatabaseName(DBPath);
             q.SQL().Add(QStringLiteral("UPDATE krdaten.db SET Vorname = Vorname WHERE Nr = (SELECT MIN(Nr) FROM krdaten.db)"));
             q.ExecSQL();
             if (q.RowsAffected() != 1)
                 throw std::runtime_error("no address saved");
+        };
+        const QString seite = detail.Uebersicht()->toHtml();
+        for (int mal = 0; mal < 2; ++mal) {
+            speichern();
             startseite(QStringLiteral(" after an address was saved"));
             if (detail.Uebersicht()->toHtml() != seite)
                 throw std::runtime_error("the page after an address was saved unchanged differs");
@@ -269,6 +273,11 @@ void engine(const QString& daten, int n, int weitere, Schritte schritte)
         programmOptionen();
         startseite(QStringLiteral(" with the program's look (links marked)"));
         sichere(QStringLiteral("gesamt-aussehen"), *detail.Uebersicht());
+        const QString aussehen = detail.Uebersicht()->toHtml();
+        speichern();
+        startseite(QStringLiteral(" with the program's look after an address was saved"));
+        if (detail.Uebersicht()->toHtml() != aussehen)
+            throw std::runtime_error("the page after an address was saved unchanged differs");
     }
     if (nurStart)
         return;
