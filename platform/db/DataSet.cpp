@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <iterator>
 #include <cstring>
@@ -31,6 +32,8 @@
 namespace db {
 
 namespace {
+
+std::atomic<qint64> g_keyListsRead{0};
 
 // Rows read around a missing one, and rows kept at most (lazy results).
 constexpr int kPageRows = 64;
@@ -539,6 +542,15 @@ struct Cursor {
         return st.tables.size() == 1 ? impl->keyStamp(source()) : DatabaseImpl::KeyStamp{};
     }
 
+    // What the keys statement reads of the table, where the keys are kept:
+    // they then outlast this program's writes that leave it as it was.
+    DatabaseImpl::KeyReads keyReads(const QString& keysSql, const DatabaseImpl::KeyStamp& stamp) const
+    {
+        if (stamp.dataVersion < 0 || st.select.lookupJoin)
+            return {};
+        return impl->columnsRead(source(), keysSql, stamp.schemaVersion);
+    }
+
     // Reads the first keys only, where that is cheap and the keys are not
     // kept from before; complete stays false when there may be more.
     void loadHead()
@@ -559,6 +571,7 @@ struct Cursor {
         keys.clear();
         rows.clear();
         cache.clear();
+        ++g_keyListsRead;
         eachRow(head, [&](sqlite3_stmt* stmt) { keys.push_back(sqlite3_column_int64(stmt, 0)); });
         complete = static_cast<int>(keys.size()) < kHeadKeys;
     }
@@ -664,9 +677,10 @@ struct Cursor {
                 keys = *kept;
                 return;
             }
+            ++g_keyListsRead;
             if (!walk.isEmpty()) {
                 readAlongIndex(walk, plan.sortTerms);
-                impl->keepKeys(source().schema, keptAs, params, stamp, keys, 0, keyOrder());
+                impl->keepKeys(source().schema, keptAs, params, stamp, keys, 0, keyOrder(), keyReads(walk, stamp));
                 return;
             }
             if (plan.lookupJoin && filterSql.isEmpty() && !plan.KeysOrdered() && sortAlongIndex(plan)) {
@@ -690,7 +704,7 @@ struct Cursor {
             // A key given twice comes next to itself in either order (ties go by key).
             if (plan.KeysMayRepeat())
                 keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-            impl->keepKeys(source().schema, keptAs, params, stamp, keys, scanned);
+            impl->keepKeys(source().schema, keptAs, params, stamp, keys, scanned, {}, keyReads(keysSql, stamp));
             return;
         }
         const int filterColumn = filterSql.isEmpty() ? -1 : dataCount;
@@ -2308,5 +2322,7 @@ bool DataSet::ReadStoredRows(const std::function<void(const SelectRow*)>& row)
     }
     return true;
 }
+
+qint64 DataSet::KeyListsRead() { return g_keyListsRead; }
 
 } // namespace db

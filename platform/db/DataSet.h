@@ -183,6 +183,9 @@ public:
     // default.
     void SetKeysInBackground(bool on);
     bool KeysComplete() const;
+    // The key lists of results read from their tables in this process so
+    // far (not taken from keys kept for a reopen).
+    static qint64 KeyListsRead();
     void ReadRemainingKeys();
     // 1-based position of the current record, 0 when empty.
     int RecNo() const;

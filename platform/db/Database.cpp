@@ -665,15 +665,20 @@ const std::vector<qint64>* DatabaseImpl::cachedKeys(const QString& keysSql, cons
     if (stamp.dataVersion < 0 || stamp.schemaVersion < 0)
         return nullptr;
     for (const std::vector<KeptKeys>* pool : {&keptKeys, &keptScanKeys, &keptShortKeys})
-        for (const KeptKeys& k : *pool)
-            if (k.stamp == stamp && k.sql == keysSql && k.params == params)
+        for (const KeptKeys& k : *pool) {
+            // This connection's writes since: none, or none that the keys
+            // statement could see (judged row by row in beforeRowWrite).
+            const bool ownWrites = k.stamp.ownChanges == stamp.ownChanges || (k.reads.known && !k.readsChanged);
+            if (ownWrites && k.stamp.dataVersion == stamp.dataVersion && k.stamp.schemaVersion == stamp.schemaVersion
+                && k.sql == keysSql && k.params == params)
                 return &k.keys;
+        }
     return nullptr;
 }
 
 void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const QVariantMap& params,
                             const KeyStamp& stamp, const std::vector<qint64>& keys, qint64 fullScanSteps,
-                            const KeyOrder& order)
+                            const KeyOrder& order, const KeyReads& reads)
 {
     // Long lists (the address list, its print copy and the name list of a
     // start): three of them at most. A short list found by scanning as
@@ -698,7 +703,7 @@ void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const
         std::erase_if(*pool, [&](const KeptKeys& k) { return k.sql == keysSql && k.params == params; });
     std::vector<KeptKeys>& pool = longList ? keptKeys : scanned ? keptScanKeys : keptShortKeys;
     pool.insert(pool.begin(), KeptKeys{schema, keysSql, params, stamp, keys, order, schema.toUtf8(),
-                                       order.table.toUtf8(), false});
+                                       (order.table.isEmpty() ? reads.table : order.table).toUtf8(), false, reads});
     if (longList && pool.size() > kLists) {
         // The oldest of those before without an order goes first: a list
         // read along an order index also serves the searches in it.
@@ -739,50 +744,117 @@ const std::vector<qint64>* DatabaseImpl::keptInOrder(const QString& order, const
     return &keptKeys.front().keys;
 }
 
+namespace {
+
+// Whether the write about to happen leaves the row's values in these
+// columns as they are (type and bytes); false where SQLite cannot say.
+bool spaltenGleich(sqlite3* db, const std::vector<int>& columns)
+{
+    for (int column : columns) {
+        sqlite3_value* before = nullptr;
+        sqlite3_value* after = nullptr;
+        if (sqlite3_preupdate_old(db, column, &before) != SQLITE_OK || sqlite3_preupdate_new(db, column, &after) != SQLITE_OK
+            || !before || !after)
+            return false;
+        const int type = sqlite3_value_type(before);
+        bool same = type == sqlite3_value_type(after);
+        if (same && type == SQLITE_INTEGER)
+            same = sqlite3_value_int64(before) == sqlite3_value_int64(after);
+        else if (same && type == SQLITE_FLOAT)
+            same = sqlite3_value_double(before) == sqlite3_value_double(after);
+        else if (same && type != SQLITE_NULL) {
+            const int n = sqlite3_value_bytes(before);
+            same = n == sqlite3_value_bytes(after)
+                   && std::memcmp(sqlite3_value_blob(before), sqlite3_value_blob(after), static_cast<size_t>(n)) == 0;
+        }
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+// Rows of one table a kept result judges one by one: a write of more (a
+// command over the whole table) has it read anew.
+constexpr int kUpdatesJudged = 256;
+
+} // namespace
+
 void DatabaseImpl::beforeRowWrite(void* self, sqlite3* db, int op, const char* schema, const char* table,
                                   qint64 oldKey, qint64 newKey)
 {
-    for (KeptKeys& k : static_cast<DatabaseImpl*>(self)->keptKeys) {
-        if (k.orderLost || k.order.id.isEmpty() || qstrcmp(schema, k.schemaUtf8.constData()) != 0
-            || qstricmp(table, k.tableUtf8.constData()) != 0)
-            continue;
-        // A row added or removed (its key may come again with other
-        // values), or its key changed.
-        if (op != SQLITE_UPDATE || oldKey != newKey) {
-            k.orderLost = true;
-            continue;
-        }
-        for (int column : k.order.columns) {
-            sqlite3_value* before = nullptr;
-            sqlite3_value* after = nullptr;
-            if (sqlite3_preupdate_old(db, column, &before) != SQLITE_OK || sqlite3_preupdate_new(db, column, &after) != SQLITE_OK
-                || !before || !after) {
+    auto* impl = static_cast<DatabaseImpl*>(self);
+    for (std::vector<KeptKeys>* pool : {&impl->keptKeys, &impl->keptScanKeys, &impl->keptShortKeys})
+        for (KeptKeys& k : *pool) {
+            const bool order = !k.orderLost && !k.order.id.isEmpty();
+            const bool reads = k.reads.known && !k.readsChanged;
+            if ((!order && !reads) || qstrcmp(schema, k.schemaUtf8.constData()) != 0
+                || qstricmp(table, k.tableUtf8.constData()) != 0)
+                continue;
+            // A row added or removed (its key may come again with other
+            // values), or its key changed.
+            if (op != SQLITE_UPDATE || oldKey != newKey) {
                 k.orderLost = true;
-                break;
+                k.readsChanged = true;
+                continue;
             }
-            const int type = sqlite3_value_type(before);
-            bool same = type == sqlite3_value_type(after);
-            if (same && type == SQLITE_INTEGER)
-                same = sqlite3_value_int64(before) == sqlite3_value_int64(after);
-            else if (same && type == SQLITE_FLOAT)
-                same = sqlite3_value_double(before) == sqlite3_value_double(after);
-            else if (same && type != SQLITE_NULL) {
-                const int n = sqlite3_value_bytes(before);
-                same = n == sqlite3_value_bytes(after)
-                       && std::memcmp(sqlite3_value_blob(before), sqlite3_value_blob(after), static_cast<size_t>(n)) == 0;
-            }
-            if (!same) {
+            if (order && !spaltenGleich(db, k.order.columns))
                 k.orderLost = true;
-                break;
-            }
+            if (reads && (++k.updatesJudged > kUpdatesJudged || !spaltenGleich(db, k.reads.columns)))
+                k.readsChanged = true;
         }
-    }
+}
+
+DatabaseImpl::KeyReads DatabaseImpl::columnsRead(const sql::TableInfo& table, const QString& sql, qint64 schemaVersion)
+{
+    if (schemaVersion < 0)
+        return {};
+    const QString key = table.key + QChar(u'\n') + sql;
+    if (const auto it = columnsReadBySql.find(key); it != columnsReadBySql.end() && it->second.schemaVersion == schemaVersion)
+        return it->second.reads;
+    struct Sammlung {
+        const sql::TableInfo& table;
+        QByteArray schema, name;
+        KeyReads reads;
+        bool fremd = false;
+    } s{table, table.schema.toUtf8(), table.table.toUtf8(), {table.table, {}, true}};
+    const auto authorize = [](void* p, int action, const char* tabelle, const char* spalte, const char* datenbank,
+                              const char*) -> int {
+        auto& s = *static_cast<Sammlung*>(p);
+        if (action != SQLITE_READ)
+            return SQLITE_OK;
+        if (!tabelle || !spalte || !datenbank || qstricmp(datenbank, s.schema.constData()) != 0
+            || qstricmp(tabelle, s.name.constData()) != 0) {
+            s.fremd = true;
+            return SQLITE_OK;
+        }
+        if (qstricmp(spalte, "ROWID") == 0)
+            return SQLITE_OK;
+        const int column = s.table.FindColumn(QString::fromUtf8(spalte));
+        if (column < 0)
+            s.fremd = true;
+        else if (std::find(s.reads.columns.begin(), s.reads.columns.end(), column) == s.reads.columns.end())
+            s.reads.columns.push_back(column);
+        return SQLITE_OK;
+    };
+    sqlite3_set_authorizer(db, authorize, &s);
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = utf8(sql);
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr);
+    sqlite3_finalize(stmt);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    if (rc != SQLITE_OK || s.fremd)
+        s.reads = {};
+    if (columnsReadBySql.size() >= 256)
+        columnsReadBySql.clear();
+    columnsReadBySql[key] = ColumnsRead{schemaVersion, s.reads};
+    return s.reads;
 }
 
 void DatabaseImpl::detach(AttachedTable& t)
 {
     for (std::vector<KeptKeys>* pool : {&keptKeys, &keptScanKeys, &keptShortKeys})
         std::erase_if(*pool, [&](const KeptKeys& k) { return k.schema == t.info.schema; });
+    columnsReadBySql.clear();
     std::erase_if(translations, [&](const auto& kept) {
         const auto& sources = kept.second.sources;
         return std::any_of(sources.begin(), sources.end(), [&](const auto& s) { return s.info == &t.info; });

@@ -176,8 +176,28 @@ struct DatabaseImpl final : sql::Catalog {
         QString table;
         std::vector<int> columns;
     };
+    // The columns of its table a keys statement reads (by position), where
+    // it reads nothing but those and the row key (see columnsRead).
+    struct KeyReads {
+        QString table;
+        std::vector<int> columns;
+        bool known; // false in KeyReads{}
+    };
     void keepKeys(const QString& schema, const QString& keysSql, const QVariantMap& params, const KeyStamp& stamp,
-                  const std::vector<qint64>& keys, qint64 fullScanSteps = 0, const KeyOrder& order = {});
+                  const std::vector<qint64>& keys, qint64 fullScanSteps = 0, const KeyOrder& order = {},
+                  const KeyReads& reads = {});
+    // What a statement on one table reads, as SQLite's authorizer reports
+    // it while the statement is prepared: the table's columns by position,
+    // unknown (known false) where it reads any other table or a column the
+    // table does not list. Kept keys of such a statement outlast this
+    // connection's updates that leave those columns as they were: the
+    // start page's views after an address was saved.
+    KeyReads columnsRead(const sql::TableInfo& table, const QString& sql, qint64 schemaVersion);
+    struct ColumnsRead {
+        qint64 schemaVersion = -1;
+        KeyReads reads;
+    };
+    std::map<QString, ColumnsRead> columnsReadBySql; // by table key and statement
     // The latest kept keys read along the order while their order still
     // holds for every key they have: no other program wrote the file and
     // this connection neither added nor removed a row of the table nor
@@ -186,7 +206,8 @@ struct DatabaseImpl final : sql::Catalog {
     // there are none.
     const std::vector<qint64>* keptInOrder(const QString& order, const KeyStamp& stamp);
     // SQLite's hook before each row this connection writes: kept keys whose
-    // order the write may change lose it.
+    // order the write may change lose it; kept keys whose result it may
+    // change are read anew.
     static void beforeRowWrite(void* self, sqlite3* db, int op, const char* schema, const char* table, qint64 oldKey,
                                qint64 newKey);
 
@@ -237,6 +258,12 @@ struct DatabaseImpl final : sql::Catalog {
         KeyOrder order;
         QByteArray schemaUtf8, tableUtf8; // for beforeRowWrite
         bool orderLost = false;
+        // With the columns the keys statement reads known, the keys hold
+        // while this connection's writes to the table only updated rows and
+        // left those columns as they were (judged for so many rows at most).
+        KeyReads reads;
+        bool readsChanged = false;
+        int updatesJudged = 0;
     };
     std::vector<KeptKeys> keptKeys; // the latest first
     std::vector<KeptKeys> keptScanKeys; // short results of long scans, the latest first

@@ -766,9 +766,10 @@ TEST_F(DbTest, KeysInTheBackgroundGiveTheRecordsOfTheListReadWhole)
         ASSERT_EQ(erwartet.size(), n);
         for (const auto& c : calls) {
             SCOPED_TRACE(c.name);
-            // A write in between: the keys of the list read before are not
-            // taken again, the open reads its first keys itself.
-            Exec(QStringLiteral("UPDATE krdaten.db SET Vorname = Vorname WHERE Nr = 1"));
+            // A row added and removed in between: the keys of the list read
+            // before are not taken again, the open reads its first keys itself.
+            Exec(QStringLiteral("INSERT INTO krdaten.db (Nachname) VALUES ('Zwischen')"));
+            Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nachname = 'Zwischen'"));
             db::Query q;
             q.SetKeysInBackground(true);
             OpenQuery(q, {QLatin1String(sql)});

@@ -1,10 +1,11 @@
-// A long result closed and opened again keeps its keys only while nothing
-// was written: a reopen after any change, by this program or another,
-// shows the table as it is.
+// A result closed and opened again keeps its keys while nothing was
+// written that it could see: a reopen after any such change, by this
+// program or another, shows the table as it is.
 #include <QFile>
 
 #include <sqlite3.h>
 
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlFunctions.h"
 #include "tests/platform/db/DbTestSupport.h"
@@ -145,6 +146,96 @@ TEST_F(KeyReuseTest, ShortResultOfAScanSeesEveryWrite)
     EXPECT_EQ(erste(), QStringLiteral("3:20000"));
     // The long list kept before is still right after short ones were kept.
     EXPECT_EQ(zeilen(QStringLiteral("SELECT * FROM krdaten.db")), 32768);
+}
+
+// Kept keys outlast this program's writes that leave what their statement
+// reads as it was (a post of another field, another table); every other
+// write has them read anew, and each result is the table's as it is.
+TEST_F(KeyReuseTest, KeysOutlastWritesTheResultCannotSee)
+{
+    const auto keep = db::Database::ForFolder(dir());
+    CreateAppointments();
+    struct Sicht {
+        const char* bedingung;
+        const char* ordnung = "Nr DESC";
+        const char* rohOrdnung = "Nr DESC"; // the same order in SQLite's terms
+    };
+    // Short, long, short sorted by a column it reads for nothing else, long
+    // read along an order index.
+    keep->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"));
+    const Sicht sichten[] = {{"Nr <= 30 OR Nachname = 'Zander'"},
+                             {"Ort = 'Bonn'"},
+                             {"Nr <= 40", "Vorname DESC", "Vorname DESC, Nr"},
+                             {"Nr >= 1", "Nachname", "Nachname, Nr"}};
+    constexpr int kSichten = int(std::size(sichten));
+    const auto lesen = [&](const Sicht& s) {
+        const qint64 vorher = db::DataSet::KeyListsRead();
+        const QStringList nr = Rows(QStringLiteral("SELECT * FROM krdaten.db WHERE %1 ORDER BY %2")
+                                        .arg(QLatin1String(s.bedingung), QLatin1String(s.ordnung)),
+                                    QStringLiteral("Nr"));
+        return std::pair{nr, db::DataSet::KeyListsRead() > vorher};
+    };
+    // The same read by another connection.
+    const auto roh = [&](const Sicht& s) {
+        QStringList nr;
+        sqlite3* other = nullptr;
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(dir() + QStringLiteral("/KRDaten.DB")).constData(), &other), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = QStringLiteral("SELECT Nr FROM KRDaten WHERE %1 ORDER BY %2")
+                                   .arg(QLatin1String(s.bedingung), QLatin1String(s.rohOrdnung))
+                                   .toUtf8();
+        EXPECT_EQ(sqlite3_prepare_v2(other, sql.constData(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            nr << QString::number(sqlite3_column_int64(stmt, 0));
+        sqlite3_finalize(stmt);
+        sqlite3_close(other);
+        return nr;
+    };
+    const auto post = [&](int nr, const char* feld, const char* wert) {
+        db::Query q;
+        OpenQuery(q, {QStringLiteral("SELECT * FROM krdaten.db WHERE Nr = %1").arg(nr)});
+        q.Edit();
+        q.FieldByName(QLatin1String(feld)).SetAsString(QLatin1String(wert));
+        q.Post();
+    };
+    for (const Sicht& s : sichten)
+        lesen(s);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool gelesen[4]; // each view read anew
+    } faelle[] = {
+        {"another column updated", [&] { Exec(QStringLiteral("UPDATE krdaten.db SET Vorname = 'X' WHERE Nr = 5")); }, {false, false, true, false}},
+        {"a post of another field", [&] { post(24, "Vorname", "Y"); }, {false, false, true, false}},
+        {"its columns written with their values",
+         [&] { Exec(QStringLiteral("UPDATE krdaten.db SET Nachname = Nachname, Ort = Ort WHERE Nr <= 10")); }, {false, false, false, false}},
+        {"another table written",
+         [&] { AddAppointment(QStringLiteral("Arzt"), QStringLiteral("01.02.2024"), QStringLiteral("10:00"), QStringLiteral("11:00")); },
+         {false, false, false, false}},
+        {"a name the first reads", [&] { Exec(QStringLiteral("UPDATE krdaten.db SET Nachname = 'Zander' WHERE Nr = 100")); }, {true, false, false, true}},
+        {"a post of a place the second reads", [&] { post(25, "Ort", "Köln"); }, {false, true, false, false}},
+        {"a row added", [&] { Exec(QStringLiteral("INSERT INTO krdaten.db (Nachname, Ort) VALUES ('Zander', 'Bonn')")); }, {true, true, true, true}},
+        {"a row deleted", [&] { Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nr = 7")); }, {true, true, true, true}},
+        {"more rows than are judged one by one",
+         [&] { Exec(QStringLiteral("UPDATE krdaten.db SET Vorname = 'Z' WHERE Nr <= 300")); }, {true, true, true, true}},
+        {"a name changed and rolled back",
+         [&] {
+             db::Transaction t(dir());
+             Exec(QStringLiteral("UPDATE krdaten.db SET Nachname = 'Zander' WHERE Nr = 200"));
+         },
+         {true, false, false, true}},
+        {"another program", [&] { fremd("UPDATE KRDaten SET Vorname = 'W' WHERE rowid = 9"); }, {true, true, true, true}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        fall.change();
+        for (int i = 0; i < kSichten; ++i) {
+            SCOPED_TRACE(sichten[i].bedingung);
+            const auto [nr, gelesen] = lesen(sichten[i]);
+            EXPECT_EQ(nr, roh(sichten[i]));
+            EXPECT_EQ(gelesen, fall.gelesen[i]);
+        }
+    }
 }
 
 // A text looked up in a list sorted along an order index takes the order
