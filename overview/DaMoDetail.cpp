@@ -1077,18 +1077,35 @@ QStringList TKRDetail::JahresSQL(const db::Query& q)
 
 QStringList TKRDetail::JahresBereichSQL(const QStringList& sql, const QString& spalte, int von, int bis)
 {
-    // The floor of the day index is left out: the range's own lower bound
-    // (von >= 0) implies it, and of two lower bounds on the index SQLite
-    // may seek to the floor and walk every entry below the range, so that
-    // each range costs as much as all the days before it.
-    const QString boden = jahresIndexBoden(spalte);
+    // The floor of the day index is raised to the range's own lower bound
+    // (von >= 0 implies it): of two lower bounds on the index SQLite may
+    // seek to the floor and walk every entry below the range, so that each
+    // range costs as much as all the days before it. The floor is a line
+    // of its own, with "AND" before it or without (the year-search dialog
+    // writes it after "WHERE" or "AND").
+    const QString boden = spalte + QStringLiteral(" >= \"0\"");
     QStringList bereich;
     bereich.reserve(sql.size() + 1);
-    for (const QString& l : sql)
-        if (von < 0 || l.trimmed().compare(boden, Qt::CaseInsensitive) != 0)
+    for (const QString& l : sql) {
+        const QStringView t = QStringView(l).trimmed();
+        const bool und = t.startsWith(u"AND ", Qt::CaseInsensitive);
+        if (von >= 0 && (und ? t.mid(4).trimmed() : t).compare(boden, Qt::CaseInsensitive) == 0)
+            bereich << (und ? QStringLiteral("AND ") : QString()) + QStringLiteral("%1 >= %2").arg(spalte).arg(von);
+        else
             bereich << l;
-    bereich << (bis < 0 ? QStringLiteral("AND %1 >= %2").arg(spalte).arg(von)
-                        : QStringLiteral("AND %1 >= %2 AND %1 < %3").arg(spalte).arg(von).arg(bis));
+    }
+    if (bis < 0) {
+        bereich << QStringLiteral("AND %1 >= %2").arg(spalte).arg(von);
+        return bereich;
+    }
+    // The days one by one: equal values of the index are what SQLite seeks
+    // first, where a range of it and one of the date itself (a jubilee's
+    // years) would look alike to it and the date's might walk the whole
+    // year for every range. Day indexes are whole numbers.
+    QStringList tage;
+    for (int tag = von; tag < bis; ++tag)
+        tage << QString::number(tag);
+    bereich << QStringLiteral("AND %1 IN (%2)").arg(spalte, tage.join(QStringLiteral(", ")));
     return bereich;
 }
 

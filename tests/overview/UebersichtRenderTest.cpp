@@ -4,6 +4,7 @@
 
 #include "core/LinkSpan.h"
 #include "core/ProgressForm.h"
+#include "overview/JahrestagSucheForm.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Colors.h"
 #include "tests/overview/OverviewFixture.h"
@@ -308,19 +309,43 @@ TEST_F(UebersichtRenderTest, YearOverviewReadByDaysWalksEachIndexEntryAboutOnce)
     struct Zurueck {
         ~Zurueck() { TKRDetail::SetJahresTeile(400, 40); }
     } zurueck;
-    m_detail->OpenJahresQueries();
-    qint64 vorher = db::Database::ReadSelectSteps();
-    m_detail->CollectJahresEreignisse();
-    const qint64 ganz = db::Database::ReadSelectSteps() - vorher;
-    ASSERT_EQ(Listen.UebersichtListe.size(), 2 * 366);
-    // One statement per day: each reads its own day's entries, not every
-    // entry from the first day on.
-    TKRDetail::SetJahresTeile(400, 0, 1);
-    vorher = db::Database::ReadSelectSteps();
-    m_detail->CreateEreignisJahresuebersicht();
-    const qint64 tageweise = db::Database::ReadSelectSteps() - vorher;
-    EXPECT_EQ(m_detail->JahresAnzahl(), 2 * 366);
-    EXPECT_LT(tageweise, 3 * ganz) << "whole " << ganz << ", by days " << tageweise;
+    QStringList alleMonate, halbesJahr;
+    for (int m = 1; m <= 12; ++m)
+        (m <= 6 ? halbesJahr : alleMonate) << QStringLiteral("__.%1.%").arg(m, 2, 10, QLatin1Char('0'));
+    alleMonate = halbesJahr + alleMonate;
+    // The program's own statement and the year-search dialog's (whose floor
+    // of the day index stands after "WHERE" or "AND").
+    const struct {
+        const char* name;
+        std::function<QStringList()> sql; // empty: the program's own
+    } quellen[] = {
+        {"own", {}},
+        {"dialog", [&] { return JahresQuerySQL(0, false, 2024, {}, alleMonate); }},
+        {"dialog, six months", [&] { return JahresQuerySQL(0, false, 2024, {}, halbesJahr); }},
+        {"dialog, jubilee", [&] { return JahresQuerySQL(0, true, 2024, {40}, alleMonate); }},
+    };
+    for (const auto& q : quellen) {
+        SCOPED_TRACE(q.name);
+        TKRDetail::SetJahresTeile(400, 40);
+        m_detail->OpenJahresQueries();
+        if (q.sql)
+            m_detail->SetJahresQuery(0, q.sql());
+        qint64 vorher = db::Database::ReadSelectSteps();
+        m_detail->CollectJahresEreignisse();
+        const qint64 ganz = db::Database::ReadSelectSteps() - vorher;
+        const qsizetype anzahl = Listen.UebersichtListe.size();
+        ASSERT_GE(anzahl, 300);
+        if (!q.sql)
+            ASSERT_EQ(anzahl, 2 * 366);
+        // One statement per day: each reads its own day's entries, not every
+        // entry from the first day on.
+        TKRDetail::SetJahresTeile(400, 0, 1);
+        vorher = db::Database::ReadSelectSteps();
+        m_detail->CreateEreignisJahresuebersicht();
+        const qint64 tageweise = db::Database::ReadSelectSteps() - vorher;
+        EXPECT_EQ(m_detail->JahresAnzahl(), anzahl);
+        EXPECT_LT(tageweise, 3 * ganz) << "whole " << ganz << ", by days " << tageweise;
+    }
 }
 
 TEST_F(UebersichtRenderTest, YearOverviewProgressEndsAtTheWholePage)
