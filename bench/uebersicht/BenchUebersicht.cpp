@@ -370,7 +370,7 @@ void fenster(const QString& daten, int n)
     const bool bereit = text->isEnabled() && text->document()->blockCount() > 30;
     zeile(QStringLiteral("year overview in the window, to the first page painted%1: ")
               .arg(bereit ? QString() : QStringLiteral(" (NOT READY)"))
-          + m.lap(500));
+          + m.lap(gross(n) ? 2000 : 500));
     // The rest: written (from the event loop) and laid out, as the view's
     // last line needs it.
     Messung ganz;
@@ -391,7 +391,7 @@ void fenster(const QString& daten, int n)
               .arg(text->document()->blockCount())
               .arg(seiten)
               .arg(laengsterDurchlauf)
-          + ganz.lap());
+          + ganz.lap(gross(n) ? 10000 : 1000));
     // What the shown page costs while the user reads it.
     {
         QEventLoop ruhe;
