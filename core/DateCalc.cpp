@@ -373,6 +373,11 @@ int DayIndex2000(const QString& text)
     return int(QDate(2000, 1, 1).daysTo(date));
 }
 
+QString MonatsTagMuster(int monat)
+{
+    return QStringLiteral("__.%1.%").arg(monat, 2, 10, QLatin1Char('0'));
+}
+
 int DateTextDiff(const QString& a, const QString& b)
 {
     return int(StrToDateDE(b).daysTo(StrToDateDE(a)));

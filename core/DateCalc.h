@@ -67,6 +67,8 @@ QString WochentagKurz(const QDate& date);                // "So" .. "Sa"
 // Index of "dd.mm" (the first five characters of text) in the year 2000:
 // 0 = 01.01, 59 = 29.02, 365 = 31.12; -1 on any failure.
 int DayIndex2000(const QString& text);
+// The LIKE pattern of the day texts "dd.mm.yyyy" of month 1..12: "__.mm.%".
+QString MonatsTagMuster(int monat);
 int DateTextDiff(const QString& a, const QString& b);    // days from b to a; throws EConvertError
 bool IsValidDateText(const QString& text);
 int GetDaysFromStartdatum(const QDate& date);            // days from the reference point's day

@@ -465,7 +465,7 @@ void TKRDetail::SetRueckschauTage(const QDateTime& r)
 
 void TKRDetail::SetDetailMonatsMuster(int monat)
 {
-    DetailMonatsMuster = QStringLiteral("__.") + IntToZeroPadded(monat, 2) + QStringLiteral(".%");
+    DetailMonatsMuster = MonatsTagMuster(monat);
 }
 
 
@@ -711,9 +711,10 @@ void TKRDetail::GotoTodayInDetailMonth()
 namespace {
 
 // The line of a year view's statement that keeps rows with a day index.
+// The floor of the day index the year statements carry.
 QString jahresIndexBoden(const QString& index)
 {
-    return QStringLiteral("AND ") + index + QStringLiteral(" >= \"0\"");
+    return index + QStringLiteral(" >= \"0\"");
 }
 
 } // namespace
@@ -738,7 +739,8 @@ void TKRDetail::OpenJahresQueries()
         // function per month and row) is left out.
         const QString bedingung = monate.size() == 12 ? QStringLiteral("(") + feld + QStringLiteral(" IS NOT NULL)")
                                                       : QLatin1Char('(') + monate.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-        SetJahresQuery(art, {SelectZeile(art), QStringLiteral("WHERE ") + bedingung, jahresIndexBoden(index),
+        SetJahresQuery(art, {SelectZeile(art), QStringLiteral("WHERE ") + bedingung,
+                             QStringLiteral("AND ") + jahresIndexBoden(index),
                              QStringLiteral("ORDER BY ") + index + QStringLiteral(" ASC, ") + feld + QStringLiteral(" ASC")});
     }
 }
@@ -1083,7 +1085,7 @@ QStringList TKRDetail::JahresBereichSQL(const QStringList& sql, const QString& s
     // range costs as much as all the days before it. The floor is a line
     // of its own, with "AND" before it or without (the year-search dialog
     // writes it after "WHERE" or "AND").
-    const QString boden = spalte + QStringLiteral(" >= \"0\"");
+    const QString boden = jahresIndexBoden(spalte);
     QStringList bereich;
     bereich.reserve(sql.size() + 1);
     for (const QString& l : sql) {

@@ -325,7 +325,7 @@ void TJahrestagSucheF::BBOkClick()
     for (int m = 1; m <= 12; ++m) {
         JahrestagSuche.UseMonat[m] = CBMonat[m]->isChecked();
         if (CBMonat[m]->isChecked())
-            JahrestagSuche.Monatsmuster << QStringLiteral("__.") + IntToZeroPadded(m, 2) + QStringLiteral(".%");
+            JahrestagSuche.Monatsmuster << MonatsTagMuster(m);
     }
     const bool keinMonat = JahrestagSuche.Monatsmuster.isEmpty();
     if (keinMonat && !trotzdem("Monat"))

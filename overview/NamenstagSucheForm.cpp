@@ -98,7 +98,7 @@ void TNamenstagSucheF::BBOkClick()
         for (int m = 1; m <= 12; ++m) {
             NamenstagSuche.UseMonat[m] = CBMonat[m]->isChecked();
             if (CBMonat[m]->isChecked())
-                NamenstagSuche.Monatsmuster << QStringLiteral("__.") + IntToZeroPadded(m, 2) + QStringLiteral(".%");
+                NamenstagSuche.Monatsmuster << MonatsTagMuster(m);
         }
         QStringList sql = NamenstagSucheSQL(NamenstagSuche.Monatsmuster, NamenstagSuche.Ausgabe,
                                             NamenstagSuche.Alphabetisch != 0);

@@ -132,7 +132,7 @@ void jahresuebersicht(TKRDetail& detail, int n, bool zeilenMessen, const QString
     // The dialog's own statement (every month chosen), as its OK sets it.
     QStringList monate;
     for (int monat = 1; monat <= 12; ++monat)
-        monate << QStringLiteral("__.%1.%").arg(monat, 2, 10, QLatin1Char('0'));
+        monate << MonatsTagMuster(monat);
     detail.SetJahresQuery(0, JahresQuerySQL(0, false, 2024, {}, monate));
     detail.CreateEreignisJahresuebersicht();
     const qsizetype jahr = detail.JahresAnzahl();

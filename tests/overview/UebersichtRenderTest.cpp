@@ -2,6 +2,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include "core/DateCalc.h"
 #include "core/LinkSpan.h"
 #include "core/ProgressForm.h"
 #include "overview/JahrestagSucheForm.h"
@@ -311,7 +312,7 @@ TEST_F(UebersichtRenderTest, YearOverviewReadByDaysWalksEachIndexEntryAboutOnce)
     } zurueck;
     QStringList alleMonate, halbesJahr;
     for (int m = 1; m <= 12; ++m)
-        (m <= 6 ? halbesJahr : alleMonate) << QStringLiteral("__.%1.%").arg(m, 2, 10, QLatin1Char('0'));
+        (m <= 6 ? halbesJahr : alleMonate) << MonatsTagMuster(m);
     alleMonate = halbesJahr + alleMonate;
     // The program's own statement and the year-search dialog's (whose floor
     // of the day index stands after "WHERE" or "AND").
