@@ -62,7 +62,7 @@ void TProtokollF::FormShow()
     FlushProtokoll();
     QStringList zeilen;
     if (!LogDatei.isEmpty() && QFileInfo(LogDatei).isFile()) {
-        zeilen = ReadListFile(LogDatei);
+        zeilen = ReadListFile(LogDatei, nullptr, nullptr, kProtokollLimit);
     } else {
         ui::MessageDlg(QStringLiteral("Die Protokolldatei ist nicht vorhanden."), ui::MsgKind::Error, ui::BtnOk);
     }

@@ -18,6 +18,7 @@
 #include "core/TabellenSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/win/ReadFile.h"
 #include "platform/win/SaveFile.h"
 
 namespace {
@@ -169,6 +170,8 @@ QString ManifestDatei() { return QStringLiteral("Mirvelo-Sicherung.sha256"); }
 
 namespace {
 
+constexpr qint64 kManifestBytesProDatei = 1024;
+
 struct TManifestEintrag {
     QByteArray Sha256; // hex
     qint64 Groesse = -1;
@@ -179,10 +182,17 @@ std::map<QString, TManifestEintrag> LiesManifest(const QString& ordner)
 {
     std::map<QString, TManifestEintrag> m;
     const QFileInfo info(ordner + u'/' + ManifestDatei());
-    QFile f(info.absoluteFilePath());
-    if (info.isSymLink() || !info.isFile() || !f.open(QIODevice::ReadOnly))
+    if (info.isSymLink() || !info.isFile())
         return m;
-    for (const QByteArray& zeile : f.readAll().split('\n')) {
+    // One line per file of the backup: hash, size and name.
+    const qint64 grenze = kManifestBytesProDatei * (qint64(QDir(ordner).count()) + 16);
+    const win::FileContent f = win::ReadWholeFile(info.absoluteFilePath(), grenze);
+    if (!f.ok()) {
+        // Checked like a backup without a list.
+        AddProtokollEntry(f.error, true);
+        return m;
+    }
+    for (const QByteArray& zeile : f.data.split('\n')) {
         const QList<QByteArray> teile = zeile.split(' ');
         if (teile.size() < 3)
             continue;

@@ -37,6 +37,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Codec.h"
+#include "platform/win/ReadFile.h"
 #include "platform/win/SaveFile.h"
 
 using ui::dialogs;
@@ -899,10 +900,13 @@ void TTerminAusnahmenBenutzerF::BBImportClick()
                                                      QStringLiteral("Ausnahmendatei (*.dat);;Textdatei (*.txt)"));
         if (datei.isEmpty())
             return;
-        QFile f(datei);
-        if (!f.open(QIODevice::ReadOnly))
-            throw std::runtime_error("Datei nicht lesbar");
-        const QStringList zeilen = ImportAusnahmeZeilen(win::FromCp1252(f.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))));
+        const win::FileContent f = win::ReadWholeFile(datei, win::kTextFileLimit);
+        if (!f.ok()) {
+            dialogs().message(ui::MsgKind::Error, ui::MsgKindTitle(ui::MsgKind::Error), f.error, ui::BtnOk);
+            return;
+        }
+        const QStringList zeilen =
+            ImportAusnahmeZeilen(win::FromCp1252(f.data).split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))));
         for (const QString& zeile : zeilen) {
             TAusnahmeZeit zeit;
             if (ParseAusnahmeZeile(zeile, zeit))

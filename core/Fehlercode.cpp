@@ -1,5 +1,7 @@
 #include "core/Fehlercode.h"
 
+#include <new>
+
 #include "core/ListenU.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Dialogs.h"
@@ -25,6 +27,21 @@ void ReportFehlercode(int code, const QString& text, Report how)
     }
 }
 
+QString AusnahmeGrund()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Der Arbeitsspeicher reicht nicht aus. Eine Datei ist vielleicht beschädigt oder zu groß.");
+    } catch (const db::DbError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("Unbekannter Fehler.");
+}
+
 bool guarded(int code, const QString& text, Report how, const std::function<void()>& body)
 {
     try {
@@ -39,6 +56,9 @@ bool guarded(int code, const QString& text, Report how, const std::function<void
         // Another user's change is no fault of the program: the user must
         // learn what happened to decide (save again or cancel).
         ReportFehlercode(code, e.kind() == db::DbError::Kind::Changed ? text + u'\n' + e.message() : text, how);
+        return false;
+    } catch (const std::bad_alloc&) {
+        ReportFehlercode(code, text + u'\r' + AusnahmeGrund(), how);
         return false;
     } catch (...) {
         ReportFehlercode(code, text, how);

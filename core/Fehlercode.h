@@ -24,6 +24,11 @@ void ReportFehlercode(int code, const QString& text, Report how);
 // instead of leaving the event handler. Returns false when one was caught.
 bool guarded(int code, const QString& text, Report how, const std::function<void()>& body);
 
+// Called inside a catch block: the caught exception as a German reason.
+// Memory that ran out (std::bad_alloc) is told like a damaged file, for
+// that is what most often asks for it: a file far larger than it should be.
+QString AusnahmeGrund();
+
 // Called inside a catch block: why a table could not be opened, for the
 // user. A table another program holds exclusively and a damaged table file
 // say so; anything else gives the caller's general text.

@@ -162,6 +162,7 @@ QString MVGCfgPfad()
 void ReadGridFelder(const TGridFelder& aktuell)
 {
     const win::IniFile ini(MVGCfgPfad());
+    MeldeIniLesefehler(ini);
     LeseGridFelder(ini, kGridSektion, GridFelder, aktuell, FeldNameToCaption, TTabelle::Adressen,
                    QStringLiteral("MVGCfg.ini"));
 }
@@ -170,7 +171,7 @@ bool WriteGridFelder(QString* fehler)
 {
     win::IniFile ini(MVGCfgPfad());
     SchreibeGridFelder(ini, kGridSektion, GridFelder);
-    return ini.updateFile(fehler);
+    return SchreibeIniDatei(ini, fehler);
 }
 
 TIniWerte TIDGeneratorWerte(const QString& sektion, TTIDGenerator& g)
@@ -193,6 +194,7 @@ QString NumGenCfgPfad()
 void ReadNumGenCfg()
 {
     const win::IniFile ini(NumGenCfgPfad());
+    MeldeIniLesefehler(ini);
     LeseIniWerte(ini, TIDGeneratorWerte(QStringLiteral("NRGENERATOR"), NrGenerator));
     LeseIniWerte(ini, TIDGeneratorWerte(QStringLiteral("NR2GENERATOR"), Nr2Generator));
 }
@@ -202,7 +204,7 @@ bool WriteNumGenCfg(QString* fehler)
     win::IniFile ini(NumGenCfgPfad());
     SchreibeIniWerte(ini, TIDGeneratorWerte(QStringLiteral("NRGENERATOR"), NrGenerator));
     SchreibeIniWerte(ini, TIDGeneratorWerte(QStringLiteral("NR2GENERATOR"), Nr2Generator));
-    return ini.updateFile(fehler);
+    return SchreibeIniDatei(ini, fehler);
 }
 
 void SearchMaskToList(const TSearchMask& mask, QStringList& list)

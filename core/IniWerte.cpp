@@ -1,7 +1,10 @@
 #include "core/IniWerte.h"
 
 #include <QDir>
+#include <QSet>
 
+#include "core/ListenU.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/win/IniFile.h"
 
 namespace {
@@ -48,6 +51,33 @@ TIniWert NurLesen(TIniWert wert)
 {
     wert.Schreiben = false;
     return wert;
+}
+
+namespace {
+
+QSet<QString>& gemeldet()
+{
+    static QSet<QString> dateien;
+    return dateien;
+}
+
+} // namespace
+
+void MeldeIniLesefehler(const win::IniFile& ini)
+{
+    if (ini.readError().isEmpty() || gemeldet().contains(ini.fileName()))
+        return;
+    gemeldet().insert(ini.fileName());
+    ProtokollMessageDlg(ini.readError() + QStringLiteral("\rEs gelten die Standardeinstellungen; die Datei bleibt "
+                                                         "unverändert."),
+                        ui::MsgKind::Warning, ui::BtnOk, 0);
+}
+
+bool SchreibeIniDatei(win::IniFile& ini, QString* fehler)
+{
+    if (!ini.readError().isEmpty() && gemeldet().contains(ini.fileName()))
+        return true;
+    return ini.updateFile(fehler);
 }
 
 void LeseIniWerte(const win::IniFile& ini, const TIniWerte& werte)

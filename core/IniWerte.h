@@ -38,6 +38,14 @@ TIniWert IniF(const QString& sektion, const QString& schluessel, FontStyles& fel
 // Not written by the writer.
 TIniWert NurLesen(TIniWert wert);
 
+// A settings file that could not be read (too large, no regular file, no
+// access): logged, and told once per file and program run; its keys then
+// read as their defaults and the file stays as it is.
+void MeldeIniLesefehler(const win::IniFile& ini);
+// Writes the file back, but not one whose refusal the user was told of
+// ("die Datei bleibt unverändert"): that is left alone and counts as done.
+[[nodiscard]] bool SchreibeIniDatei(win::IniFile& ini, QString* fehler);
+
 // Reads every key with its default (a missing file, section or key gives it).
 void LeseIniWerte(const win::IniFile& ini, const TIniWerte& werte);
 // Writes every key that is to be written, in table order.

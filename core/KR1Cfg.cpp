@@ -424,6 +424,7 @@ TIniWerte KR1CfgWerte()
 void ReadKR1Cfg(const QStringList& gridFelder)
 {
     const win::IniFile ini(KR1CfgPfad());
+    MeldeIniLesefehler(ini);
 
     LeseIniWerte(ini, optionen());
     for (std::size_t i = 1; i < Optionen.EAStyle.size(); ++i) {
@@ -527,5 +528,5 @@ bool WriteKR1Cfg(QString* fehler)
     if (Optionen.SaveListSettings)
         SchreibeIniWerte(ini, listPos());
     SchreibeIniWerte(ini, suchen());
-    return ini.updateFile(fehler);
+    return SchreibeIniDatei(ini, fehler);
 }

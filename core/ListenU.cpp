@@ -16,6 +16,7 @@
 #include "core/Globals.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Codec.h"
+#include "platform/win/ReadFile.h"
 #include "platform/win/SaveFile.h"
 #include "platform/win/SpecialFolders.h"
 
@@ -94,7 +95,23 @@ bool InitProtokoll()
     if (!QFileInfo::exists(LogDatei) && !win::SaveToFile(LogDatei, QByteArray()))
         return false;
     bool ok = false;
-    LogListe = ReadListFile(LogDatei, &ok);
+    QString fehler;
+    LogListe = ReadListFile(LogDatei, &ok, &fehler, kProtokollLimit);
+    if (!ok) {
+        // A log that cannot be read would be written over by the next
+        // entry: it is kept aside under another name and a new one begun.
+        const QString beiseite = folder + QStringLiteral("/Protokoll-")
+                                 + win::Now().toString(QStringLiteral("yyyyMMdd-hhmmss")) + QStringLiteral(".dat");
+        if (!QFile::rename(LogDatei, beiseite) || !win::SaveToFile(LogDatei, QByteArray())) {
+            LogDatei.clear();
+            return false;
+        }
+        LogListe.clear();
+        AddProtokollEntry(fehler + QStringLiteral(" Das Protokoll wurde als \"%1\" beiseitegelegt und neu begonnen.")
+                                       .arg(QDir::toNativeSeparators(beiseite)),
+                          true);
+        return true;
+    }
     // Re-encode rather than keep the bytes, so a line break inside an old
     // message becomes the separate entry it now is.
     for (const QString& line : std::as_const(LogListe))
@@ -157,27 +174,25 @@ void ProtokollMessageDlg(const QString& msg, ui::MsgKind kind, unsigned buttons,
     ui::MessageDlg(msg, kind, buttons);
 }
 
-QStringList ReadListFile(const QString& fileName, bool* ok)
+QStringList ReadListFile(const QString& fileName, bool* ok, QString* fehler, qint64 limit)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    const QByteArray bytes = file.readAll();
+    const win::FileContent file = win::ReadWholeFile(fileName, limit);
     if (ok)
-        *ok = file.error() == QFileDevice::NoError;
-    return splitLines(win::FromCp1252(bytes));
+        *ok = file.ok();
+    if (fehler)
+        *fehler = file.error;
+    return file.ok() ? splitLines(win::FromCp1252(file.data)) : QStringList();
 }
 
 bool LoadListFromFile(QStringList& list, const QString& fileName)
 {
     ClearReadOnly(fileName);
     bool ok = false;
-    QStringList lines = ReadListFile(fileName, &ok);
+    QString fehler;
+    QStringList lines = ReadListFile(fileName, &ok, &fehler);
     if (!ok) {
-        ui::MessageDlg(FehlercodeText(7705, QStringLiteral("Fehler beim Laden der Liste ") + fileName + QLatin1Char('.')),
+        ui::MessageDlg(FehlercodeText(7705, QStringLiteral("Fehler beim Laden der Liste ") + fileName
+                                                + QStringLiteral(".\r") + fehler),
                        ui::MsgKind::Error, ui::BtnOk);
         return false;
     }

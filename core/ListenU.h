@@ -16,6 +16,11 @@ extern QStringList LogListe;
 extern QString LogDatei;
 extern bool ErrorLogged;
 
+// The largest list file read, and the largest log: the log keeps every
+// entry ever made, at about a hundred bytes each.
+inline constexpr qint64 kListenLimit = 4 * 1024 * 1024;
+inline constexpr qint64 kProtokollLimit = 64 * 1024 * 1024;
+
 // The folder of the log below the documents folder, and its file.
 QString ProtokollFolder();
 // Creates the folder and an empty log when missing and loads the log into
@@ -64,7 +69,10 @@ void SortiereListe(QStringList& liste);
 bool ListenKleiner(const QString& a, const QString& b);
 
 // Reads the lines of a list file without any message (helpers and tests).
-QStringList ReadListFile(const QString& fileName, bool* ok = nullptr);
+// A file larger than limit gives no lines, *ok false and the reason in
+// *fehler (German, naming the file).
+QStringList ReadListFile(const QString& fileName, bool* ok = nullptr, QString* fehler = nullptr,
+                         qint64 limit = kListenLimit);
 
 // Combo boxes: a data-bound combo (property "dataAware" true) gets the
 // entries unchanged, a plain combo the text before any "{note}", and for

@@ -140,6 +140,7 @@ QString pfad(const Modul& m, const QString& ordner)
 void lese(const Modul& m, const QString& ordner, const TGridFelder& gridSpalten)
 {
     const win::IniFile ini(pfad(m, ordner));
+    MeldeIniLesefehler(ini);
     LeseIniWerte(ini, optionen(m));
     LeseIniWerte(ini, sortierung(m));
     // The sort fields go into ORDER BY: only columns of the table pass.
@@ -171,7 +172,7 @@ bool schreibe(const Modul& m, const QString& ordner, QString* fehler)
     SchreibeIniListe(ini, QStringLiteral("IMPORT") + m.art, kImportSchluessel, m.importPfad);
     if (m.tabelle == TTabelle::Termine)
         SchreibeIniWerte(ini, feiertage());
-    return ini.updateFile(fehler);
+    return SchreibeIniDatei(ini, fehler);
 }
 
 // What the three list prints share: export fields all chosen, the range
@@ -245,6 +246,7 @@ bool WriteNoteCfg(const QString& ordner, QString* fehler)
 void ReadIDGenCfg(const QString& ordner)
 {
     const win::IniFile ini(idGenPfad(ordner));
+    MeldeIniLesefehler(ini);
     LeseIniWerte(ini, TIDGeneratorWerte(QStringLiteral("TIDGENERATOR"), TerminNrGenerator));
 }
 
@@ -257,7 +259,7 @@ bool WriteIDGenCfg(const QString& ordner, QString* fehler)
                        ui::MsgKind::Error, ui::BtnOk);
     win::IniFile ini(datei);
     SchreibeIniWerte(ini, TIDGeneratorWerte(QStringLiteral("TIDGENERATOR"), TerminNrGenerator));
-    return ini.updateFile(fehler);
+    return SchreibeIniDatei(ini, fehler);
 }
 
 void SetTerminSerieResetHook(std::function<void()> hook)

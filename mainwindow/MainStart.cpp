@@ -120,8 +120,8 @@ void TKR1F::FormCreate()
         return;
     }
 
-    // 11. Lists.
-    InitListen();
+    // 11. Lists. A file that cannot be read costs its list, not the start.
+    guarded(108, QStringLiteral("Fehler beim Laden der Listen."), Report::LogAndBox, [] { InitListen(); });
 
     // 12. Options and grid layout.
     FeldEintraege.clear();
@@ -130,9 +130,11 @@ void TKR1F::FormCreate()
         FeldEintraege.push_back({f.FieldName});
     SetKR1CfgTimerHooks([this](int ms) { m_remindTimer->setInterval(qMax(ms, 1000)); },
                         [this](int ms) { m_closeTimer->setInterval(qMax(ms, 1000)); });
-    ReadKR1Cfg(gridFeldNamen());
-    if (!Optionen.UseOrigGridSettings)
-        ReadGridFelder();
+    guarded(109, QStringLiteral("Fehler beim Lesen der Einstellungen."), Report::LogAndBox, [] {
+        ReadKR1Cfg(gridFeldNamen());
+        if (!Optionen.UseOrigGridSettings)
+            ReadGridFelder();
+    });
 
     // 13. Run-time defaults and captions.
     SetStartDefaults();

@@ -8,7 +8,7 @@
 int main(int argc, char** argv)
 {
     win::IgnoreFileSizeSignal();
-    QApplication app(argc, argv);
+    TMirveloApp app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirvelo"));
     QApplication::setOrganizationName(QStringLiteral("Tovarek"));
     QApplication::setWindowIcon(MirveloIcon());

@@ -8,6 +8,7 @@
 
 #include "mainwindow/Main.h"
 #include "mainwindow/SplashForm.h"
+#include "core/Fehlercode.h"
 #include "core/ListenU.h"
 #include "platform/db/DataSetKeysHold.h"
 #include "platform/ui/Dialogs.h"
@@ -103,6 +104,23 @@ bool HandOverToRunningCopy()
     return true;
 }
 
+bool TMirveloApp::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        // An exception no handler caught would end the program from the
+        // event loop: the command is broken off and the program goes on.
+        const QString grund = AusnahmeGrund();
+        try {
+            ProtokollMessageDlg(FehlercodeText(101, QStringLiteral("Der Befehl wurde abgebrochen.\r") + grund),
+                                ui::MsgKind::Error, ui::BtnOk, 0);
+        } catch (...) {
+        }
+        return false;
+    }
+}
+
 int RunMirvelo(QApplication& app)
 {
     if (HandOverToRunningCopy())
@@ -125,8 +143,12 @@ int RunMirvelo(QApplication& app)
                 splash->repaint();
         });
     } catch (...) {
+        // Whatever the start could not get past is told, and the program
+        // ends with an error code rather than by the runtime.
         delete splash;
-        throw;
+        ProtokollMessageDlg(FehlercodeText(100, QStringLiteral("Mirvelo konnte nicht gestartet werden.\r") + AusnahmeGrund()),
+                            ui::MsgKind::Error, ui::BtnOk, 0);
+        return 1;
     }
     delete splash;
     if (!programm.MainForm || programm.MainForm->StartAborted())

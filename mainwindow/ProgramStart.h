@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QApplication>
 #include <QObject>
 
 #include "core/shared/LaunchBlock.h" // WM_REMINDERCLOSED, the desktop note's answer
 
-class QApplication;
 class QWidget;
 
 // Window messages of the main window.
@@ -28,6 +28,15 @@ protected:
 
 private:
     int m_pendingDelta = 0;
+};
+
+// The program's application: an exception that leaves an event handler
+// (memory run out over a damaged file, say) is reported and the event
+// dropped, instead of ending the program.
+class TMirveloApp : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override;
 };
 
 // Holds the rest of the keys of the lists opened from now on

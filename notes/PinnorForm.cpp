@@ -42,6 +42,7 @@
 #include "platform/ui/Rtf.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Codec.h"
+#include "platform/win/ReadFile.h"
 #include "platform/win/SaveFile.h"
 #include "platform/win/Shell.h"
 #include "platform/win/Sound.h"
@@ -585,20 +586,18 @@ void TPinnorF::loadOpenFile()
 
 bool TPinnorF::loadFile(const QString& path, QString* why)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
     // A note shows text; a huge file would take many times its size in
     // memory and no window would ever appear.
-    if (f.size() > kMaxFileBytes) {
+    const win::FileContent f = win::ReadWholeFile(path, kMaxFileBytes);
+    if (f.status == win::ReadStatus::TooLarge) {
         *why = QStringLiteral("Die Datei ist zu groß (%1 MB); eine Notiz zeigt Dateien bis %2 MB.")
-                   .arg(f.size() / (1024 * 1024))
+                   .arg(QFileInfo(path).size() / (1024 * 1024))
                    .arg(kMaxFileBytes / (1024 * 1024));
         return false;
     }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    if (!f.ok())
         return false;
+    const QByteArray& bytes = f.data;
     if (ui::IsRtf(bytes))
         return ui::ReadRtf(bytes, *m_text->document());
     m_text->setPlainText(decodeText(bytes));

@@ -16,6 +16,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FontDialog.h"
 #include "platform/win/Codec.h"
+#include "platform/win/ReadFile.h"
 #include "platform/win/SaveFile.h"
 
 namespace {
@@ -69,14 +70,14 @@ void EmpfaengerTextOeffnen(QWidget* parent, QPlainTextEdit& memo)
                                                      Ordner(ImportPfad, kAdressdruckImport), kFilter);
     if (datei.isEmpty())
         return;
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const win::FileContent f = win::ReadWholeFile(datei, win::kTextFileLimit);
+    if (!f.ok()) {
         ui::MessageDlg(QStringLiteral("Die Datei ") + datei + QStringLiteral(" konnte nicht ge\u00f6ffnet werden.\r") +
-                           f.errorString(),
+                           f.error,
                        ui::MsgKind::Error, ui::BtnOk);
         return;
     }
-    QString text = win::FromCp1252(f.readAll());
+    QString text = win::FromCp1252(f.data);
     text.remove(QLatin1Char('\r'));
     SetMemoZeilen(memo, text.split(QLatin1Char('\n')));
     Merke(ImportPfad, kAdressdruckImport, datei);

@@ -251,6 +251,7 @@ bool SaveENVVorlage(const QString& datei, const TENVPos& pos, QString* fehler)
 void LoadENVVorlage(const QString& datei, TENVPos& pos)
 {
     const win::IniFile ini(datei);
+    MeldeIniLesefehler(ini);
     pos.Width = std::clamp(ini.readInteger(kSek, QStringLiteral("Width"), 220), kUmschlagBreiteMin, kUmschlagBreiteMax);
     pos.Height = std::clamp(ini.readInteger(kSek, QStringLiteral("Height"), 110), kUmschlagHoeheMin, kUmschlagHoeheMax);
     pos.FormatIndex = 0;

@@ -5,6 +5,7 @@
 
 #include "core/shared/SharedStrings.h"
 #include "platform/win/Codec.h"
+#include "platform/win/ReadFile.h"
 #include "platform/win/SaveFile.h"
 
 namespace {
@@ -74,13 +75,13 @@ int FeldSpalten(int anzahl)
 
 bool LeseTextZeilen(const QString& pfad, QStringList& zeilen, QString* fehler)
 {
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const win::FileContent f = win::ReadWholeFile(pfad, win::kTextFileLimit);
+    if (!f.ok()) {
         if (fehler)
-            *fehler = f.errorString();
+            *fehler = f.error;
         return false;
     }
-    QString text = win::FromCp1252(f.readAll());
+    QString text = win::FromCp1252(f.data);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     zeilen = text.split(QLatin1Char('\n'));

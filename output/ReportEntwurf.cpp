@@ -5,6 +5,7 @@
 
 #include "core/shared/SharedStrings.h"
 #include "output/DruckAusgabe.h"
+#include "platform/win/ReadFile.h"
 #include "platform/win/SaveFile.h"
 
 namespace {
@@ -214,19 +215,16 @@ bool SaveEntwurf(const QString& datei, const TReportEntwurf& entwurf, QString* f
 
 std::optional<TReportEntwurf> LoadEntwurf(const QString& datei, QString* fehler)
 {
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (fehler)
-            *fehler = f.errorString();
-        return std::nullopt;
-    }
     // A design is small; anything large is not one of ours.
-    if (f.size() > 4 * 1024 * 1024) {
+    const win::FileContent f = win::ReadWholeFile(datei, 4 * win::kMiB);
+    if (!f.ok()) {
         if (fehler)
-            *fehler = QStringLiteral("Die Datei ist kein Report dieses Programms.");
+            *fehler = f.status == win::ReadStatus::TooLarge
+                          ? f.error + QStringLiteral(" Sie ist kein Report dieses Programms.")
+                          : f.error;
         return std::nullopt;
     }
-    return EntwurfAusText(f.readAll(), fehler);
+    return EntwurfAusText(f.data, fehler);
 }
 
 report::Report EntwurfReport(const TReportEntwurf& entwurf, std::shared_ptr<report::RowSource> rows)

@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/win/Codec.h"
+#include "platform/win/ReadFile.h"
 #include "platform/win/FileNames.h"
 
 QString NamenstagCreateSQL()
@@ -24,10 +25,10 @@ QString NamenstagCreateSQL()
 
 QStringList NamenstagVorgabenRoh()
 {
-    QFile f(QStringLiteral(":/namenstage/Namenstage.txt"));
-    if (!f.open(QIODevice::ReadOnly))
+    const win::FileContent f = win::ReadWholeFile(QStringLiteral(":/namenstage/Namenstage.txt"), win::kTextFileLimit);
+    if (!f.ok())
         throw std::runtime_error("built-in name-day list missing");
-    QStringList zeilen = win::FromCp1252(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QStringList zeilen = win::FromCp1252(f.data).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     for (QString& z : zeilen)
         z = z.trimmed();
     zeilen.removeAll(QString());

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     g++ cmake ninja-build make pkg-config ccache
     qt6-base-dev libgl-dev
-    libsqlite3-dev libjpeg62-turbo-dev pxlib-dev libasound2-dev
+    libsqlite3-dev pxlib-dev libasound2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
     qt6-translations-l10n poppler-utils sqlite3

@@ -10,6 +10,7 @@
 #include "platform/db/DatabaseImpl.h"
 #include "platform/db/DbError.h"
 #include "platform/win/FileCopy.h"
+#include "platform/win/ReadFile.h"
 
 namespace db {
 
@@ -32,6 +33,7 @@ void Step(const QString& step)
 const QString kMaintenanceKey = QStringLiteral("?wartung");
 const QByteArray kHeader = "MIRVELO-TAUSCH 1";
 const QByteArray kEnd = "ENDE";
+constexpr qint64 kIntentBytesPerEntry = 4 * 1024;
 
 // One file of a replacement, all paths absolute.
 struct Entry {
@@ -96,10 +98,18 @@ QList<Entry> ReadIntent(const QString& folder, bool& complete)
 {
     complete = false;
     QList<Entry> entries;
-    QFile f(IntentPath(folder));
-    if (!f.open(QIODevice::ReadOnly))
+    // A record holds three paths inside the folder per file it swaps: a
+    // few KB per entry of the folder, and room for files new to it.
+    const QString path = IntentPath(folder);
+    if (!QFileInfo::exists(path))
         return entries;
-    const QList<QByteArray> lines = f.readAll().split('\n');
+    const qint64 limit = kIntentBytesPerEntry * (qint64(QDir(folder).count()) + 256);
+    const win::FileContent f = win::ReadWholeFile(path, limit);
+    if (f.status == win::ReadStatus::TooLarge)
+        throw DbError(DbError::Kind::Io, f.error);
+    if (!f.ok())
+        return entries;
+    const QList<QByteArray> lines = f.data.split('\n');
     if (lines.isEmpty() || lines.front() != kHeader)
         return entries;
     const QDir dir(folder);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include "platform/win/Codec.h"
+#include "platform/win/ReadFile.h"
 #include "platform/win/SaveFile.h"
 #include "platform/win/SpecialFolders.h"
 
@@ -126,11 +127,15 @@ QString resolvePath(QString path)
 IniFile::IniFile(QString path)
     : m_path(resolvePath(std::move(path)))
 {
-    QFile file(m_path);
-    if (m_path.isEmpty() || QFileInfo(m_path).isDir() || !file.open(QIODevice::ReadOnly))
+    FileContent file = ReadWholeFile(m_path, kSettingsFileLimit);
+    if (file.status == ReadStatus::Missing)
         return;
+    if (!file.ok()) {
+        m_readError = file.error;
+        return;
+    }
     m_exists = true;
-    QByteArray bytes = file.readAll();
+    const QByteArray& bytes = file.data;
     // Someone may have saved the file from an editor as UTF-8 with a byte
     // order mark; read it as such and write it back the same way.
     if (bytes.startsWith("\xEF\xBB\xBF")) {
@@ -174,6 +179,11 @@ void IniFile::parse(const QString& text)
 QString IniFile::fileName() const
 {
     return m_path;
+}
+
+QString IniFile::readError() const
+{
+    return m_readError;
 }
 
 bool IniFile::exists() const
@@ -383,6 +393,13 @@ bool IniFile::updateFile(QString* error)
 {
     if (!m_modified)
         return true;
+    // A file that could not be read keeps what it holds: writing back what
+    // was read would drop it.
+    if (!m_readError.isEmpty()) {
+        if (error)
+            *error = m_readError;
+        return false;
+    }
     const QFileInfo info(m_path);
     if (m_path.isEmpty() || !info.absoluteDir().exists()) {
         if (error)

@@ -21,8 +21,15 @@ namespace win {
 
 class IniFile {
 public:
-    // Reads the file if it exists. A damaged file gives what could be read.
+    // Reads the file if it exists. A damaged file gives what could be read;
+    // one that cannot be read at all, or is larger than a settings file may
+    // be, gives no values and a message in readError(), and is never
+    // written over by updateFile().
     explicit IniFile(QString path);
+
+    // Why an existing file could not be read (German, naming the file), or
+    // empty.
+    QString readError() const;
 
     // The path the file is read from and written to.
     QString fileName() const;
@@ -79,6 +86,7 @@ private:
     // first look-up after a change: a whole file is read key by key.
     mutable QHash<QString, int> m_keyIndex;
     mutable bool m_keyIndexValid = false;
+    QString m_readError;
     bool m_exists = false;
     bool m_utf8Bom = false;
     bool m_modified = false;

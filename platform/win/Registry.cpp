@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/win/ReadFile.h"
 #include "platform/win/SaveFile.h"
 #include "platform/win/SpecialFolders.h"
 
@@ -127,16 +128,20 @@ namespace {
 struct KeyFile {
     QString spelling;
     std::vector<std::pair<QString, std::variant<QString, quint32, QByteArray>>> values;
+    QString error; // an existing file that could not be read (too large, no access)
 };
 
 // Lines that cannot be read are skipped: a damaged file gives what it still holds.
 KeyFile loadKeyFile(const QString& file)
 {
     KeyFile key;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    const FileContent f = ReadWholeFile(file, kSettingsFileLimit);
+    if (!f.ok()) {
+        if (f.status != ReadStatus::Missing)
+            key.error = f.error;
         return key;
-    const QString text = QString::fromUtf8(f.readAll());
+    }
+    const QString text = QString::fromUtf8(f.data);
     for (QStringView line : QStringView(text).split(u'\n')) {
         line = line.trimmed();
         if (line.startsWith(u'[') && line.endsWith(u']')) {
@@ -238,7 +243,15 @@ bool Registry::flush(QString* error)
     // this key since it was opened: merge our changes into what is there now.
     const QString file = m_folder + QLatin1Char('/') + kValuesFile;
     std::vector<Value> merged;
-    for (const auto& [name, data] : loadKeyFile(file).values)
+    const KeyFile there = loadKeyFile(file);
+    // What cannot be read is not written over.
+    if (!there.error.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Der Registrierungsschlüssel \"%1\" konnte nicht gespeichert werden: %2")
+                         .arg(m_path, there.error);
+        return false;
+    }
+    for (const auto& [name, data] : there.values)
         apply(merged, Change{name, data});
     for (const Change& c : m_changes)
         apply(merged, c);

@@ -68,7 +68,7 @@ bool SaveToFile(const QString& path, const QByteArray& data, QString* error)
 bool SaveToFileIfChanged(const QString& path, const QByteArray& data, QString* error)
 {
     QFile file(path);
-    if (file.size() == data.size() && file.open(QIODevice::ReadOnly) && file.readAll() == data)
+    if (file.size() == data.size() && file.open(QIODevice::ReadOnly) && file.read(data.size() + 1) == data)
         return true;
     file.close();
     return SaveToFile(path, data, error);

@@ -6,6 +6,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,6 +25,8 @@
 #include "core/DatenTransfer.h"
 #include "core/DateCalc.h"
 #include "core/FensterHooks.h"
+#include "core/GridSettings.h"
+#include "core/KR1Cfg.h"
 #include "core/Globals.h"
 #include "core/ListenU.h"
 #include "core/ModulDialoge.h"
@@ -33,6 +36,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/MainUebersicht.h"
 #include "mainwindow/ProgramStart.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/win/Clock.h"
 #include "platform/win/FileNames.h"
@@ -462,4 +466,41 @@ TEST(ProgrammVerbindungen, TheFirstStartOfANewDataFolderShowsNoErrorNotice)
         << DBPath.toStdString() << ": " << QDir(DBPath).entryList(QDir::Files).join(u' ').toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("unerwartete Fehler"))) << text.toStdString();
     EXPECT_TRUE(LogListe.filter(QStringLiteral("Fehler")).isEmpty()) << LogListe.join(QLatin1Char('\n')).toStdString();
+}
+
+// Settings and a swap record far larger than such files are (sparse, 40 GB
+// each) cost the start one message per file, never the start itself; the
+// files stay as they were.
+TEST(ProgrammVerbindungen, OversizedSettingsAndSwapRecordReachTheMainWindowWithOneMessageEach)
+{
+    TestRoots roots;
+    ResetGlobals();
+    TestDialogs dialoge;
+    ASSERT_EQ(imLaufendenProgramm([](TKR1F&) {}), 0);
+    win::SetUrlOpener(nullptr);
+    const qint64 riesig = qint64(40) * 1024 * 1024 * 1024;
+    const QStringList dateien{KR1CfgPfad(), MVGCfgPfad(), DBPath + QStringLiteral("/") + db::Database::IntentFileName()};
+    for (const QString& datei : dateien) {
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << datei.toStdString();
+        ASSERT_TRUE(f.resize(riesig));
+    }
+
+    ResetGlobals();
+    dialoge.clearAsked();
+    dialoge.answer(ui::mrOk).answer(ui::mrOk);
+    EXPECT_EQ(imLaufendenProgramm([](TKR1F&) {}), 0);
+    win::SetUrlOpener(nullptr);
+    const auto boxen = [&](const QString& name) {
+        int n = 0;
+        for (const ui::Asked& a : dialoge.asked())
+            n += a.text.contains(name) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(boxen(QStringLiteral("KR1Cfg.ini")), 1);
+    EXPECT_LE(boxen(QStringLiteral("MVGCfg.ini")), 1);
+    EXPECT_EQ(int(dialoge.asked().size()), boxen(QStringLiteral("größer als 4 MB")));
+    EXPECT_FALSE(LogListe.filter(db::Database::IntentFileName()).isEmpty()) << LogListe.join(u'\n').toStdString();
+    for (const QString& datei : dateien)
+        EXPECT_EQ(QFileInfo(datei).size(), riesig) << datei.toStdString();
 }

@@ -105,3 +105,36 @@ TEST(Picture, OnlyRegularFilesBelowTheLimitAreRead)
         EXPECT_FALSE(error.isEmpty());
     }
 }
+
+TEST(Picture, HeadersClaimingHugePicturesAreRefusedBeforeDecoding)
+{
+    TestRoots roots;
+    // A few hundred bytes whose frame header claims width × height.
+    const auto bombe = [](int breite, int hoehe) {
+        QByteArray b = encoded(sample(), "JPG");
+        const qsizetype sof = b.indexOf("\xFF\xC0");
+        EXPECT_GE(sof, 0);
+        b[sof + 5] = char(hoehe >> 8);
+        b[sof + 6] = char(hoehe & 0xFF);
+        b[sof + 7] = char(breite >> 8);
+        b[sof + 8] = char(breite & 0xFF);
+        return b;
+    };
+    const struct {
+        const char* name;
+        int breite, hoehe;
+    } cases[] = {
+        {"bombe.jpg", 30000, 30000},
+        {"bombe-als.png", 16000, 16000}, // the content decides, not the name
+        {"schmal.jpg", 65000, 800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = roots.path(QString::fromLatin1(c.name));
+        WriteTestFile(path, bombe(c.breite, c.hoehe));
+        QString error;
+        EXPECT_TRUE(ui::LoadPicture(path, &error).isNull());
+        EXPECT_TRUE(error.contains(QStringLiteral("ist keine Bilddatei"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("%1 × %2").arg(c.breite).arg(c.hoehe))) << error.toStdString();
+    }
+}

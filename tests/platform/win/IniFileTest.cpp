@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -291,4 +292,29 @@ TEST_F(IniFileTest, LookUpsFollowWritesAndDeletions)
     const IniFile wieder(path());
     EXPECT_EQ(wieder.readSections(), (QStringList{QStringLiteral("Rest"), QStringLiteral("Neue Sektion")}));
     EXPECT_EQ(wieder.readString(QStringLiteral("NEUE SEKTION"), QStringLiteral("k"), QString()), QStringLiteral("k"));
+}
+
+TEST_F(IniFileTest, OversizedFileGivesDefaultsAndIsNotWrittenOver)
+{
+    // A sparse file far past what a settings file may be, its keys at the start.
+    WriteTestFile(path(), "[OPTIONEN]\r\nZahl=42\r\n");
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(qint64(40) * 1024 * 1024 * 1024));
+    }
+    IniFile ini(path());
+    EXPECT_EQ(ini.readInteger(QStringLiteral("OPTIONEN"), QStringLiteral("Zahl"), 7), 7);
+    EXPECT_TRUE(ini.readError().contains(QStringLiteral("KR1Cfg.ini"))) << ini.readError().toStdString();
+    EXPECT_TRUE(ini.readError().contains(QStringLiteral("4 MB"))) << ini.readError().toStdString();
+
+    ini.writeInteger(QStringLiteral("OPTIONEN"), QStringLiteral("Zahl"), 1);
+    QString error;
+    EXPECT_FALSE(ini.updateFile(&error));
+    EXPECT_EQ(error, ini.readError());
+    EXPECT_EQ(QFileInfo(path()).size(), qint64(40) * 1024 * 1024 * 1024);
+
+    // A missing file is no fault.
+    const IniFile neu(path(QStringLiteral("neu.ini")));
+    EXPECT_TRUE(neu.readError().isEmpty());
 }
