@@ -191,8 +191,10 @@ bool LoadListFromFile(QStringList& list, const QString& fileName)
     QString fehler;
     QStringList lines = ReadListFile(fileName, &ok, &fehler);
     if (!ok) {
+        // A file that is there but was refused says why.
+        const QString grund = QFileInfo::exists(fileName) ? u'\r' + fehler : QString();
         ui::MessageDlg(FehlercodeText(7705, QStringLiteral("Fehler beim Laden der Liste ") + fileName
-                                                + QStringLiteral(".\r") + fehler),
+                                                + QLatin1Char('.') + grund),
                        ui::MsgKind::Error, ui::BtnOk);
         return false;
     }

@@ -121,7 +121,7 @@ void TKR1F::FormCreate()
     }
 
     // 11. Lists. A file that cannot be read costs its list, not the start.
-    guarded(108, QStringLiteral("Fehler beim Laden der Listen."), Report::LogAndBox, [] { InitListen(); });
+    guarded(108, QStringLiteral("Fehler beim Laden der Listen."), Report::LogAndBox, [this] { InitListen(); });
 
     // 12. Options and grid layout.
     FeldEintraege.clear();

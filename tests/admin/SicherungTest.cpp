@@ -114,6 +114,17 @@ protected:
         return m;
     }
 
+    // Every table and list of a backup folder restored over the data folder.
+    void RestoresFrom(const QString& sicherung)
+    {
+        QStringList quellen;
+        for (const QString& f : QDir(sicherung).entryList({QStringLiteral("*.db"), QStringLiteral("*.dat")}, QDir::Files))
+            quellen << sicherung + u'/' + f;
+        const TRestoreErgebnis e = RestoreDateien(quellen, m_daten);
+        ASSERT_EQ(e.Result, 0) << e.Ursache.toStdString();
+        EXPECT_EQ(Nachname(), QStringLiteral("Gesichert"));
+    }
+
     TestRoots m_roots;
     QString m_daten, m_backup;
 };
@@ -343,12 +354,25 @@ TEST_F(RestoreTest, BackupWithManifestRestores)
     ASSERT_EQ(SichereDateien(Quellen(), sicherung), 0);
     EXPECT_FALSE(QFile::exists(sicherung + QStringLiteral("/KRDaten.DB.0a1b2c3d~")));
     EXPECT_TRUE(ReadTestFile(sicherung + u'/' + ManifestDatei()).contains("anreden.dat"));
-    QStringList quellen;
-    for (const QString& f : QDir(sicherung).entryList({QStringLiteral("*.db"), QStringLiteral("*.dat")}, QDir::Files))
-        quellen << sicherung + u'/' + f;
-    const TRestoreErgebnis e = RestoreDateien(quellen, m_daten);
-    ASSERT_EQ(e.Result, 0) << e.Ursache.toStdString();
-    EXPECT_EQ(Nachname(), QStringLiteral("Gesichert"));
+    RestoresFrom(sicherung);
+}
+
+// A checksum list far larger than one for the folder's files (sparse here)
+// is not read: the backup is made, the list written anew, and the restore
+// from it checks and restores as usual.
+TEST_F(RestoreTest, OversizedChecksumListIsReplacedByTheBackup)
+{
+    const QString sicherung = m_roots.path(QStringLiteral("sicherung"));
+    WriteTestFile(sicherung + u'/' + ManifestDatei(), "kaputt\n");
+    {
+        QFile f(sicherung + u'/' + ManifestDatei());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(qint64(40) * 1024 * 1024 * 1024));
+    }
+    ASSERT_EQ(SichereDateien(Quellen(), sicherung), 0);
+    EXPECT_TRUE(ReadTestFile(sicherung + u'/' + ManifestDatei()).contains("anreden.dat"));
+    EXPECT_LT(QFileInfo(sicherung + u'/' + ManifestDatei()).size(), 4096);
+    RestoresFrom(sicherung);
 }
 
 // A kill at each step of the swap (four tables and a pick list): after the

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -179,4 +180,41 @@ TEST(ListFiles, ComboEntries)
     FillJaNeinCombo(&plain);
     EXPECT_EQ(plain.count(), 2);
     EXPECT_EQ(plain.currentText(), QStringLiteral("Ja"));
+}
+
+// A list file or log far larger than such files are (sparse here) is
+// refused with its name and limit; the list keeps what it held, and the log
+// is set aside and begun anew rather than written over.
+TEST(ListFiles, OversizedListAndLogAreRefusedNotWrittenOver)
+{
+    TestRoots roots;
+    TestDialogs script;
+    script.answer(ui::mrOk);
+    ResetGlobals();
+    const qint64 riesig = qint64(40) * 1024 * 1024 * 1024;
+    const auto sparse = [&](const QString& pfad) {
+        WriteTestFile(pfad, "Herr\r\nFrau\r\n");
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(riesig));
+    };
+    const QString liste = roots.dataDir() + QStringLiteral("/Anreden.dat");
+    sparse(liste);
+    QStringList list{QStringLiteral("alt")};
+    EXPECT_FALSE(LoadListFromFile(list, liste));
+    EXPECT_EQ(list, QStringList{QStringLiteral("alt")});
+    ASSERT_EQ(script.asked().size(), 1u);
+    EXPECT_TRUE(script.asked()[0].text.contains(QStringLiteral("Anreden.dat\" ist größer als 4 MB")))
+        << script.asked()[0].text.toStdString();
+
+    const QString log = ProtokollFolder() + QStringLiteral("/Protokoll.dat");
+    sparse(log);
+    ASSERT_TRUE(InitProtokoll());
+    FlushProtokoll();
+    const QStringList beiseite = QDir(ProtokollFolder()).entryList({QStringLiteral("Protokoll-*.dat")});
+    ASSERT_EQ(beiseite.size(), 1);
+    EXPECT_EQ(QFileInfo(ProtokollFolder() + u'/' + beiseite[0]).size(), riesig);
+    ASSERT_EQ(LogListe.size(), 1);
+    EXPECT_TRUE(LogListe[0].contains(beiseite[0])) << LogListe[0].toStdString();
+    EXPECT_LT(QFileInfo(log).size(), 4096);
 }

@@ -2,6 +2,7 @@
 // step leaves (after the recovery at the next start) the whole old set.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include "platform/db/Database.h"
@@ -142,6 +143,29 @@ TEST_F(FileReplaceTest, IncompleteRecordIsDropped)
     WriteTestFile(dir() + u'/' + db::Database::IntentFileName(), "MIRVELO-TAUSCH 1\nKRDaten.DB\tArbeit/KRD");
     EXPECT_TRUE(db::Database::RecoverReplace(dir()).contains(u("unvollständig")));
     EXPECT_FALSE(QFile::exists(dir() + u'/' + db::Database::IntentFileName()));
+    EXPECT_EQ(Stand(), m_alt);
+}
+
+// A record far larger than one for the folder's files (sparse here) is not
+// read: the recovery fails naming it and its limit, the record and every
+// file stay as they are.
+TEST_F(FileReplaceTest, OversizedRecordIsRefusedAndKept)
+{
+    const QString satz = dir() + u'/' + db::Database::IntentFileName();
+    WriteTestFile(satz, "MIRVELO-TAUSCH 1\n");
+    {
+        QFile f(satz);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(qint64(40) * 1024 * 1024 * 1024));
+    }
+    try {
+        db::Database::RecoverReplace(dir());
+        ADD_FAILURE() << "no error";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(db::Database::IntentFileName())) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u("größer als"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(QFileInfo(satz).size(), qint64(40) * 1024 * 1024 * 1024);
     EXPECT_EQ(Stand(), m_alt);
 }
 
