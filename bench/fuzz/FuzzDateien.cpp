@@ -193,6 +193,8 @@ bool lies(Lauf& l, Art art, const QByteArray& b, std::mt19937& zufall)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The readers' warnings about each broken input would drown the result.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     int art = -1;

@@ -1,5 +1,6 @@
 #include "core/Fehlercode.h"
 
+#include <new>
 #include <stdexcept>
 
 #include "platform/db/DbError.h"
@@ -17,4 +18,11 @@ TEST(Fehlercode, GuardedReportsErrorsButNotSilentAborts)
     EXPECT_FALSE(guarded(42, QStringLiteral("Fehler."), Report::Box, [] { throw std::runtime_error("x"); }));
     ASSERT_EQ(dialogs.asked().size(), 1u);
     EXPECT_EQ(dialogs.asked()[0].text, QStringLiteral("Fehlercode <042>: Fehler."));
+
+    // Memory that ran out is a failure like any other, told with its likely cause.
+    dialogs.answer(ui::mrOk);
+    EXPECT_FALSE(guarded(43, QStringLiteral("Fehler."), Report::Box, [] { throw std::bad_alloc(); }));
+    ASSERT_EQ(dialogs.asked().size(), 2u);
+    EXPECT_EQ(dialogs.asked()[1].text, QStringLiteral("Fehlercode <043>: Fehler.\rDer Arbeitsspeicher reicht nicht aus. "
+                                                      "Eine Datei ist vielleicht beschädigt oder zu groß."));
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,29 @@ TEST_F(RegistryTest, DamagedFileGivesWhatCanBeRead)
     ASSERT_TRUE(reg.openKeyReadOnly(kKey));
     EXPECT_EQ(reg.readInteger(QStringLiteral("A")), 2);
     EXPECT_EQ(reg.readString(QStringLiteral("F")), QStringLiteral("gut"));
+}
+
+// A key file far larger than a key holds (sparse here) gives no values, and
+// closing the key fails naming it rather than writing over it.
+TEST_F(RegistryTest, OversizedFileGivesNoValuesAndIsNotWrittenOver)
+{
+    const QString datei =
+        Registry::storeFolder(RegistryScope::CurrentUser) + QStringLiteral("/software/tovarek/mirvelo/values.reg");
+    const qint64 riesig = qint64(40) * 1024 * 1024 * 1024;
+    WriteTestFile(datei, "\"A\"=dword:00000001\n");
+    {
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(riesig));
+    }
+    Registry reg;
+    ASSERT_TRUE(reg.openKey(kKey, false));
+    EXPECT_EQ(reg.valueNames(), QStringList());
+    ASSERT_TRUE(reg.writeInteger(QStringLiteral("A"), 2));
+    QString error;
+    EXPECT_FALSE(reg.closeKey(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("values.reg\" ist größer als 4 MB"))) << error.toStdString();
+    EXPECT_EQ(QFileInfo(datei).size(), riesig);
 }
 
 TEST_F(RegistryTest, KeyNamesCannotLeaveTheStore)
