@@ -298,6 +298,9 @@ private:
     struct Buffer;
 
     bool usesTable(const QString& tableKey) const;
+    // A part of the rest of the keys (SetKeysInBackground), the next one
+    // left for the next pass of the event loop.
+    void readKeysPart();
     void closeInternal(bool events);
     void checkActive() const;
     void checkBrowseMode();
