@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <deque>
 #include <iterator>
 #include <cstring>
 #include <string>
@@ -63,6 +64,42 @@ std::vector<std::pair<QPointer<QObject>, std::function<void()>>>& heldKeyReads()
 {
     static std::vector<std::pair<QPointer<QObject>, std::function<void()>>> reads;
     return reads;
+}
+
+// The rests of keys under way, read one part per pass of the event loop
+// whatever the number of lists (the address list, its print copy and the
+// name list at a start): the first until it is complete, then the next.
+// part() reads one and says whether more follow; owner is the cursor's
+// timer object (a closed list's part is dropped).
+struct KeyPart {
+    QPointer<QObject> owner;
+    std::function<bool()> part;
+};
+std::deque<KeyPart> keyParts;
+bool keyPartsDue = false;
+
+void driveKeyParts();
+
+void scheduleKeyParts()
+{
+    if (keyPartsDue || keyParts.empty() || !QCoreApplication::instance())
+        return;
+    keyPartsDue = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), driveKeyParts);
+}
+
+void driveKeyParts()
+{
+    keyPartsDue = false;
+    while (!keyParts.empty() && !keyParts.front().owner)
+        keyParts.pop_front();
+    if (keyParts.empty())
+        return;
+    KeyPart p = std::move(keyParts.front());
+    keyParts.pop_front();
+    if (p.part() && p.owner)
+        keyParts.push_front(std::move(p));
+    scheduleKeyParts();
 }
 
 [[noreturn]] void stateError(const QString& what) { throw DbError(DbError::Kind::State, what); }
@@ -1218,11 +1255,14 @@ void DataSet::Open()
         // The rest of the keys once the event loop runs (after the first
         // screen is painted); a call that needs them reads them at once.
         m_cursor->later = std::make_unique<QObject>();
-        std::function<void()> read = [this] { readKeysPart(); };
+        std::function<void()> read = [this] {
+            keyParts.push_back({m_cursor->later.get(), [this] { return readKeysPart(); }});
+            scheduleKeyParts();
+        };
         if (keysHolds > 0)
             heldKeyReads().push_back({m_cursor->later.get(), std::move(read)});
         else
-            QTimer::singleShot(0, m_cursor->later.get(), std::move(read));
+            read();
     }
     notify(DataChange::Kind::StateChanged);
     notify(DataChange::Kind::Reset);
@@ -1420,19 +1460,18 @@ void DataSet::SetKeysInBackground(bool on) { m_keysInBackground = on; }
 
 bool DataSet::KeysComplete() const { return !Active() || m_cursor->complete; }
 
-void DataSet::readKeysPart()
+bool DataSet::readKeysPart()
 {
     if (!Active() || m_cursor->complete)
-        return;
+        return false;
     try {
-        if (m_cursor->restInParts && !m_cursor->readRestPart(restPartMs)) {
-            QTimer::singleShot(0, m_cursor->later.get(), [this] { readKeysPart(); });
-            return;
-        }
+        if (m_cursor->restInParts && !m_cursor->readRestPart(restPartMs))
+            return true;
         ReadRemainingKeys();
     } catch (...) {
         // Left for the next call that needs the keys, which reports it.
     }
+    return false;
 }
 
 void DatabaseImpl::settleKeyReads()
