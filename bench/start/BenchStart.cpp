@@ -12,9 +12,11 @@
 // (RssAnon) beside its target. Prints figures only; never fails on a time.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "bench/support/Adressen.h"
@@ -50,18 +52,30 @@ void starte(int n, const QString& wie)
     TProgramm programm = StarteProgramm();
     zeile(QStringLiteral("start to the first shown window, ") + wie + m.lap(startZiel(n)));
     // The window is usable from here; the lists read the rest of their
-    // keys from the event loop, each in one pass.
+    // keys from the event loop in parts, and the window answers a key
+    // after the longest pass of the loop meanwhile.
     const auto komplett = [] {
         for (const db::Query* q : {&KRDB->QMain, &KRDB->QPrint, &KRDB->QNamen})
             if (q->Active() && !q->KeysComplete())
                 return false;
         return true;
     };
-    for (int i = 0; i < 100 && KRDB && !komplett(); ++i)
+    qint64 laengsteNs = 0;
+    int durchlaeufe = 0;
+    for (; durchlaeufe < 100000 && KRDB && !komplett(); ++durchlaeufe) {
+        QElapsedTimer pass;
+        pass.start();
         QCoreApplication::processEvents();
+        laengsteNs = std::max(laengsteNs, pass.nsecsElapsed());
+    }
     if (!KRDB || !komplett())
         throw std::runtime_error("the lists' keys were not read after the first paint");
-    zeile(QStringLiteral("  then the rest of the lists' keys (event loop): ") + m.lap());
+    const double laengste = laengsteNs / 1e6;
+    zeile(QStringLiteral("  then the rest of the lists' keys (event loop, %1 passes, the longest %2 ms  [target 200 ms: %3]): ")
+              .arg(durchlaeufe)
+              .arg(laengste, 0, 'f', 1)
+              .arg(QLatin1String(laengste <= 200 ? "met" : "OVER"))
+          + m.lap());
     programm.MainForm->close();
     programm = TProgramm();
     zeile(QStringLiteral("quit (settings written, modules freed): ") + m.lap(300));

@@ -26,6 +26,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseImpl.h"
+#include "platform/db/Reuse.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/db/SqlTranslator.h"
@@ -1256,7 +1257,7 @@ void DataSet::Open()
         // screen is painted); a call that needs them reads them at once.
         m_cursor->later = std::make_unique<QObject>();
         std::function<void()> read = [this] {
-            keyParts.push_back({m_cursor->later.get(), [this] { return readKeysPart(); }});
+            keyParts.push_back({m_cursor->later.get(), [this] { return DatabaseImpl::readKeysPart(*this); }});
             scheduleKeyParts();
         };
         if (keysHolds > 0)
@@ -1298,6 +1299,8 @@ void DataSet::closeInternal(bool events)
     m_insertRow = -1;
     m_viewRow = -1;
     m_bof = m_eof = true;
+    // A rest of keys under way ends its statement before the table is let go.
+    cursor->rest.reset();
     impl->release(cursor->st.tables);
     cursor.reset();
     AfterCursorClose(*database);
@@ -1460,14 +1463,14 @@ void DataSet::SetKeysInBackground(bool on) { m_keysInBackground = on; }
 
 bool DataSet::KeysComplete() const { return !Active() || m_cursor->complete; }
 
-bool DataSet::readKeysPart()
+bool DatabaseImpl::readKeysPart(DataSet& ds)
 {
-    if (!Active() || m_cursor->complete)
+    if (!ds.Active() || ds.m_cursor->complete)
         return false;
     try {
-        if (m_cursor->restInParts && !m_cursor->readRestPart(restPartMs))
+        if (ds.m_cursor->restInParts && !ds.m_cursor->readRestPart(restPartMs))
             return true;
-        ReadRemainingKeys();
+        ds.ReadRemainingKeys();
     } catch (...) {
         // Left for the next call that needs the keys, which reports it.
     }

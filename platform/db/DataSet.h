@@ -298,9 +298,6 @@ private:
     struct Buffer;
 
     bool usesTable(const QString& tableKey) const;
-    // A part of the rest of the keys (SetKeysInBackground); true where
-    // more follow (at the next pass of the event loop).
-    bool readKeysPart();
     void closeInternal(bool events);
     void checkActive() const;
     void checkBrowseMode();

@@ -269,13 +269,6 @@ void SetReplaceFaultHook(std::function<void(const QString& step)> hook);
 void SetIndexesUsed(bool used);
 bool IndexesUsed();
 
-// Whether the engine reuses what it kept from earlier statements
-// (translations, prepared key statements, kept key lists). On unless the
-// environment says MIRVELO_DB_REUSE=0; the program's setting may turn it
-// off. The results are the same either way (tests compare both).
-void SetReuse(bool on);
-bool ReuseOn();
-
 // Commits on Commit(); rolls back when destroyed without it (an exception
 // on the way leaves the tables as before the transaction).
 class Transaction {

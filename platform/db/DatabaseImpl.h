@@ -238,6 +238,9 @@ struct DatabaseImpl final : sql::Catalog {
     // connection, which they must not see half, and before a change of a
     // table's columns or indexes, which SQLite refuses while they run.
     void settleKeyReads();
+    // A part of the rest of a dataset's keys (SetKeysInBackground); true
+    // where more follow (at the next pass of the event loop).
+    static bool readKeysPart(DataSet& ds);
 
     int execStatement(const QString& sql, const QVariantMap& params);
     void createTable(const sql::Statement& st);

@@ -4,7 +4,6 @@
 
 #include <optional>
 
-#include "platform/db/Database.h"
 
 namespace db {
 

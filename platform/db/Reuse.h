@@ -3,7 +3,7 @@
 // What the engine keeps from one statement for the next: translations,
 // prepared key statements, kept keys (three pools) and what a keys
 // statement reads of its table. All of it has one switch; with it off
-// (db::SetReuse, db::ReuseOn in Database.h) every open translates, prepares and reads its keys anew, which gives the
+// (SetReuse below) every open translates, prepares and reads its keys anew, which gives the
 // same results (tests and the benchmark compare both).
 
 #include <QVariantMap>
@@ -11,6 +11,12 @@
 #include <cstddef>
 
 namespace db {
+
+// Whether the engine reuses what it kept from earlier statements. On unless
+// the environment says MIRVELO_DB_REUSE=0; the program's setting (the
+// registry value DBReuse) may turn it off for the process.
+void SetReuse(bool on);
+bool ReuseOn();
 
 namespace reuse {
 

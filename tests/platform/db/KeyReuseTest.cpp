@@ -9,6 +9,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
+#include "platform/db/Reuse.h"
 #include "platform/db/SqlFunctions.h"
 #include "tests/platform/db/DbTestSupport.h"
 
