@@ -641,11 +641,14 @@ struct Cursor {
     // as load() runs, stepped for at most about budgetMs (negative: to its
     // end) and left running until the next part. Nothing of this
     // connection writes while it runs (DatabaseImpl::settleKeyReads runs it
-    // to its end before a write); a write met all the same (the stamp
-    // moved) has it start again. True when the statement has run to its end.
+    // to its end before a write); a write since it began (the stamp moved)
+    // has it start again, so the keys are those of the table as it is.
+    // True when the statement has run to its end.
     bool readRestPart(qint64 budgetMs)
     {
-        if (rest && !rest->read && impl->keyStamp(source()) != rest->stamp)
+        // A write since the statement began (one of this dataset's own, or
+        // one that settleKeyReads let run after it): read from the start.
+        if (rest && impl->keyStamp(source()) != rest->stamp)
             rest.reset();
         if (!rest) {
             auto r = std::make_unique<RestRead>();

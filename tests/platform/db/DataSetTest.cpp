@@ -834,6 +834,13 @@ TEST_F(LongListTest, RestOfTheKeysInPartsWithCommandsMeanwhile)
         {"Edit and Post", [&](db::DataSet& q) { q.SetRecNo(1900); q.Edit(); q.FieldByName(QStringLiteral("Ort")).SetAsString(QStringLiteral("X")); q.Post(); return nr(q) + u'@' + QString::number(q.RecNo()); }},
         {"a post of another dataset", anderswoGeschrieben},
         {"an index made", [&](db::DataSet&) { db::Database::ForFolder(dir())->CreateIndex(QStringLiteral("krdaten.db"), QStringLiteral("Ort"), false); return QString(); }},
+        // Last: the list is shorter afterwards.
+        {"Delete", [&](db::DataSet& q) {
+             q.First();
+             q.MoveBy(2);
+             q.Delete();
+             return nr(q) + u'@' + QString::number(q.RecNo());
+         }},
     };
     for (const char* sql : {"SELECT * FROM krdaten.db WHERE (nr >= 1) ORDER BY nr", "SELECT * FROM krdaten.db ORDER BY Nachname"}) {
         SCOPED_TRACE(sql);
@@ -841,8 +848,7 @@ TEST_F(LongListTest, RestOfTheKeysInPartsWithCommandsMeanwhile)
             SCOPED_TRACE(c.name);
             db::Query ganz;
             OpenQuery(ganz, {QLatin1String(sql)});
-            const QStringList erwartet = alle(ganz);
-            ASSERT_EQ(erwartet.size(), n);
+            ASSERT_GE(alle(ganz).size(), n - 2);
             // Nothing kept from before: the list reads its keys itself.
             Exec(QStringLiteral("INSERT INTO krdaten.db (Nachname) VALUES ('Zwischen')"));
             Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nachname = 'Zwischen'"));
@@ -868,7 +874,11 @@ TEST_F(LongListTest, RestOfTheKeysInPartsWithCommandsMeanwhile)
             timer.start(0);
             loop.exec();
             ASSERT_TRUE(gegeben);
-            EXPECT_EQ(alle(q), erwartet);
+            // The list as the table is now (a write meanwhile included).
+            db::Query danach;
+            OpenQuery(danach, {QLatin1String(sql)});
+            EXPECT_EQ(alle(q), alle(danach));
+            // The same command on the list read whole.
             ganz.First();
             EXPECT_EQ(bekommen, c.call(ganz));
             Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nachname = 'AAA'"));
