@@ -676,8 +676,8 @@ void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const
                             const KeyStamp& stamp, const std::vector<qint64>& keys, qint64 fullScanSteps,
                             const KeyOrder& order, const KeyReads& reads)
 {
-    // Long lists (the address list, its print copy and the name list of a
-    // start): three of them at most. A short list found by scanning as
+    // Long lists (the address list and its print copy, filtered and whole,
+    // and the name list): reuse::kLongLists at most. A short list found by scanning as
     // many rows goes to a pool of its own (it must not push out the long
     // ones): a view reopened on an unchanged table (the month of the
     // appointment window) skips the scan. The other short results (the

@@ -25,11 +25,13 @@ constexpr std::size_t kTranslations = 96;
 // Keys statements kept prepared per table (the start page runs about thirty
 // on the address table).
 constexpr std::size_t kStatementsPerTable = 48;
-// A kept key list of this many keys or more is a long list (the address
-// list, its print copy, the name list), and a short list found by scanning
-// as many rows goes to a pool of its own.
+// A kept key list of this many keys or more is a long list, and a short
+// list found by scanning as many rows goes to a pool of its own. Five long
+// lists: the address list and its print copy, each filtered and whole,
+// and the name list (with three, a filter taken off and given again read
+// its keys anew: 300 ms at a million addresses instead of a few).
 constexpr std::size_t kLongListKeys = 20000;
-constexpr std::size_t kLongLists = 3;
+constexpr std::size_t kLongLists = 5;
 constexpr std::size_t kScanLists = 4;
 // The other short lists: so many at most, with so many keys together (8 MB).
 constexpr std::size_t kShortLists = 64;
