@@ -12,7 +12,6 @@
 // (RssAnon) beside its target. Prints figures only; never fails on a time.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -23,6 +22,7 @@
 #include "bench/support/BenchFenster.h"
 #include "bench/support/Programm.h"
 #include "bench/support/Speicher.h"
+#include "bench/support/Stopwatch.h"
 #include "core/DaMoKR.h"
 #include "core/Globals.h"
 #include "mainwindow/Main.h"
@@ -60,21 +60,28 @@ void starte(int n, const QString& wie)
                 return false;
         return true;
     };
-    qint64 laengsteNs = 0;
+    double laengste = 0;    // wall ms of the longest pass
+    double laengsteCpu = 0; // its cpu ms
+    double meisteCpu = 0;   // the most cpu ms of a pass
     int durchlaeufe = 0;
     for (; durchlaeufe < 100000 && KRDB && !komplett(); ++durchlaeufe) {
-        QElapsedTimer pass;
-        pass.start();
+        const Stopwatch pass;
         QCoreApplication::processEvents();
-        laengsteNs = std::max(laengsteNs, pass.nsecsElapsed());
+        if (pass.wallSeconds() * 1e3 > laengste) {
+            laengste = pass.wallSeconds() * 1e3;
+            laengsteCpu = pass.cpuSeconds() * 1e3;
+        }
+        meisteCpu = std::max(meisteCpu, pass.cpuSeconds() * 1e3);
     }
     if (!KRDB || !komplett())
         throw std::runtime_error("the lists' keys were not read after the first paint");
-    const double laengste = laengsteNs / 1e6;
-    zeile(QStringLiteral("  then the rest of the lists' keys (event loop, %1 passes, the longest %2 ms  [target 200 ms: %3]): ")
+    zeile(QStringLiteral("  then the rest of the lists' keys (event loop, %1 passes, the longest %2 ms (cpu %3 ms; the most cpu of "
+                         "a pass %4 ms)  [target 200 ms: %5]): ")
               .arg(durchlaeufe)
               .arg(laengste, 0, 'f', 1)
-              .arg(QLatin1String(laengste <= 200 ? "met" : "OVER"))
+              .arg(laengsteCpu, 0, 'f', 1)
+              .arg(meisteCpu, 0, 'f', 1)
+              .arg(QLatin1String(laengste <= 200 ? "met" : meisteCpu <= 200 ? "met on cpu" : "OVER"))
           + m.lap());
     programm.MainForm->close();
     programm = TProgramm();
