@@ -1,6 +1,7 @@
 # make run    installs what is missing, builds and starts Mirvelo
 # make test   installs what is missing, builds and runs every test
 # make bench  builds and runs the benchmarks
+# make bench-million  the same with every benchmark at 1,000,000 rows
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SANITIZE ?= 0
@@ -9,7 +10,7 @@ export CCACHE_NOHASHDIR := true
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVELO_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench bench-million clean
 
 all: build
 
@@ -31,6 +32,11 @@ test: build
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@failed=""; for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; "$$b" || failed="$$failed $$(basename $$b)"; done; \
+	if [ -n "$$failed" ]; then echo "FAILED:$$failed"; exit 1; fi
+
+bench-million: build
+	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	@failed=""; for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; echo "== $$b 1000000"; "$$b" 1000000 || failed="$$failed $$(basename $$b)"; done; \
 	if [ -n "$$failed" ]; then echo "FAILED:$$failed"; exit 1; fi
 
 clean:

@@ -4,6 +4,7 @@
 
 #include "core/DateCalc.h"
 #include "core/Globals.h"
+#include "platform/db/Reuse.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Registry.h"
 
@@ -59,6 +60,10 @@ void ReadRegistrySettings()
     InfoPanelVisible = boolean(reg, QStringLiteral("InfoPanelVisible"), true);
     ToolBarVisible = boolean(reg, QStringLiteral("ToolBarVisible"), true);
     Optionen.HyperlinkNamensListe = boolean(reg, QStringLiteral("HyperlinkNamensListe"), true);
+    // "DBReuse" = "0" turns off what the database engine keeps for reuse
+    // (as MIRVELO_DB_REUSE=0 does); only read, never written.
+    if (str(reg, QStringLiteral("DBReuse"), QStringLiteral("1")) == QLatin1String("0"))
+        db::SetReuse(false);
     Vorausschau.Termindaten = Word(integer(reg, QStringLiteral("Termindaten"), 1));
     Vorausschau.Taskdaten = Word(integer(reg, QStringLiteral("Taskdaten"), 1));
     Vorausschau.Notedaten = Word(integer(reg, QStringLiteral("Notedaten"), 1));

@@ -62,13 +62,17 @@ int ersteZeilen(ui::DataSetModel& model)
     return rows;
 }
 
-// A write to the table, untimed before each command: the engine keeps the
-// keys of a long list for a reopen while nothing was written, and a
-// command is timed as the user meets it after an edit (cold), not as the
-// repeat of the same command a moment before.
+// A real change of the table, untimed before each command (an address
+// added and removed): the engine keeps the keys of a long list for a
+// reopen while nothing was written that the list could see, and a command
+// is timed as the user meets it after an edit (cold), beside the repeat of
+// the same command a moment later (warm).
 std::function<void()> schreibe;
 
 qint64 spitzeAnon = 0;
+
+// The addresses of the run (the targets are for this count).
+int adressen = 0;
 
 // The list's dataset: its keys may arrive after the first rows (read
 // untimed after each command, and timed on their own).
@@ -117,36 +121,40 @@ void perfSteuerung(bool indexed, const char* befehl)
 }
 
 // The command without the indexes, then with them (each after the
-// untimed step vorher, which puts the list back where the command starts).
+// untimed step vorher, which puts the list back where the command starts,
+// and a real change of the table, schreibe); with them also warm: the
+// same again after vorher alone, nothing written in between.
 void messe(const char* name, ui::DataSetModel& model, const std::function<void()>& befehl,
-           const std::function<void()>& vorher = {}, double zielMs = 0)
+           const std::function<void()>& vorher = {})
 {
     const QStringList nur = qEnvironmentVariable("BENCH_GRID_NUR").split(u'|', Qt::SkipEmptyParts);
     if (!nur.isEmpty() && std::none_of(nur.begin(), nur.end(), [&](const QString& n) { return QLatin1String(name).contains(n); }))
         return;
-    QString zeilen[2] = {QStringLiteral("-"), QString()};
+    QString zeilen[3] = {QStringLiteral("-"), QString(), QString()};
     const int ab = qEnvironmentVariableIsSet("BENCH_GRID_NUR_INDEX") ? 1 : 0;
-    for (int mitIndex = ab; mitIndex < 2; ++mitIndex) {
-        db::SetIndexesUsed(mitIndex == 1);
+    const int n = adressen;
+    for (int lauf = ab; lauf < 3; ++lauf) {
+        const bool warm = lauf == 2;
+        db::SetIndexesUsed(lauf >= 1);
         if (vorher)
             vorher();
-        if (schreibe)
+        if (schreibe && !warm)
             schreibe();
-        perfSteuerung(mitIndex == 1, "enable\n");
+        perfSteuerung(lauf == 1, "enable\n");
         const Stopwatch uhr;
         befehl();
         ersteZeilen(model);
-        perfSteuerung(mitIndex == 1, "disable\n");
-        const QString gemessen = zielMs > 0 && mitIndex == 1 ? MitZiel(uhr, zielMs) : uhr.elapsed();
+        perfSteuerung(lauf == 1, "disable\n");
+        const QString gemessen = lauf == 0 ? uhr.elapsed() : MitZiel(uhr, warm ? ZielBei(n, 20, 200) : ZielBei(n, 30, 300));
         const QString rest = restDerSchluessel({liste});
         spitzeAnon = std::max<qint64>(spitzeAnon, SpeicherKb("RssAnon"));
-        zeilen[mitIndex] = QStringLiteral("%1, %2 rows%3%4").arg(gemessen).arg(liste->RecordCount()).arg(rest, schluesselHash(*liste));
+        zeilen[lauf] = QStringLiteral("%1, %2 rows%3%4").arg(gemessen).arg(liste->RecordCount()).arg(rest, schluesselHash(*liste));
     }
-    out << QStringLiteral("  %1 unindexed %2\n  %3   indexed %4\n")
+    out << QStringLiteral("  %1 unindexed %2\n  %3   indexed %4\n  %3      warm %5\n")
                .arg(QLatin1String(name), -34)
                .arg(zeilen[0])
                .arg(QString(), -34)
-               .arg(zeilen[1]);
+               .arg(zeilen[1], zeilen[2]);
     out.flush();
 }
 
@@ -188,6 +196,7 @@ void laufe(int n)
     const bool filled = !kept.isEmpty() && !QDir(folder).entryList({QStringLiteral("krdaten.db")}, QDir::Files).isEmpty();
     QDir().mkpath(folder);
     out << QStringLiteral("== %1 addresses\n").arg(n);
+    adressen = n;
     out.flush();
     ResetGlobals();
     // The fill writes each birthday's star-sign key from the list.
@@ -232,7 +241,10 @@ void laufe(int n)
     schreibe = [&] {
         db::Query w;
         w.SetDatabaseName(folder);
-        w.SQL().Add(QStringLiteral("UPDATE krdaten.db SET Mark = Mark WHERE Nr = 1"));
+        w.SQL().Add(QStringLiteral("INSERT INTO krdaten.db (Nachname, Vorname, Ort) VALUES ('Zwischen', 'Bench', 'Berlin')"));
+        w.ExecSQL();
+        w.SQL().Clear();
+        w.SQL().Add(QStringLiteral("DELETE FROM krdaten.db WHERE Nachname = 'Zwischen' AND Vorname = 'Bench'"));
         w.ExecSQL();
     };
     const auto ohneFilter = [&] { liste.AufhebenSuchfilter(); };
@@ -261,8 +273,7 @@ void laufe(int n)
           [&] { liste.SetSuchfilter(QStringLiteral("30"), FeldNameToCaption(QStringLiteral("Alter"))); }, ohneFilter);
     messe("full-text search, rare text:", model,
           [&] { liste.Volltextsuche(QStringLiteral("kontakt%1@").arg(n / 3)); });
-    messe("full-text search, common text:", model, [&] { liste.Volltextsuche(QStringLiteral("mann")); }, {},
-          ZielBei(n, 30, 200));
+    messe("full-text search, common text:", model, [&] { liste.Volltextsuche(QStringLiteral("mann")); });
     {
         // The same search in the list as the user sees it, sorted and
         // complete, with nothing written since its keys were read (the
@@ -273,8 +284,7 @@ void laufe(int n)
                   geschrieben();
                   liste.ShowAllAddresses(Sortierung.Sortierung);
                   ::liste->ReadRemainingKeys();
-              },
-              ZielBei(n, 30, 200));
+              });
         schreibe = geschrieben;
     }
     {

@@ -5,9 +5,12 @@
 // the same rows (as the import stored them) into the program's own schema,
 // with its indexes and text index kept row by row (the engine's SQL
 // functions loaded into the shell as an extension), into an empty table and
-// into one of N. Prints each import's rate beside the shell's, the ratio
-// (target: at least 0.80 of the shell's rate) and its anonymous-memory peak
-// (target 150 MB, whatever N).
+// into one of N; and the fair anchor beside it: the shell with the import's
+// own method (indexes and text-index triggers set aside, the same page
+// cache, the indexes made and the text index filled at the end). Prints
+// each import's rate beside the shell's, the ratio to both (the target, at
+// least 0.80 of the shell's rate, checked against the fair anchor) and its
+// anonymous-memory peak (target 150 MB, whatever N).
 //
 // MIRVELO_BENCH_KEEP=1 keeps the folder (its path is printed).
 
@@ -23,6 +26,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 
 #include "bench/support/Bilanz.h"
@@ -194,6 +198,8 @@ QStringList exportiere(const QString& tabellenPfad, int von, int bis, const QStr
     return benutzt;
 }
 
+Lauf laufeShell(const QString& tabellenPfad, const QString& skript);
+
 // The shell: the CSV into a temporary table, then into the program's
 // table in one transaction (an empty field as NULL, as the program
 // stores it). Returns wall and cpu seconds of the shell process.
@@ -210,6 +216,13 @@ Lauf shell(const QString& tabellenPfad, const QString& csv, const QStringList& s
                                           ".import --schema temp %3 a\nBEGIN;\nINSERT INTO \"%4\" (%5) SELECT %6 FROM temp.a;\n"
                                           "COMMIT;\n")
                                .arg(erweiterung, temp.join(u','), csv, tabelle, ziel.join(u','), werte.join(u','));
+    return laufeShell(tabellenPfad, skript);
+}
+
+// Runs the script in the sqlite3 shell on the table file; wall and cpu
+// seconds of the shell process.
+Lauf laufeShell(const QString& tabellenPfad, const QString& skript)
+{
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     rusage vorher{};
@@ -228,6 +241,71 @@ Lauf shell(const QString& tabellenPfad, const QString& csv, const QStringList& s
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         throw std::runtime_error("the sqlite3 shell failed");
     return l;
+}
+
+// The shell with the import's method: the table's indexes and the text
+// index's triggers set aside, the same page cache as the import's bulk
+// write, the rows written, then the indexes made again and the text index
+// given the new rows at once, all in one transaction.
+Lauf shellWieImport(const QString& tabellenPfad, const QString& csv, const QStringList& spalten, const QString& erweiterung)
+{
+    const QString tabelle = QFileInfo(tabellenPfad).completeBaseName();
+    const QString text = tabelle + QStringLiteral("_mvtext");
+    QStringList indizes, trigger, indexNamen, triggerNamen, textSpalten;
+    qint64 hoechste = 0;
+    {
+        sqlite3* h = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(tabellenPfad).constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            throw std::runtime_error("anchor table not opened");
+        const auto lies = [&](const QString& sql, const std::function<void(sqlite3_stmt*)>& zeile) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+                throw std::runtime_error(sqlite3_errmsg(h));
+            while (sqlite3_step(st) == SQLITE_ROW)
+                zeile(st);
+            sqlite3_finalize(st);
+        };
+        const auto spalte = [](sqlite3_stmt* st, int i) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+        };
+        lies(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'trigger') AND sql IS NOT NULL"),
+             [&](sqlite3_stmt* st) {
+                 const bool index = spalte(st, 0) == QLatin1String("index");
+                 (index ? indexNamen : triggerNamen) << spalte(st, 1);
+                 (index ? indizes : trigger) << spalte(st, 2);
+             });
+        lies(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(text),
+             [&](sqlite3_stmt* st) { textSpalten << u'"' + spalte(st, 0) + u'"'; });
+        lies(QStringLiteral("SELECT max(rowid) FROM \"%1\"").arg(tabelle),
+             [&](sqlite3_stmt* st) { hoechste = sqlite3_column_int64(st, 0); });
+        sqlite3_close(h);
+    }
+    QStringList temp, ziel, werte, hoch;
+    for (const QString& s : spalten) {
+        temp << u'"' + s + QStringLiteral("\" TEXT");
+        ziel << u'"' + s + u'"';
+        werte << QStringLiteral("NULLIF(\"%1\", '')").arg(s);
+    }
+    for (const QString& c : textSpalten)
+        hoch << QStringLiteral("mvupper(%1)").arg(c);
+    QString skript = QStringLiteral(".bail on\n.load %1\nCREATE TEMP TABLE a(%2);\n.mode csv\n.separator ;\n"
+                                    ".import --schema temp %3 a\nPRAGMA cache_size = -262144;\nBEGIN;\n")
+                         .arg(erweiterung, temp.join(u','), csv);
+    for (const QString& t : triggerNamen)
+        skript += QStringLiteral("DROP TRIGGER \"%1\";\n").arg(t);
+    for (const QString& i : indexNamen)
+        skript += QStringLiteral("DROP INDEX \"%1\";\n").arg(i);
+    skript += QStringLiteral("INSERT INTO \"%1\" (%2) SELECT %3 FROM temp.a;\n").arg(tabelle, ziel.join(u','), werte.join(u','));
+    for (const QString& i : indizes)
+        skript += i + QStringLiteral(";\n");
+    if (!textSpalten.isEmpty())
+        skript += QStringLiteral("INSERT INTO \"%1\" (rowid, %2) SELECT rowid, %3 FROM \"%4\" WHERE rowid > %5;\n")
+                      .arg(text, textSpalten.join(u','), hoch.join(u','), tabelle)
+                      .arg(hoechste);
+    for (const QString& t : trigger)
+        skript += t + QStringLiteral(";\n");
+    skript += QStringLiteral("COMMIT;\n");
+    return laufeShell(tabellenPfad, skript);
 }
 
 int zeilen(const QString& tabellenPfad)
@@ -256,6 +334,15 @@ void zeigeSpeicher(const Lauf& l)
                 l.anonSpitze, l.anonVorher, l.anonGelesen, kZielAnonMb, l.anonSpitze <= kZielAnonMb ? "met" : "OVER");
 }
 
+// The ratio alone (no target: the row-by-row shell is no fair anchor).
+QString verhaeltnis(const QString& was, const Lauf& import, const Lauf& anker)
+{
+    return QStringLiteral("%1: import rate / shell rate %2 (cpu %3)")
+        .arg(was)
+        .arg(anker.wall / import.wall, 0, 'f', 2)
+        .arg(anker.cpu / import.cpu, 0, 'f', 2);
+}
+
 void vergleiche(const char* was, const Lauf& import, const Lauf& anker)
 {
     const double anteil = anker.wall / import.wall;
@@ -280,9 +367,11 @@ int main(int argc, char** argv)
         }
         const QString ordner = tmp.path() + QStringLiteral("/data");
         const QString anker = tmp.path() + QStringLiteral("/anker");
+        const QString ankerWieImport = tmp.path() + QStringLiteral("/anker2");
         QDir().mkpath(ordner);
         QDir().mkpath(anker);
-        for (const QString& o : {ordner, anker}) {
+        QDir().mkpath(ankerWieImport);
+        for (const QString& o : {ordner, anker, ankerWieImport}) {
             db::Query q;
             if (!CreateTabelle(q, o, TTabelle::Adressen))
                 throw std::runtime_error("table not created");
@@ -320,8 +409,22 @@ int main(int argc, char** argv)
         std::printf("\n");
         zeige(qPrintable(QStringLiteral("(anchor: shell into a table of %1)").arg(kAnzahl)), s2);
         std::printf("\n");
-        vergleiche("empty table", leer, s1);
-        vergleiche(qPrintable(QStringLiteral("table of %1").arg(kAnzahl)), voll, s2);
+        // The fair anchor: the shell with the import's method.
+        const QString ankerDatei2 = tabellenDatei(ankerWieImport);
+        const Lauf f1 = shellWieImport(ankerDatei2, csv1, spalten1, erweiterung);
+        const Lauf f2 = shellWieImport(ankerDatei2, csv2, spalten2, erweiterung);
+        if (zeilen(ankerDatei2) != 2 * kAnzahl)
+            throw std::runtime_error("the shell wrote another number of rows");
+        zeige("(anchor: shell, import's method, empty)", f1);
+        std::printf("\n");
+        zeige(qPrintable(QStringLiteral("(anchor: shell, import's method, %1)").arg(kAnzahl)), f2);
+        std::printf("\n");
+        std::printf("  against the shell row by row (indexes kept on each row):\n");
+        std::printf("  %s\n", qPrintable(verhaeltnis("empty table", leer, s1)));
+        std::printf("  %s\n", qPrintable(verhaeltnis(QStringLiteral("table of %1").arg(kAnzahl), voll, s2)));
+        std::printf("  against the shell with the import's method (the fair anchor):\n");
+        vergleiche("empty table", leer, f1);
+        vergleiche(qPrintable(QStringLiteral("table of %1").arg(kAnzahl)), voll, f2);
     } catch (const std::exception& e) {
         std::printf("bench_import FAILED: %s\n", e.what());
         return 1;

@@ -15,12 +15,14 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "bench/support/Adressen.h"
 #include "bench/support/BenchFenster.h"
 #include "bench/support/Programm.h"
 #include "bench/support/Speicher.h"
+#include "bench/support/Stopwatch.h"
 #include "core/DaMoKR.h"
 #include "core/Globals.h"
 #include "mainwindow/Main.h"
@@ -50,18 +52,37 @@ void starte(int n, const QString& wie)
     TProgramm programm = StarteProgramm();
     zeile(QStringLiteral("start to the first shown window, ") + wie + m.lap(startZiel(n)));
     // The window is usable from here; the lists read the rest of their
-    // keys from the event loop, each in one pass.
+    // keys from the event loop in parts, and the window answers a key
+    // after the longest pass of the loop meanwhile.
     const auto komplett = [] {
         for (const db::Query* q : {&KRDB->QMain, &KRDB->QPrint, &KRDB->QNamen})
             if (q->Active() && !q->KeysComplete())
                 return false;
         return true;
     };
-    for (int i = 0; i < 100 && KRDB && !komplett(); ++i)
+    double laengste = 0;    // wall ms of the longest pass
+    double laengsteCpu = 0; // its cpu ms
+    double meisteCpu = 0;   // the most cpu ms of a pass
+    int durchlaeufe = 0;
+    for (; durchlaeufe < 100000 && KRDB && !komplett(); ++durchlaeufe) {
+        const Stopwatch pass;
         QCoreApplication::processEvents();
+        if (pass.wallSeconds() * 1e3 > laengste) {
+            laengste = pass.wallSeconds() * 1e3;
+            laengsteCpu = pass.cpuSeconds() * 1e3;
+        }
+        meisteCpu = std::max(meisteCpu, pass.cpuSeconds() * 1e3);
+    }
     if (!KRDB || !komplett())
         throw std::runtime_error("the lists' keys were not read after the first paint");
-    zeile(QStringLiteral("  then the rest of the lists' keys (event loop): ") + m.lap());
+    zeile(QStringLiteral("  then the rest of the lists' keys (event loop, %1 passes, the longest %2 ms (cpu %3 ms; the most cpu of "
+                         "a pass %4 ms)  [target 200 ms: %5]): ")
+              .arg(durchlaeufe)
+              .arg(laengste, 0, 'f', 1)
+              .arg(laengsteCpu, 0, 'f', 1)
+              .arg(meisteCpu, 0, 'f', 1)
+              .arg(QLatin1String(laengste <= 200 ? "met" : meisteCpu <= 200 ? "met on cpu" : "OVER"))
+          + m.lap());
     programm.MainForm->close();
     programm = TProgramm();
     zeile(QStringLiteral("quit (settings written, modules freed): ") + m.lap(300));

@@ -85,13 +85,35 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+// A memo as users write them: one to four lines of a few everyday words,
+// in four rows of five (the others have none).
+inline QString BenchMemo(QRandomGenerator& rng)
+{
+    static const char* const woerter[] = {
+        "Rückruf", "erbeten", "wegen", "Angebot", "vom", "letzten", "Jahr", "bitte", "Termin", "im", "Frühjahr",
+        "vereinbaren", "Rechnung", "bezahlt", "Geschenk", "zum", "Geburtstag", "schicken", "kennt", "Familie",
+        "aus", "dem", "Urlaub", "an", "der", "Ostsee", "Hund", "heißt", "Bello", "neue", "Adresse", "seit", "März",
+        "Kinder", "gehen", "zur", "Schule", "mag", "keine", "Anrufe", "nach", "Uhr", "Weihnachtskarte", "Verein",
+        "Vorsitzender", "Garten", "Nachbar", "Mitglied", "seit", "Jahren", "Empfehlung", "von", "Frau", "Herrn"};
+    if (rng.bounded(5) == 0)
+        return {};
+    QStringList zeilen;
+    for (int z = 1 + rng.bounded(4); z > 0; --z) {
+        QStringList zeile;
+        for (int w = 3 + rng.bounded(7); w > 0; --w)
+            zeile << QString::fromUtf8(woerter[rng.bounded(int(std::size(woerter)))]);
+        zeilen << zeile.join(u' ');
+    }
+    return zeilen.join(QStringLiteral("\r\n"));
+}
+
 // An address table of n rows with a birthday each (and its day index),
 // names, postcodes and places spread as in a real address book.
 inline void FuelleAdressenMitGeburtstag(const QString& folder, int n)
 {
     TAdressEinfueger ein(folder, QStringLiteral("INSERT INTO \"%1\" (Nachname, Vorname, PLZ, Ort, Anrede, Geburtstag, "
-                                                "GBS, GBSi, EMail, HZSi, ETSi, NTSi, DTS1i, DTS2i, DTS3i, DTS4i) "
-                                                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, -1, -1, -1, -1, -1, -1, -1)"));
+                                                "GBS, GBSi, EMail, Bemerk, GBSSi, HZSi, ETSi, NTSi, DTS1i, DTS2i, DTS3i, DTS4i) "
+                                                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, -1, -1, -1, -1, -1, -1, -1)"));
     QRandomGenerator rng(7);
     for (int i = 0; i < n; ++i) {
         const QDate d = QDate(1930, 1, 1).addDays(rng.bounded(365 * 80));
@@ -107,6 +129,14 @@ inline void FuelleAdressenMitGeburtstag(const QString& folder, int n)
         ein.Text(7, gbs);
         ein.Zahl(8, DayIndex2000(gbs));
         ein.Text(9, i % 3 == 0 ? QStringLiteral("p%1@example.org").arg(i) : QString());
+        ein.Text(10, BenchMemo(rng));
+        // The star sign where the program's list is set (else none, as a
+        // table from before star signs).
+        const int stern = SternzeichenSortIndex(gbs);
+        if (stern >= 0)
+            ein.Zahl(11, stern);
+        else
+            ein.Text(11, QString());
         ein.Zeile();
     }
     ein.Ende();
@@ -150,7 +180,7 @@ inline void FuelleAdressen(const QString& folder, int n)
         ein.Text(7, QStringLiteral("0%1-%2").arg(rng.bounded(30, 999)).arg(rng.bounded(100000, 9999999)));
         ein.Text(8, QStringLiteral("kontakt%1@example.de").arg(i));
         ein.Text(9, rng.bounded(3) ? QStringLiteral("Kunde") : QStringLiteral("Lieferant"));
-        ein.Text(10, rng.bounded(10) == 0 ? QStringLiteral("Rückruf erbeten") : QString());
+        ein.Text(10, BenchMemo(rng));
         ein.Text(11, geb.toString(Qt::ISODate));
         ein.Text(12, gbs);
         ein.Zahl(13, DayIndex2000(gbs));

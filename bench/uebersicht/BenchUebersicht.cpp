@@ -10,7 +10,8 @@
 //   bench_uebersicht 100000           the given count only
 //   bench_uebersicht 100000 50000     further databases of 50,000 addresses
 //   bench_uebersicht 100000 0 start   the start page only, three times, and
-//                                     twice after an address was saved, once
+//                                     twice after an address was saved (its
+//                                     first name changed and back), once
 //                                     with the program's look (record links
 //                                     marked), before and after an address
 //                                     was saved; each time also the month view
@@ -255,16 +256,20 @@ void engine(const QString& daten, int n, int weitere, Schritte schritte)
     sichere(QStringLiteral("gesamt"), *detail.Uebersicht());
     sichere(QStringLiteral("aufgaben"), *detail.Aufgaben());
     if (nurStart) {
-        // The views' keys are kept while no table changes: after a write
-        // (one address saved unchanged) every view reads its keys anew,
-        // and the page is the same.
+        // The views' keys are kept while no table changes that they read:
+        // after a real change (an address saved with another first name,
+        // then saved back, so that the page stays the same) every view that
+        // reads the first name reads its keys anew.
         const auto speichern = [] {
-            db::Query q;
-            q.SetDatabaseName(DBPath);
-            q.SQL().Add(QStringLiteral("UPDATE krdaten.db SET Vorname = Vorname WHERE Nr = (SELECT MIN(Nr) FROM krdaten.db)"));
-            q.ExecSQL();
-            if (q.RowsAffected() != 1)
-                throw std::runtime_error("no address saved");
+            for (const char* sql : {"UPDATE krdaten.db SET Vorname = Vorname || '~' WHERE Nr = (SELECT MIN(Nr) FROM krdaten.db)",
+                                    "UPDATE krdaten.db SET Vorname = SUBSTRING(Vorname FROM 1 FOR CHAR_LENGTH(Vorname) - 1) WHERE Nr = (SELECT MIN(Nr) FROM krdaten.db)"}) {
+                db::Query q;
+                q.SetDatabaseName(DBPath);
+                q.SQL().Add(QLatin1String(sql));
+                q.ExecSQL();
+                if (q.RowsAffected() != 1)
+                    throw std::runtime_error("no address saved");
+            }
         };
         const QString seite = detail.Uebersicht()->toHtml();
         for (int mal = 0; mal < 2; ++mal) {

@@ -3,6 +3,7 @@
 
 #include <QByteArrayView>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <deque>
 #include <iterator>
 #include <cstring>
 #include <string>
@@ -24,6 +26,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseImpl.h"
+#include "platform/db/Reuse.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/db/SqlTranslator.h"
@@ -45,6 +48,12 @@ constexpr int kHeadKeys = 512;
 // checked for a head, and the fewest of them that must pass.
 constexpr int kHeadCandidates = 1024;
 constexpr size_t kHeadFewest = 64;
+// The rest of the keys is read in parts of about this many milliseconds,
+// one per pass of the event loop, so the window answers meanwhile; the
+// clock is looked at every so many keys.
+constexpr qint64 kRestPartMs = 50;
+constexpr int kRestClockRows = 512;
+qint64 restPartMs = kRestPartMs;
 // Key of the row of a pending insert.
 constexpr qint64 kPendingKey = std::numeric_limits<qint64>::min();
 
@@ -56,6 +65,42 @@ std::vector<std::pair<QPointer<QObject>, std::function<void()>>>& heldKeyReads()
 {
     static std::vector<std::pair<QPointer<QObject>, std::function<void()>>> reads;
     return reads;
+}
+
+// The rests of keys under way, read one part per pass of the event loop
+// whatever the number of lists (the address list, its print copy and the
+// name list at a start): the first until it is complete, then the next.
+// part() reads one and says whether more follow; owner is the cursor's
+// timer object (a closed list's part is dropped).
+struct KeyPart {
+    QPointer<QObject> owner;
+    std::function<bool()> part;
+};
+std::deque<KeyPart> keyParts;
+bool keyPartsDue = false;
+
+void driveKeyParts();
+
+void scheduleKeyParts()
+{
+    if (keyPartsDue || keyParts.empty() || !QCoreApplication::instance())
+        return;
+    keyPartsDue = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), driveKeyParts);
+}
+
+void driveKeyParts()
+{
+    keyPartsDue = false;
+    while (!keyParts.empty() && !keyParts.front().owner)
+        keyParts.pop_front();
+    if (keyParts.empty())
+        return;
+    KeyPart p = std::move(keyParts.front());
+    keyParts.pop_front();
+    if (p.part() && p.owner)
+        keyParts.push_front(std::move(p));
+    scheduleKeyParts();
 }
 
 [[noreturn]] void stateError(const QString& what) { throw DbError(DbError::Kind::State, what); }
@@ -385,6 +430,20 @@ struct Cursor {
     // lives as long as this cursor.
     bool complete = true;
     std::unique_ptr<QObject> later;
+    // The rest of the keys read by parts (see RestRead); null where none is
+    // under way. restInParts: the head came from headSql, whose statement
+    // without the limit gives the whole result in order.
+    struct RestRead {
+        QString sql;
+        QString keptAs;
+        DatabaseImpl::KeyStamp stamp;
+        std::unique_ptr<StatementLease> lease; // while the statement runs
+        std::vector<qint64> keys;
+        bool walk = false;
+        bool read = false; // the statement ran to its end
+    };
+    std::unique_ptr<RestRead> rest;
+    bool restInParts = false;
 
     bool lazy() const { return st.select.lazy; }
     const sql::TableInfo& source() const { return *st.select.source; }
@@ -571,9 +630,98 @@ struct Cursor {
         keys.clear();
         rows.clear();
         cache.clear();
+        rest.reset();
         ++g_keyListsRead;
         eachRow(head, [&](sqlite3_stmt* stmt) { keys.push_back(sqlite3_column_int64(stmt, 0)); });
         complete = static_cast<int>(keys.size()) < kHeadKeys;
+        restInParts = !complete;
+    }
+
+    // The rest of a head read by headSql, by parts: the same keys statement
+    // as load() runs, stepped for at most about budgetMs (negative: to its
+    // end) and left running until the next part. Nothing of this
+    // connection writes while it runs (DatabaseImpl::settleKeyReads runs it
+    // to its end before a write); a write since it began (the stamp moved)
+    // has it start again, so the keys are those of the table as it is.
+    // True when the statement has run to its end.
+    bool readRestPart(qint64 budgetMs)
+    {
+        // A write since the statement began (one of this dataset's own, or
+        // one that settleKeyReads let run after it): read from the start.
+        if (rest && impl->keyStamp(source()) != rest->stamp)
+            rest.reset();
+        if (!rest) {
+            auto r = std::make_unique<RestRead>();
+            const sql::SelectPlan& plan = st.select;
+            const QString walk = plan.IndexOrderSql();
+            r->walk = !walk.isEmpty();
+            r->sql = r->walk ? walk : plan.KeysSql(filterSql);
+            r->keptAs = r->sql + QStringLiteral(" ORDER BY ") + plan.orderBy;
+            r->stamp = keyStamp();
+            if (const std::vector<qint64>* kept = impl->cachedKeys(r->keptAs, params, r->stamp)) {
+                r->keys = *kept;
+                r->read = true;
+                rest = std::move(r);
+                return true;
+            }
+            ++g_keyListsRead;
+            r->lease.reset(new StatementLease(impl->lease(source(), r->sql, original)));
+            sqlite3_stmt* stmt = r->lease->get();
+            sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+            impl->bindParams(stmt, st.params, params, original);
+            rest = std::move(r);
+        }
+        if (rest->read)
+            return true;
+        RestRead& r = *rest;
+        sqlite3_stmt* stmt = r.lease->get();
+        QElapsedTimer clock;
+        clock.start();
+        int rc;
+        int sinceClock = 0;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            r.keys.push_back(sqlite3_column_int64(stmt, 0));
+            if (budgetMs >= 0 && ++sinceClock == kRestClockRows) {
+                sinceClock = 0;
+                if (clock.elapsed() >= budgetMs)
+                    return false;
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            rest.reset();
+            impl->fail(rc, original);
+        }
+        const qint64 scanned = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
+        r.lease.reset();
+        r.read = true;
+        const sql::SelectPlan& plan = st.select;
+        if (!r.walk) {
+            sortRowKeys(r.keys, !plan.sortTerms.empty() && plan.sortTerms[0].desc);
+            if (plan.KeysMayRepeat())
+                r.keys.erase(std::unique(r.keys.begin(), r.keys.end()), r.keys.end());
+        }
+        // Kept only as read at one moment: no write since the statement began.
+        if (impl->keyStamp(source()) == r.stamp)
+            impl->keepKeys(source().schema, r.keptAs, params, r.stamp, r.keys, r.walk ? 0 : scanned,
+                           r.walk ? keyOrder() : DatabaseImpl::KeyOrder{}, keyReads(r.sql, r.stamp));
+        return true;
+    }
+
+    // Every key of the result: the rest by parts run to its end, else the
+    // statement anew.
+    void loadRest()
+    {
+        if (!restInParts) {
+            load();
+            return;
+        }
+        readRestPart(-1);
+        keys = std::move(rest->keys);
+        rest.reset();
+        rows.clear();
+        cache.clear();
+        complete = true;
+        restInParts = false;
     }
 
     // A text lookup sorted along an order index: the whole result needs the
@@ -663,6 +811,8 @@ struct Cursor {
     void load()
     {
         complete = true;
+        rest.reset();
+        restInParts = false;
         keys.clear();
         rows.clear();
         cache.clear();
@@ -1110,16 +1260,13 @@ void DataSet::Open()
         // screen is painted); a call that needs them reads them at once.
         m_cursor->later = std::make_unique<QObject>();
         std::function<void()> read = [this] {
-            try {
-                ReadRemainingKeys();
-            } catch (...) {
-                // Left for the next call that needs the keys, which reports it.
-            }
+            keyParts.push_back({m_cursor->later.get(), [this] { return DatabaseImpl::readKeysPart(*this); }});
+            scheduleKeyParts();
         };
         if (keysHolds > 0)
             heldKeyReads().push_back({m_cursor->later.get(), std::move(read)});
         else
-            QTimer::singleShot(0, m_cursor->later.get(), std::move(read));
+            read();
     }
     notify(DataChange::Kind::StateChanged);
     notify(DataChange::Kind::Reset);
@@ -1155,6 +1302,8 @@ void DataSet::closeInternal(bool events)
     m_insertRow = -1;
     m_viewRow = -1;
     m_bof = m_eof = true;
+    // A rest of keys under way ends its statement before the table is let go.
+    cursor->rest.reset();
     impl->release(cursor->st.tables);
     cursor.reset();
     AfterCursorClose(*database);
@@ -1311,9 +1460,34 @@ BackgroundKeysHold::~BackgroundKeysHold()
 }
 
 
+void SetBackgroundKeysPartMs(long long ms) { restPartMs = ms; }
+
 void DataSet::SetKeysInBackground(bool on) { m_keysInBackground = on; }
 
 bool DataSet::KeysComplete() const { return !Active() || m_cursor->complete; }
+
+bool DatabaseImpl::readKeysPart(DataSet& ds)
+{
+    if (!ds.Active() || ds.m_cursor->complete)
+        return false;
+    try {
+        if (ds.m_cursor->restInParts && !ds.m_cursor->readRestPart(restPartMs))
+            return true;
+        ds.ReadRemainingKeys();
+    } catch (...) {
+        // Left for the next call that needs the keys, which reports it.
+    }
+    return false;
+}
+
+void DatabaseImpl::settleKeyReads()
+{
+    for (DataSet* ds : openDataSets) {
+        Cursor* c = ds->m_cursor.get();
+        if (c && c->rest && !c->rest->read)
+            c->readRestPart(-1);
+    }
+}
 
 void DataSet::ReadRemainingKeys()
 {
@@ -1324,7 +1498,7 @@ void DataSet::ReadRemainingKeys()
     const std::vector<qint64> head = c.keys;
     const qint64 key = m_row >= 0 ? head[static_cast<size_t>(m_row)] : kPendingKey;
     auto rowsRead = std::move(c.cache);
-    c.load();
+    c.loadRest();
     if (c.keys.size() >= head.size() && std::equal(head.begin(), head.end(), c.keys.begin())) {
         c.cache = std::move(rowsRead);
         m_eof = c.keys.empty();

@@ -15,4 +15,8 @@ public:
     BackgroundKeysHold& operator=(const BackgroundKeysHold&) = delete;
 };
 
+// The time of one part of the rest of the keys, one part per pass of the
+// event loop (50 ms); 0 reads parts of 512 keys (tests).
+void SetBackgroundKeysPartMs(long long ms);
+
 } // namespace db

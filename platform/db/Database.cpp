@@ -28,6 +28,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/DatabaseImpl.h"
+#include "platform/db/Reuse.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlFunctions.h"
 
@@ -249,14 +250,6 @@ sqlite3_stmt* DatabaseImpl::cached(const sql::TableInfo& table, const QString& s
     return stmt;
 }
 
-namespace {
-
-// Kept statements of a table for StatementLease (the start page runs about
-// thirty on the address table).
-constexpr std::size_t kReusableStatements = 48;
-
-} // namespace
-
 AttachedTable::Reusable::~Reusable() { sqlite3_finalize(stmt); }
 
 StatementLease::~StatementLease()
@@ -275,6 +268,8 @@ StatementLease DatabaseImpl::lease(const sql::TableInfo& table, const QString& s
     auto it = tables.find(table.key);
     if (it == tables.end() || &it->second->info != &table)
         return {prepare(sql, original), nullptr};
+    if (!ReuseOn())
+        return {prepare(sql, original), nullptr};
     auto& kept = it->second->reusable;
     static quint64 clock = 0;
     if (auto s = kept.find(sql); s != kept.end()) {
@@ -285,7 +280,7 @@ StatementLease DatabaseImpl::lease(const sql::TableInfo& table, const QString& s
         return {s->second->stmt, s->second};
     }
     sqlite3_stmt* stmt = prepare(sql, original);
-    if (kept.size() >= kReusableStatements) {
+    if (kept.size() >= reuse::kStatementsPerTable) {
         auto oldest = kept.end();
         for (auto k = kept.begin(); k != kept.end(); ++k)
             if (!k->second->leased && (oldest == kept.end() || k->second->used < oldest->second->used))
@@ -321,6 +316,7 @@ void DatabaseImpl::exec(const QString& sql, const QString& original)
 
 int DatabaseImpl::run(sqlite3_stmt* stmt, const QString& original)
 {
+    settleKeyReads();
     int rc;
     errno = 0;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -662,7 +658,7 @@ DatabaseImpl::KeyStamp DatabaseImpl::keyStamp(const sql::TableInfo& table)
 const std::vector<qint64>* DatabaseImpl::cachedKeys(const QString& keysSql, const QVariantMap& params,
                                                    const KeyStamp& stamp) const
 {
-    if (stamp.dataVersion < 0 || stamp.schemaVersion < 0)
+    if (!ReuseOn() || stamp.dataVersion < 0 || stamp.schemaVersion < 0)
         return nullptr;
     for (const std::vector<KeptKeys>* pool : {&keptKeys, &keptScanKeys, &keptShortKeys})
         for (const KeptKeys& k : *pool) {
@@ -670,7 +666,7 @@ const std::vector<qint64>* DatabaseImpl::cachedKeys(const QString& keysSql, cons
             // statement could see (judged row by row in beforeRowWrite).
             const bool ownWrites = k.stamp.ownChanges == stamp.ownChanges || (k.reads.known && !k.readsChanged);
             if (ownWrites && k.stamp.dataVersion == stamp.dataVersion && k.stamp.schemaVersion == stamp.schemaVersion
-                && k.sql == keysSql && k.params == params)
+                && k.sql == keysSql && reuse::SameParams(k.params, params))
                 return &k.keys;
         }
     return nullptr;
@@ -680,8 +676,8 @@ void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const
                             const KeyStamp& stamp, const std::vector<qint64>& keys, qint64 fullScanSteps,
                             const KeyOrder& order, const KeyReads& reads)
 {
-    // Long lists (the address list, its print copy and the name list of a
-    // start): three of them at most. A short list found by scanning as
+    // Long lists (the address list and its print copy, filtered and whole,
+    // and the name list): reuse::kLongLists at most. A short list found by scanning as
     // many rows goes to a pool of its own (it must not push out the long
     // ones): a view reopened on an unchanged table (the month of the
     // appointment window) skips the scan. The other short results (the
@@ -690,21 +686,17 @@ void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const
     // deterministic functions, so equal statements on unchanged tables
     // give equal keys. Nothing read inside a transaction: a rollback takes
     // its writes back without a trace in the counters.
-    constexpr size_t kMinKeys = 20000;
-    constexpr size_t kLists = 3;
-    constexpr size_t kScanLists = 4;
-    constexpr size_t kShortLists = 64;
-    constexpr size_t kShortKeys = 1000000; // all of the third pool together (8 MB)
-    if (stamp.dataVersion < 0 || stamp.schemaVersion < 0 || inTransaction())
+    using reuse::kLongListKeys, reuse::kLongLists, reuse::kScanLists, reuse::kShortLists, reuse::kShortListsKeys;
+    if (!ReuseOn() || stamp.dataVersion < 0 || stamp.schemaVersion < 0 || inTransaction())
         return;
-    const bool longList = keys.size() >= kMinKeys;
-    const bool scanned = !longList && fullScanSteps >= static_cast<qint64>(kMinKeys);
+    const bool longList = keys.size() >= kLongListKeys;
+    const bool scanned = !longList && fullScanSteps >= static_cast<qint64>(kLongListKeys);
     for (std::vector<KeptKeys>* pool : {&keptKeys, &keptScanKeys, &keptShortKeys})
-        std::erase_if(*pool, [&](const KeptKeys& k) { return k.sql == keysSql && k.params == params; });
+        std::erase_if(*pool, [&](const KeptKeys& k) { return k.sql == keysSql && reuse::SameParams(k.params, params); });
     std::vector<KeptKeys>& pool = longList ? keptKeys : scanned ? keptScanKeys : keptShortKeys;
     pool.insert(pool.begin(), KeptKeys{schema, keysSql, params, stamp, keys, order, schema.toUtf8(),
                                        (order.table.isEmpty() ? reads.table : order.table).toUtf8(), false, reads});
-    if (longList && pool.size() > kLists) {
+    if (longList && pool.size() > kLongLists) {
         // The oldest of those before without an order goes first: a list
         // read along an order index also serves the searches in it.
         auto unordered = pool.end();
@@ -715,8 +707,8 @@ void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const
             pool.erase(unordered);
     }
     if (longList || scanned) {
-        if (pool.size() > (longList ? kLists : kScanLists))
-            pool.resize(longList ? kLists : kScanLists);
+        if (pool.size() > (longList ? kLongLists : kScanLists))
+            pool.resize(longList ? kLongLists : kScanLists);
         return;
     }
     // The latest first: the older ones beyond the bound go.
@@ -724,13 +716,13 @@ void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const
     size_t total = 0;
     for (auto k = pool.begin(); k != pool.end();) {
         total += k->keys.size();
-        k = ++lists <= kShortLists && total <= kShortKeys ? k + 1 : pool.erase(k);
+        k = ++lists <= kShortLists && total <= kShortListsKeys ? k + 1 : pool.erase(k);
     }
 }
 
 const std::vector<qint64>* DatabaseImpl::keptInOrder(const QString& order, const KeyStamp& stamp)
 {
-    if (order.isEmpty() || stamp.dataVersion < 0 || stamp.schemaVersion < 0)
+    if (!ReuseOn() || order.isEmpty() || stamp.dataVersion < 0 || stamp.schemaVersion < 0)
         return nullptr;
     // This connection's writes are judged row by row (beforeRowWrite);
     // another program's only by the file's counter.
@@ -773,10 +765,6 @@ bool spaltenGleich(sqlite3* db, const std::vector<int>& columns)
     return true;
 }
 
-// Rows of one table a kept result judges one by one: a write of more (a
-// command over the whole table) has it read anew.
-constexpr int kUpdatesJudged = 256;
-
 } // namespace
 
 void DatabaseImpl::beforeRowWrite(void* self, sqlite3* db, int op, const char* schema, const char* table,
@@ -799,14 +787,14 @@ void DatabaseImpl::beforeRowWrite(void* self, sqlite3* db, int op, const char* s
             }
             if (order && !spaltenGleich(db, k.order.columns))
                 k.orderLost = true;
-            if (reads && (++k.updatesJudged > kUpdatesJudged || !spaltenGleich(db, k.reads.columns)))
+            if (reads && (++k.updatesJudged > reuse::kRowsJudged || !spaltenGleich(db, k.reads.columns)))
                 k.readsChanged = true;
         }
 }
 
 DatabaseImpl::KeyReads DatabaseImpl::columnsRead(const sql::TableInfo& table, const QString& sql, qint64 schemaVersion)
 {
-    if (schemaVersion < 0)
+    if (!ReuseOn() || schemaVersion < 0)
         return {};
     const QString key = table.key + QChar(u'\n') + sql;
     if (const auto it = columnsReadBySql.find(key); it != columnsReadBySql.end() && it->second.schemaVersion == schemaVersion)
@@ -912,23 +900,6 @@ void DatabaseImpl::releaseUnused()
 
 namespace {
 
-// Parameter values that translate alike: the same names, types and values,
-// a null text apart from an empty one.
-bool sameParams(const QVariantMap& a, const QVariantMap& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
-        const QVariant& x = i.value();
-        const QVariant& y = j.value();
-        if (i.key() != j.key() || x.metaType() != y.metaType() || x.isNull() != y.isNull() || x != y)
-            return false;
-        if (x.metaType().id() == QMetaType::QString && x.toString().isNull() != y.toString().isNull())
-            return false;
-    }
-    return true;
-}
-
 // The tables a translation resolves, noted as it resolves them.
 struct NotingCatalog final : sql::Catalog {
     explicit NotingCatalog(sql::Catalog& c) : inner(c) {}
@@ -942,16 +913,13 @@ struct NotingCatalog final : sql::Catalog {
     std::vector<DatabaseImpl::KeptTranslation::Source> sources;
 };
 
-// Translations kept per connection: the start page opens about forty.
-constexpr std::size_t kKeptTranslations = 96;
-
 } // namespace
 
 sql::Statement DatabaseImpl::translate(const QString& sqlText, const QVariantMap& params)
 {
     auto kept = translations.find(sqlText);
-    if (kept != translations.end() && kept->second.indexesUsed == sql::IndexesUsed()
-        && sameParams(kept->second.params, params)) {
+    if (ReuseOn() && kept != translations.end() && kept->second.indexesUsed == sql::IndexesUsed()
+        && reuse::SameParams(kept->second.params, params)) {
         // Resolved again in the same order, as the translation would: the
         // tables are attached and locked as then, and must be the same.
         bool same = true;
@@ -969,13 +937,13 @@ sql::Statement DatabaseImpl::translate(const QString& sqlText, const QVariantMap
     }
     NotingCatalog noting(*this);
     sql::Statement st = sql::Translate(sqlText, noting, params);
-    if (st.kind != sql::Kind::Select)
+    if (st.kind != sql::Kind::Select || !ReuseOn())
         return st;
     // Generations as they are now: a table read anew within the translation counts as changed.
     for (KeptTranslation::Source& s : noting.sources)
         if (s.generation != s.info->generation)
             return st;
-    if (kept == translations.end() && translations.size() >= kKeptTranslations)
+    if (kept == translations.end() && translations.size() >= reuse::kTranslations)
         translations.erase(std::min_element(translations.begin(), translations.end(), [](const auto& a, const auto& b) {
             return a.second.used < b.second.used;
         }));
@@ -990,6 +958,7 @@ sql::Statement DatabaseImpl::translate(const QString& sqlText, const QVariantMap
 
 int DatabaseImpl::execStatement(const QString& sqlText, const QVariantMap& params)
 {
+    settleKeyReads();
     sql::Statement st;
     try {
         st = sql::Translate(sqlText, *this, params);
@@ -1037,6 +1006,7 @@ int DatabaseImpl::execStatement(const QString& sqlText, const QVariantMap& param
 
 void DatabaseImpl::createTable(const sql::Statement& st)
 {
+    settleKeyReads();
     const QString wanted = withExtension(st.tableName);
     if (wanted.contains(u'/'))
         throw DbError(DbError::Kind::Sql, QStringLiteral("Tabellen liegen im Datenverzeichnis; ein Pfad ist nicht erlaubt."),
@@ -1114,6 +1084,7 @@ bool DatabaseImpl::holdsNoTable(const QString& file) const
 
 void DatabaseImpl::dropTable(const sql::Statement& st)
 {
+    settleKeyReads();
     const QString file = findFile(st.tableName);
     if (file.isEmpty())
         throw DbError(DbError::Kind::NotFound,
@@ -1160,6 +1131,7 @@ void DatabaseImpl::closeUsers(const QString& key)
 
 void DatabaseImpl::alterTable(const sql::Statement& st)
 {
+    settleKeyReads();
     const sql::TableInfo* info = st.tables.front();
     const QString key = info->key;
     const QString file = info->fileName;
@@ -1192,6 +1164,7 @@ void DatabaseImpl::alterTable(const sql::Statement& st)
 
 void DatabaseImpl::changeIndexes(const QString& tableName, const std::function<void(AttachedTable&)>& change)
 {
+    settleKeyReads();
     const sql::TableInfo& info = ResolveTable(tableName);
     AttachedTable& t = *tables.at(info.key);
     ++t.users;
@@ -1711,6 +1684,7 @@ void Database::ReleaseExclusive(const QString& tableName)
 
 void Database::StartTransaction()
 {
+    d->settleKeyReads();
     if (d->inTransaction())
         throw DbError(DbError::Kind::State, QStringLiteral("Es läuft bereits eine Transaktion."));
     d->exec(QStringLiteral("BEGIN"), {});
@@ -1718,6 +1692,7 @@ void Database::StartTransaction()
 
 void Database::BulkWrite(const QString& tableName)
 {
+    d->settleKeyReads();
     if (!d->inTransaction())
         throw DbError(DbError::Kind::State, QStringLiteral("Es läuft keine Transaktion."));
     const sql::TableInfo& info = d->ResolveTable(tableName);

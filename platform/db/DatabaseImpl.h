@@ -233,6 +233,15 @@ struct DatabaseImpl final : sql::Catalog {
     quint64 translationClock = 0;
     quint64 generations = 0; // the last TableInfo::generation given
 
+    // Runs the statements of the datasets reading the rest of their keys by
+    // parts to their end (DataSet::readKeysPart): before a write of this
+    // connection, which they must not see half, and before a change of a
+    // table's columns or indexes, which SQLite refuses while they run.
+    void settleKeyReads();
+    // A part of the rest of a dataset's keys (SetKeysInBackground); true
+    // where more follow (at the next pass of the event loop).
+    static bool readKeysPart(DataSet& ds);
+
     int execStatement(const QString& sql, const QVariantMap& params);
     void createTable(const sql::Statement& st);
     void dropTable(const sql::Statement& st);

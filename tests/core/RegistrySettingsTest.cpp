@@ -6,6 +6,7 @@
 
 #include "core/DateCalc.h"
 #include "core/Globals.h"
+#include "platform/db/Reuse.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Registry.h"
 #include "tests/platform/win/ReadOnlyFolder.h"
@@ -167,6 +168,20 @@ TEST_F(RegistrySettingsTest, TextValuesAndKeptDataFolder)
         EXPECT_FALSE(Optionen.ShowFirmaInNamensliste);
         EXPECT_EQ(DBPath, QStringLiteral("/vorher")) << "a missing DBPath keeps the folder";
     }
+}
+
+// The engine's reuse goes off with "DBReuse" = "0" and stays as it is
+// without it.
+TEST_F(RegistrySettingsTest, DBReuseOffTurnsTheEnginesReuseOff)
+{
+    for (const char* wert : {"1", "0"}) {
+        schreibe(win::RegistryScope::CurrentUser, kRegistryMirvelo,
+                 [&](win::Registry& r) { r.writeString(QStringLiteral("DBReuse"), QString::fromLatin1(wert)); });
+        db::SetReuse(true);
+        ReadRegistrySettings();
+        EXPECT_EQ(db::ReuseOn(), QByteArray(wert) == "1") << wert;
+    }
+    db::SetReuse(true);
 }
 
 TEST_F(RegistrySettingsTest, SaveSettingsOffIsStillWritten)

@@ -1,9 +1,12 @@
 // Dataset behaviour the data modules rely on: events and their order,
 // states, typed fields, navigation, filters and view notifications.
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <functional>
 
+#include "platform/db/DataSetKeysHold.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -723,34 +726,54 @@ TEST_F(DbTest, ReadStoredRowsGivesTheValuesOfTheWalk)
     EXPECT_THROW(live.ReadStoredRows([&](const db::SelectRow*) { live.Close(); }), db::DbError);
 }
 
-// A long list with its keys in the background opens on its first keys;
-// every call that needs the others reads them first (a locate found among
-// the first keys need not), and the records are those of the list read
-// whole.
-TEST_F(DbTest, KeysInTheBackgroundGiveTheRecordsOfTheListReadWhole)
-{
-    CreateAddresses();
-    const int n = 1500;
+// A list of n addresses whose surnames come in mixed order, with the
+// order index of Nachname.
+class LongListTest : public DbTest {
+protected:
+    void Fill(int n)
     {
-        db::Transaction tx(dir());
-        for (int i = 0; i < n; ++i)
-            AddAddress(QStringLiteral("N%1").arg(i * 7919 % 1000, 4, 10, QLatin1Char('0')));
-        tx.Commit();
+        CreateAddresses();
+        {
+            db::Transaction tx(dir());
+            for (int i = 0; i < n; ++i)
+                AddAddress(QStringLiteral("N%1").arg(i * 7919 % 1000, 4, 10, QLatin1Char('0')));
+            tx.Commit();
+        }
+        db::Database::ForFolder(dir())->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"));
     }
-    db::Database::ForFolder(dir())->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"));
-    const auto nr = [](db::DataSet& q) { return q.FieldByName(QStringLiteral("Nr")).AsString(); };
-    const auto alle = [&](db::DataSet& q) {
+    static QString nr(db::DataSet& q) { return q.FieldByName(QStringLiteral("Nr")).AsString(); }
+    // The Nr of every record in the list's order.
+    static QStringList alle(db::DataSet& q)
+    {
         QStringList r;
         for (q.First(); !q.Eof(); q.Next())
             r << nr(q);
         return r;
-    };
-    const struct {
+    }
+    // A command on the list and what it gives.
+    struct Call {
         const char* name;
         std::function<QString(db::DataSet&)> call;
-    } calls[] = {
-        {"RecordCount", [](db::DataSet& q) { return QString::number(q.RecordCount()); }},
-        {"Last", [&](db::DataSet& q) { q.Last(); return nr(q) + u'@' + QString::number(q.RecNo()); }},
+    };
+    static QString recordCount(db::DataSet& q) { return QString::number(q.RecordCount()); }
+    static QString last(db::DataSet& q)
+    {
+        q.Last();
+        return nr(q) + u'@' + QString::number(q.RecNo());
+    }
+};
+
+// A long list with its keys in the background opens on its first keys;
+// every call that needs the others reads them first (a locate found among
+// the first keys need not), and the records are those of the list read
+// whole.
+TEST_F(LongListTest, KeysInTheBackgroundGiveTheRecordsOfTheListReadWhole)
+{
+    const int n = 1500;
+    Fill(n);
+    const Call calls[] = {
+        {"RecordCount", recordCount},
+        {"Last", last},
         {"MoveBy", [&](db::DataSet& q) { q.MoveBy(5000); return nr(q) + QString::number(q.Eof()); }},
         {"SetRecNo", [&](db::DataSet& q) { q.SetRecNo(1400); return nr(q); }},
         {"Locate", [&](db::DataSet& q) { return QString::number(q.Locate(QStringLiteral("Nachname"), QStringLiteral("N0999"))) + nr(q); }},
@@ -783,6 +806,85 @@ TEST_F(DbTest, KeysInTheBackgroundGiveTheRecordsOfTheListReadWhole)
             EXPECT_EQ(alle(q), erwartet);
         }
     }
+}
+
+// The rest of a long list is read in parts across passes of the event loop;
+// a command given between two parts (from a timer) sees the whole list, the
+// same as read whole, and so does a write of this program meanwhile.
+TEST_F(LongListTest, RestOfTheKeysInPartsWithCommandsMeanwhile)
+{
+    const int n = 2000;
+    Fill(n);
+    db::SetBackgroundKeysPartMs(0);
+    const auto anderswoGeschrieben = [&](db::DataSet&) {
+        db::Query w;
+        OpenQuery(w, {QStringLiteral("SELECT * FROM krdaten.db")});
+        w.Append();
+        w.FieldByName(QStringLiteral("Nachname")).SetAsString(QStringLiteral("AAA"));
+        w.Post();
+        return QString();
+    };
+    const Call calls[] = {
+        {"RecordCount", recordCount},
+        {"Last", last},
+        {"Locate", [&](db::DataSet& q) {
+             const bool gefunden = q.Locate(QStringLiteral("Nr"), n - 3);
+             return QString::number(gefunden) + u'@' + QString::number(q.RecNo());
+         }},
+        {"Edit and Post", [&](db::DataSet& q) { q.SetRecNo(1900); q.Edit(); q.FieldByName(QStringLiteral("Ort")).SetAsString(QStringLiteral("X")); q.Post(); return nr(q) + u'@' + QString::number(q.RecNo()); }},
+        {"a post of another dataset", anderswoGeschrieben},
+        {"an index made", [&](db::DataSet&) { db::Database::ForFolder(dir())->CreateIndex(QStringLiteral("krdaten.db"), QStringLiteral("Ort"), false); return QString(); }},
+        // Last: the list is shorter afterwards.
+        {"Delete", [&](db::DataSet& q) {
+             q.First();
+             q.MoveBy(2);
+             q.Delete();
+             return nr(q) + u'@' + QString::number(q.RecNo());
+         }},
+    };
+    for (const char* sql : {"SELECT * FROM krdaten.db WHERE (nr >= 1) ORDER BY nr", "SELECT * FROM krdaten.db ORDER BY Nachname"}) {
+        SCOPED_TRACE(sql);
+        for (const auto& c : calls) {
+            SCOPED_TRACE(c.name);
+            db::Query ganz;
+            OpenQuery(ganz, {QLatin1String(sql)});
+            ASSERT_GE(alle(ganz).size(), n - 2);
+            // Nothing kept from before: the list reads its keys itself.
+            Exec(QStringLiteral("INSERT INTO krdaten.db (Nachname) VALUES ('Zwischen')"));
+            Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nachname = 'Zwischen'"));
+            db::Query q;
+            q.SetKeysInBackground(true);
+            const qint64 gelesen = db::DataSet::KeyListsRead();
+            OpenQuery(q, {QLatin1String(sql)});
+            ASSERT_FALSE(q.KeysComplete());
+            QString bekommen;
+            bool gegeben = false;
+            QEventLoop loop;
+            QTimer timer;
+            int runden = 0;
+            QObject::connect(&timer, &QTimer::timeout, [&] {
+                // Between two parts: the head and the rest's statement read, the list not complete.
+                if (!gegeben && db::DataSet::KeyListsRead() == gelesen + 2 && !q.KeysComplete()) {
+                    gegeben = true;
+                    bekommen = c.call(q);
+                }
+                if ((gegeben && q.KeysComplete()) || ++runden > 1000)
+                    loop.quit();
+            });
+            timer.start(0);
+            loop.exec();
+            ASSERT_TRUE(gegeben);
+            // The list as the table is now (a write meanwhile included).
+            db::Query danach;
+            OpenQuery(danach, {QLatin1String(sql)});
+            EXPECT_EQ(alle(q), alle(danach));
+            // The same command on the list read whole.
+            ganz.First();
+            EXPECT_EQ(bekommen, c.call(ganz));
+            Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nachname = 'AAA'"));
+        }
+    }
+    db::SetBackgroundKeysPartMs(50);
 }
 
 // The rest of the keys arrive from the event loop as rows appended; where

@@ -3,10 +3,13 @@
 // program or another, shows the table as it is.
 #include <QFile>
 
+#include <functional>
+
 #include <sqlite3.h>
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
+#include "platform/db/Reuse.h"
 #include "platform/db/SqlFunctions.h"
 #include "tests/platform/db/DbTestSupport.h"
 
@@ -312,3 +315,79 @@ TEST_F(KeyReuseTest, ASearchInTheShownSortedListHasTheRowsOfTheTableAsItIs)
 }
 
 } // namespace
+
+// With the engine's reuse switched off every open reads anew; the same
+// commands give the same results with it on, whatever was written in
+// between by this program or another, and whatever parameter values of
+// equal worth (1 and 1.0, a null text and an empty one) came before.
+TEST_F(KeyReuseTest, ReuseOnGivesWhatAnUncachedReadGives)
+{
+    const auto keep = db::Database::ForFolder(dir());
+    Exec(QStringLiteral("UPDATE krdaten.db SET Ort = NULL WHERE Nr <= 40"));
+    Exec(QStringLiteral("UPDATE krdaten.db SET Ort = 'Köln' WHERE Nr > 40 AND Nr <= 200"));
+    const auto bild = [&](const QString& sql, const QVariantMap& params, const QString& filter) {
+        db::Query q;
+        q.SQL().Add(sql);
+        for (auto it = params.begin(); it != params.end(); ++it)
+            q.SetParam(it.key(), it.value());
+        q.SetDatabaseName(dir());
+        if (!filter.isEmpty()) {
+            q.SetFilter(filter);
+            q.SetFiltered(true);
+        }
+        q.Open();
+        QStringList r{QString::number(q.RecordCount())};
+        for (int i = 0; i < 3 && !q.Eof(); ++i, q.Next())
+            r << q.FieldByName(QStringLiteral("Nr")).AsString();
+        q.Last();
+        r << q.FieldByName(QStringLiteral("Nr")).AsString();
+        r << QString::number(q.Locate(QStringLiteral("Ort"), QStringLiteral("Köln")));
+        r << QString::number(q.RecNo());
+        return r.join(u' ');
+    };
+    const QString sortiert = QStringLiteral("SELECT * FROM krdaten.db ORDER BY Nachname, Ort DESC");
+    const QString ort = QStringLiteral("SELECT * FROM krdaten.db WHERE Ort = :o ORDER BY Nr DESC");
+    const QString nr = QStringLiteral("SELECT * FROM krdaten.db WHERE Nr <= :n ORDER BY Nachname");
+    const struct {
+        QString sql;
+        QVariantMap params;
+        QString filter;
+    } befehle[] = {
+        {sortiert, {}, {}},
+        {sortiert, {}, QStringLiteral("Ort = 'Köln'")},
+        {ort, {{QStringLiteral("o"), QString()}}, {}},
+        {ort, {{QStringLiteral("o"), QStringLiteral("")}}, {}},
+        {ort, {{QStringLiteral("o"), QStringLiteral("Köln")}}, {}},
+        {nr, {{QStringLiteral("n"), 100}}, {}},
+        {nr, {{QStringLiteral("n"), 100.5}}, {}},
+        {nr, {{QStringLiteral("n"), 100.0}}, {}},
+    };
+    const std::function<void()> schreiben[] = {
+        [] {},
+        [&] { Exec(QStringLiteral("INSERT INTO krdaten.db (Nachname, Ort) VALUES ('Aal', 'Köln')")); },
+        [&] { Exec(QStringLiteral("UPDATE krdaten.db SET Ort = 'Köln' WHERE Nr = 7")); },
+        [&] {
+            db::Query q;
+            OpenQuery(q, {QStringLiteral("SELECT * FROM krdaten.db WHERE Nr = 300")});
+            q.Edit();
+            q.FieldByName(QStringLiteral("Nachname")).SetAsString(QStringLiteral("Aaa"));
+            q.Post();
+        },
+        [&] { fremd("UPDATE KRDaten SET Ort = NULL WHERE rowid = 50", true); },
+        [&] { fremd("DELETE FROM KRDaten WHERE Nachname = 'Aal'", true); },
+    };
+    for (size_t w = 0; w < std::size(schreiben); ++w) {
+        SCOPED_TRACE(w);
+        schreiben[w]();
+        for (int runde = 0; runde < 2; ++runde)
+            for (const auto& b : befehle) {
+                SCOPED_TRACE((b.sql + b.filter + (b.params.isEmpty() ? QString() : b.params.first().toString())).toStdString());
+                db::SetReuse(true);
+                const QString mit = bild(b.sql, b.params, b.filter);
+                db::SetReuse(false);
+                const QString ohne = bild(b.sql, b.params, b.filter);
+                db::SetReuse(true);
+                EXPECT_EQ(mit, ohne);
+            }
+    }
+}
