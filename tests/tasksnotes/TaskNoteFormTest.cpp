@@ -251,6 +251,37 @@ TEST_P(TaskNoteFormTest, APickerTakesADateTypedWhole)
     EXPECT_EQ(dtp->date(), QDate(2026, 12, 21));
 }
 
+TEST_P(TaskNoteFormTest, TheDateFieldTakesShortDates)
+{
+    add(QStringLiteral("Steuer"));
+    TTaskNoteF& f = oeffnen();
+    auto* feld = f.findChild<QLineEdit*>(QStringLiteral("EDBEdit2"));
+    ASSERT_TRUE(feld);
+    // Today is 10.03.2008: a date without its year falls into this year.
+    const struct {
+        const char* text;
+        QDate datum;
+    } faelle[] = {
+        {"2112", QDate(2008, 12, 21)},
+        {"21.12.26", QDate(2026, 12, 21)},
+        {"21.12.", QDate(2008, 12, 21)},
+        {"21122026", QDate(2026, 12, 21)},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.text);
+        m_dialogs->clearAsked();
+        feld->setFocus();
+        feld->selectAll();
+        QTest::keyClicks(feld, QLatin1String(fall.text));
+        combo(1)->setFocus();
+        f.miPostClick();
+        EXPECT_TRUE(m_dialogs->asked().empty()) << letzteMeldung().toStdString();
+        ASSERT_EQ(q().State(), db::DataSetState::Browse);
+        EXPECT_EQ(q().FieldByName(datumFeld()).AsDateTime().date(), fall.datum);
+        EXPECT_EQ(feld->text(), fall.datum.toString(QStringLiteral("dd.MM.yyyy")));
+    }
+}
+
 TEST_P(TaskNoteFormTest, CancelOnTheCloseQuestionKeepsTheWindow)
 {
     add(QStringLiteral("Steuer"));
