@@ -94,9 +94,9 @@ bool InitProtokoll()
     if (!QFileInfo::exists(LogDatei) && !win::SaveToFile(LogDatei, QByteArray()))
         return false;
     bool ok = false;
-    LogListe = ReadListFile(LogDatei, &ok);
-    // Re-encode rather than keep the bytes, so a line break inside an old
-    // message becomes the separate entry it now is.
+    // An entry whose message holds a line break stays one entry, with its
+    // number, when the file is written again.
+    LogListe = ReadProtokollEintraege(LogDatei, &ok);
     for (const QString& line : std::as_const(LogListe))
         g_logBytes += encodeLine(line);
     return ok;
@@ -169,6 +169,26 @@ QStringList ReadListFile(const QString& fileName, bool* ok)
     if (ok)
         *ok = file.error() == QFileDevice::NoError;
     return splitLines(win::FromCp1252(bytes));
+}
+
+QStringList ReadProtokollEintraege(const QString& fileName, bool* ok)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    const QString text = win::FromCp1252(file.readAll());
+    if (ok)
+        *ok = file.error() == QFileDevice::NoError;
+    if (!text.contains(QStringLiteral("\r\n")))
+        return splitLines(text);
+    QStringList eintraege = text.split(QStringLiteral("\r\n"));
+    // The last entry's CR LF leaves an empty piece behind it.
+    if (!eintraege.isEmpty() && eintraege.last().isEmpty())
+        eintraege.removeLast();
+    return eintraege;
 }
 
 bool LoadListFromFile(QStringList& list, const QString& fileName)

@@ -65,6 +65,10 @@ bool ListenKleiner(const QString& a, const QString& b);
 
 // Reads the lines of a list file without any message (helpers and tests).
 QStringList ReadListFile(const QString& fileName, bool* ok = nullptr);
+// Reads the entries of the log: each ends with CR LF, and a line break
+// inside a message (a bare CR or LF) stays part of its entry. A file
+// without any CR LF is read line by line.
+QStringList ReadProtokollEintraege(const QString& fileName, bool* ok = nullptr);
 
 // Combo boxes: a data-bound combo (property "dataAware" true) gets the
 // entries unchanged, a plain combo the text before any "{note}", and for
