@@ -1,5 +1,6 @@
 #include "platform/ui/Bildschirm.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -69,6 +70,14 @@ void ZentriereAufBildschirm(QWidget& fenster)
     QRect client(QPoint(), fenster.size());
     client.moveCenter(mitte.center());
     SetzeClientAufBildschirm(fenster, client);
+}
+
+int TitelBreite(const QWidget& fenster)
+{
+    QFont font = fenster.font();
+    font.setBold(true);
+    constexpr int kSymbolUndKnoepfe = 130;
+    return QFontMetrics(font).horizontalAdvance(fenster.windowTitle()) + kSymbolUndKnoepfe;
 }
 
 } // namespace ui

@@ -28,5 +28,8 @@ void SetzeClientAufBildschirm(QWidget& fenster, const QRect& client);
 // (of the screen without one), frame inside the screen's free area. For
 // windows that are not placed from a stored place.
 void ZentriereAufBildschirm(QWidget& fenster);
+// The width a window needs to show its whole title in the title bar, with
+// the icon and the buttons beside it (the title bar's font is taken bold).
+int TitelBreite(const QWidget& fenster);
 
 } // namespace ui
