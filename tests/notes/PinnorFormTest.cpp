@@ -369,6 +369,8 @@ TEST_F(PinnorFormTest, HelpSaysThatNoHelpPagesAreInstalled)
     ASSERT_TRUE(knopf);
     QAction* menue = menuItem(*note, QStringLiteral("&Hilfe..."));
     ASSERT_TRUE(menue);
+    m_dialogs.answer(ui::mrOk);
+    m_dialogs.answer(ui::mrOk);
     knopf->click();
     menue->trigger();
     ASSERT_EQ(m_dialogs.asked().size(), 2u);
