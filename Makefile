@@ -1,4 +1,5 @@
-# make run    installs what is missing, builds and starts Mirvelo
+# make run    installs what is missing, builds Mirvelo and Pinnomat only and
+#             starts Mirvelo
 # make test   installs what is missing, builds and runs every test
 # make bench  builds and runs the benchmarks
 # make bench-million  the same with every benchmark at 1,000,000 rows
@@ -10,7 +11,7 @@ export CCACHE_NOHASHDIR := true
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVELO_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF)
 
-.PHONY: all deps configure build run test bench bench-million clean
+.PHONY: all deps configure build programs run test bench bench-million clean
 
 all: build
 
@@ -23,7 +24,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The two programs without the tests and benchmarks, for `make run`.
+programs: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target Mirvelo Pinnomat
+
+run: programs
 	@scripts/run.sh $(BUILD)/bin/Mirvelo
 
 test: build

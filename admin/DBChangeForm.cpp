@@ -35,7 +35,9 @@ namespace {
 
 constexpr const char* kDBSub = "Tovarek/Mirvelo/DB";
 
-QString Gross(const QString& folder) { return QDir::toNativeSeparators(folder).toUpper(); }
+// A folder in a message: as it is, since the case of its letters names
+// another folder on most systems.
+QString Ordner(const QString& folder) { return QDir::toNativeSeparators(folder); }
 
 void Info(const QString& text) { ui::MessageDlg(text, ui::MsgKind::Information, ui::BtnOk); }
 void FehlerLog(const QString& text) { ProtokollMessageDlg(text, ui::MsgKind::Error, ui::BtnOk, 0); }
@@ -251,12 +253,12 @@ void TDBChangeF::BBDBCopyClick()
         if (DatenbankIn(m_ziel, false)
             && (ui::MessageDlg(QStringLiteral("Im Zielverzeichnis %1 existiert bereits eine Mirvelo-Datenbank.\rMöchten Sie "
                                               "diese überschreiben?")
-                                   .arg(Gross(m_ziel)),
+                                   .arg(Ordner(m_ziel)),
                                ui::MsgKind::Warning, ui::BtnYes | ui::BtnNo | ui::BtnCancel)
                     != ui::mrYes
                 || ui::MessageDlg(QStringLiteral("ACHTUNG:\rDie Datenbank %1 wird jetzt überschrieben und alle bisherigen "
                                                  "Daten gelöscht.\rMöchten Sie jetzt fortfahren?")
-                                      .arg(Gross(m_ziel)),
+                                      .arg(Ordner(m_ziel)),
                                   ui::MsgKind::Warning, ui::BtnYes | ui::BtnNo | ui::BtnCancel)
                        != ui::mrYes))
             return;
@@ -268,7 +270,7 @@ void TDBChangeF::BBDBCopyClick()
         const int r = win::CopyFilesToFolder(QuellDateien(), m_ziel);
         ReadLists();
         if (r == 0) {
-            const QString text = QStringLiteral("Die Datenbankkopie im Ordner %1 wurde erfolgreich erstellt.").arg(Gross(m_ziel));
+            const QString text = QStringLiteral("Die Datenbankkopie im Ordner %1 wurde erfolgreich erstellt.").arg(Ordner(m_ziel));
             AddProtokollEntry(text, true);
             Info(text);
             Fertig(0);
@@ -301,7 +303,7 @@ void TDBChangeF::BBDBCopyClick()
 
 void TDBChangeF::BBDBShiftClick()
 {
-    guarded(7920, QStringLiteral("Fehler beim Verschieben der Datenbank in den Ordner %1 .").arg(Gross(m_ziel)),
+    guarded(7920, QStringLiteral("Fehler beim Verschieben der Datenbank in den Ordner %1 .").arg(Ordner(m_ziel)),
             Report::LogAndBox, [&] {
                 if (GleicherOrdner()) {
                     Info(QStringLiteral("Aktuelles und neues Datenbankverzeichnis sind identisch.\rDie Datenbank kann "
@@ -312,12 +314,12 @@ void TDBChangeF::BBDBShiftClick()
                 if (DatenbankIn(m_ziel, false)
                     && (ui::MessageDlg(QStringLiteral("ACHTUNG:\rIm Zielverzeichnis %1 existiert bereits eine "
                                                       "Mirvelo-Datenbank.\rMöchten Sie diese überschreiben?")
-                                           .arg(Gross(m_ziel)),
+                                           .arg(Ordner(m_ziel)),
                                        ui::MsgKind::Warning, ui::BtnYes | ui::BtnNo | ui::BtnCancel)
                             != ui::mrYes
                         || ui::MessageDlg(QStringLiteral("ACHTUNG:\rDie Datenbank %1 wird jetzt überschrieben und alle "
                                                          "bisherigen Daten gelöscht.\rMöchten Sie jetzt fortfahren?")
-                                              .arg(Gross(m_ziel)),
+                                              .arg(Ordner(m_ziel)),
                                           ui::MsgKind::Warning, ui::BtnYes | ui::BtnNo | ui::BtnCancel)
                                != ui::mrYes))
                     return;
@@ -337,7 +339,7 @@ void TDBChangeF::BBDBShiftClick()
                     }
                     ReadLists();
                     Fertig(1);
-                    QString text = QStringLiteral("Die Datenbank wurde erfolgreich in den Ordner %1 verschoben.").arg(Gross(m_ziel));
+                    QString text = QStringLiteral("Die Datenbank wurde erfolgreich in den Ordner %1 verschoben.").arg(Ordner(m_ziel));
                     if (!uebrig.isEmpty())
                         text += QStringLiteral("\rIm bisherigen Ordner sind geblieben: ") + uebrig.join(QStringLiteral(", "));
                     AddProtokollEntry(text, true);
@@ -366,7 +368,7 @@ void TDBChangeF::BBDBConnectClick()
         } else if (!DatenbankIn(m_ziel, true)) {
             Info(QStringLiteral("Im ausgewählten Verzeichnis %1 ist keine gültige Mirvelo-Datenbank enthalten.\rEs kann "
                                 "deshalb keine Verbindung hergestellt werden.")
-                     .arg(Gross(m_ziel)));
+                     .arg(Ordner(m_ziel)));
         } else if (Schreibtest(false)) {
             if (CloseAllDatasets)
                 CloseAllDatasets();
@@ -375,7 +377,7 @@ void TDBChangeF::BBDBConnectClick()
         UpdateButtons();
     } catch (...) {
         ui::MessageDlg(FehlercodeText(7893, QStringLiteral("Fehler beim Verbinden mit der neuen Datenbank im Ordner %1 .")
-                                                .arg(Gross(m_ziel))),
+                                                .arg(Ordner(m_ziel))),
                        ui::MsgKind::Error, ui::BtnOk);
     }
 }
@@ -388,12 +390,12 @@ void TDBChangeF::BBNewDBClick()
         gleich = GleicherOrdner();
         vorhanden = DatenbankIn(m_ziel, false);
     } catch (...) {
-        ui::MessageDlg(FehlercodeText(7898, QStringLiteral("Fehler beim Erstellen der neuen Datenbank %1 .").arg(Gross(m_ziel))),
+        ui::MessageDlg(FehlercodeText(7898, QStringLiteral("Fehler beim Erstellen der neuen Datenbank %1 .").arg(Ordner(m_ziel))),
                        ui::MsgKind::Error, ui::BtnOk);
         return;
     }
     const int code = gleich ? 7895 : vorhanden ? 7896 : 7897;
-    guarded(code, QStringLiteral("Die Datenbank %1 konnte nicht erstellt werden.").arg(Gross(m_ziel)), Report::LogAndBox, [&] {
+    guarded(code, QStringLiteral("Die Datenbank %1 konnte nicht erstellt werden.").arg(Ordner(m_ziel)), Report::LogAndBox, [&] {
         if (gleich && !vorhanden) {
             UpdateButtons();
             return;
@@ -404,15 +406,15 @@ void TDBChangeF::BBNewDBClick()
                                                           "bisherigen Daten endgültig löschen?")
                                          : QStringLiteral("ACHTUNG:\rIm neuen Datenbankverzeichnis %1 existiert bereits eine "
                                                           "Mirvelo-Datenbank.\rMöchten Sie diese überschreiben?");
-            if (ui::MessageDlg(erste.arg(Gross(m_ziel)), ui::MsgKind::Warning, ui::BtnYes | ui::BtnNo | ui::BtnCancel) != ui::mrYes
+            if (ui::MessageDlg(erste.arg(Ordner(m_ziel)), ui::MsgKind::Warning, ui::BtnYes | ui::BtnNo | ui::BtnCancel) != ui::mrYes
                 || ui::MessageDlg(QStringLiteral("ACHTUNG:\rDie Datenbank %1 wird jetzt neu erstellt und alle bisherigen "
                                                  "Daten gelöscht.\rMöchten Sie jetzt fortfahren?")
-                                      .arg(Gross(m_ziel)),
+                                      .arg(Ordner(m_ziel)),
                                   ui::MsgKind::Warning, ui::BtnYes | ui::BtnNo | ui::BtnCancel)
                        != ui::mrYes)
                 return;
             AddProtokollEntry(QStringLiteral("Die Datenbank %1 wird jetzt neu erstellt und alle bisherigen Daten gelöscht.")
-                                  .arg(Gross(m_ziel)),
+                                  .arg(Ordner(m_ziel)),
                               true);
         }
         if (!Schreibtest(!vorhanden))
@@ -450,7 +452,7 @@ void TDBChangeF::BBNewDBClick()
         }
         Fertig(2);
         ReadLists();
-        const QString text = QStringLiteral("Die neue Datenbank im Verzeichnis %1 wurde erfolgreich erstellt.").arg(Gross(m_ziel));
+        const QString text = QStringLiteral("Die neue Datenbank im Verzeichnis %1 wurde erfolgreich erstellt.").arg(Ordner(m_ziel));
         if (!gleich)
             AddProtokollEntry(text, true);
         Info(text);

@@ -62,18 +62,13 @@ void TProtokollF::FormShow()
     FlushProtokoll();
     QStringList zeilen;
     if (!LogDatei.isEmpty() && QFileInfo(LogDatei).isFile()) {
-        zeilen = ReadListFile(LogDatei, nullptr, nullptr, kProtokollLimit);
+        zeilen = ReadProtokollEintraege(LogDatei);
     } else {
         ui::MessageDlg(QStringLiteral("Die Protokolldatei ist nicht vorhanden."), ui::MsgKind::Error, ui::BtnOk);
     }
+    m_eintraege = zeilen;
     RichEdit1->setPlainText(zeilen.join(QLatin1Char('\n')));
     StatusBar1->showMessage(QStringLiteral(" %1 Einträge").arg(zeilen.size()));
-}
-
-QStringList TProtokollF::Zeilen() const
-{
-    const QString text = RichEdit1->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
 void TProtokollF::BBSaveClick()

@@ -25,8 +25,12 @@ public:
     void FormShow();
     void BBSaveClick();
     void BBPrintClick();
-    QStringList Zeilen() const;
+    // The entries shown (a message with a line break is one entry).
+    QStringList Zeilen() const { return m_eintraege; }
 
     // Where the print goes; tests replace it. Default: the default printer.
     static std::function<bool(QPrinter&)>& DruckerWahl();
+
+private:
+    QStringList m_eintraege;
 };

@@ -222,13 +222,21 @@ TSerienErgebnis BuildSerienTermine(const TSerienRegel& regel, const TAusnahmeKal
     const bool anzahlModus = !regel.SerieEndeDatum && regel.SerieEndeArt == Termine;
     const bool zeitraumModus = !regel.SerieEndeDatum && regel.SerieEndeArt != Termine;
     std::set<int> tage;
-    // Ends the walk at its bounds: too many steps in a row that brought it
-    // no nearer to its end (nothing added, nothing counted), or too many dates.
+    // Ends the walk at its bounds: past the last day a date can have, or
+    // too many steps in a row that brought it no nearer to its end (nothing
+    // added, nothing counted) once the exception lists lie behind it.
+    int listenEnde = 0;
+    if (!kalender.Feiertage.empty())
+        listenEnde = kalender.Feiertage.back();
+    if (!kalender.AusnahmeTage.empty())
+        listenEnde = std::max(listenEnde, kalender.AusnahmeTage.back());
     int leer = 0;
-    const auto gekappt = [&](bool weiter) {
-        leer = weiter ? 0 : leer + 1;
-        if (leer < kSerieMaxLeerschritte && tage.size() < std::size_t(kSerieMaxTermine))
-            return false;
+    const auto gekappt = [&](const QDate& naechster, bool weiter) {
+        if (naechster <= kSerieLetzterTag) {
+            leer = weiter || DateToSerial(naechster) <= listenEnde ? 0 : leer + 1;
+            if (leer < kSerieMaxLeerschritte)
+                return false;
+        }
         ergebnis.Gekappt = true;
         return true;
     };
@@ -254,9 +262,12 @@ TSerienErgebnis BuildSerienTermine(const TSerienRegel& regel, const TAusnahmeKal
                 else if (test == TAusnahmeErgebnis::Entfaellt)
                     ++entfallen;
                 ergebnis.EndeAnzeige = t;
-                if (voll() || gekappt(tage.size() > vorher || entfallen > entfallenVorher))
+                if (voll())
                     break;
-                d = folge.Naechster(d);
+                const QDate naechster = folge.Naechster(d);
+                if (gekappt(naechster, tage.size() > vorher || entfallen > entfallenVorher))
+                    break;
+                d = naechster;
             }
         } else {
             const QDate ende = zeitraumModus ? ZeitraumEnde(regel) : regel.SerieEnde;
@@ -273,10 +284,9 @@ TSerienErgebnis BuildSerienTermine(const TSerienRegel& regel, const TAusnahmeKal
                     if (t > ende && !weiterNachUeberlauf)
                         break;
                 }
-                // Every step moves towards the end date: only the number of
-                // dates bounds this walk.
+                // Every step moves towards the end date, so this walk ends.
                 const QDate naechster = folge.Naechster(d);
-                if (gekappt(true) || naechster <= d)
+                if (gekappt(naechster, true) || naechster <= d)
                     break;
                 d = naechster;
             }

@@ -21,19 +21,20 @@ void AddSerienTermin(QStringList& liste, const QDate& datum);
 struct TSerienErgebnis {
     QStringList Termine;   // sorted entries, each date once
     QDate EndeAnzeige;     // what the end-date box shows afterwards
-    // The walk stopped at a bound: kSerieMaxLeerschritte steps in a row
-    // without a new date, or kSerieMaxTermine dates.
+    // The walk stopped at a bound: it could never have ended (every date
+    // postponed for good) or it ran past the last year a date can have.
     bool Gekappt = false;
     bool Fehler = false;   // a date could not be made; the entries so far stay
 };
 
-// Rule steps in a row that add no date and bring a count no nearer (every
-// date postponed) after which the walk ends, so that it cannot be endless.
-// Ten years of daily steps: a user period or holidays postpone far fewer.
-constexpr int kSerieMaxLeerschritte = 3660;
-// Dates after which a walk to a far end date ends: a hundred years of daily
-// dates, more than any count or period can ask for.
-constexpr int kSerieMaxTermine = 36525;
+// Rule steps in a row that add no date and bring a count no nearer, after
+// the last holiday and user period day, after which a count-mode walk ends:
+// past those lists only weekends can still postpone, and the weekdays of a
+// rule's dates repeat within 4800 steps (a 400-year cycle of months), so a
+// walk that gets this far without a date would never find one.
+constexpr int kSerieMaxLeerschritte = 4800;
+// No walk goes past the last day a date control can show.
+inline const QDate kSerieLetzterTag{9999, 12, 31};
 
 // Runs the rule from regel.SerieBeginn. The caller has already refused the
 // cases that generate nothing (an empty number box, a weekly rule without a

@@ -612,12 +612,17 @@ TTerminAusnahmenF::TTerminAusnahmenF(QWidget* parent, TSerienZustand& zustand) :
          QStringLiteral("auf den letzten Tag davor vorgezogen werden"), QStringLiteral("ausfallen")},
     };
     const int modi[] = {zustand.Regel.FeiertagModus, zustand.Regel.WochenendModus, zustand.Regel.BenutzerModus};
+    // Each group's question stands beside its answers, so the dialog fits
+    // the height of a 1024 x 768 screen.
     for (int g = 0; g < 3; ++g) {
         auto* box = new QGroupBox(this);
-        auto* v = new QVBoxLayout(box);
+        auto* zeile = new QHBoxLayout(box);
         auto* label = new QLabel(titel[g], box);
         label->setObjectName(QStringLiteral("Label%1").arg(g + 1));
-        v->addWidget(label);
+        zeile->addWidget(label, 0, Qt::AlignTop);
+        auto* v = new QVBoxLayout;
+        v->setSpacing(2);
+        zeile->addLayout(v, 1);
         for (int i = 0; i < 5; ++i) {
             const QString text = i < 4 ? texte[g].at(i)
                                        : QStringLiteral("zum nächsten möglichen Zeitpunkt nachgeholt werden   "

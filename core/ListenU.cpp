@@ -96,7 +96,7 @@ bool InitProtokoll()
         return false;
     bool ok = false;
     QString fehler;
-    LogListe = ReadListFile(LogDatei, &ok, &fehler, kProtokollLimit);
+    LogListe = ReadProtokollEintraege(LogDatei, &ok, &fehler);
     if (!ok) {
         // A log that cannot be read would be written over by the next
         // entry: it is kept aside under another name and a new one begun.
@@ -112,8 +112,8 @@ bool InitProtokoll()
                           true);
         return true;
     }
-    // Re-encode rather than keep the bytes, so a line break inside an old
-    // message becomes the separate entry it now is.
+    // An entry whose message holds a line break stays one entry, with its
+    // number, when the file is written again.
     for (const QString& line : std::as_const(LogListe))
         g_logBytes += encodeLine(line);
     return ok;
@@ -182,6 +182,25 @@ QStringList ReadListFile(const QString& fileName, bool* ok, QString* fehler, qin
     if (fehler)
         *fehler = file.error;
     return file.ok() ? splitLines(win::FromCp1252(file.data)) : QStringList();
+}
+
+QStringList ReadProtokollEintraege(const QString& fileName, bool* ok, QString* fehler)
+{
+    const win::FileContent file = win::ReadWholeFile(fileName, kProtokollLimit);
+    if (ok)
+        *ok = file.ok();
+    if (fehler)
+        *fehler = file.error;
+    if (!file.ok())
+        return {};
+    const QString text = win::FromCp1252(file.data);
+    if (!text.contains(QStringLiteral("\r\n")))
+        return splitLines(text);
+    QStringList eintraege = text.split(QStringLiteral("\r\n"));
+    // The last entry's CR LF leaves an empty piece behind it.
+    if (!eintraege.isEmpty() && eintraege.last().isEmpty())
+        eintraege.removeLast();
+    return eintraege;
 }
 
 bool LoadListFromFile(QStringList& list, const QString& fileName)

@@ -73,6 +73,10 @@ bool ListenKleiner(const QString& a, const QString& b);
 // *fehler (German, naming the file).
 QStringList ReadListFile(const QString& fileName, bool* ok = nullptr, QString* fehler = nullptr,
                          qint64 limit = kListenLimit);
+// Reads the entries of the log (at most kProtokollLimit bytes): each ends
+// with CR LF, and a line break inside a message (a bare CR or LF) stays part
+// of its entry. A file without any CR LF is read line by line.
+QStringList ReadProtokollEintraege(const QString& fileName, bool* ok = nullptr, QString* fehler = nullptr);
 
 // Combo boxes: a data-bound combo (property "dataAware" true) gets the
 // entries unchanged, a plain combo the text before any "{note}", and for

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "core/RegistrySettings.h"
+#include "platform/ui/Bildschirm.h"
 
 namespace {
 
@@ -53,15 +54,10 @@ void PlaceMainForm(QWidget& window, const std::optional<TFensterPlatz>& platz, i
         FitToScreen(window, verfuegbar);
         return;
     }
-    // A place stored on a larger screen is shrunk into this one, title bar
-    // and lower edge on the screen, so that the list and the commands show.
-    constexpr int kRahmen = 40;
-    QRect r = platz->Normal;
-    r.setWidth(qMin(r.width(), verfuegbar.width()));
-    r.setHeight(qMin(r.height(), verfuegbar.height() - kRahmen));
-    r.moveLeft(qBound(verfuegbar.left(), r.left(), verfuegbar.right() + 1 - r.width()));
-    r.moveTop(qBound(verfuegbar.top(), r.top(), verfuegbar.bottom() + 1 - kRahmen - r.height()));
-    window.setGeometry(r);
+    // The stored place is the client area. A place stored on a larger
+    // screen is shrunk into this one, and one at the screen's edge moved
+    // in, so that the title bar and the lower edge show.
+    window.setGeometry(ui::ClientImBereich(platz->Normal, verfuegbar, ui::Rahmen(window)));
     if (platz->Anzeige == TFensterPlatz::Maximiert)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     else if (platz->Anzeige == TFensterPlatz::Minimiert)

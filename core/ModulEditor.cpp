@@ -796,6 +796,7 @@ bool TModulEditor::SetSuchfilter(const QString& caption, const QString& wert)
         });
         db::FilterOptions optionen;
         optionen.caseInsensitive = true;
+        optionen.onlyFinalStar = true;
         // The print copy only carries the filter: each of its users (the
         // list print, the report designer) closes it and opens it with a
         // select of its own, so it is closed here rather than read twice.

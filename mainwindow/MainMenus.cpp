@@ -165,8 +165,9 @@ void TKR1F::BuildMenus()
     item(datensatz, "miNeueNummererzeugen1", "Neue Nummer erzeugen");
     item(datensatz, "miNeueNummer2erzeugen1", "Neue Nummer 2 erzeugen");
 
-    // ---- &Ausgabe (the overview commands)
-    QMenu* ausgabe = menu("mmiAusgabe", "&Ausgabe");
+    // ---- Aus&gabe (the overview commands)
+    // Its key is G: Alt+A makes a record copy.
+    QMenu* ausgabe = menu("mmiAusgabe", "Aus&gabe");
     liste(ausgabe, {{"miEreignisse1", "&Aktuelle Ereignisübersicht (inkl. Aufgaben)"},
                     {"miAktuelleTermine1", "Aktuelle Terminübersicht"},
                     {"miAktuelleNotizen1", "Aktuelle Notizübersicht"},

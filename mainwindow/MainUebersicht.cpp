@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +28,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "platform/db/DbError.h"
 #include "platform/ui/Colors.h"
@@ -73,14 +76,24 @@ struct Spalte {
     int gewicht;
     bool fett;
     bool zentriert;
+    // The longest usual value of a column whose text must show whole; the
+    // room for it is taken from the text columns at the end (nullptr).
+    const char* muster;
 };
 constexpr Spalte kDetailSpalten[] = {
-    {"Jahrestag", "Jahrestag", 50, true, true}, {"Wochentag", "Wochentag", 75, true, true},
-    {"geburtstag", "Geburtstag", 70, false, false}, {"AmTag", " ", 25, false, false},
-    {"Vollendet", "Akt. Vollendet", 75, true, false}, {"Naechster", "Nächster", 70, true, false},
-    {"gbsi", "gbsi", 0, false, false},            {"name", "Name", 140, false, false},
-    {"wohnort", "Wohnort", 120, false, false},     {"email", "E-Mail", 125, false, false},
+    {"Jahrestag", "Jahrestag", 50, true, true, "30.09."},
+    {"Wochentag", "Wochentag", 75, true, true, "Donnerstag"},
+    {"geburtstag", "Geburtstag", 70, false, false, "30.09.2000"},
+    {"AmTag", " ", 25, false, false, "100"},
+    {"Vollendet", "Akt. Vollendet", 75, true, false, "100"},
+    {"Naechster", "Nächster", 70, true, false, "100"},
+    {"gbsi", "gbsi", 0, false, false, nullptr},
+    {"name", "Name", 140, false, false, nullptr},
+    {"wohnort", "Wohnort", 120, false, false, nullptr},
+    {"email", "E-Mail", 125, false, false, nullptr},
 };
+// A text column gives room to the others down to this width.
+constexpr int kTextSpalteMin = 60;
 
 // Restores the cursor however a command ends.
 class Sanduhr {
@@ -233,6 +246,8 @@ void TUebersichtSeite::BuildDetailSeite()
         pl->addWidget(DBDGrid[g], 1);
         layout->addWidget(panel, g == 2 ? 2 : 1);
     }
+    // The look-ahead covers six days: all of them show on a small screen.
+    DBDGrid[1]->setMinimumHeight(ui::HeightForRows(*DBDGrid[1], 6));
     DBDGrid[0]->setToolTip(QStringLiteral("Alle heutigen Jahrestage"));
     DBDGrid[2]->setToolTip(QStringLiteral("Alle Geburtstage des aktuellen Monats"));
 }
@@ -1091,16 +1106,52 @@ void TUebersichtSeite::SetDetailButtonWidths()
 void TUebersichtSeite::SetDetailGridColumnWidths()
 {
     guarded(665, QStringLiteral("Fehler beim Setzen der DBDGrid-Spalten."), Report::LogAndBox, [&] {
+        // Widths by weight; on a narrow window the date, weekday and age
+        // columns keep the width of their title and values, and the text
+        // columns at the end (e-mail first) give the room for it.
         const double w = DBDGrid[0]->width() - 26;
         for (int g = 0; g < 3; ++g) {
             ui::DataSetModel* m = m_gridModels[g];
             if (!m)
                 continue;
+            QFont fett = DBDGrid[g]->font();
+            fett.setBold(true);
+            const QFontMetrics werte(DBDGrid[g]->font());
+            const QFontMetrics fettWerte(fett);
+            QFont kopfFont = DBDGrid[g]->horizontalHeader()->font();
+            kopfFont.setBold(true);
+            const QFontMetrics kopf(kopfFont);
+            struct Breite {
+                int spalte, breite;
+                bool text;
+            };
+            std::vector<Breite> breiten;
+            int fehlt = 0;
             for (const Spalte& s : kDetailSpalten) {
                 const int c = m->ColumnOfField(QString::fromLatin1(s.feld));
-                if (c >= 0 && s.gewicht > 0)
-                    m->SetColumnWidth(c, int(std::nearbyint(w * s.gewicht / 756.0)));
+                if (c < 0 || s.gewicht <= 0)
+                    continue;
+                int b = int(std::nearbyint(w * s.gewicht / 756.0));
+                if (s.muster) {
+                    const QString titel = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+                    const int noetig = std::max((s.fett ? fettWerte : werte).horizontalAdvance(QLatin1String(s.muster)),
+                                                kopf.horizontalAdvance(titel)) + 12;
+                    if (noetig > b) {
+                        fehlt += noetig - b;
+                        b = noetig;
+                    }
+                }
+                breiten.push_back({c, b, s.muster == nullptr});
             }
+            for (auto it = breiten.rbegin(); it != breiten.rend() && fehlt > 0; ++it) {
+                if (!it->text)
+                    continue;
+                const int abgabe = std::clamp(it->breite - kTextSpalteMin, 0, fehlt);
+                it->breite -= abgabe;
+                fehlt -= abgabe;
+            }
+            for (const Breite& b : breiten)
+                m->SetColumnWidth(b.spalte, b.breite);
             ui::ApplyColumnLayout(*DBDGrid[g], *m);
         }
     });

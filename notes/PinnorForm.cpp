@@ -42,6 +42,7 @@
 #include "platform/ui/Rtf.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Codec.h"
+#include "platform/win/HtmlHelp.h"
 #include "platform/win/ReadFile.h"
 #include "platform/win/SaveFile.h"
 #include "platform/win/Shell.h"
@@ -647,9 +648,17 @@ void TPinnorF::setBackColor()
 
 void TPinnorF::ShowHelpContext(int topic)
 {
-    // No help pages are installed with the note program: there is nothing
-    // to open, and nothing must happen instead.
-    Q_UNUSED(topic);
+    // The help file beside the program; a topic, or the index without one.
+    // Where no help pages are installed the user is told so.
+    const QString datei = PNMPath + QStringLiteral("PNMHelp.chm");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool gezeigt = topic > 0 ? win::HtmlHelp(datei, win::HH_HELP_CONTEXT, topic)
+                                   : win::HtmlHelp(datei, win::HH_DISPLAY_INDEX, 0);
+    QApplication::restoreOverrideCursor();
+    if (!gezeigt)
+        ui::MessageDlg(QStringLiteral("Keine Hilfeseiten installiert (") + QDir::toNativeSeparators(datei) +
+                           QLatin1Char(')'),
+                       ui::MsgKind::Information, ui::BtnOk);
 }
 
 void TPinnorF::CloseHelp()

@@ -29,6 +29,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Ruler.h"
+#include "platform/ui/Bildschirm.h"
 
 namespace {
 
@@ -313,6 +314,7 @@ TQRDesignF::TQRDesignF(QWidget* parent) : QDialog(parent)
     layout->addLayout(oben, 1);
     layout->addLayout(knoepfe);
     resize(1000, 720);
+    ui::ZentriereAufBildschirm(*this);
 }
 
 QStringList TQRDesignF::Felder() const

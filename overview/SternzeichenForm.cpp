@@ -18,6 +18,7 @@
 #include "overview/Sternzeichen.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Bildschirm.h"
 #include "platform/ui/Dialogs.h"
 
 TSternzeichenAenderung SternzeichenAenderung;
@@ -155,6 +156,7 @@ TSternzeichenDatensatzF::TSternzeichenDatensatzF(QWidget* owner) : QDialog(owner
 {
     setObjectName(QStringLiteral("SternzeichenDatensatzF"));
     setWindowTitle(QStringLiteral(" Sternzeichen  ") + UpperCaseUmlaut(SternzeichenSatz.Name) + QStringLiteral("  bearbeiten"));
+    setMinimumWidth(ui::TitelBreite(*this));
     auto* layout = new QVBoxLayout(this);
     LabelSternzeichen = new QLabel(SternzeichenSatz.Name, this);
     LabelSternzeichen->setObjectName(QStringLiteral("LabelSternzeichen"));

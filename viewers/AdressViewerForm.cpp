@@ -53,6 +53,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Picture.h"
 #include "platform/win/Clock.h"
+#include "platform/ui/Bildschirm.h"
 #include "viewers/BildAnzeigeForm.h"
 #include "viewers/PostAdresseForm.h"
 #include "viewers/ViewerMenues.h"
@@ -223,6 +224,7 @@ void TAdressViewerF::buildForm()
 {
     setWindowTitle(QStringLiteral(" Adress-Viewer"));
     resize(1020, 732);
+    ui::ZentriereAufBildschirm(*this);
     auto* haupt = new QVBoxLayout(this);
     buildMenus();
     haupt->setMenuBar(findChild<QMenuBar*>(QStringLiteral("MainMenu1")));

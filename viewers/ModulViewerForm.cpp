@@ -52,6 +52,7 @@
 #include "platform/ui/FensterAbbau.h"
 #include "platform/win/Clock.h"
 #include "platform/win/Shell.h"
+#include "platform/ui/Bildschirm.h"
 
 namespace {
 using db::DataSetState;
@@ -166,6 +167,7 @@ void TModulViewerF::buildForm()
 {
     setWindowTitle(m_art.Marke);
     resize(950, 720);
+    ui::ZentriereAufBildschirm(*this);
     auto* haupt = new QVBoxLayout(this);
 
     buildMenus();

@@ -1194,7 +1194,8 @@ void DataSet::recomputeFilter()
     m_cursor->filterSql = (m_filtered && !m_filter.trimmed().isEmpty())
         ? sql::TranslateFilter(m_filter, m_cursor->st.select.columns, m_filterOptions.caseInsensitive,
                                m_filterOptions.noPartialCompare,
-                               m_cursor->lazy() ? m_cursor->st.select.source : nullptr)
+                               m_cursor->lazy() ? m_cursor->st.select.source : nullptr,
+                               m_filterOptions.onlyFinalStar)
         : QString();
 }
 
@@ -2233,7 +2234,8 @@ void DataSet::SetFiltered(bool filtered)
 void DataSet::SetFilterOptions(FilterOptions options)
 {
     if (options.caseInsensitive == m_filterOptions.caseInsensitive
-        && options.noPartialCompare == m_filterOptions.noPartialCompare)
+        && options.noPartialCompare == m_filterOptions.noPartialCompare
+        && options.onlyFinalStar == m_filterOptions.onlyFinalStar)
         return;
     const FilterOptions old = m_filterOptions;
     changeFilter([&] { m_filterOptions = options; }, [&] { m_filterOptions = old; }, m_filtered);

@@ -36,6 +36,9 @@ struct LocateOptions {
 struct FilterOptions {
     bool caseInsensitive = false;
     bool noPartialCompare = false; // "*" in a literal is a plain character
+    // Only a final "*" of a literal longer than one character is a wildcard
+    // (begins with the text before it); any other "*" is a plain character.
+    bool onlyFinalStar = false;
 };
 
 // A position that survives scrolling and refreshing (the record's key).

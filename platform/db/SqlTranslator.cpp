@@ -2659,9 +2659,9 @@ namespace {
 class FilterTranslator {
 public:
     FilterTranslator(const QString& filter, const std::vector<ResultColumn>& columns, bool ci, bool noPartial,
-                     const TableInfo* source)
+                     const TableInfo* source, bool onlyFinalStar)
         : m_filter(filter), m_p(filter, filter), m_columns(columns), m_ci(ci), m_noPartial(noPartial),
-          m_source(g_indexesUsed ? source : nullptr)
+          m_onlyFinalStar(onlyFinalStar), m_source(g_indexesUsed ? source : nullptr)
     {
     }
 
@@ -2860,8 +2860,12 @@ private:
             return QStringLiteral("(coalesce(%1, '') %2 '')").arg(f.sql, op);
         if (isTextType(type)) {
             QString lit = r.text;
-            if (!m_noPartial && lit.contains(u'*')) {
-                const QString escaped = EscapeLike(lit, true);
+            // With only a final "*" as wildcard, a literal without one is
+            // compared as it stands, stars and all.
+            const bool endsInStar = lit.size() > 1 && lit.endsWith(u'*');
+            if (!m_noPartial && lit.contains(u'*') && (!m_onlyFinalStar || endsInStar)) {
+                const QString escaped =
+                    m_onlyFinalStar ? EscapeLike(lit.chopped(1), false) + u'%' : EscapeLike(lit, true);
                 const QString pattern = LiteralSql(Value::Text(escaped));
                 if (op == u"=" || op == u"<>") {
                     const QString neg = op == u"<>" ? QStringLiteral("NOT ") : QString();
@@ -2899,6 +2903,7 @@ private:
     const std::vector<ResultColumn>& m_columns;
     bool m_ci;
     bool m_noPartial;
+    bool m_onlyFinalStar;
     const TableInfo* m_source;
     QString m_narrow; // of the comparison just read
 };
@@ -2906,12 +2911,12 @@ private:
 } // namespace
 
 QString TranslateFilter(const QString& filter, const std::vector<ResultColumn>& columns, bool caseInsensitive,
-                        bool noPartialCompare, const TableInfo* source)
+                        bool noPartialCompare, const TableInfo* source, bool onlyFinalStar)
 {
     if (filter.trimmed().isEmpty())
         return {};
     try {
-        return FilterTranslator(filter, columns, caseInsensitive, noPartialCompare, source).run();
+        return FilterTranslator(filter, columns, caseInsensitive, noPartialCompare, source, onlyFinalStar).run();
     } catch (const DbError& e) {
         if (e.statement() == filter)
             throw;

@@ -194,7 +194,7 @@ Statement Translate(const QString& sql, Catalog& catalog, const QVariantMap& par
 // With the source table given, comparisons that an index of it can answer
 // are narrowed down through it first.
 QString TranslateFilter(const QString& filter, const std::vector<ResultColumn>& columns, bool caseInsensitive,
-                        bool noPartialCompare, const TableInfo* source = nullptr);
+                        bool noPartialCompare, const TableInfo* source = nullptr, bool onlyFinalStar = false);
 
 // An SQL literal of a stored value.
 QString LiteralSql(const Value& value);

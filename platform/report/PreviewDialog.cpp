@@ -16,6 +16,7 @@
 #include "platform/report/Render.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/SpecialFolders.h"
+#include "platform/ui/Bildschirm.h"
 
 namespace report {
 
@@ -91,6 +92,20 @@ void PreviewDialog::setZoom(int percent)
     refresh();
 }
 
+void PreviewDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (m_zoom == 0)
+        refresh();
+}
+
+void PreviewDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_zoom == 0)
+        refresh();
+}
+
 void PreviewDialog::refresh()
 {
     const int count = m_model.pageCount();
@@ -107,6 +122,10 @@ void PreviewDialog::refresh()
     // size at 96 dpi times the zoom.
     double dpmm = 96.0 / 25.4 * (m_zoom > 0 ? m_zoom / 100.0 : 1.0);
     if (m_zoom == 0) {
+        // The view's size once the layout has placed it, the window's
+        // before it is shown.
+        if (layout() && !isVisible())
+            layout()->activate();
         const QSize area = m_scroll->viewport()->size() - QSize(8, 8);
         dpmm = std::min(area.width() / m_model.widthMm, area.height() / m_model.heightMm);
         dpmm = std::max(dpmm, 0.5);
@@ -141,6 +160,7 @@ void ShowPreview(const Report& report, const PageModel& model, QWidget* parent, 
 {
     PreviewDialog preview(report, model, parent);
     preview.resize(size);
+    ui::ZentriereAufBildschirm(preview);
     ui::dialogs().execModal(preview);
 }
 

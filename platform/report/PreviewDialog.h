@@ -26,6 +26,11 @@ public:
     void printClick();
     void pdfClick();
 
+protected:
+    // The whole page follows the size of the view.
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refresh();
 

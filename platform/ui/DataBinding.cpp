@@ -9,6 +9,8 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
+#include "platform/ui/DatumZeitEdit.h"
+#include "platform/win/Clock.h"
 
 namespace ui {
 namespace {
@@ -268,7 +270,13 @@ void DataBinding::writeLink(Link& link)
     db::Field* field = m_dataSet.FindField(link.field);
     if (!field || !editing())
         return;
-    const QString text = ControlText(link.control);
+    QString text = ControlText(link.control);
+    // A date field takes the short forms a date control takes ("2112",
+    // "21.12.26", "21.12."); they are written out whole for the field.
+    if (field->DataType() == db::FieldType::Date || field->DataType() == db::FieldType::DateTime) {
+        if (const std::optional<QDate> d = LeseDatum(text, win::Today()))
+            text = d->toString(QStringLiteral("dd.MM.yyyy"));
+    }
     try {
         field->SetText(text);
     } catch (...) {

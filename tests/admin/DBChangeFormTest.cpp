@@ -60,6 +60,9 @@ TEST_F(DBChangeFormTest, CopyThenCancelRestoresDBPath)
     EXPECT_TRUE(TabelleVorhanden(m_neu, TTabelle::Adressen));
     EXPECT_FALSE(QFile::exists(m_neu + QStringLiteral("/Anreden.dat"))); // pick lists stay behind
     EXPECT_EQ(DBPath, QDir::cleanPath(m_neu));
+    // The folder as it is: its letters' case names another folder.
+    EXPECT_EQ(m_dialogs.asked().back().text, QStringLiteral("Die Datenbankkopie im Ordner %1 wurde erfolgreich erstellt.")
+                                                  .arg(QDir::toNativeSeparators(m_neu)));
     EXPECT_TRUE(f->findChild<QPushButton*>(QStringLiteral("BBOk"))->isEnabled());
     f->reject();
     EXPECT_EQ(DBPath, m_alt);

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "core/BenutzerLoginU.h"
 #include "core/Globals.h"
@@ -69,6 +70,36 @@ TEST_F(UserAdminFormTest, LockStatesFollowTheMasterPassword)
     EXPECT_FALSE(f.AdminLoggedIn());
     EXPECT_EQ(m_dialogs.asked().back().text, QStringLiteral("Passwort falsch!\rAnmeldung ist nicht möglich."));
     EXPECT_FALSE(c<QCheckBox>(f, "CBUseAdmin")->isEnabled());
+}
+
+TEST_F(UserAdminFormTest, ReturnInAPasswordFieldLogsInOrPressesOk)
+{
+    UserAdmin.MP = PasswortDigest(QStringLiteral("geheim"), 50);
+    TUserAdminF f;
+    f.show();
+    f.FormShow();
+    // The master password: Return logs in and leaves the window open.
+    auto* master = c<QLineEdit>(f, "EditMasterPWD");
+    master->setFocus();
+    QTest::keyClicks(master, QStringLiteral("geheim"));
+    QTest::keyClick(master, Qt::Key_Return);
+    EXPECT_TRUE(f.AdminLoggedIn());
+    EXPECT_TRUE(f.isVisible());
+
+    // A new password: Return in its field presses OK.
+    m_dialogs.onModal(QStringLiteral("TPasswortF"), [](QDialog& d) {
+        d.show();
+        auto* eins = d.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        auto* zwei = d.findChild<QLineEdit*>(QStringLiteral("Edit2"));
+        QTest::keyClicks(eins, QStringLiteral("neu"));
+        zwei->setFocus();
+        QTest::keyClicks(zwei, QStringLiteral("neu"));
+        QTest::keyClick(zwei, Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    });
+    m_dialogs.setOnExhausted([](const QString&) {});
+    f.BBCreatePWDClick();
+    EXPECT_TRUE(PasswortPasst(QStringLiteral("neu"), UserAdmin.MP));
 }
 
 TEST_F(UserAdminFormTest, OkRefusesAnEmptyListAndCancelStoresNothing)

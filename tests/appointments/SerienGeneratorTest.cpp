@@ -195,9 +195,37 @@ TEST(SerienGenerator, WalkIsBounded)
     EXPECT_TRUE(nie.Termine.isEmpty());
     EXPECT_TRUE(nie.Gekappt);
 
-    const TSerienErgebnis lang = BuildSerienTermine(BisDatum(Taeglich(), "01.01.2026", "31.12.9999"), {});
-    EXPECT_TRUE(lang.Gekappt);
-    EXPECT_EQ(lang.Termine.size(), kSerieMaxTermine);
+    // A month's Saturday by weekday, too, and with holidays and a user
+    // period behind which the walk must first get.
+    std::array<bool, 32> alle;
+    alle.fill(true);
+    kalender.Feiertage = BuildFeiertagTage(alle, 2026);
+    kalender.AusnahmeTage = BuildAusnahmeTage({QStringLiteral("Lang:01.01.2026-31.12.2090")});
+    kalender.FeiertagModus = kalender.BenutzerModus = AModusNachholen;
+    const TSerienErgebnis monat = BuildSerienTermine(Anzahl(MonatlichWochentag(0, 5), "14.03.2026", 5), kalender);
+    EXPECT_TRUE(monat.Termine.isEmpty());
+    EXPECT_TRUE(monat.Gekappt);
+}
+
+TEST(SerienGenerator, LongPostponementsAndFarEndDatesAreNotCut)
+{
+    // Daily, 50 dates, a user period from February 2026 to the end of 2040
+    // caught up: January 2026, then the 19 others from 01.01.2041.
+    TAusnahmeKalender kalender;
+    kalender.AusnahmeTage = BuildAusnahmeTage({QStringLiteral("Weg:01.02.2026-31.12.2040")});
+    kalender.BenutzerModus = AModusNachholen;
+    const TSerienErgebnis n = BuildSerienTermine(Anzahl(Taeglich(), "01.01.2026", 50), kalender);
+    EXPECT_FALSE(n.Gekappt);
+    ASSERT_EQ(n.Termine.size(), 50);
+    EXPECT_EQ(SerienTerminDatum(n.Termine.at(30)), D("31.01.2026"));
+    EXPECT_EQ(SerienTerminDatum(n.Termine.at(31)), D("01.01.2041"));
+    EXPECT_EQ(SerienTerminDatum(n.Termine.last()), D("19.01.2041"));
+
+    // Daily up to a far end date: every day.
+    const TSerienErgebnis lang = BuildSerienTermine(BisDatum(Taeglich(), "01.01.2026", "31.12.2200"), {});
+    EXPECT_FALSE(lang.Gekappt);
+    EXPECT_EQ(lang.Termine.size(), 63917);
+    EXPECT_EQ(SerienTerminDatum(lang.Termine.last()), D("31.12.2200"));
 }
 
 TEST(SerienGenerator, FiniteSeriesRunPastAHundredYears)

@@ -174,6 +174,23 @@ TEST_F(SerienTerminFormTest, DateListAddsThroughTheExceptionTest)
     EXPECT_TRUE(asked[3].text.startsWith(QStringLiteral("Der neue Termineintrag ist bereits abgelaufen!")));
 }
 
+TEST_F(SerienTerminFormTest, TheExceptionDialogFitsA1024x768Screen)
+{
+    TTerminAusnahmenF f(nullptr, m_zustand);
+    f.show();
+    QApplication::processEvents();
+    // The free area of a 1024 x 768 screen with a panel, less the frame.
+    const QSize groesse = f.size();
+    EXPECT_LE(groesse.width(), 1024 - 8);
+    EXPECT_LE(groesse.height(), 768 - 30 - 34);
+    for (QPushButton* b : f.findChildren<QPushButton*>()) {
+        EXPECT_GE(b->height(), b->sizeHint().height()) << b->objectName().toStdString();
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
+    }
+    for (QLabel* l : f.findChildren<QLabel*>())
+        EXPECT_GE(l->height(), l->sizeHint().height()) << l->objectName().toStdString();
+}
+
 TEST_F(SerienTerminFormTest, Screenshot)
 {
     const QString ziel = qEnvironmentVariable("MIRVELO_SCREENSHOTS");

@@ -1,10 +1,12 @@
 #include "core/BenutzerLoginU.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QLabel>
 #include <QMessageAuthenticationCode>
 
@@ -259,6 +261,23 @@ TEST_F(LoginTest, FiveWrongPasswordsCloseTheWindowRefused)
         EXPECT_EQ(form.result(), i < 5 ? -1 : int(QDialog::Rejected));
     }
     EXPECT_FALSE(UserLogin.Accepted);
+}
+
+TEST_F(LoginTest, ReturnInThePasswordFieldPressesOk)
+{
+    // As the start shows it: modal, the password field focused.
+    UserLogin.Mode = 0;
+    dialogs.onModal(QStringLiteral("TLoginF"), [](QDialog& d) {
+        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("EditPWD"));
+        ASSERT_TRUE(edit);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("master"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_TRUE(MasterLogin(QStringLiteral("anna")));
+    EXPECT_TRUE(UserLogin.Accepted);
 }
 
 TEST_F(LoginTest, WrongThenRightPasswordAccepts)

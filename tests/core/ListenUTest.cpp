@@ -42,6 +42,31 @@ TEST_F(ProtokollTest, LineFormatNumberingAndNewestFirst)
     EXPECT_TRUE(ErrorLogged);
 }
 
+TEST_F(ProtokollTest, AnEntryWithLineBreaksStaysWholeAcrossARestart)
+{
+    win::SetFakeNow(QDateTime(QDate(2026, 2, 1), QTime(9, 0)));
+    AddProtokollEntry(QStringLiteral("eins"), false);
+    AddProtokollEntry(QStringLiteral("zwei\rmit\rUmbruch"), false);
+    ASSERT_TRUE(AddProtokollEntry(QStringLiteral("drei"), true));
+    FlushProtokoll();
+    // The next start reads the file and writes it again with a new entry.
+    ASSERT_TRUE(InitProtokoll());
+    EXPECT_EQ(LogListe.size(), 3);
+    ASSERT_TRUE(AddProtokollEntry(QStringLiteral("vier"), true));
+    FlushProtokoll();
+    const QList<QByteArray> zeilen = ReadTestFile(LogDatei).split('\n');
+    ASSERT_EQ(zeilen.size(), 5); // four entries and the empty rest after the last CR LF
+    EXPECT_TRUE(zeilen[0].startsWith("[00003]  -  "));
+    EXPECT_TRUE(zeilen[0].endsWith("vier\r"));
+    EXPECT_TRUE(zeilen[2].startsWith("[00001]  -  "));
+    EXPECT_TRUE(zeilen[2].endsWith("- zwei\rmit\rUmbruch\r"));
+    EXPECT_EQ(ReadProtokollEintraege(LogDatei).size(), 4);
+
+    // A log without any CR LF is read line by line.
+    WriteTestFile(LogDatei, "b\na\n");
+    EXPECT_EQ(ReadProtokollEintraege(LogDatei), QStringList({QStringLiteral("b"), QStringLiteral("a")}));
+}
+
 TEST_F(ProtokollTest, ReadOnlyLogIsMadeWritable)
 {
     QFile::setPermissions(LogDatei, QFileDevice::ReadOwner | QFileDevice::ReadUser);

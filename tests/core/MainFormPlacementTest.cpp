@@ -14,7 +14,7 @@ TEST(MainFormPlacement, SavedPlaceComesBack)
     TestRoots roots;
     const QRect bildschirm = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget fenster;
-    fenster.setGeometry(QRect(bildschirm.topLeft() + QPoint(5, 7), QSize(300, 200)));
+    fenster.setGeometry(QRect(bildschirm.topLeft() + QPoint(50, 70), QSize(300, 200)));
     SaveMainFormPlacement(fenster);
     QWidget neu;
     RestoreMainFormPlacement(neu);
@@ -68,9 +68,12 @@ TEST(MainFormPlacement, APlaceFromALargerScreenFitsTheSmallerOne)
         QRect gespeichert;
         QRect erwartet;
     } faelle[] = {
-        {{20, 15, 1200, 960}, {0, 0, 1024, 728}},  // from 1280 x 1024
-        {{300, 200, 900, 600}, {124, 128, 900, 600}}, // fits, moved in
-        {{10, 10, 800, 500}, {10, 10, 800, 500}},  // as it was
+        // The frame (title bar 30, edges 4) stays inside the screen.
+        {{20, 15, 1200, 960}, {4, 30, 1016, 734}},    // from 1280 x 1024
+        {{300, 200, 900, 600}, {120, 164, 900, 600}}, // fits, moved in
+        {{10, 40, 800, 500}, {10, 40, 800, 500}},     // as it was
+        {{10, 0, 800, 500}, {10, 30, 800, 500}},      // the title bar was above the screen
+        {{-300, -20, 800, 500}, {4, 30, 800, 500}},   // partly off the screen
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.gespeichert.width());

@@ -1,6 +1,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -266,6 +267,43 @@ TEST_F(MainUebersichtTest, DetailGridColumnsFollowTheWindowsWidth)
         breiten << grid->columnWidth(name);
     }
     EXPECT_GT(breiten[1], breiten[0] + 100);
+}
+
+TEST_F(MainUebersichtTest, DetailColumnsAndTheSixDaysShowWholeAt1024x768)
+{
+    ordner();
+    TKR1F& w = starten();
+    control<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    // The client area of the window on a 1024 x 768 screen.
+    w.resize(1016, 734);
+    QCoreApplication::processEvents();
+    EXPECT_LE(w.height(), 734);
+    for (const char* name : {"DBDGrid1", "DBDGrid2", "DBDGrid3"}) {
+        SCOPED_TRACE(name);
+        auto* grid = control<QTableView>(name);
+        auto* model = qobject_cast<ui::DataSetModel*>(grid->model());
+        ASSERT_TRUE(model);
+        QFont fett = grid->font();
+        fett.setBold(true);
+        const QFontMetrics werte(fett);
+        QFont kopfFont = grid->horizontalHeader()->font();
+        kopfFont.setBold(true);
+        const QFontMetrics kopf(kopfFont);
+        const struct {
+            const char* feld;
+            const char* wert;
+        } ganz[] = {{"Jahrestag", "30.09."}, {"Wochentag", "Donnerstag"}, {"geburtstag", "30.09.2000"}, {"Vollendet", "100"}};
+        for (const auto& s : ganz) {
+            const int c = model->ColumnOfField(QLatin1String(s.feld));
+            ASSERT_GE(c, 0) << s.feld;
+            const QString titel = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            EXPECT_GE(grid->columnWidth(c), werte.horizontalAdvance(QLatin1String(s.wert)) + 4) << s.feld;
+            EXPECT_GE(grid->columnWidth(c), kopf.horizontalAdvance(titel) + 4) << s.feld;
+        }
+    }
+    // The look-ahead shows its six days.
+    auto* sechs = control<QTableView>("DBDGrid2");
+    EXPECT_GE(sechs->viewport()->height(), 6 * sechs->verticalHeader()->defaultSectionSize());
 }
 
 TEST_F(MainUebersichtTest, NewOverviewLeavesTheMonthForTheDetailPage)

@@ -1,6 +1,11 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
+#include <QShortcut>
+
+#include <functional>
+#include <map>
 
 #include "core/ListenUFelder.h"
 #include "platform/ui/Dialogs.h"
@@ -26,7 +31,7 @@ TEST_F(MainWindowTest, MenuBarHoldsTheElevenMenus)
     QStringList titel;
     for (QAction* a : w.menuBar()->actions())
         titel << a->text();
-    EXPECT_EQ(titel, (QStringList{"&Datei", "B&earbeiten", "Da&tensatz", "&Ausgabe", "S&uchen", "Datenbank", "Ansicht",
+    EXPECT_EQ(titel, (QStringList{"&Datei", "B&earbeiten", "Da&tensatz", "Aus&gabe", "S&uchen", "Datenbank", "Ansicht",
                                   "&Organisation", "E&xtras", "O&ptionen", "&Hilfe"}));
     // The administration dialogs are installed, so their items are live when the menu opens.
     w.mmiOrganisationClick();
@@ -208,4 +213,56 @@ TEST_F(MainWindowTest, SearchButtonDropDownAndLinkButtonsFollowTheWindow)
     ASSERT_TRUE(alle);
     EXPECT_EQ(alle->actions().size(), 2);
     EXPECT_TRUE(item(*alle, "pmiAlleBenutzerdefiniert1"));
+}
+
+TEST_F(MainWindowTest, NoTwoShortcutsOrMenuKeysShareAKey)
+{
+    datenordner({{"Adler", "Anna"}});
+    TKR1F& w = starten();
+    w.ShowDataPage();
+    // Every key the window answers: the menu bar's letters, the shortcuts
+    // of the items of its menus and tool bars, and its own key commands.
+    std::map<QString, QStringList> wer;
+    const auto merke = [&](const QKeySequence& k, const QString& was) {
+        if (!k.isEmpty())
+            wer[k.toString(QKeySequence::PortableText)] << was;
+    };
+    QSet<QAction*> gesehen;
+    std::function<void(QAction*)> aktion = [&](QAction* a) {
+        if (!a || a->isSeparator() || gesehen.contains(a))
+            return;
+        gesehen.insert(a);
+        for (const QKeySequence& k : a->shortcuts())
+            merke(k, a->objectName() + QLatin1Char(' ') + a->text());
+        if (QMenu* m = a->menu())
+            for (QAction* unter : m->actions())
+                aktion(unter);
+    };
+    for (QAction* a : w.menuBar()->actions()) {
+        merke(QKeySequence::mnemonic(a->text()), QStringLiteral("Menü ") + a->text());
+        aktion(a);
+    }
+    for (QToolBar* leiste : w.findChildren<QToolBar*>())
+        for (QAction* a : leiste->actions())
+            aktion(a);
+    for (QAction* a : w.actions())
+        aktion(a);
+    for (QShortcut* s : w.findChildren<QShortcut*>())
+        if (s->isEnabled() && s->parent() == &w)
+            merke(s->key(), QStringLiteral("Taste ") + s->objectName());
+    ASSERT_GT(wer.size(), 20u);
+    for (const auto& [taste, liste] : wer)
+        EXPECT_EQ(liste.size(), 1) << taste.toStdString() << ": " << liste.join(QStringLiteral(", ")).toStdString();
+
+    // Alt+A makes the record copy, once; the menu of the output commands
+    // has its own key.
+    QAction* kopie = item(w, "miAdresskopie1");
+    ASSERT_TRUE(kopie);
+    EXPECT_EQ(kopie->shortcut(), QKeySequence(Qt::ALT | Qt::Key_A));
+    kopie->setEnabled(true);
+    QObject::disconnect(kopie, &QAction::triggered, nullptr, nullptr);
+    int ausgeloest = 0;
+    QObject::connect(kopie, &QAction::triggered, [&] { ++ausgeloest; });
+    QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(ausgeloest, 1);
 }

@@ -359,6 +359,26 @@ TEST_F(PinnorFormTest, TimeMenuHoldsTheHalfHours)
     EXPECT_EQ(items[31]->text(), QStringLiteral("22:00"));
 }
 
+TEST_F(PinnorFormTest, HelpSaysThatNoHelpPagesAreInstalled)
+{
+    auto note = start(QString());
+    const QString meldung = QStringLiteral("Keine Hilfeseiten installiert (") +
+                            QDir::toNativeSeparators(QDir(programFolder()).absolutePath() + QStringLiteral("/PNMHelp.chm")) +
+                            QLatin1Char(')');
+    auto* knopf = note->findChild<QToolButton*>(QStringLiteral("SBHilfe"));
+    ASSERT_TRUE(knopf);
+    QAction* menue = menuItem(*note, QStringLiteral("&Hilfe..."));
+    ASSERT_TRUE(menue);
+    m_dialogs.answer(ui::mrOk);
+    m_dialogs.answer(ui::mrOk);
+    knopf->click();
+    menue->trigger();
+    ASSERT_EQ(m_dialogs.asked().size(), 2u);
+    for (const auto& frage : m_dialogs.asked())
+        EXPECT_EQ(frage.text, meldung);
+    EXPECT_TRUE(m_opened.isEmpty());
+}
+
 TEST_F(PinnorFormTest, FileOfTheBlockIsShownAtEveryShowButNeverOverTypedText)
 {
     QTextDocument source;

@@ -1,5 +1,6 @@
 #include "overview/SternzeichenForm.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -100,6 +101,17 @@ TEST_F(SternzeichenFormTest, HelpButtonAndF1OpenTheDialogsTopics)
     QTest::keyClick(&editor, Qt::Key_F1);
     SetShowHelpContextHandler(nullptr);
     EXPECT_EQ(themen, (QList<int>{595, 595, 600, 600}));
+}
+
+TEST_F(SternzeichenFormTest, TheEditorIsWideEnoughForItsTitle)
+{
+    SternzeichenSatz.Name = QStringLiteral("Wassermann");
+    TSternzeichenDatensatzF editor;
+    editor.show();
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral(" Sternzeichen  WASSERMANN  bearbeiten"));
+    QFont fett = editor.font();
+    fett.setBold(true);
+    EXPECT_GT(editor.width(), QFontMetrics(fett).horizontalAdvance(editor.windowTitle()) + 100);
 }
 
 } // namespace

@@ -251,6 +251,37 @@ TEST_P(TaskNoteFormTest, APickerTakesADateTypedWhole)
     EXPECT_EQ(dtp->date(), QDate(2026, 12, 21));
 }
 
+TEST_P(TaskNoteFormTest, TheDateFieldTakesShortDates)
+{
+    add(QStringLiteral("Steuer"));
+    TTaskNoteF& f = oeffnen();
+    auto* feld = f.findChild<QLineEdit*>(QStringLiteral("EDBEdit2"));
+    ASSERT_TRUE(feld);
+    // Today is 10.03.2008: a date without its year falls into this year.
+    const struct {
+        const char* text;
+        QDate datum;
+    } faelle[] = {
+        {"2112", QDate(2008, 12, 21)},
+        {"21.12.26", QDate(2026, 12, 21)},
+        {"21.12.", QDate(2008, 12, 21)},
+        {"21122026", QDate(2026, 12, 21)},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.text);
+        m_dialogs->clearAsked();
+        feld->setFocus();
+        feld->selectAll();
+        QTest::keyClicks(feld, QLatin1String(fall.text));
+        combo(1)->setFocus();
+        f.miPostClick();
+        EXPECT_TRUE(m_dialogs->asked().empty()) << letzteMeldung().toStdString();
+        ASSERT_EQ(q().State(), db::DataSetState::Browse);
+        EXPECT_EQ(q().FieldByName(datumFeld()).AsDateTime().date(), fall.datum);
+        EXPECT_EQ(feld->text(), fall.datum.toString(QStringLiteral("dd.MM.yyyy")));
+    }
+}
+
 TEST_P(TaskNoteFormTest, CancelOnTheCloseQuestionKeepsTheWindow)
 {
     add(QStringLiteral("Steuer"));
@@ -286,6 +317,8 @@ TEST_P(TaskNoteFormTest, QuickFilterCases)
                {QStringLiteral("Prioritaet"), QStringLiteral("5=Sehr wichtig")}, {datumFeld(), QDate(2008, 5, 1)}});
     addFelder({{art().TextFeld, QStringLiteral("Drei")}, {QStringLiteral("Kategorie"), QStringLiteral("Privat")},
                {QStringLiteral("Prioritaet"), QStringLiteral("1=Wenig wichtig")}, {datumFeld(), QDate(2008, 5, 2)}});
+    addFelder({{art().TextFeld, QStringLiteral("Vier")}, {QStringLiteral("Kategorie"), QStringLiteral("Amt*Post")},
+               {QStringLiteral("Prioritaet"), QStringLiteral("1=Wenig wichtig")}, {datumFeld(), QDate(2008, 10, 15)}});
     TTaskNoteF& f = oeffnen();
     const struct {
         const char* feld;
@@ -298,6 +331,10 @@ TEST_P(TaskNoteFormTest, QuickFilterCases)
         {"Kategorie", QString(21, QLatin1Char('x')), -1},  // too long
         {"StartDat", QStringLiteral("1.5."), 2},           // 1 May of any year
         {"StartDat", QStringLiteral("32.1."), -1},         // no day 32
+        {"Kategorie", QStringLiteral("Amt*"), 1},          // a "*" typed is a character
+        {"Kategorie", QStringLiteral("A*P"), 0},
+        {"Kategorie", QStringLiteral("*"), 0},
+        {"StartDat", QStringLiteral("1.1"), 0},            // 1.1x and 01.1x, not 15.10.
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.wert.toStdString());
@@ -324,7 +361,7 @@ TEST_P(TaskNoteFormTest, QuickFilterCases)
     // Emptying the value box shows every record again.
     box("CBEdit2")->setEditText(QString());
     EXPECT_FALSE(q().Filtered());
-    EXPECT_EQ(q().RecordCount(), 3);
+    EXPECT_EQ(q().RecordCount(), 4);
     EXPECT_FALSE(f.findChild<QPushButton*>(QStringLiteral("SPUndoFiltern"))->isEnabled());
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -258,6 +259,29 @@ TEST(ReportPreview, DrawsPagesOnDemandAndSavesPdf)
     script.answerText(QString()); // cancelled: nothing written, nothing asked
     preview.pdfClick();
     EXPECT_EQ(script.asked().size(), 2u);
+}
+
+TEST(ReportPreview, TheWholePageFillsTheView)
+{
+    TestRoots roots;
+    Report r = ListReport(30, 2, 10);
+    const PageModel m = Layout(r);
+    // Sized before it shows, as the program opens it, then made larger.
+    PreviewDialog preview(r, m);
+    preview.resize(880, 650);
+    preview.show();
+    auto* scroll = preview.findChild<QScrollArea*>();
+    auto* seite = preview.findChild<QLabel*>(QStringLiteral("Seite"));
+    ASSERT_TRUE(scroll && seite);
+    const auto fuellt = [&] {
+        const QSize bild = seite->pixmap().size();
+        const QSize sicht = scroll->viewport()->size();
+        // One side reaches across the view, less its margin.
+        return bild.width() >= sicht.width() - 20 || bild.height() >= sicht.height() - 20;
+    };
+    EXPECT_TRUE(fuellt()) << seite->pixmap().width() << "x" << seite->pixmap().height();
+    preview.resize(1000, 740);
+    EXPECT_TRUE(fuellt()) << seite->pixmap().width() << "x" << seite->pixmap().height();
 }
 
 TEST(ReportRender, PictureStretchedIntoItsFrame)
