@@ -17,8 +17,6 @@
 #include <QToolButton>
 
 #include "core/DatenTransfer.h"
-#include "output/CSVImportU.h"
-#include "output/ImportForm.h"
 #include "core/DateCalc.h"
 #include "core/FensterHooks.h"
 #include "core/ListenUFelder.h"
@@ -26,6 +24,8 @@
 #include "core/ReminderForm.h"
 #include "core/TerminReminderU.h"
 #include "mainwindow/MainUebersicht.h"
+#include "output/CSVImportU.h"
+#include "output/ImportForm.h"
 #include "overview/DaMoDetail.h"
 #include "overview/JahrestagSucheForm.h"
 #include "overview/SternzeichenForm.h"
@@ -871,7 +871,7 @@ TEST_F(MainUebersichtTest, TheNameListCountsAnImportsAddressesAtOnce)
     ordner();
     TKR1F& w = starten();
     EXPECT_EQ(control<QLabel>("Panel29")->text(), QStringLiteral("Namensliste  [3]"));
-    const QString datei = datenordner() + QStringLiteral("/../neu.csv");
+    const QString datei = m_roots.path(QStringLiteral("neu.csv"));
     WriteTestFile(datei, "Nachname;Vorname\r\nNeu;Eins\r\nNeu;Zwei\r\n");
     m_dialogs.answerText(datei);
     m_dialogs.onModal(QStringLiteral("TImportF"), [](QDialog& d) {
