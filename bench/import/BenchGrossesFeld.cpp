@@ -39,7 +39,7 @@ int main(int argc, char** argv)
         QFile f(pfad);
         if (!f.open(QIODevice::WriteOnly))
             return 1;
-        f.write("Nachname;Vorname;Bemerkung\r\nErste;a;x\r\nGross;b;\"");
+        f.write("Nachname;Vorname;Bemerk\r\nErste;a;x\r\nGross;b;\"");
         const QByteArray stueck(1 << 20, 'x');
         for (int i = 0; i < mb; ++i)
             f.write(stueck);
