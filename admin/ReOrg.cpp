@@ -134,7 +134,9 @@ void KopiereZeile(db::DataSet& quelle, db::DataSet& ziel, const std::vector<TKop
         if (!k.Schatten)
             continue;
         if (k.Schatten->Index) {
-            const QString text = DateToStrDE(von.AsDate());
+            // The name day's text is a day of the year, as everywhere it is written.
+            const bool namenstag = QLatin1String(k.Schatten->Feld) == QLatin1String("Namenstag");
+            const QString text = namenstag ? NamenstagText(von.AsDate()) : DateToStrDE(von.AsDate());
             ziel.Fields(k.ZielText).SetAsString(text);
             ziel.Fields(k.ZielIndex).SetAsInteger(DayIndex2000(text));
         } else {

@@ -175,8 +175,8 @@ TErsetzenErgebnis ErsetzeFeldinhalte(const QString& ordner, const QList<int>& nu
             NormalizeDateText(text, flags);
             QString indexText = text;
             if (istNamenstag(feld)) {
-                neuDatum = DateTextToDate(text.left(5) + QStringLiteral(".2000"));
-                text = text.left(6);
+                neuDatum = NamenstagDatum(text);
+                text = NamenstagText(neuDatum);
             } else {
                 neuDatum = DateTextToDate(text);
                 text = neuDatum.toString(QStringLiteral("dd.MM.yyyy"));

@@ -559,7 +559,7 @@ void TKRDB::checkUnique(db::DataSet& dataSet, const QString& feldName, bool enab
 
 void TKRDB::writeShadows(db::DataSet& dataSet)
 {
-    auto shadow = [&](const QString& datumFeld, const QString& textFeld, const QString& indexFeld, int textLaenge,
+    auto shadow = [&](const QString& datumFeld, const QString& textFeld, const QString& indexFeld, bool namenstag,
                       const QString& sternFeld) {
         const db::Field& datum = dataSet.FieldByName(datumFeld);
         db::Field& text = dataSet.FieldByName(textFeld);
@@ -568,7 +568,7 @@ void TKRDB::writeShadows(db::DataSet& dataSet)
         QDate date;
         if (datumGesetzt(datum, date)) {
             const QString s = DateToStrDE(date);
-            text.SetAsString(s.left(textLaenge));
+            text.SetAsString(namenstag ? NamenstagText(date) : s);
             index.SetAsInteger(DayIndex2000(s));
             if (stern)
                 stern->SetAsInteger(SternzeichenSortIndex(s));
@@ -592,13 +592,13 @@ void TKRDB::writeShadows(db::DataSet& dataSet)
             continue;
         }
         const bool geburtstag = feld.compare(QLatin1String("Geburtstag"), Qt::CaseInsensitive) == 0;
-        shadow(feld, textFeld, indexFeld, 10, geburtstag ? QStringLiteral("GBSSi") : QString());
+        shadow(feld, textFeld, indexFeld, false, geburtstag ? QStringLiteral("GBSSi") : QString());
     }
     // The name day is a day of the year: its text is "dd.mm." only.
     if (!namenstag.isEmpty()) {
         const QString paar = namenstag.section(QLatin1Char('='), 1);
         shadow(namenstag.section(QLatin1Char('='), 0, 0), paar.section(QLatin1Char(':'), 0, 0),
-               paar.section(QLatin1Char(':'), 1), 6, QString());
+               paar.section(QLatin1Char(':'), 1), true, QString());
     }
 }
 

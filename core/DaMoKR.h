@@ -89,6 +89,9 @@ public:
     void OpenQMain();
     void OpenQNamen();
     void FillNamensListe();
+    // The name list and its count read anew (after rows written past the
+    // data module, as an import writes them).
+    void RefreshNamen() { refreshNamen(); }
     QString GetDatensatzName(db::DataSet& dataSet) const;
     QString GetPrintFullName() const;
     // Whether an address other than the one numbered nr holds wert in the

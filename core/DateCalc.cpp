@@ -1,5 +1,7 @@
 #include "core/DateCalc.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <optional>
 
@@ -371,6 +373,24 @@ int DayIndex2000(const QString& text)
     if (text.size() < 5 || !TryStrToDateDE(text.left(5) + QLatin1String(".2000"), date))
         return -1;
     return int(QDate(2000, 1, 1).daysTo(date));
+}
+
+QDate NamenstagDatum(const QString& text)
+{
+    static const QRegularExpression tagMonat(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})(?:\\.(\\d{0,4}))?$"));
+    const QString t = text.trimmed();
+    const QRegularExpressionMatch m = tagMonat.match(t);
+    if (m.hasMatch())
+        return QDate(2000, m.captured(2).toInt(), m.captured(1).toInt());
+    QDate date;
+    if (!TryStrToDateDE(t, date))
+        return {};
+    return QDate(2000, date.month(), date.day());
+}
+
+QString NamenstagText(const QDate& date)
+{
+    return DateToStrDE(date).left(6);
 }
 
 QString MonatsTagMuster(int monat)

@@ -110,6 +110,12 @@ int GetJahresuebersichtJahrestagNummer(const QDate& date);  // >= 0; -1 on failu
 bool NormalizeDateText(QString& text, int& flags);
 // "d.m.y" with the year taken as it stands (5 is the year 5); throws EConvertError.
 QDate DateTextToDate(const QString& text);
+// The name day is a day of the year, kept in the year 2000 (so 29.02 is
+// one): "d.m", "dd.mm.", or a full date whose year does not count. Invalid
+// for anything else or a day 2000 does not have.
+QDate NamenstagDatum(const QString& text);
+// Its text column: "dd.mm." (empty for an invalid date).
+QString NamenstagText(const QDate& date);
 // Completes a two-digit year: this century when the date then lies in the
 // past, else the previous one ("1.2.85" -> "1.2.1985"); empty text when the
 // year is missing or the date does not exist.

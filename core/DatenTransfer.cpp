@@ -17,6 +17,12 @@ std::function<void()>& UebersichtNeuHook()
     return hook;
 }
 
+std::function<void()>& NachImportHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 void KopiereGewaehlteFelder(const TEintraege& felder, const db::DataSet& quelle, db::DataSet& ziel)
 {
     // The earliest date the copy takes over: day -658000 before 30.12.1899.

@@ -56,3 +56,7 @@ void KopiereGewaehlteFelder(const TEintraege& felder, const db::DataSet& quelle,
 // Rebuilds the start page's overview after an import added or replaced
 // records; empty until the overview installs it.
 std::function<void()>& UebersichtNeuHook();
+// Shows an import's new and replaced records in the windows that list
+// them (the info panel's name list and its count); empty until the main
+// window installs it.
+std::function<void()>& NachImportHook();

@@ -6,6 +6,7 @@
 #include "admin/AdminDialoge.h"
 #include "core/AdressDialoge.h"
 #include "core/BenutzerLoginU.h"
+#include "core/DaMoKR.h"
 #include "core/DatenTransfer.h"
 #include "core/FensterHooks.h"
 #include "core/HelpContext.h"
@@ -49,12 +50,19 @@ void InstallFensterHooks(TKR1F& main, TKRTermin& modul)
         if (f && f->Uebersicht())
             f->Uebersicht()->miEreignisse1Click();
     };
+    NachImportHook() = [f] {
+        if (KRDB)
+            KRDB->RefreshNamen();
+        if (f && f->Uebersicht())
+            f->Uebersicht()->NamenslisteNeu();
+    };
 }
 
 void RemoveProgrammHooks()
 {
     ClearFensterHooks();
     UebersichtNeuHook() = {};
+    NachImportHook() = {};
     AdressDialoge = {};
     ModulDialoge = {};
     DatenTransferHooks() = {};

@@ -159,6 +159,8 @@ void RunBVZRTImport(QWidget* owner)
     }
     if (!importiert)
         return;
+    if ((ImportZaehler.Hinzugefuegt > 0 || ImportZaehler.Ersetzt > 0) && NachImportHook())
+        NachImportHook()();
     ShowImportSummary(owner);
     if (UebersichtNeuHook()
         && ui::MessageDlg(QStringLiteral("Durch den Importvorgang wurden möglicherweise neue Daten hinzugefügt,\r"

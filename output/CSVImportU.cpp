@@ -695,19 +695,14 @@ void Importer::setzeWert(const Felder& felder, std::size_t eintrag, const QStrin
         return;
     }
     case Ziel::Art::Namenstag: {
-        const auto datum = regionalDatum(wert);
-        if (!datum)
+        // A day of the year: "29.02" (as the export writes it) is one.
+        const QDate datum = NamenstagDatum(wert);
+        if (!datum.isValid())
             return;
-        QString text = DateToStrDE(*datum);
-        int flags = 0;
-        try {
-            NormalizeDateText(text, flags);
-        } catch (...) {
-            return;
-        }
-        feld().SetAsString(text.left(5) + QStringLiteral(".2000"));
+        const QString text = NamenstagText(datum);
+        feld().SetAsDate(datum);
         if (t.text)
-            t.text->SetAsString(text.left(6));
+            t.text->SetAsString(text);
         if (t.index)
             t.index->SetAsInteger(DayIndex2000(text));
         return;
@@ -1107,9 +1102,11 @@ ImportEnde Importer::lauf()
     CSVDatei* const datei = m_a.datei.get();
     qsizetype anzahl = m_a.zeilen.size();
     qsizetype naechste = 1;
+    CSVSatzFehler satzFehler = CSVSatzFehler::Keiner;
     const auto lies = [&](QString& satz) {
+        satzFehler = CSVSatzFehler::Keiner;
         if (datei)
-            return datei->Naechster(satz);
+            return datei->Naechster(satz, &satzFehler);
         if (naechste >= m_a.zeilen.size())
             return false;
         satz = m_a.zeilen.at(naechste++);
@@ -1193,7 +1190,13 @@ ImportEnde Importer::lauf()
             QStringList werte = SplitCSVFields(zeile, m_sep, m_a.einstellung.CSVBegrenzung, &offen);
             while (werte.size() < qsizetype(m_a.felder.size()))
                 werte << QString();
-            if (offen) {
+            if (z > 0 && satzFehler == CSVSatzFehler::FeldZuLang) {
+                abbruch(grund(kAuto + QStringLiteral("Feld in Zeile %1 länger als %2 Zeichen").arg(dateiZeile).arg(CSVMaxFeldZeichen)),
+                        zeile, {});
+            } else if (z > 0 && satzFehler == CSVSatzFehler::SatzZuLang) {
+                abbruch(grund(kAuto + QStringLiteral("Datensatz in Zeile %1 länger als %2 Zeichen").arg(dateiZeile).arg(CSVMaxSatzZeichen())),
+                        zeile, {});
+            } else if (offen) {
                 abbruch(grund(kAuto + QStringLiteral("Anführungszeichen in Zeile %1 nicht geschlossen").arg(dateiZeile)),
                         zeile, {});
             } else if (m_slots.empty() && m_idEintrag < 0) {
@@ -1236,6 +1239,10 @@ QString DecodeImportText(const QByteArray& bytes, bool oem)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return utf16.decode(QByteArrayView(bytes.constData() + 2, bytes.size() - 2));
+    }
     bool ascii = true;
     for (char c : bytes)
         if (static_cast<unsigned char>(c) >= 0x80) {
@@ -1320,6 +1327,16 @@ QString StripCSVBegrenzung(const QString& value, const QString& begrenzung)
 
 namespace {
 
+// A character the UTF-8 decoder made of two or more bytes (not its
+// replacement of an invalid one).
+bool utf8Zeichen(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80 && c != QChar::ReplacementCharacter)
+            return true;
+    return false;
+}
+
 bool istQuote(QChar c, int begrenzung)
 {
     return c == u'"' || (begrenzung == 1 && c == u'\'');
@@ -1329,85 +1346,111 @@ bool istQuote(QChar c, int begrenzung)
 
 qsizetype CSVMaxFeldZeichen = 1 << 20;
 
-namespace {
-
-// The bound of the lines a quoted field may span: as many as the header has
-// columns (the header itself has no such bound).
-qsizetype kopfZeilen(const QString& kopf, const QString& sep, int begrenzung)
+qsizetype CSVMaxSatzZeichen()
 {
-    QStringList spalten = SplitCSVFields(kopf, sep, begrenzung);
-    if (spalten.size() > 1 && spalten.last().isEmpty())
-        spalten.removeLast();
-    return std::max<qsizetype>(1, spalten.size());
+    return 4 * CSVMaxFeldZeichen;
 }
 
-// The record that starts at i of the text read so far: its end and where
-// the next one starts. False when the text ends before that is known and
-// more may follow (amEnde false): nothing is decided on a part.
-bool satzGrenze(const QString& text, qsizetype i, bool amEnde, QChar s, int begrenzung, qsizetype maxZeilen, qsizetype& ende,
-                qsizetype& weiter)
+namespace {
+
+enum class Grenze { Mehr, Satz, Kaputt };
+
+// The end of the line that starts at i and where the next one starts;
+// false when the text ends before that is known (more may follow).
+bool zeilenEnde(const QString& text, qsizetype i, bool amEnde, qsizetype& ende, qsizetype& weiter)
 {
     const qsizetype n = text.size();
     const QChar* t = text.constData();
+    while (i < n && t[i] != u'\r' && t[i] != u'\n')
+        ++i;
+    if (i >= n) {
+        if (!amEnde)
+            return false;
+        ende = weiter = n;
+        return true;
+    }
+    if (t[i] == u'\r' && i + 1 >= n && !amEnde)
+        return false;
+    ende = i;
+    weiter = (t[i] == u'\r' && i + 1 < n && t[i + 1] == u'\n') ? i + 2 : i + 1;
+    return true;
+}
+
+// The record that starts at i of the text read so far (amEnde: the text is
+// all there is). Satz: ende and weiter are its end and where the next one
+// starts. Kaputt: its quoting is broken or it is too long (fehler); ende and
+// weiter are those of its first line, -1 when that line runs past the text.
+// Mehr: the text ends before that is known; nothing is decided on a part.
+// A quote opens a field only at the field's start; the field runs across
+// line ends to its closing quote, which must be followed by a separator or
+// the line's end; a doubled quote inside is one quote.
+Grenze satzGrenze(const QString& text, qsizetype i, bool amEnde, QChar s, int begrenzung, qsizetype& ende, qsizetype& weiter,
+                  CSVSatzFehler& fehler)
+{
+    const qsizetype start = i;
+    const qsizetype n = text.size();
+    const QChar* t = text.constData();
+    const auto kaputt = [&](CSVSatzFehler f) {
+        fehler = f;
+        if (!zeilenEnde(text, start, amEnde, ende, weiter))
+            ende = weiter = -1;
+        return Grenze::Kaputt;
+    };
     bool feldAnfang = true;
+    qsizetype feldStart = i;
     while (i < n) {
+        if (i - start > CSVMaxSatzZeichen())
+            return kaputt(CSVSatzFehler::SatzZuLang);
         const QChar c = t[i];
         if (feldAnfang && istQuote(c, begrenzung)) {
             const QChar q = c;
             qsizetype k = i + 1;
-            bool zu = false;
-            qsizetype zeilen = 1;
-            while (k < n) {
+            while (true) {
+                if (k - i > CSVMaxFeldZeichen + 1)
+                    return kaputt(CSVSatzFehler::FeldZuLang);
+                if (k >= n)
+                    return amEnde ? kaputt(CSVSatzFehler::Anfuehrung) : Grenze::Mehr;
                 if (t[k] == q) {
                     if (k + 1 >= n && !amEnde)
-                        return false;
+                        return Grenze::Mehr;
                     if (k + 1 < n && t[k + 1] == q) {
                         k += 2;
                         continue;
                     }
-                    zu = true;
                     break;
                 }
-                const QChar z = t[k];
-                if (z == u'\r' && k + 1 >= n && !amEnde)
-                    return false;
-                if (z == u'\n' || (z == u'\r' && (k + 1 >= n || t[k + 1] != u'\n')))
-                    ++zeilen;
-                // A quote that would run over more lines than there are
-                // columns, or past the size bound, is a stray one.
-                if ((maxZeilen > 0 && zeilen > maxZeilen) || k - i > CSVMaxFeldZeichen)
-                    break;
                 ++k;
             }
-            if (k >= n && !amEnde)
-                return false;
+            // After the closing quote: a separator or the line's end.
+            const qsizetype nach = k + 1;
+            if (nach < n && t[nach] != s && t[nach] != u'\r' && t[nach] != u'\n')
+                return kaputt(CSVSatzFehler::Anfuehrung);
             feldAnfang = false;
-            if (!zu) {
-                // An open quote: the record ends with its own line.
-                while (i < n && t[i] != u'\r' && t[i] != u'\n')
-                    ++i;
-                if (i >= n && !amEnde)
-                    return false;
-                continue;
-            }
-            i = k + 1;
+            i = nach;
             continue;
         }
         if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 >= n && !amEnde)
-                return false;
+                return Grenze::Mehr;
             ende = i;
             weiter = (c == u'\r' && i + 1 < n && t[i + 1] == u'\n') ? i + 2 : i + 1;
-            return true;
+            return Grenze::Satz;
         }
-        feldAnfang = c == s;
+        if (c == s) {
+            feldAnfang = true;
+            feldStart = i + 1;
+        } else {
+            feldAnfang = false;
+            if (i - feldStart >= CSVMaxFeldZeichen)
+                return kaputt(CSVSatzFehler::FeldZuLang);
+        }
         ++i;
     }
     if (!amEnde)
-        return false;
+        return Grenze::Mehr;
     ende = n;
     weiter = n;
-    return true;
+    return Grenze::Satz;
 }
 
 QChar trennzeichen(const QString& sep)
@@ -1415,21 +1458,32 @@ QChar trennzeichen(const QString& sep)
     return sep.isEmpty() ? QChar(u';') : sep.at(0);
 }
 
+// What a broken record keeps: its first line, at most a record's bound of it.
+qsizetype kaputtLaenge(qsizetype laenge)
+{
+    return std::min(laenge, CSVMaxSatzZeichen());
+}
+
 } // namespace
 
-QStringList SplitCSVRecords(const QString& text, const QString& sep, int begrenzung)
+QStringList SplitCSVRecords(const QString& text, const QString& sep, int begrenzung, QList<CSVSatzFehler>* fehler)
 {
     QStringList records;
     const QChar s = trennzeichen(sep);
     qsizetype i = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
-    qsizetype maxZeilen = 0;
     while (i < text.size()) {
-        if (records.size() == 1)
-            maxZeilen = kopfZeilen(records.first(), sep, begrenzung);
         qsizetype ende = 0;
         qsizetype weiter = 0;
-        satzGrenze(text, i, true, s, begrenzung, maxZeilen, ende, weiter);
-        records << text.mid(i, ende - i);
+        CSVSatzFehler f = CSVSatzFehler::Keiner;
+        if (satzGrenze(text, i, true, s, begrenzung, ende, weiter, f) == Grenze::Kaputt) {
+            // One broken record costs its first line only: reading goes on after it.
+            records << text.mid(i, kaputtLaenge(ende - i));
+        } else {
+            f = CSVSatzFehler::Keiner;
+            records << text.mid(i, ende - i);
+        }
+        if (fehler)
+            *fehler << f;
         i = weiter;
     }
     return records;
@@ -1440,11 +1494,14 @@ QStringList SplitCSVRecords(const QString& text, const QString& sep, int begrenz
 qsizetype CSVLeseBytes = 1 << 20;
 
 struct CSVDatei::Daten {
-    enum class Kodierung { Utf8, Einzelbyte };
+    enum class Kodierung { Utf8, Einzelbyte, Utf16LE, Utf16BE };
 
     QFile datei;
     bool oem = false;
     Kodierung kodierung = Kodierung::Einzelbyte;
+    QString hinweis;
+    // UTF-16 keeps its state from piece to piece (a character may be split).
+    std::optional<QStringDecoder> utf16;
     qint64 anfang = 0; // after a BOM
     // Bytes read but not decoded yet: UTF-8 is decoded up to an ASCII byte,
     // where every decoder is back in step, so the pieces decode as the whole.
@@ -1459,7 +1516,8 @@ struct CSVDatei::Daten {
     QString sep;
     int begrenzung = 0;
     qsizetype gelesen = 0;
-    qsizetype maxZeilen = 0;
+    bool ueberspringen = false; // in the first line of a broken record
+    bool nachCR = false;        // a CR ended it; an LF may follow
     // The count, for these characters
     qsizetype anzahl = -1;
     QString anzahlSep;
@@ -1483,6 +1541,10 @@ struct CSVDatei::Daten {
         pos = 0;
         textAnfang = true;
         erstesStueck = true;
+        ueberspringen = false;
+        nachCR = false;
+        if (kodierung == Kodierung::Utf16LE || kodierung == Kodierung::Utf16BE)
+            utf16.emplace(kodierung == Kodierung::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
     }
 
     // Adds at least one more piece to the text not taken yet; false at the end.
@@ -1497,6 +1559,10 @@ struct CSVDatei::Daten {
         while (true) {
             const QByteArray bytes = lies(mindestens);
             dateiEnde = bytes.isEmpty();
+            if (utf16) {
+                text = rest + utf16->decode(bytes);
+                return !dateiEnde;
+            }
             roh += bytes;
             qsizetype bis = roh.size();
             if (!dateiEnde && kodierung == Kodierung::Utf8) {
@@ -1526,8 +1592,44 @@ struct CSVDatei::Daten {
         }
     }
 
+    // Drops the rest of a broken record's first line; false while more is to be read.
+    bool ueberspringe()
+    {
+        while (true) {
+            if (nachCR) {
+                if (pos < text.size()) {
+                    if (text.at(pos) == u'\n')
+                        ++pos;
+                    nachCR = false;
+                    return true;
+                }
+                if (dateiEnde) {
+                    nachCR = false;
+                    return true;
+                }
+                fuelle();
+                continue;
+            }
+            while (pos < text.size() && text.at(pos) != u'\r' && text.at(pos) != u'\n')
+                ++pos;
+            if (pos < text.size()) {
+                nachCR = text.at(pos) == u'\r';
+                ++pos;
+                ueberspringen = false;
+                if (!nachCR)
+                    return true;
+                continue;
+            }
+            if (dateiEnde) {
+                ueberspringen = false;
+                return true;
+            }
+            fuelle();
+        }
+    }
+
     // The next record, into satz when given; false after the last one.
-    bool naechster(QString* satz)
+    bool naechster(QString* satz, CSVSatzFehler* fehler)
     {
         const QChar s = trennzeichen(sep);
         while (true) {
@@ -1536,15 +1638,35 @@ struct CSVDatei::Daten {
                     pos = 1;
                 textAnfang = false;
             }
+            if (ueberspringen || nachCR) {
+                ueberspringe();
+                continue;
+            }
             if (pos < text.size() || dateiEnde) {
                 if (pos >= text.size())
                     return false;
                 qsizetype ende = 0;
                 qsizetype weiter = 0;
-                if (satzGrenze(text, pos, dateiEnde, s, begrenzung, std::max<qsizetype>(0, maxZeilen), ende, weiter)) {
+                CSVSatzFehler f = CSVSatzFehler::Keiner;
+                const Grenze g = satzGrenze(text, pos, dateiEnde, s, begrenzung, ende, weiter, f);
+                if (g == Grenze::Satz || (g == Grenze::Kaputt && ende >= 0)) {
                     if (satz)
-                        *satz = text.mid(pos, ende - pos);
+                        *satz = text.mid(pos, g == Grenze::Satz ? ende - pos : kaputtLaenge(ende - pos));
+                    if (fehler)
+                        *fehler = g == Grenze::Satz ? CSVSatzFehler::Keiner : f;
                     pos = weiter;
+                    ++gelesen;
+                    return true;
+                }
+                if (g == Grenze::Kaputt && text.size() - pos > CSVMaxSatzZeichen()) {
+                    // A first line longer than the bound: its start is kept,
+                    // the rest dropped as it is read.
+                    if (satz)
+                        *satz = text.mid(pos, CSVMaxSatzZeichen());
+                    if (fehler)
+                        *fehler = f;
+                    pos += CSVMaxSatzZeichen();
+                    ueberspringen = true;
                     ++gelesen;
                     return true;
                 }
@@ -1567,9 +1689,13 @@ CSVDatei::CSVDatei(const QString& pfad, bool oem) : d(std::make_unique<Daten>())
     if (bom == "\xEF\xBB\xBF") {
         d->kodierung = Daten::Kodierung::Utf8;
         d->anfang = 3;
+    } else if (bom.startsWith("\xFF\xFE") || bom.startsWith("\xFE\xFF")) {
+        d->kodierung = bom.startsWith("\xFF\xFE") ? Daten::Kodierung::Utf16LE : Daten::Kodierung::Utf16BE;
+        d->anfang = 2;
     } else {
         bool ascii = true;
         bool utf8 = true;
+        bool utf8Folgen = false; // a character of two or more bytes decoded
         QByteArray rest;
         while (utf8) {
             const QByteArray neu = d->lies(0);
@@ -1592,19 +1718,48 @@ CSVDatei::CSVDatei(const QString& pfad, bool oem) : d(std::make_unique<Daten>())
             QStringDecoder pruefung(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             const QString probe = pruefung.decode(QByteArrayView(rest.constData(), bis));
             utf8 = !pruefung.hasError();
+            utf8Folgen = utf8Folgen || utf8Zeichen(probe);
             rest.remove(0, bis);
         }
         if (utf8 && !ascii && !rest.isEmpty()) {
             QStringDecoder pruefung(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             const QString probe = pruefung.decode(rest);
             utf8 = !pruefung.hasError();
+            utf8Folgen = utf8Folgen || utf8Zeichen(probe);
         }
         d->kodierung = !ascii && utf8 ? Daten::Kodierung::Utf8 : Daten::Kodierung::Einzelbyte;
+        // UTF-8 characters up to a byte that is none: the file is not what
+        // it seems, and its umlauts may read wrong.
+        if (!utf8 && utf8Folgen)
+            d->hinweis = QStringLiteral("Die Datei enthält UTF-8-Zeichen, aber auch Bytes, die in UTF-8 ungültig sind.\r"
+                                        "Sie wird deshalb im Zeichensatz %1 gelesen; Umlaute und Sonderzeichen "
+                                        "können falsch erscheinen.")
+                             .arg(oem ? QStringLiteral("DOS (Codepage 850)") : QStringLiteral("Windows-1252"));
     }
     d->zurueck();
 }
 
 CSVDatei::~CSVDatei() = default;
+
+QString CSVDatei::Kodierung() const
+{
+    switch (d->kodierung) {
+    case Daten::Kodierung::Utf8:
+        return QStringLiteral("UTF-8");
+    case Daten::Kodierung::Utf16LE:
+        return QStringLiteral("UTF-16 (Little Endian)");
+    case Daten::Kodierung::Utf16BE:
+        return QStringLiteral("UTF-16 (Big Endian)");
+    case Daten::Kodierung::Einzelbyte:
+        break;
+    }
+    return d->oem ? QStringLiteral("DOS (Codepage 850)") : QStringLiteral("Windows-1252");
+}
+
+QString CSVDatei::Hinweis() const
+{
+    return d->hinweis;
+}
 
 bool CSVDatei::Leer()
 {
@@ -1625,8 +1780,9 @@ QString CSVDatei::ErsteZeile()
     while (true) {
         while (ende < d->text.size() && d->text.at(ende) != u'\r' && d->text.at(ende) != u'\n')
             ++ende;
-        if (ende < d->text.size() || !d->fuelle(d->text.size()))
-            return d->text.left(ende);
+        // A header past the record bound is not read further.
+        if (ende < d->text.size() || ende > CSVMaxSatzZeichen() || !d->fuelle(d->text.size()))
+            return d->text.left(std::min(ende, CSVMaxSatzZeichen()));
     }
 }
 
@@ -1636,15 +1792,11 @@ void CSVDatei::Anfang(const QString& sep, int begrenzung)
     d->sep = sep;
     d->begrenzung = begrenzung;
     d->gelesen = 0;
-    d->maxZeilen = 0;
 }
 
-bool CSVDatei::Naechster(QString& satz)
+bool CSVDatei::Naechster(QString& satz, CSVSatzFehler* fehler)
 {
-    const bool da = d->naechster(&satz);
-    if (da && d->gelesen == 1)
-        d->maxZeilen = kopfZeilen(satz, d->sep, d->begrenzung);
-    return da;
+    return d->naechster(&satz, fehler);
 }
 
 qsizetype CSVDatei::Anzahl(const QString& sep, int begrenzung)
@@ -1656,7 +1808,7 @@ qsizetype CSVDatei::Anzahl(const QString& sep, int begrenzung)
     qsizetype n = 0;
     if (Naechster(kopf)) {
         n = 1;
-        while (d->naechster(nullptr))
+        while (d->naechster(nullptr, nullptr))
             ++n;
     }
     d->anzahl = n;
@@ -1694,10 +1846,11 @@ QStringList SplitCSVFields(const QString& record, const QString& sep, int begren
                 wert += c;
                 ++i;
             }
-            if (!zu && offen)
-                *offen = true;
-            // Text after the closing quote up to the separator belongs to the value.
             const qsizetype next = sep.isEmpty() ? -1 : record.indexOf(sep, i);
+            // Only the separator or the end may follow the closing quote;
+            // anything else is kept in the value, and the record is broken.
+            if (offen && (!zu || (i < n && next != i)))
+                *offen = true;
             const qsizetype bis = next < 0 ? n : next;
             wert += StripCSVBegrenzung(record.mid(i, bis - i), begr);
             werte << wert;

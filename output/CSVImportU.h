@@ -22,8 +22,9 @@ class DataSet;
 
 // ---- Reading the file
 
-// A BOM or valid UTF-8 with non-ASCII bytes is UTF-8; anything else is
-// Windows-1252, or DOS code page 850 when oem is set. A BOM is dropped.
+// A BOM or valid UTF-8 with non-ASCII bytes is UTF-8, a UTF-16 BOM (either
+// byte order) UTF-16; anything else is Windows-1252, or DOS code page 850
+// when oem is set. A BOM is dropped.
 QString DecodeImportText(const QByteArray& bytes, bool oem);
 
 // The first physical line of the text (the header).
@@ -38,16 +39,21 @@ int DetectCSVBegrenzung(const QString& line);
 QString StripCSVBegrenzung(const QString& value, const QString& begrenzung);
 
 // The records of the text: lines, except that a line break inside a
-// quoted field belongs to the field (RFC 4180). A field is quoted when it
-// starts with a double quote, or with "'" when that is the delimiter. A
-// quote left open ends its record at the line's end, so only that record
-// is lost. CR LF, LF and a lone CR end lines; a last line without line end
-// counts; empty lines are kept (they import as empty records). A quoted
-// field of a data record that would span more lines than the header has
-// columns, or more than CSVMaxFeldZeichen characters, counts as left open,
-// so two stray quotes never join the lines between them.
+// quoted field belongs to the field (RFC 4180). A quote opens a field only
+// at the field's start (a double quote, or "'" when that is the delimiter);
+// the field runs across line ends to its closing quote, and a doubled quote
+// inside is one quote. CR LF, LF and a lone CR end lines; a last line
+// without line end counts; empty lines are kept (they import as empty
+// records). A record is broken when a closing quote is followed by anything
+// but the separator or the line's end, when a quote is still open at the
+// end of the text, or when a field grows past CSVMaxFeldZeichen characters
+// (or the record past CSVMaxSatzZeichen()). A broken record is its first
+// line alone (at most CSVMaxSatzZeichen() characters of it), and the next
+// record starts on the line after it: one broken quote costs one record.
+enum class CSVSatzFehler { Keiner, Anfuehrung, FeldZuLang, SatzZuLang };
 extern qsizetype CSVMaxFeldZeichen;
-QStringList SplitCSVRecords(const QString& text, const QString& sep, int begrenzung);
+qsizetype CSVMaxSatzZeichen();
+QStringList SplitCSVRecords(const QString& text, const QString& sep, int begrenzung, QList<CSVSatzFehler>* fehler = nullptr);
 
 // A delimited text file read a piece at a time: the same text, first line
 // and records as DecodeImportText, ErsteZeile and SplitCSVRecords give for
@@ -63,6 +69,12 @@ public:
     CSVDatei(const CSVDatei&) = delete;
     CSVDatei& operator=(const CSVDatei&) = delete;
 
+    // The encoding the file is read in ("UTF-8", "UTF-16 (Little Endian)",
+    // "Windows-1252", ...).
+    QString Kodierung() const;
+    // A message when the file is read in another encoding than it seems
+    // to be written in (UTF-8 characters beside invalid bytes); else empty.
+    QString Hinweis() const;
     // The text holds nothing but white space.
     bool Leer();
     QString ErsteZeile();
@@ -70,8 +82,8 @@ public:
     qsizetype Anzahl(const QString& sep, int begrenzung);
     // Reads the records from the first (the header) on.
     void Anfang(const QString& sep, int begrenzung);
-    // The next record; false after the last one.
-    bool Naechster(QString& satz);
+    // The next record and, when given, what broke it; false after the last one.
+    bool Naechster(QString& satz, CSVSatzFehler* fehler = nullptr);
 
 private:
     struct Daten;
@@ -80,7 +92,8 @@ private:
 
 // The values of one record. Quoted fields lose their quotes and read a
 // doubled quote as one; a separator inside quotes stays in the value.
-// Unquoted fields lose every delimiter character. *offen: a quote is not closed.
+// Unquoted fields lose every delimiter character. *offen: the quoting is
+// broken (a quote not closed, or text after a closing quote).
 QStringList SplitCSVFields(const QString& record, const QString& sep, int begrenzung, bool* offen = nullptr);
 
 // The header's columns into the import field table (names only); sets

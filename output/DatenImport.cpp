@@ -311,6 +311,8 @@ void RunImport(TransferArt art, QWidget* owner, const TImportRahmen& rahmen)
                 // The file is read a piece at a time, here and by the import.
                 auto csv = std::make_shared<CSVDatei>(datei);
                 SetzePfad(*d.importPfad, index, datei);
+                if (!csv->Hinweis().isEmpty())
+                    ui::MessageDlg(csv->Hinweis(), ui::MsgKind::Information, ui::BtnOk);
                 if (csv->Leer()) {
                     ui::MessageDlg(QStringLiteral("Die Datei enthält keine Informationen zum Importieren."),
                                    ui::MsgKind::Information, ui::BtnOk);
@@ -380,6 +382,8 @@ void RunImport(TransferArt art, QWidget* owner, const TImportRahmen& rahmen)
     }
     if (!importiert)
         return;
+    if ((ImportZaehler.Hinzugefuegt > 0 || ImportZaehler.Ersetzt > 0) && NachImportHook())
+        NachImportHook()();
     ShowImportSummary(owner);
     if ((ImportZaehler.Hinzugefuegt > 0 || ImportZaehler.Ersetzt > 0) && UebersichtNeuHook()
         && ui::MessageDlg(QStringLiteral("Durch den Importvorgang wurden möglicherweise neue Daten hinzugefügt,\r"

@@ -111,6 +111,7 @@ TEST_F(ReOrgTest, AddressesGetNewNumbersAndShadowsOtherColumnsUnchanged)
                         {QStringLiteral("GBS"), QStringLiteral("falsch")},
                         {QStringLiteral("Bemerk"), QStringLiteral("Memo %1\nZeile").arg(i)}});
     rows[4][QStringLiteral("Geburtstag")] = QDate(1980, 2, 29);
+    rows[8][QStringLiteral("Namenstag")] = QDate(2000, 8, 30);
     Fill(TTabelle::Adressen, rows, {1, 5, 9});
     ASSERT_EQ(Rows(TTabelle::Adressen, {QStringLiteral("Nr")}).size(), 3);
 
@@ -120,7 +121,8 @@ TEST_F(ReOrgTest, AddressesGetNewNumbersAndShadowsOtherColumnsUnchanged)
 
     const auto neu = Rows(TTabelle::Adressen, {QStringLiteral("Nr"), QStringLiteral("Nachname"), QStringLiteral("Kunde"),
                                                QStringLiteral("GBS"), QStringLiteral("GBSi"), QStringLiteral("GBSSi"),
-                                               QStringLiteral("Geburtstag"), QStringLiteral("Bemerk")});
+                                               QStringLiteral("Geburtstag"), QStringLiteral("Bemerk"), QStringLiteral("NTS"),
+                                               QStringLiteral("NTSi")});
     ASSERT_EQ(neu.size(), 3);
     const int alteNr[] = {1, 5, 9};
     for (int i = 0; i < 3; ++i) {
@@ -136,6 +138,9 @@ TEST_F(ReOrgTest, AddressesGetNewNumbersAndShadowsOtherColumnsUnchanged)
     EXPECT_TRUE(neu[0][QStringLiteral("GBSi")].isNull());
     EXPECT_EQ(neu[1][QStringLiteral("GBS")].toString(), QStringLiteral("29.02.1980"));
     EXPECT_EQ(neu[1][QStringLiteral("GBSi")].toInt(), 59);
+    // The name day's text is the day of the year, as the import and the editing write it.
+    EXPECT_EQ(neu[2][QStringLiteral("NTS")].toString(), QStringLiteral("30.08."));
+    EXPECT_EQ(neu[2][QStringLiteral("NTSi")].toInt(), 242);
     EXPECT_FALSE(QDir(ReOrgTempFolder(m_folder)).exists()) << QDir(ReOrgTempFolder(m_folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(',').toStdString();
 }
 

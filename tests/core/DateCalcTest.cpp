@@ -111,6 +111,23 @@ TEST_F(DateCalc, DateTexts)
     EXPECT_EQ(DateTimeToStrDE(QDateTime(D(9, 7, 2025), QTime(8, 5, 3))), u"09.07.2025 08:05:03"_qs);
 }
 
+TEST_F(DateCalc, NameDaysAreDaysOfTheYear2000)
+{
+    // In a common year too: 29 February is a name day.
+    const struct { const char* text; QDate date; } faelle[] = {
+        {"29.02", D(29, 2, 2000)},     {"29.02.", D(29, 2, 2000)}, {" 1.2 ", D(1, 2, 2000)},
+        {"24.06.1970", D(24, 6, 2000)}, {"29.02.2023", D(29, 2, 2000)}, // the year does not count
+        {"30.02", QDate()},            {"31.04.", QDate()},        {"1.2.3.4", QDate()},
+        {"", QDate()},                 {"x", QDate()},             {"00.01", QDate()},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.text);
+        EXPECT_EQ(NamenstagDatum(QString::fromLatin1(f.text)), f.date);
+    }
+    EXPECT_EQ(NamenstagText(D(29, 2, 2000)), u"29.02."_qs);
+    EXPECT_EQ(NamenstagText(QDate()), QString());
+}
+
 TEST_F(DateCalc, TimeTexts)
 {
     EXPECT_EQ(StrToTimeDE(u"9:05"_qs), QTime(9, 5));

@@ -25,6 +25,8 @@
 #include "core/ReminderForm.h"
 #include "core/TerminReminderU.h"
 #include "mainwindow/MainUebersicht.h"
+#include "output/CSVImportU.h"
+#include "output/ImportForm.h"
 #include "overview/DaMoDetail.h"
 #include "overview/JahrestagSucheForm.h"
 #include "overview/SternzeichenForm.h"
@@ -900,6 +902,26 @@ TEST_F(MainUebersichtTest, LongStartPageIsLaidOutFromTheEventLoop)
     uebersicht()->setTextCursor(markiert);
     seite().miEreignisse1Click();
     pruefe();
+}
+
+TEST_F(MainUebersichtTest, TheNameListCountsAnImportsAddressesAtOnce)
+{
+    ordner();
+    TKR1F& w = starten();
+    EXPECT_EQ(control<QLabel>("Panel29")->text(), QStringLiteral("Namensliste  [3]"));
+    const QString datei = m_roots.path(QStringLiteral("neu.csv"));
+    WriteTestFile(datei, "Nachname;Vorname\r\nNeu;Eins\r\nNeu;Zwei\r\n");
+    m_dialogs.answerText(datei);
+    m_dialogs.onModal(QStringLiteral("TImportF"), [](QDialog& d) {
+        auto& f = static_cast<TImportF&>(d);
+        f.FormShow();
+        f.BBAutoClick();
+        f.BBOkClick();
+    });
+    m_dialogs.answer(ui::mrOk).answer(ui::mrNo); // the summary; no new overview now
+    w.findChild<QAction*>(QStringLiteral("miTextformatImport"))->trigger();
+    EXPECT_EQ(ImportZaehler.Hinzugefuegt, 2);
+    EXPECT_EQ(control<QLabel>("Panel29")->text(), QStringLiteral("Namensliste  [5]"));
 }
 
 } // namespace

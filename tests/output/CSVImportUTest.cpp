@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include "core/ListenUDefaults.h"
 #include "core/ListenUFelder.h"
 #include "core/TabellenSchema.h"
+#include "core/TabellenSpalten.h"
+#include "output/CSVExportU.h"
 #include "core/TerminListenU.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -102,6 +105,13 @@ QByteArray gemischteDatei(int saetze)
     return b;
 }
 
+// The text as UTF-16 with its BOM.
+QByteArray utf16(const QString& text, bool le)
+{
+    QStringEncoder enc(le ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+    return QByteArray(le ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(enc.encode(text));
+}
+
 TEST(CSVImportLesen, TheFileReadInPiecesGivesTheWholeFilesRecords)
 {
     QTemporaryDir tmp;
@@ -120,6 +130,12 @@ TEST(CSVImportLesen, TheFileReadInPiecesGivesTheWholeFilesRecords)
         " \r\n\t\n",
         "",
         gemischteDatei(300),
+        utf16(QStringLiteral("Name;Ort\r\nM\u00fcller;\"K\u00f6ln\r\nS\u00fcd\"\r\n\U0001F600;x\r"), true),
+        utf16(QStringLiteral("Name;Ort\nM\u00fcller;\U0001F600\n"), false),
+        // Fields and records past the bounds (8 and 32 characters at the small bound).
+        "A;B\nkurz;x\nueberlang_ohne_quote;y\n\"ueberlang\nmit quote\";z\nnach;w\r\n"
+        "1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17\r\nende;v\r",
+        "A;B\r\n" + QByteArray(70, 'x') + "\r\nzwei;z\r\n\"" + QByteArray(70, 'q') + "\r\ndrei;d",
     };
     const qsizetype grenzeVorher = CSVMaxFeldZeichen;
     const qsizetype bytesVorher = CSVLeseBytes;
@@ -134,7 +150,8 @@ TEST(CSVImportLesen, TheFileReadInPiecesGivesTheWholeFilesRecords)
                 const int sepIndex = DetectCSVSep(kopf);
                 const QString sep = sepIndex == 1 ? QStringLiteral(",") : QStringLiteral(";");
                 const int begrenzung = DetectCSVBegrenzung(kopf);
-                const QStringList erwartet = SplitCSVRecords(text, sep, begrenzung);
+                QList<CSVSatzFehler> erwartetFehler;
+                const QStringList erwartet = SplitCSVRecords(text, sep, begrenzung, &erwartetFehler);
                 for (const qsizetype block : {1, 2, 3, 5, 7, 16, 64, 1 << 20}) {
                     SCOPED_TRACE(QStringLiteral("case %1, oem %2, block %3, bound %4").arg(fall).arg(oem).arg(block).arg(grenze).toStdString());
                     CSVLeseBytes = block;
@@ -143,10 +160,15 @@ TEST(CSVImportLesen, TheFileReadInPiecesGivesTheWholeFilesRecords)
                     EXPECT_EQ(datei.ErsteZeile(), kopf);
                     EXPECT_EQ(datei.Anzahl(sep, begrenzung), erwartet.size());
                     QStringList gelesen;
+                    QList<CSVSatzFehler> gelesenFehler;
                     datei.Anfang(sep, begrenzung);
-                    for (QString satz; datei.Naechster(satz);)
+                    CSVSatzFehler f = CSVSatzFehler::Keiner;
+                    for (QString satz; datei.Naechster(satz, &f);) {
                         gelesen << satz;
+                        gelesenFehler << f;
+                    }
                     EXPECT_EQ(gelesen, erwartet);
+                    EXPECT_EQ(gelesenFehler, erwartetFehler);
                 }
             }
         }
@@ -201,10 +223,13 @@ protected:
     }
     static QString GetSep(int i) { return i == 1 ? QStringLiteral(",") : i == 2 ? QStringLiteral("\t") : QStringLiteral(";"); }
 
-    QList<QStringList> zeilen(const QString& tabelle, const QStringList& spalten)
+    // The rows of the table (in the data folder unless another is named),
+    // each value as wert gives it (by default its text, "<null>" for NULL).
+    QList<QStringList> zeilen(const QString& tabelle, const QStringList& spalten, const QString& ordner = {},
+                              const std::function<QString(const db::Field&)>& wert = {})
     {
         db::Query r;
-        r.SetDatabaseName(m_dir);
+        r.SetDatabaseName(ordner.isEmpty() ? m_dir : ordner);
         r.SQL().Add(QStringLiteral("SELECT * FROM %1 ORDER BY Nr").arg(tabelle));
         r.Open();
         QList<QStringList> out;
@@ -212,7 +237,7 @@ protected:
             QStringList z;
             for (const QString& s : spalten) {
                 const db::Field& f = r.FieldByName(s);
-                z << (f.IsNull() ? QStringLiteral("<null>") : f.AsString());
+                z << (f.IsNull() ? QStringLiteral("<null>") : wert ? wert(f) : f.AsString());
             }
             out << z;
         }
@@ -264,8 +289,10 @@ TEST_F(CSVImportUTest, AddressConversionsAndTrailingSeparators)
 
 TEST_F(CSVImportUTest, StrayQuotesAreRejectedWithTheirLines)
 {
-    // Two columns: a quoted field may span two lines. Stray opening quotes
-    // join no lines; each is rejected with its file line.
+    // A stray opening quote runs to the next quote; the record is broken
+    // there (a letter follows), is rejected with its first line, and the
+    // reading goes on with the line after it. A quoted field over three
+    // lines is one value.
     ImportAuftrag a = auftrag(TransferArt::Adressen, QStringLiteral("Nachname;Ort\r\n"
                                                                      "\"Meier;Bonn\r\n"
                                                                      "Schulz;Köln\r\n"
@@ -274,28 +301,124 @@ TEST_F(CSVImportUTest, StrayQuotesAreRejectedWithTheirLines)
                                                                      "Kurz;\"Bad\r\n"
                                                                      "Neu\r\n"
                                                                      "Stadt\"\r\n"
-                                                                     "Ost;\"Ring\r\nWest\"\r\n"));
-    ASSERT_EQ(a.zeilen.size(), 9);
+                                                                     "Ost;\"Ring\r\nWest\"\r\n"
+                                                                     "\"zu\"viel;Hof\r\n"));
+    ASSERT_EQ(a.zeilen.size(), 8);
     ASSERT_EQ(ImportCSV(a), ImportEnde::Fertig);
-    EXPECT_EQ(ImportZaehler.Hinzugefuegt, 5);
+    EXPECT_EQ(ImportZaehler.Hinzugefuegt, 4);
     EXPECT_EQ(ImportZaehler.Abgebrochen, 3);
-    // The lines after a field that ran too long are records of their own.
     EXPECT_EQ(zeilen(QStringLiteral("krdaten.db"), {QStringLiteral("Nachname"), QStringLiteral("Ort")}),
-              (QList<QStringList>{{"Schulz", "Köln"}, {"Lang", "Ulm"}, {"Neu", "<null>"}, {"Stadt\"", "<null>"},
-                                  {"Ost", "Ring\r\nWest"}}));
+              (QList<QStringList>{{"Schulz", "Köln"}, {"Lang", "Ulm"}, {"Kurz", "Bad\r\nNeu\r\nStadt"}, {"Ost", "Ring\r\nWest"}}));
     ASSERT_EQ(ImportFehlerListe.size(), 4);
-    EXPECT_TRUE(ImportFehlerListe[1].contains(QStringLiteral("Anführungszeichen in Zeile 2 nicht geschlossen")));
+    EXPECT_TRUE(ImportFehlerListe[1].endsWith(QStringLiteral("Anführungszeichen in Zeile 2 nicht geschlossen «Line:0001»*}Meier;Bonn")))
+        << ImportFehlerListe[1].toStdString();
     EXPECT_TRUE(ImportFehlerListe[2].contains(QStringLiteral("Anführungszeichen in Zeile 4 nicht geschlossen")));
-    EXPECT_TRUE(ImportFehlerListe[3].contains(QStringLiteral("Anführungszeichen in Zeile 6 nicht geschlossen")));
+    EXPECT_TRUE(ImportFehlerListe[3].contains(QStringLiteral("Anführungszeichen in Zeile 11 nicht geschlossen")));
     EXPECT_TRUE(ImportSummaryText(ImportZaehler).endsWith(QStringLiteral("3   Datensätze wurden abgebrochen.")));
 
-    // Past the size bound a field ends too, within its lines or not.
+    // Past the bounds (a field of 8, a record of 32 characters) a record is
+    // broken too, quoted or not; it keeps its first line.
     const qsizetype vorher = CSVMaxFeldZeichen;
     CSVMaxFeldZeichen = 8;
-    const QStringList saetze = SplitCSVRecords(QStringLiteral("A;B;C\n1;\"kurz\nzwo\";x\n2;\"lang und\nzwei\";y\n"),
-                                               QStringLiteral(";"), 0);
+    QList<CSVSatzFehler> fehlerListe;
+    const QStringList saetze = SplitCSVRecords(QStringLiteral("A;B\nkurz;\"zwei\nbis\"\nueberlang_ohne;y\n\"ueberlang\nmit;z\n"
+                                                              "1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17\r\nende;v"),
+                                               QStringLiteral(";"), 0, &fehlerListe);
     CSVMaxFeldZeichen = vorher;
-    EXPECT_EQ(saetze, (QStringList{"A;B;C", "1;\"kurz\nzwo\";x", "2;\"lang und", "zwei\";y"}));
+    using F = CSVSatzFehler;
+    EXPECT_EQ(saetze, (QStringList{"A;B", "kurz;\"zwei\nbis\"", "ueberlang_ohne;y", "\"ueberlang", "mit;z",
+                                   "1;2;3;4;5;6;7;8;9;10;11;12;13;14", "ende;v"})); // cut at the record bound
+    EXPECT_EQ(fehlerListe, (QList<F>{F::Keiner, F::Keiner, F::FeldZuLang, F::FeldZuLang, F::Keiner, F::SatzZuLang, F::Keiner}));
+}
+
+TEST_F(CSVImportUTest, ExportThenImportOfAThousandAddressesKeepsEveryValueTheExportKeeps)
+{
+    // Every column but the number, the stamps and the shadows (the import
+    // makes those itself).
+    const QSet<QString> ohne{"Nr", "ERFDAT", "ERFUSER", "AENDDAT", "AENDUSER", "GBS", "GBSi", "GBSSi", "NTS", "NTSi",
+                             "HZS", "HZSi", "ETS", "ETSi", "DTS1", "DTS1i", "DTS2", "DTS2i", "DTS3", "DTS3i", "DTS4", "DTS4i"};
+    TEintraege felder;
+    QStringList spalten;
+    for (const TSpalte& s : TabellenSpalten(TTabelle::Adressen))
+        if (!ohne.contains(QLatin1String(s.Name))) {
+            spalten << QLatin1String(s.Name);
+            felder.push_back({spalten.last(), {}, spalten.last(), true});
+        }
+    const QString quelle = m_roots.path(QStringLiteral("quelle"));
+    QDir().mkpath(quelle);
+    {
+        db::Query anlegen;
+        ASSERT_TRUE(CreateTabelle(anlegen, quelle, TTabelle::Adressen));
+    }
+    db::Query q;
+    q.SetDatabaseName(quelle);
+    q.SetRequestLive(true);
+    q.SQL().Add(QStringLiteral("SELECT * FROM krdaten.db ORDER BY Nr"));
+    q.Open();
+    for (int i = 0; i < 1000; ++i) {
+        q.Append();
+        for (const QString& s : spalten) {
+            db::Field& f = q.FieldByName(s);
+            if (s == QLatin1String("Land")) {
+                f.SetAsString(i % 2 ? QStringLiteral("Österreich") : QString());
+            } else if (s == QLatin1String("AdrID")) {
+                f.SetAsInteger(i + 1);
+            } else if (f.DataType() == db::FieldType::Boolean) {
+                f.SetAsBoolean((i + s.size()) % 3 == 0);
+            } else if (f.DataType() == db::FieldType::Date || f.DataType() == db::FieldType::DateTime) {
+                // 29 February (of a leap year; for the name day of 2000) every fourth row, every fifth row none.
+                if (i % 5 != 4)
+                    f.SetAsDate(i % 4 == 0 ? QDate(s == QLatin1String("Namenstag") ? 2000 : 1960 + 4 * (i % 15), 2, 29)
+                                           : QDate(s == QLatin1String("Namenstag") ? 2000 : 1950 + i % 60, 1 + i % 12, 1 + i % 28));
+            } else if (s == QLatin1String("Bemerk")) {
+                f.SetAsString(QStringLiteral("Zeile %1\r\nmit \"Zitat\"; Komma, Apostroph's\r\n{*Marke*}\tTab").arg(i));
+            } else {
+                const QString w = QStringLiteral("%1Ä;\"'%2").arg(s.left(2)).arg(i);
+                f.SetAsString(f.Size() > 0 ? w.left(f.Size()) : w);
+            }
+        }
+        q.Post();
+    }
+    QStringList exportZeilen;
+    int count = 0;
+    ASSERT_EQ(BuildCSVList(ExportRegeln::Adressen, q, felder, false, true, QStringLiteral(";"), QStringLiteral("\""), exportZeilen, count),
+              BuildErgebnis::Ok);
+    const QString pfad = m_roots.path(QStringLiteral("docs/rundreise.csv"));
+    WriteTestFile(pfad, ExportBytes(exportZeilen, ExportKodierung::Utf8MitBom));
+
+    // Imported as the command imports it: from the file, columns linked by name.
+    ImportAuftrag a;
+    a.ordner = m_dir;
+    a.datei = std::make_shared<CSVDatei>(pfad);
+    const QString kopf = a.datei->ErsteZeile();
+    a.einstellung.CSVSep = DetectCSVSep(kopf);
+    a.einstellung.CSVBegrenzung = DetectCSVBegrenzung(kopf);
+    ParseImportHeader(a.felder, kopf, QStringLiteral(";"), a.einstellung.CSVBegrenzung);
+    for (TEintrag& e : a.felder) {
+        e.Feld = e.Caption;
+        e.Auswahl = true;
+    }
+    a.fehler = [this](const QString& t) { fehler << t; };
+    ASSERT_EQ(ImportCSV(a), ImportEnde::Fertig);
+    EXPECT_EQ(ImportZaehler.Hinzugefuegt, 1000);
+    EXPECT_EQ(ImportZaehler.Abgebrochen, 0);
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join(u'\n').toStdString();
+
+    // The export's cleaning (no separator, delimiter or line end in a
+    // value) is the only change.
+    const auto bereinigt = [](const db::Field& f) {
+        const bool text = f.DataType() == db::FieldType::String || f.DataType() == db::FieldType::Memo;
+        return text ? CleanCSVValue(f.AsString()) : f.AsString();
+    };
+    const QList<QStringList> vorher = zeilen(QStringLiteral("krdaten.db"), spalten, quelle, bereinigt);
+    const QList<QStringList> nachher = zeilen(QStringLiteral("krdaten.db"), spalten, m_dir, bereinigt);
+    ASSERT_EQ(nachher.size(), vorher.size());
+    for (qsizetype i = 0; i < vorher.size(); ++i)
+        for (qsizetype k = 0; k < spalten.size(); ++k)
+            ASSERT_EQ(nachher[i][k], vorher[i][k]) << "row " << i << ", " << spalten[k].toStdString();
+    // The name day of 29 February with its shadows.
+    const auto nt = zeilen(QStringLiteral("krdaten.db"), {QStringLiteral("Namenstag"), QStringLiteral("NTS"), QStringLiteral("NTSi")});
+    EXPECT_EQ(nt[0], (QStringList{"29.02.2000", "29.02.", "59"}));
 }
 
 TEST_F(CSVImportUTest, AFileImportedInPiecesGivesTheListsResult)
@@ -350,7 +473,7 @@ TEST_F(CSVImportUTest, AFileImportedInPiecesGivesTheListsResult)
         }
         const Ergebnis& liste = ergebnis[0];
         const Ergebnis& datei = ergebnis[1];
-        EXPECT_GT(liste.hinzu, 100);
+        EXPECT_GT(liste.hinzu, 50);
         EXPECT_GT(liste.ersetzt, 0);
         EXPECT_GT(liste.ab, 0);
         EXPECT_TRUE(liste.fehlerListe.join(u'\n').contains(QStringLiteral("Anführungszeichen in Zeile")));

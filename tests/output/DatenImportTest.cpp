@@ -1,6 +1,7 @@
 #include "output/DatenImport.h"
 
 #include <QDir>
+#include <QStringEncoder>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "output/ImportForm.h"
 #include "output/TransferArten.h"
 #include "platform/db/Query.h"
+#include "platform/win/Clock.h"
 #include "platform/win/SpecialFolders.h"
 #include "tests/support/TestSupport.h"
 
@@ -40,8 +42,51 @@ protected:
 
     void TearDown() override { qunsetenv("MIRVELO_USER_NAME"); }
 
+    // Imports the bytes as a file through the address command, every column
+    // linked by "Automatisch verknüpfen"; answers the summary (and, with
+    // rejected records, no to their list; OK to a note on the encoding).
+    // The table's rows in the columns.
+    QList<QStringList> importiere(const QByteArray& bytes, const QStringList& spalten, bool mitAbbruch, bool mitHinweis = false)
+    {
+        if (!m_tabelle) {
+            db::Query q;
+            EXPECT_TRUE(CreateTabelle(q, DBPath, TTabelle::Adressen));
+            m_tabelle = true;
+        }
+        SetFelderDefault(FelderListe);
+        const QString datei = m_roots.path(QStringLiteral("docs/import.csv"));
+        WriteTestFile(datei, bytes);
+        m_dialogs.answerText(datei);
+        if (mitHinweis)
+            m_dialogs.answer(ui::mrOk);
+        m_dialogs.onModal(QStringLiteral("TImportF"), [&](QDialog& d) {
+            auto& f = static_cast<TImportF&>(d);
+            f.FormShow();
+            f.BBAutoClick();
+            f.BBOkClick();
+        });
+        m_dialogs.answer(ui::mrOk);
+        if (mitAbbruch)
+            m_dialogs.answer(ui::mrNo);
+        RunImport(TransferArt::Adressen, nullptr);
+        EXPECT_TRUE(m_dialogs.allAnswersUsed());
+        db::Query r;
+        r.SetDatabaseName(DBPath);
+        r.SQL().Add(QStringLiteral("SELECT * FROM krdaten.db ORDER BY Nr"));
+        r.Open();
+        QList<QStringList> zeilen;
+        for (r.First(); !r.Eof(); r.Next()) {
+            QStringList z;
+            for (const QString& s : spalten)
+                z << r.FieldByName(s).AsString();
+            zeilen << z;
+        }
+        return zeilen;
+    }
+
     TestRoots m_roots;
     TestDialogs m_dialogs;
+    bool m_tabelle = false;
 };
 
 TEST_F(DatenImportTest, TheAppointmentImportPausesTheReminder)
@@ -155,6 +200,63 @@ TEST_F(DatenImportTest, TheAddressCommandImportsItsFileReadInPieces)
     EXPECT_EQ(r.FieldByName(QStringLiteral("Ort")).AsString(), QStringLiteral("Bad\r\nMünster"));
     r.Last();
     EXPECT_EQ(r.FieldByName(QStringLiteral("Nachname")).AsString(), QStringLiteral("Letzte"));
+}
+
+TEST_F(DatenImportTest, AQuotedFieldOverLinesIsOneValueAndAStrayQuoteCostsOneRecord)
+{
+    const QStringList spalten{QStringLiteral("Nachname"), QStringLiteral("Vorname"), QStringLiteral("Ort")};
+    // A memo of more lines than the file has columns.
+    EXPECT_EQ(importiere("Nachname;Vorname;Ort;Bemerkung\r\nEins;\"a\r\nb\r\nc\r\nd\r\ne\r\nf\";Ulm;x\r\nZwei;b;Bonn;y\r\n", spalten, false),
+              (QList<QStringList>{{"Eins", "a\r\nb\r\nc\r\nd\r\ne\r\nf", "Ulm"}, {"Zwei", "b", "Bonn"}}));
+    EXPECT_EQ(ImportZaehler.Hinzugefuegt, 2);
+    EXPECT_EQ(ImportZaehler.Abgebrochen, 0);
+
+    // Two stray quotes: each costs its own line, every data line is
+    // stored or rejected, and no stored value holds another line.
+    const QList<QStringList> z =
+        importiere("Nachname;Vorname;Ort;Bemerkung\r\nEins;\"kaputt;Ulm;x\r\nZwei;z;Bonn;y\r\nDrei;\"auch;Essen;z\r\n"
+                   "Vier;v;Kiel;w\r\nF\xC3\xBCnf;f;Hof;q\r\n",
+                   spalten, true);
+    EXPECT_EQ(z.mid(2), (QList<QStringList>{{"Zwei", "z", "Bonn"}, {"Vier", "v", "Kiel"}, {"Fünf", "f", "Hof"}}));
+    EXPECT_EQ(ImportZaehler.Hinzugefuegt, 3);
+    EXPECT_EQ(ImportZaehler.Abgebrochen, 2);
+    ASSERT_EQ(ImportFehlerListe.size(), 3);
+    EXPECT_TRUE(ImportFehlerListe[1].contains(QStringLiteral("Anführungszeichen in Zeile 2 nicht geschlossen")));
+    EXPECT_TRUE(ImportFehlerListe[1].endsWith(QStringLiteral("*}Eins;kaputt;Ulm;x"))) << ImportFehlerListe[1].toStdString();
+    EXPECT_TRUE(ImportFehlerListe[2].contains(QStringLiteral("Anführungszeichen in Zeile 4 nicht geschlossen")));
+    EXPECT_TRUE(ImportFehlerListe[2].endsWith(QStringLiteral("*}Drei;auch;Essen;z"))) << ImportFehlerListe[2].toStdString();
+}
+
+TEST_F(DatenImportTest, ANameDayOnTheTwentyNinthOfFebruaryIsStored)
+{
+    win::SetFakeNow(QDateTime(QDate(2027, 3, 1), QTime(9, 0))); // a common year
+    const QList<QStringList> z = importiere("Nachname;Namenstag\r\nNTeins;29.02\r\nNTzwei;24.06.\r\n",
+                                            {QStringLiteral("Namenstag"), QStringLiteral("NTS"), QStringLiteral("NTSi")}, false);
+    win::SetFakeNow(std::nullopt);
+    EXPECT_EQ(z, (QList<QStringList>{{"29.02.2000", "29.02.", "59"}, {"24.06.2000", "24.06.", "175"}}));
+}
+
+TEST_F(DatenImportTest, UTF16IsReadAndAFileThatIsNotQuiteUTF8IsNamed)
+{
+    QStringEncoder le(QStringEncoder::Utf16LE);
+    QStringEncoder be(QStringEncoder::Utf16BE);
+    EXPECT_EQ(importiere("\xFF\xFE" + QByteArray(le.encode(QStringLiteral("Nachname;Ort\r\nMüller;Köln\r\n"))), {QStringLiteral("Nachname"), QStringLiteral("Ort")}, false),
+              (QList<QStringList>{{"Müller", "Köln"}}));
+    EXPECT_EQ(importiere("\xFE\xFF" + QByteArray(be.encode(QStringLiteral("Nachname;Ort\r\nSüß;Öhringen\r\n"))),
+                         {QStringLiteral("Nachname"), QStringLiteral("Ort")}, false)
+                  .last(),
+              (QStringList{"Süß", "Öhringen"}));
+    for (const ui::Asked& a : m_dialogs.asked())
+        EXPECT_FALSE(a.what == QStringLiteral("message") && a.text.contains(QStringLiteral("Übereinstimmung"))) << a.text.toStdString();
+
+    // UTF-8 beside a Windows-1252 byte: read as Windows-1252, and said so.
+    m_dialogs.clearAsked();
+    EXPECT_EQ(importiere("Nachname;Ort\r\nM\xC3\xBCller;K\xF6ln\r\n", {QStringLiteral("Nachname"), QStringLiteral("Ort")}, false, true).last(),
+              (QStringList{"MÃ¼ller", "Köln"}));
+    bool gesagt = false;
+    for (const ui::Asked& a : m_dialogs.asked())
+        gesagt = gesagt || (a.what == QStringLiteral("message") && a.text.contains(QStringLiteral("Windows-1252")));
+    EXPECT_TRUE(gesagt);
 }
 
 } // namespace

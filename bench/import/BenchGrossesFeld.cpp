@@ -1,0 +1,76 @@
+// A file with one quoted field of 50 MB (first argument: its size in MB)
+// among ordinary address lines, imported as the command imports it (the
+// file read a piece at a time). Prints the counts, the refused line's
+// reason and the process's peak resident memory (target: under 300 MB).
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "core/Globals.h"
+#include "core/TabellenSchema.h"
+#include "output/CSVImportU.h"
+#include "platform/db/Query.h"
+
+namespace {
+
+double spitzeMb()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return double(r.ru_maxrss) / 1024.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int mb = argc > 1 ? std::atoi(argv[1]) : 50;
+    QTemporaryDir tmp;
+    const QString pfad = tmp.filePath(QStringLiteral("gross.csv"));
+    {
+        QFile f(pfad);
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        f.write("Nachname;Vorname;Bemerk\r\nErste;a;x\r\nGross;b;\"");
+        const QByteArray stueck(1 << 20, 'x');
+        for (int i = 0; i < mb; ++i)
+            f.write(stueck);
+        f.write("\"\r\nDanach;c;y\r\nLetzte;d;z\r\n");
+    }
+    const double vorher = spitzeMb();
+    try {
+        const QString ordner = tmp.filePath(QStringLiteral("daten"));
+        QDir().mkpath(ordner);
+        db::Query q;
+        if (!CreateTabelle(q, ordner, TTabelle::Adressen))
+            throw std::runtime_error("table not made");
+        ImportAuftrag a;
+        auto datei = std::make_shared<CSVDatei>(pfad);
+        ParseImportHeader(a.felder, datei->ErsteZeile(), QStringLiteral(";"), 0);
+        for (TEintrag& e : a.felder) {
+            e.Feld = e.Caption;
+            e.Auswahl = true;
+        }
+        a.datei = datei;
+        a.ordner = ordner;
+        a.fehler = [](const QString& text) { throw std::runtime_error(text.toStdString()); };
+        if (ImportCSV(a) != ImportEnde::Fertig)
+            throw std::runtime_error("import failed");
+    } catch (const std::exception& e) {
+        std::printf("error: %s\n", e.what());
+        return 1;
+    }
+    std::printf("field of %d MB: %d added, %d rejected\n", mb, ImportZaehler.Hinzugefuegt, ImportZaehler.Abgebrochen);
+    for (const QString& z : ImportFehlerListe)
+        std::printf("  %s\n", z.left(160).toLocal8Bit().constData());
+    std::printf("peak resident: %.1f MB (before the import %.1f MB; target under 300 MB)\n", spitzeMb(), vorher);
+    return 0;
+}
