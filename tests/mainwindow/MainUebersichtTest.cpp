@@ -35,6 +35,7 @@
 #include "overview/JahrestagSucheForm.h"
 #include "overview/SternzeichenForm.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlFunctions.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/win/Clock.h"
 #include "tests/mainwindow/MainWindowFixture.h"
@@ -67,7 +68,7 @@ protected:
 
     // Forty birthdays (Name0 .. Name39) over the year in the window, with
     // links, and the year search for 2024 scripted.
-    void vierzigGeburtstage()
+    QString vierzigGeburtstage()
     {
         const QString folder = ordner();
         for (int i = 0; i < 40; ++i) {
@@ -93,6 +94,7 @@ protected:
             form.CBEdit2->setCurrentText(QStringLiteral("2024"));
             form.BBOkClick();
         });
+        return folder;
     }
 
     // Gives befehl as a user's input arrives while a year overview is
@@ -864,7 +866,7 @@ TEST_F(MainUebersichtTest, YearOverviewInPartsIsTheWholePage)
 // the table.
 TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
 {
-    vierzigGeburtstage();
+    const QString folder = vierzigGeburtstage();
     TKRDetail& detail = *m_programm.DetailModul;
     struct Zurueck {
         ~Zurueck() { TKRDetail::SetJahresTeile(400, 40); }
@@ -948,22 +950,27 @@ TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
                                 .arg(DayIndex2000(DateToStrDE(neu)))
                                 .arg(nummer);
         if (roh) {
-            EXPECT_EQ(sqlite3_exec(roh, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(roh, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << sqlite3_errmsg(roh);
             return;
         }
         db::Query q;
-        q.SetDatabaseName(datenordner());
+        q.SetDatabaseName(folder);
         q.SQL().SetText(QString(sql).replace(QStringLiteral("krdaten"), QStringLiteral("krdaten.db")));
         q.ExecSQL();
     };
     sqlite3* roh = nullptr;
-    const QString datei = db::Database::ForFolder(datenordner())->TableFilePath(QStringLiteral("krdaten.db"));
+    const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"));
     ASSERT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &roh), SQLITE_OK);
     struct Schliessen {
         sqlite3* db;
         ~Schliessen() { sqlite3_close(db); }
     } schliessen{roh};
     sqlite3_busy_timeout(roh, 5000);
+    db::RegisterSqlFunctions(roh); // the indexes use them
+    // A day read at a time: the rest of the year is still to be read when
+    // the address moves from 1 January to 30 December.
+    TKRDetail::SetJahresTeile(5, 0, 1);
     for (sqlite3* wer : {static_cast<sqlite3*>(nullptr), roh}) {
         const int nummer = wer ? 12 : 0; // born on 1 January
         ASSERT_TRUE(teilweise());
@@ -981,7 +988,7 @@ TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
     EXPECT_FALSE(detail.SeiteUnvollstaendig());
     const QString start = uebersicht()->document()->toPlainText();
     EXPECT_TRUE(start.contains(QStringLiteral("Ereignisübersicht für den Berichtszeitraum")));
-    EXPECT_TRUE(namen(start).isEmpty()) << start.toStdString();
+    EXPECT_FALSE(start.contains(QStringLiteral("Jahresübersicht"))) << start.toStdString();
 
     // Closing the window ends the writing and the program.
     ASSERT_TRUE(teilweise());
