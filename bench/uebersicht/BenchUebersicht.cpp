@@ -16,6 +16,9 @@
 //                                     was saved; each time also the month view
 //                                     read when the detail page then shows
 //   bench_uebersicht 100000 0 fenster the year overview in the window only
+//                                     (also the window's anonymous peak over
+//                                     the whole path, checked against 400 MB,
+//                                     and the time closing the program takes)
 //   bench_uebersicht 100000 0 jahr    the year overview only, three times, and
 //                                     its lines read whole without the page;
 //                                     then once with the look the program
