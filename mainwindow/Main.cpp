@@ -564,6 +564,18 @@ void TKR1F::showEvent(QShowEvent* event)
 
 void TKR1F::closeEvent(QCloseEvent* event)
 {
+    // Input is handled while the overview writes a page: closing then ends
+    // the writing once its part has ended, and closes after it.
+    if (!m_closing && KRDetail && KRDetail->Baut()) {
+        event->ignore();
+        KRDetail->NachDemBau(
+            [fenster = QPointer<TKR1F>(this)] {
+                if (fenster)
+                    fenster->close();
+            },
+            true);
+        return;
+    }
     if (m_closing || FormCloseQuery()) {
         m_closing = true;
         FormClose();

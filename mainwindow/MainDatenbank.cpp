@@ -459,6 +459,17 @@ static void miReorganisation1Click(TKR1F& f)
 
 void SwitchToRegDB(TKR1F& f, const QString& folder)
 {
+    // Not under a page being written: once its part has ended, the page is
+    // dropped and the folder changes.
+    if (KRDetail && KRDetail->Baut()) {
+        KRDetail->NachDemBau(
+            [fenster = QPointer<TKR1F>(&f), folder] {
+                if (fenster)
+                    SwitchToRegDB(*fenster, folder);
+            },
+            true);
+        return;
+    }
     const QString alt = DBPath;
     DBOperationActive = true;
     FieldEventsActive = false;
@@ -509,6 +520,14 @@ void SwitchToRegDB(TKR1F& f, const QString& folder)
 
 static void miDatenbankverwalten1Click(TKR1F& f)
 {
+    // Its dialog may close every dataset: not under a page being written.
+    if (KRDetail && KRDetail->Baut()) {
+        KRDetail->NachDemBau([fenster = QPointer<TKR1F>(&f)] {
+            if (fenster)
+                miDatenbankverwalten1Click(*fenster);
+        });
+        return;
+    }
     DBOperationActive = true;
     FieldEventsActive = false;
     TerminEventsOn = false;

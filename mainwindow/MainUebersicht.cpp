@@ -460,9 +460,27 @@ void TUebersichtSeite::StartUebersicht()
     });
 }
 
+bool TUebersichtSeite::Wartet(std::function<void()> befehl, bool ersetzt)
+{
+    if (!m_detail || !m_detail->Baut())
+        return false;
+    QPointer<TUebersichtSeite> seite(this);
+    m_detail->NachDemBau(
+        [seite, befehl = std::move(befehl)] {
+            if (seite)
+                befehl();
+        },
+        ersetzt);
+    return true;
+}
+
 void TUebersichtSeite::Baue(const std::function<void()>& schritte, bool fehlerLoeschen)
 {
-    if (!m_detail || m_detail->Baut())
+    // A new page asked for while one is written replaces it once the part
+    // under way has ended.
+    if (Wartet([this, schritte, fehlerLoeschen] { Baue(schritte, fehlerLoeschen); }, true))
+        return;
+    if (!m_detail)
         return;
     if (fehlerLoeschen)
         ::ErrorLogged = false;
@@ -618,7 +636,9 @@ void TUebersichtSeite::miNamenstagsregister1Click()
 
 void TUebersichtSeite::miEreignisseErstellen1Click()
 {
-    if (!m_detail || m_detail->Baut())
+    if (Wartet([this] { miEreignisseErstellen1Click(); }))
+        return;
+    if (!m_detail)
         return;
     ::ErrorLogged = false;
     Vorausschau.OK = false;
@@ -651,7 +671,9 @@ void TUebersichtSeite::miEreignisseErstellen1Click()
 
 void TUebersichtSeite::miJahrestag1Click()
 {
-    if (!m_detail || m_detail->Baut())
+    if (Wartet([this] { miJahrestag1Click(); }))
+        return;
+    if (!m_detail)
         return;
     JahrestagSuche.OK = false;
     {
@@ -938,6 +960,10 @@ bool TUebersichtSeite::eventFilter(QObject* watched, QEvent* event)
 
 void TUebersichtSeite::miInGesamtUebersichtSuchen1Click()
 {
+    // Commands that need the whole page wait for the part being written;
+    // their dialogs let the writing go on.
+    if (Wartet([this] { miInGesamtUebersichtSuchen1Click(); }))
+        return;
     guarded(820, QStringLiteral("Fehler beim Aufruf der Textsuche."), Report::Box, [&] {
         if (m_c.PageControl1->currentIndex() != 0)
             m_c.PageControl1->setCurrentIndex(0);
@@ -986,6 +1012,8 @@ void TUebersichtSeite::miInGesamtUebersichtSuchen1Click()
 void TUebersichtSeite::FindDialog1Find(const QString& text, bool matchCase, bool wholeWord)
 {
     if (text.isEmpty())
+        return;
+    if (Wartet([this, text, matchCase, wholeWord] { FindDialog1Find(text, matchCase, wholeWord); }))
         return;
     guarded(825, QStringLiteral("Fehler in der Textsuche."), Report::Box, [&] {
         QTextBrowser* edit = RichEditTask->hasFocus() ? RichEditTask : m_c.RichEditUebersicht;
@@ -1039,6 +1067,8 @@ void TUebersichtSeite::FindDialog1Find(const QString& text, bool matchCase, bool
 
 void TUebersichtSeite::miSpeichernunter1Click()
 {
+    if (Wartet([this] { miSpeichernunter1Click(); }))
+        return;
     guarded(705, QStringLiteral("Fehler beim Speichern der Gesamtübersicht."), Report::Box, [&] {
         QString datei = ui::dialogs().saveFileName(&m_main, QStringLiteral("Gesamtübersicht speichern unter"), QString(),
                                                    QStringLiteral("Rich Text Format (*.rtf)"));
@@ -1071,6 +1101,8 @@ void TUebersichtSeite::Drucke(QTextDocument& doc, const QString& titel)
 
 void TUebersichtSeite::miGesamtbericht1Click()
 {
+    if (Wartet([this] { miGesamtbericht1Click(); }))
+        return;
     if (m_c.PageControl1->currentIndex() != 0)
         m_c.PageControl1->setCurrentIndex(0);
     m_c.RichEditUebersicht->setFocus();

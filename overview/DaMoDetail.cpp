@@ -50,6 +50,9 @@ QString datumsFeld(int art)
 // The select line of the event views of kind art; teile: with the parts of
 // the texts name and wohnort (nachname, vorname, vorname2, plz, ort) in
 // their place, for a reader that joins them itself.
+// The address table the event views read.
+const QString kAdressTabelle = QStringLiteral("krdaten.db");
+
 QString selectZeile(int art, bool teile)
 {
     QString datum;
@@ -65,7 +68,7 @@ QString selectZeile(int art, bool teile)
            + (teile ? QStringLiteral("nachname, vorname, vorname2, plz, ort")
                     : QStringLiteral("UPPER(nachname) ||\", \"|| vorname ||\" \"|| vorname2 AS name, plz ||\", \"|| "
                                      "ort AS wohnort"))
-           + QStringLiteral(" FROM krdaten.db");
+           + QStringLiteral(" FROM ") + kAdressTabelle;
 }
 
 QString jahre(int n)
@@ -552,9 +555,9 @@ void TKRDetail::BuildEreignisVorschau()
         return;
     m_baut = true;
     struct Ende {
-        bool& baut;
-        ~Ende() { baut = false; }
-    } ende{m_baut};
+        TKRDetail* d;
+        ~Ende() { d->BauEnde(); }
+    } ende{this};
     KRStart.AnzahlHeute = 0;
     KRStart.AnzahlVorschau = 0;
     if (SuchTage.empty())
@@ -1045,6 +1048,12 @@ void TKRDetail::JahresLesen(TJahresRest& r, qsizetype anzahl)
             jahresLeseFehler(zeile);
             bis = kLetzterIndex + 1;
         }
+        if (!JahresStandGleich(r)) {
+            // Lines of two states of the table must not meet in one page.
+            r.zeilen.resize(vorher);
+            r.geaendert = true;
+            return;
+        }
         SortiereAb(r.zeilen, vorher);
         const qsizetype neu = r.zeilen.size() - vorher;
         m_jahresAnzahl += neu;
@@ -1056,6 +1065,46 @@ void TKRDetail::JahresLesen(TJahresRest& r, qsizetype anzahl)
         r.lesenAb = bis;
         r.gelesen = bis > kLetzterIndex;
     }
+}
+
+void TKRDetail::JahresStandNehmen(TJahresRest& r)
+{
+    r.staende.clear();
+    r.geaendert = false;
+    for (const TJahresRest::Abfrage& a : r.abfragen) {
+        if (std::any_of(r.staende.begin(), r.staende.end(), [&](const auto& s) { return s.ordner == a.ordner; }))
+            continue;
+        TJahresRest::Stand s;
+        s.ordner = a.ordner;
+        try {
+            // An open dataset keeps the table attached between the parts.
+            s.halter = std::make_shared<db::Query>();
+            s.halter->SetDatabaseName(a.ordner);
+            s.halter->SQL().Add(QStringLiteral("SELECT nr FROM ") + kAdressTabelle + QStringLiteral(" WHERE 1 = 0"));
+            s.halter->Open();
+            s.stempel = db::Database::ForFolder(a.ordner)->ChangeStamp(kAdressTabelle);
+        } catch (...) {
+            // Without a state to compare, the reads tell of their own faults.
+            s.halter.reset();
+            s.stempel.clear();
+        }
+        r.staende.push_back(std::move(s));
+    }
+}
+
+bool TKRDetail::JahresStandGleich(TJahresRest& r)
+{
+    for (const TJahresRest::Stand& s : r.staende) {
+        if (s.stempel.isEmpty())
+            continue;
+        try {
+            if (db::Database::ForFolder(s.ordner)->ChangeStamp(kAdressTabelle) != s.stempel)
+                return false;
+        } catch (...) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QString TKRDetail::JahresIndexSpalte(const db::Query& q)
@@ -1405,7 +1454,7 @@ bool TKRDetail::Bauen(int code, const QString& text, const std::function<void()>
     JahresRestVerwerfen();
     m_baut = true;
     const bool ok = guarded(code, text, Report::LogAndBox, schritte);
-    m_baut = false;
+    BauEnde();
     return ok;
 }
 

@@ -173,8 +173,16 @@ public:
     // window answers meanwhile. The page is then not yet whole.
     bool SeiteUnvollstaendig() const { return m_jahresRest != nullptr; }
     // Writes the rest at once (printing, saving and the search need all of
-    // the page).
+    // the page). Not while a page or a part of one is being written: a
+    // command that arrives then waits for it with NachDemBau.
     void SeiteVervollstaendigen();
+    // Input is handled while a page or a part of one is written (its
+    // progress window lets it through). Runs befehl at once where nothing
+    // is being written; otherwise it waits until the writing has ended and
+    // runs from the event loop, so that it never acts on a half-written
+    // part. ersetzt: the command replaces the page (a new build, closing):
+    // what is left of a page written in parts is dropped first.
+    void NachDemBau(std::function<void()> befehl, bool ersetzt = false);
     // Entries of the first part, and milliseconds of writing per later part;
     // tageJeLesen > 0 reads that many day indexes at a time (otherwise the
     // width follows the number of lines read).
@@ -217,6 +225,7 @@ private:
     // What is left of a year overview: its lines from the next one on, the
     // day heading's state and where the links are still to be marked.
     struct TJahresRest {
+        int jahr = 0;
         // The lines read and not yet written (from naechste on).
         QStringList zeilen;
         qsizetype naechste = 0;
@@ -227,6 +236,17 @@ private:
             QStringList sql;
         };
         std::vector<Abfrage> abfragen;
+        // The state of the address table of each data folder read, taken
+        // before the first read and compared after each: the page shows one
+        // state of the table, and is written anew when it changed
+        // meanwhile. The holder keeps the table attached, so that its
+        // state stays comparable between the parts.
+        struct Stand {
+            QString ordner, stempel;
+            std::shared_ptr<db::Query> halter;
+        };
+        std::vector<Stand> staende;
+        bool geaendert = false;
         int lesenAb = 0;
         int breite = 8;
         bool festeBreite = false;
@@ -237,8 +257,17 @@ private:
         int linksAb = 0;
     };
     // Reads ranges of day indexes until r holds anzahl unwritten lines or
-    // all are read.
+    // all are read, or the table changed since r was begun (r.geaendert).
     void JahresLesen(TJahresRest& r, qsizetype anzahl);
+    // Takes the table's state for r; whether it is still the same.
+    static void JahresStandNehmen(TJahresRest& r);
+    static bool JahresStandGleich(TJahresRest& r);
+    // Writes the year overview of jahr with the statements abfragen (its
+    // first part where it is written in parts); false when the table
+    // changed while the lines written were read.
+    bool JahresSeite(const std::vector<TJahresRest::Abfrage>& abfragen, int jahr);
+    // JahresSeite until the lines were read from one state of the table.
+    void JahresSchreiben(const std::vector<TJahresRest::Abfrage>& abfragen, int jahr);
     static bool JahresFertig(const TJahresRest& r) { return r.gelesen && r.naechste >= r.zeilen.size(); }
     // Writes the entries of r up to bis (exclusive).
     void JahresEintraege(TRichWriter& w, TJahresRest& r, qsizetype bis, const std::function<void(int, int)>& fortschritt);
@@ -246,6 +275,14 @@ private:
     void JahresWeiter(bool ganz);
     // A new page replaces the one still being written.
     void JahresRestVerwerfen();
+    // The next part from the event loop (once, however often asked).
+    void WeiterPlanen(int ms);
+    bool m_weiterGeplant = false;
+    // Ends a build or part: commands that arrived meanwhile run next.
+    void BauEnde();
+    void WartendeAusfuehren();
+    std::vector<std::function<void()>> m_wartend;
+    bool m_ersetzen = false;
     std::unique_ptr<TJahresRest> m_jahresRest;
     qsizetype m_jahresAnzahl = 0;
 

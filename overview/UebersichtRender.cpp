@@ -472,6 +472,33 @@ void TKRDetail::JahresEintraege(TRichWriter& w, TJahresRest& r, qsizetype bis,
 void TKRDetail::RenderJahresuebersicht()
 {
     JahresRestVerwerfen();
+    const int jahr = JahrestagSucheJahr > 0 ? JahrestagSucheJahr : win::Today().year();
+    const bool jubilaeumModus = JahrestagSuche.FeldIndex == 1;
+    std::vector<TJahresRest::Abfrage> abfragen;
+    for (int art = 0; art < kDatumsArten; ++art) {
+        if (!JahrestagSuche.UseFeld[art] || (art == 1 && jubilaeumModus) || !JahresQueryGesetzt(art))
+            continue;
+        const db::Query& q = m_queries[art][4]; // the year view
+        abfragen.push_back({art, q.DatabaseName(), JahresIndexSpalte(q), JahresSQL(q)});
+    }
+    JahresSchreiben(abfragen, jahr);
+}
+
+void TKRDetail::JahresSchreiben(const std::vector<TJahresRest::Abfrage>& abfragen, int jahr)
+{
+    // A change by another program while the lines are read: read again
+    // (a page written in parts is written anew from its next part on, when
+    // the change comes later). After some tries the page stays as read.
+    for (int versuch = 0; versuch < 3; ++versuch)
+        if (JahresSeite(abfragen, jahr))
+            return;
+    if (m_jahresRest)
+        m_jahresRest->geaendert = false;
+}
+
+bool TKRDetail::JahresSeite(const std::vector<TJahresRest::Abfrage>& abfragen, int jahr)
+{
+    JahresRestVerwerfen();
     // In the shown window the first page comes at once and the rest from
     // the event loop; otherwise (printing from a test, no window) the page
     // is written whole here.
@@ -494,7 +521,7 @@ void TKRDetail::RenderJahresuebersicht()
                 d->m_host->SetUebersichtBereit(false, true, fokus);
         }
     } zeigen{this, fokus};
-    const int jahr = JahrestagSucheJahr > 0 ? JahrestagSucheJahr : win::Today().year();
+    rest->jahr = jahr;
     rest->beginn = QDate(jahr, 1, 1);
     if (g_tageJeLesen > 0) {
         rest->breite = g_tageJeLesen;
@@ -504,16 +531,13 @@ void TKRDetail::RenderJahresuebersicht()
     // The entries are written straight from the lines: nothing parsed of
     // an earlier page is left behind.
     EreignisArray.clear();
-    const bool jubilaeumModus = JahrestagSuche.FeldIndex == 1;
-    for (int art = 0; art < kDatumsArten; ++art) {
-        if (!JahrestagSuche.UseFeld[art] || (art == 1 && jubilaeumModus) || !JahresQueryGesetzt(art))
-            continue;
-        const db::Query& q = m_queries[art][4]; // the year view
-        rest->abfragen.push_back({art, q.DatabaseName(), JahresIndexSpalte(q), JahresSQL(q)});
-    }
+    rest->abfragen = abfragen;
     // The lines of the first part (all of them without a shown window),
     // in their order: each range of days is read and sorted on its own.
+    JahresStandNehmen(*rest);
     JahresLesen(*rest, inTeilen ? g_ersteEintraege : 4096);
+    if (rest->geaendert)
+        return false;
     std::optional<EinEdit> edit;
     {
         TRichWriter w(*m_uebersicht);
@@ -573,6 +597,8 @@ void TKRDetail::RenderJahresuebersicht()
                 if (rest->gelesen)
                     break;
                 JahresLesen(*rest, 4096);
+                if (rest->geaendert)
+                    return false;
             }
         }
         w.Fertig();
@@ -590,9 +616,21 @@ void TKRDetail::RenderJahresuebersicht()
         }
     }
     if (fertig)
-        return;
+        return true;
     m_jahresRest = std::move(rest);
-    QTimer::singleShot(0, this, [this] { JahresWeiter(false); });
+    WeiterPlanen(0);
+    return true;
+}
+
+void TKRDetail::WeiterPlanen(int ms)
+{
+    if (m_weiterGeplant)
+        return;
+    m_weiterGeplant = true;
+    QTimer::singleShot(ms, this, [this] {
+        m_weiterGeplant = false;
+        JahresWeiter(false);
+    });
 }
 
 void TKRDetail::JahresWeiter(bool ganz)
@@ -602,7 +640,7 @@ void TKRDetail::JahresWeiter(bool ganz)
     if (m_baut) {
         // A part is being written (its progress lets input through).
         if (!ganz)
-            QTimer::singleShot(g_msJeTeil, this, [this] { JahresWeiter(false); });
+            WeiterPlanen(g_msJeTeil);
         return;
     }
     m_baut = true;
@@ -628,6 +666,8 @@ void TKRDetail::JahresWeiter(bool ganz)
                                         // a fixed width reads per batch.
                                         JahresLesen(r, r.festeBreite ? g_ersteEintraege
                                                                      : std::max(g_ersteEintraege, 2048));
+                                        if (r.geaendert)
+                                            return;
                                         JahresEintraege(w, r,
                                                         std::min<qsizetype>(r.zeilen.size(), r.naechste + g_ersteEintraege),
                                                         {});
@@ -641,12 +681,25 @@ void TKRDetail::JahresWeiter(bool ganz)
                                 SetProgress(tage, mehr ? std::min(tage, r.zaehler + 1) : tage,
                                             QStringLiteral("der Jahresübersicht erstellt."));
                             });
-    m_baut = false;
+    if (ok && m_jahresRest && m_jahresRest->geaendert) {
+        // The table changed while the page was written: the page is
+        // written anew from the table as it is now.
+        const std::vector<TJahresRest::Abfrage> abfragen = m_jahresRest->abfragen;
+        const int jahr = m_jahresRest->jahr;
+        guarded(6550, QStringLiteral("Fehler beim Erstellen der Ereignis-Jahresübersicht."), Report::LogAndBox,
+                [&] { JahresSchreiben(abfragen, jahr); });
+        BauEnde();
+        // The status bar counts the entries read anew.
+        if (m_host)
+            m_host->UebersichtVollstaendig();
+        return;
+    }
+    BauEnde();
     if (ok && m_jahresRest && !JahresFertig(*m_jahresRest)) {
         if (!ganz && geschriebenNs > 0)
             g_schreibAnteil = std::clamp(double(geschriebenNs) / double(uhr.nsecsElapsed()), 0.1, 1.0);
         if (!ganz)
-            QTimer::singleShot(0, this, [this] { JahresWeiter(false); });
+            WeiterPlanen(0);
         return;
     }
     const bool vollstaendig = ok && m_jahresRest;
@@ -668,6 +721,38 @@ void TKRDetail::SeiteVervollstaendigen()
 {
     while (m_jahresRest && !m_baut)
         JahresWeiter(true);
+}
+
+void TKRDetail::NachDemBau(std::function<void()> befehl, bool ersetzt)
+{
+    if (!m_baut) {
+        if (ersetzt)
+            JahresRestVerwerfen();
+        befehl();
+        return;
+    }
+    m_wartend.push_back(std::move(befehl));
+    m_ersetzen = m_ersetzen || ersetzt;
+}
+
+void TKRDetail::BauEnde()
+{
+    m_baut = false;
+    if (m_wartend.empty())
+        return;
+    if (std::exchange(m_ersetzen, false))
+        JahresRestVerwerfen();
+    QTimer::singleShot(0, this, [this] { WartendeAusfuehren(); });
+}
+
+void TKRDetail::WartendeAusfuehren()
+{
+    // A command that starts writing again makes the ones after it wait
+    // anew (each asks NachDemBau again).
+    std::vector<std::function<void()>> befehle;
+    befehle.swap(m_wartend);
+    for (std::function<void()>& b : befehle)
+        b();
 }
 
 void TKRDetail::RenderJahresTermine()

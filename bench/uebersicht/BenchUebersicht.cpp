@@ -17,6 +17,9 @@
 //                                     was saved; each time also the month view
 //                                     read when the detail page then shows
 //   bench_uebersicht 100000 0 fenster the year overview in the window only
+//                                     (also the window's anonymous peak over
+//                                     the whole path, checked against 400 MB,
+//                                     and the time closing the program takes)
 //   bench_uebersicht 100000 0 jahr    the year overview only, three times, and
 //                                     its lines read whole without the page;
 //                                     then once with the look the program
@@ -357,6 +360,10 @@ void fenster(const QString& daten, int n)
         form.BBOkClick();
     });
     Messung m;
+    // The window's anonymous peak over the user's whole path: started, the
+    // year overview asked for, written, shown.
+    AnonSpitze fensterSpitze;
+    fensterSpitze.restart();
     TProgramm programm = StarteProgramm();
     zeile(QStringLiteral("window on %1 addresses started: ").arg(n) + m.lap());
     auto* text = programm.MainForm->findChild<QTextBrowser*>(QStringLiteral("RichEditUebersicht"));
@@ -373,7 +380,9 @@ void fenster(const QString& daten, int n)
     QCoreApplication::processEvents();
     text->viewport()->repaint();
     const bool bereit = text->isEnabled() && text->document()->blockCount() > 30;
-    zeile(QStringLiteral("year overview in the window, to the first page painted%1: ")
+    zeile(QStringLiteral("year overview in the window%1, to the first page painted%2: ")
+              .arg(EreignisAusgabe.SetEreignisLinks ? QStringLiteral(" with the program's look (links marked)")
+                                                    : QStringLiteral(" (links unmarked)"))
               .arg(bereit ? QString() : QStringLiteral(" (NOT READY)"))
           + m.lap(gross(n) ? 2000 : 500));
     // The rest: written (from the event loop) and laid out, as the view's
@@ -404,9 +413,16 @@ void fenster(const QString& daten, int n)
         ruhe.exec();
     }
     zeile(QStringLiteral("  then one second with the whole page shown and the window idle: ") + ganz.lap());
+    const double spitze = fensterSpitze.mb();
+    zeile(QStringLiteral("  the window's anonymous peak over it all: %1 MB   [target 400 MB] %2")
+              .arg(spitze, 0, 'f', 1)
+              .arg(spitze <= 400 ? QStringLiteral("ok") : QStringLiteral("OVER")));
     sichere(QStringLiteral("fenster"), *text->document());
+    // Closing as the user closes: the window, then the program's parts.
+    Messung schluss;
     programm.MainForm->close();
     programm = TProgramm();
+    zeile(QStringLiteral("  closing the program after the year overview: ") + schluss.lap(gross(n) ? 500 : 200));
 }
 
 } // namespace

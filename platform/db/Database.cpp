@@ -1460,6 +1460,23 @@ bool Database::HasOrderIndex(const QString& tableName, const QString& column)
     return Indexes(tableName).HasOrder(column);
 }
 
+QString Database::ChangeStamp(const QString& tableName)
+{
+    const QString schema = d->ResolveTable(tableName).schema;
+    // data_version begins a read: the pager notices commits of other
+    // connections; its data version counts those and this connection's.
+    sqlite3_stmt* stmt = d->prepare(QStringLiteral("PRAGMA %1.data_version").arg(sql::QuoteIdent(schema)), tableName);
+    const int rc = sqlite3_step(stmt);
+    const qint64 pragma = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    unsigned int version = 0;
+    const QByteArray name = schema.toUtf8();
+    if (sqlite3_file_control(d->db, name.constData(), SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+        version = 0;
+    d->releaseUnused();
+    return schema + u':' + QString::number(pragma) + u':' + QString::number(version);
+}
+
 bool Database::HasTextIndex(const QString& tableName)
 {
     const bool found = !d->ResolveTable(tableName).textIndex.isEmpty();

@@ -129,6 +129,12 @@ public:
     bool HasOrderIndex(const QString& tableName, const QString& column);
     bool HasTextIndex(const QString& tableName);
 
+    // The state of a table's rows: another text after any committed change
+    // of its file, by this connection or another program (and after the
+    // file was let go and attached anew, which a caller sees as a change).
+    // Reads compared against it saw one state of the table.
+    QString ChangeStamp(const QString& tableName);
+
     // Puts the complete table file newFile in place of the table's file by
     // rename: the old file is first renamed to keepOldAs (same volume), then
     // newFile takes the table's name; when that fails the old file is put

@@ -15,6 +15,13 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+#include <sqlite3.h>
 #include <QToolButton>
 
 #include "core/DatenTransfer.h"
@@ -31,9 +38,11 @@
 #include "overview/JahrestagSucheForm.h"
 #include "overview/SternzeichenForm.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqlFunctions.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/win/Clock.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/PdfLesen.h"
 
 namespace {
 
@@ -58,6 +67,63 @@ protected:
         win::SetFakeNow(std::nullopt);
         ClearFensterHooks();
         ReminderFOpen = false;
+    }
+
+    // Forty birthdays (Name0 .. Name39) over the year in the window, with
+    // links, and the year search for 2024 scripted.
+    QString vierzigGeburtstage()
+    {
+        const QString folder = ordner();
+        for (int i = 0; i < 40; ++i) {
+            db::Query q;
+            q.SetDatabaseName(folder);
+            q.SQL().SetText(QStringLiteral("INSERT INTO krdaten.db (Nachname, Vorname, Anrede, Email, Geburtstag, GBS, "
+                                           "GBSi) VALUES (:n, 'Eva', 'Frau', :e, :d, :s, :i)"));
+            const QDate geburt(1950 + i, 1 + i % 12, 1 + (i * 7) % 28);
+            q.SetParam(QStringLiteral("n"), QStringLiteral("Name%1").arg(i));
+            q.SetParam(QStringLiteral("e"), i % 3 ? QString() : QStringLiteral("eva%1@example.org").arg(i));
+            q.SetParam(QStringLiteral("d"), geburt);
+            q.SetParam(QStringLiteral("s"), DateToStrDE(geburt));
+            q.SetParam(QStringLiteral("i"), DayIndex2000(DateToStrDE(geburt)));
+            q.ExecSQL();
+        }
+        EreignisAusgabe.Flinkfass = true;
+        EreignisAusgabe.SetEreignisLinks = true;
+        starten();
+        Listen.EreignistextListe[0] = QStringLiteral("<Name> <E-Mail>");
+        m_dialogs.onModal(QStringLiteral("JahrestagSucheF"), [](QDialog& d) {
+            auto& form = static_cast<TJahrestagSucheF&>(d);
+            form.CBFeld2->setCurrentIndex(0);
+            form.CBEdit2->setCurrentText(QStringLiteral("2024"));
+            form.BBOkClick();
+        });
+        return folder;
+    }
+
+    // Gives befehl as a user's input arrives while a year overview is
+    // written in parts: from a timer that fires inside the writing of a
+    // part (its progress handles input), never from the test body; then
+    // lets the event loop run until the page is whole and the command done.
+    // Whether it was given inside a part.
+    bool imTeil(const std::function<void()>& befehl, const std::function<bool()>& fertig = {})
+    {
+        TKRDetail& detail = *m_programm.DetailModul;
+        bool gegeben = false;
+        QTimer t;
+        t.setInterval(0);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (gegeben || !detail.Baut() || !detail.SeiteUnvollstaendig())
+                return;
+            gegeben = true;
+            t.stop();
+            befehl();
+        });
+        t.start();
+        for (int i = 0; i < 5000 && (!gegeben || detail.SeiteUnvollstaendig() || (fertig && !fertig())); ++i)
+            QCoreApplication::processEvents();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        return gegeben;
     }
 
     QString ordner()
@@ -768,34 +834,11 @@ TEST_F(MainUebersichtTest, EventFontNameListPrintAndProgress)
 // saving completes it first, and a new page drops what was left.
 TEST_F(MainUebersichtTest, YearOverviewInPartsIsTheWholePage)
 {
-    const QString folder = ordner();
-    for (int i = 0; i < 40; ++i) {
-        db::Query q;
-        q.SetDatabaseName(folder);
-        q.SQL().SetText(QStringLiteral("INSERT INTO krdaten.db (Nachname, Vorname, Anrede, Email, Geburtstag, GBS, GBSi) "
-                                       "VALUES (:n, 'Eva', 'Frau', :e, :d, :s, :i)"));
-        const QDate geburt(1950 + i, 1 + i % 12, 1 + (i * 7) % 28);
-        q.SetParam(QStringLiteral("n"), QStringLiteral("Name%1").arg(i));
-        q.SetParam(QStringLiteral("e"), i % 3 ? QString() : QStringLiteral("eva%1@example.org").arg(i));
-        q.SetParam(QStringLiteral("d"), geburt);
-        q.SetParam(QStringLiteral("s"), DateToStrDE(geburt));
-        q.SetParam(QStringLiteral("i"), DayIndex2000(DateToStrDE(geburt)));
-        q.ExecSQL();
-    }
-    EreignisAusgabe.Flinkfass = true;
-    EreignisAusgabe.SetEreignisLinks = true;
-    starten();
-    Listen.EreignistextListe[0] = QStringLiteral("<Name> <E-Mail>");
+    vierzigGeburtstage();
     TKRDetail& detail = *m_programm.DetailModul;
     struct Zurueck {
         ~Zurueck() { TKRDetail::SetJahresTeile(400, 40); }
     } zurueck;
-    m_dialogs.onModal(QStringLiteral("JahrestagSucheF"), [](QDialog& d) {
-        auto& form = static_cast<TJahrestagSucheF&>(d);
-        form.CBFeld2->setCurrentIndex(0);
-        form.CBEdit2->setCurrentText(QStringLiteral("2024"));
-        form.BBOkClick();
-    });
     const auto jahresuebersicht = [&] {
         seite().miJahrestag1Click();
         const bool teile = detail.SeiteUnvollstaendig();
@@ -855,6 +898,146 @@ TEST_F(MainUebersichtTest, YearOverviewInPartsIsTheWholePage)
     EXPECT_FALSE(text.contains(QStringLiteral("NAME39")));
 }
 
+
+// Input arrives while a part of the year overview is being written (the
+// part's progress handles it). Save, print and find wait for the part and
+// act on the whole page; a new page and closing replace it; an address
+// saved meanwhile is listed once, the page written anew from one state of
+// the table.
+TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
+{
+    const QString folder = vierzigGeburtstage();
+    TKRDetail& detail = *m_programm.DetailModul;
+    struct Zurueck {
+        ~Zurueck() { TKRDetail::SetJahresTeile(400, 40); }
+    } zurueck;
+    const auto status = [&] {
+        QStringList texte;
+        for (const QLabel* l : m_programm.MainForm->statusBar()->findChildren<QLabel*>())
+            texte << l->text();
+        return texte;
+    };
+    const auto namen = [](const QString& text) {
+        QStringList n;
+        static const QRegularExpression name(QStringLiteral("NAME\\d+,"));
+        for (auto m = name.globalMatch(text); m.hasNext();)
+            n << m.next().captured();
+        return n;
+    };
+    TKRDetail::SetJahresTeile(100000, 40);
+    seite().miJahrestag1Click();
+    ASSERT_FALSE(detail.SeiteUnvollstaendig());
+    const QString ganz = uebersicht()->document()->toHtml();
+    const QStringList ganzStatus = status();
+    ASSERT_EQ(namen(uebersicht()->document()->toPlainText()).size(), 40);
+    const QString ganzRtf = m_roots.path(QStringLiteral("docs/ganz"));
+    m_dialogs.answerText(ganzRtf);
+    seite().miSpeichernunter1Click();
+    TKRDetail::SetJahresTeile(5, 0);
+    const auto teilweise = [&] {
+        seite().miJahrestag1Click();
+        return detail.SeiteUnvollstaendig();
+    };
+
+    // Save: the file holds the whole page.
+    ASSERT_TRUE(teilweise());
+    const QString teilRtf = m_roots.path(QStringLiteral("docs/teil"));
+    m_dialogs.answerText(teilRtf);
+    EXPECT_TRUE(imTeil([&] { seite().miSpeichernunter1Click(); }));
+    EXPECT_EQ(ReadTestFile(teilRtf + QStringLiteral(".rtf")), ReadTestFile(ganzRtf + QStringLiteral(".rtf")));
+    EXPECT_EQ(uebersicht()->document()->toHtml(), ganz);
+
+    // Print to PDF: the page is whole when the print dialog comes.
+    ASSERT_TRUE(teilweise());
+    seite().PdfZiel = m_roots.path(QStringLiteral("jahr.pdf"));
+    bool ganzBeimDruck = false;
+    m_dialogs.onModal(QStringLiteral("PrintDialog1"), [&](QDialog& d) {
+        ganzBeimDruck = !detail.SeiteUnvollstaendig() && uebersicht()->document()->toHtml() == ganz;
+        d.setResult(QDialog::Accepted);
+    });
+    EXPECT_TRUE(imTeil([&] { seite().miGesamtbericht1Click(); }));
+    EXPECT_TRUE(ganzBeimDruck);
+    if (HavePoppler()) {
+        QString text;
+        for (const PdfWord& w : PdfWords(seite().PdfZiel))
+            text += w.text + u' ';
+        EXPECT_EQ(namen(text).size(), 40) << text.toStdString();
+    }
+
+    // Find (Ctrl+F): the dialog comes after the part, its search finds an
+    // entry of December; a search given inside a part as well.
+    ASSERT_TRUE(teilweise());
+    m_dialogs.onModal(QStringLiteral("FindDialog1"), [](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("FindText"))->setText(QStringLiteral("NAME11,"));
+        d.findChild<QPushButton*>(QStringLiteral("FindWeiter"))->click();
+        d.setResult(QDialog::Rejected);
+    });
+    m_dialogs.clearAsked();
+    EXPECT_TRUE(imTeil([&] { seite().miInGesamtUebersichtSuchen1Click(); }));
+    EXPECT_EQ(uebersicht()->textCursor().selectedText(), QStringLiteral("NAME11,"));
+    ASSERT_TRUE(teilweise());
+    EXPECT_TRUE(imTeil([&] { seite().FindDialog1Find(QStringLiteral("NAME35,"), false, false); }));
+    EXPECT_EQ(uebersicht()->textCursor().selectedText(), QStringLiteral("NAME35,"));
+    for (const ui::Asked& a : m_dialogs.asked())
+        EXPECT_NE(a.what, QStringLiteral("message")) << a.text.toStdString();
+
+    // An address saved meanwhile, by this program and by another
+    // connection: each listed once, where the table has it now.
+    const auto verschieben = [&](sqlite3* roh, int nummer, const QDate& neu) {
+        const QString sql = QStringLiteral("UPDATE krdaten SET Geburtstag = '%1', GBS = '%2', GBSi = %3 "
+                                           "WHERE Nachname = 'Name%4'")
+                                .arg(neu.toString(Qt::ISODate), DateToStrDE(neu))
+                                .arg(DayIndex2000(DateToStrDE(neu)))
+                                .arg(nummer);
+        if (roh) {
+            EXPECT_EQ(sqlite3_exec(roh, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
+                << sqlite3_errmsg(roh);
+            return;
+        }
+        db::Query q;
+        q.SetDatabaseName(folder);
+        q.SQL().SetText(QString(sql).replace(QStringLiteral("krdaten"), QStringLiteral("krdaten.db")));
+        q.ExecSQL();
+    };
+    sqlite3* roh = nullptr;
+    const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"));
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &roh), SQLITE_OK);
+    struct Schliessen {
+        sqlite3* db;
+        ~Schliessen() { sqlite3_close(db); }
+    } schliessen{roh};
+    sqlite3_busy_timeout(roh, 5000);
+    db::RegisterSqlFunctions(roh); // the indexes use them
+    // A day read at a time: the rest of the year is still to be read when
+    // the address moves from 1 January to 30 December.
+    TKRDetail::SetJahresTeile(5, 0, 1);
+    for (sqlite3* wer : {static_cast<sqlite3*>(nullptr), roh}) {
+        const int nummer = wer ? 12 : 0; // born on 1 January
+        ASSERT_TRUE(teilweise());
+        EXPECT_TRUE(imTeil([&] { verschieben(wer, nummer, QDate(1960, 12, 30)); }));
+        const QString text = uebersicht()->document()->toPlainText();
+        EXPECT_EQ(namen(text).count(QStringLiteral("NAME%1,").arg(nummer)), 1) << text.toStdString();
+        EXPECT_EQ(namen(text).size(), 40);
+        EXPECT_GT(text.indexOf(QStringLiteral("NAME%1,").arg(nummer)), text.indexOf(QStringLiteral("30.12.2024")));
+        EXPECT_EQ(status(), ganzStatus);
+    }
+
+    // A new page (toolbar "Ereignisse") replaces the one being written.
+    ASSERT_TRUE(teilweise());
+    EXPECT_TRUE(imTeil([&] { seite().miEreignisse1Click(); }));
+    EXPECT_FALSE(detail.SeiteUnvollstaendig());
+    const QString start = uebersicht()->document()->toPlainText();
+    EXPECT_TRUE(start.contains(QStringLiteral("Ereignisübersicht für den Berichtszeitraum")));
+    EXPECT_FALSE(start.contains(QStringLiteral("Jahresübersicht"))) << start.toStdString();
+
+    // Closing the window ends the writing and the program.
+    ASSERT_TRUE(teilweise());
+    QSignalSpy geschlossen(m_programm.MainForm.get(), &TKR1F::Closed);
+    EXPECT_TRUE(imTeil([&] { m_programm.MainForm->close(); }, [&] { return geschlossen.count() > 0; }));
+    EXPECT_EQ(geschlossen.count(), 1);
+    EXPECT_FALSE(m_programm.MainForm->isVisible());
+    EXPECT_FALSE(detail.SeiteUnvollstaendig());
+}
 
 TEST_F(MainUebersichtTest, LongStartPageIsLaidOutFromTheEventLoop)
 {
