@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_roots.isValid());
-        qputenv("MIRVELO_USER_NAME", "tester");
+        SetTestUserName(QStringLiteral("tester"));
         ResetGlobals();
         ResetModulFlags();
         DBPath = m_roots.dataDir();
@@ -38,7 +38,7 @@ protected:
         LetzterImport = {};
     }
 
-    void TearDown() override { qunsetenv("MIRVELO_USER_NAME"); }
+    void TearDown() override { SetTestUserName({}); }
 
     TestRoots m_roots;
     TestDialogs m_dialogs;
