@@ -70,6 +70,8 @@ public:
     // True when the start-up decided the program must end (no data folder,
     // login refused); the program body then ends without showing it.
     bool StartAborted() const { return m_startAborted; }
+    // The log-in gate's end of the start (its terminate handler).
+    void AbortStart() { m_startAborted = true; }
 
     // Binds the editor and the grid to the address module's list.
     void AttachAdressModul(TKRDB& krdb);

@@ -53,7 +53,6 @@ protected:
         MainWindowTest::TearDown();
         win::SetUrlOpener(nullptr);
         win::SetFakeNow(std::nullopt);
-        ClearFensterHooks();
         ReminderFOpen = false;
     }
 
