@@ -111,7 +111,6 @@ public:
     void SPFilterSortierClick();
     void SPFilternClick();   // the filter of the two boxes
     bool FilterAktiv() const;
-    void AufhebenNamenslisteFilter();
 
     // ---- Full-text search
     void Volltextsuche(const QString& Text);
