@@ -1235,11 +1235,6 @@ void TTerminF::SetSortierung(int mode, const QString& felder)
     m_editor->SetSortierung(mode, felder);
 }
 
-int TTerminF::AktNrWert() const
-{
-    return m_editor->AktNr;
-}
-
 void TTerminF::SetEditColor()
 {
     m_editor->SetEditColor(fokus());

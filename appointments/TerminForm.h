@@ -175,7 +175,6 @@ public:
     void PMBPanelPopup();
     void SetPanelLook();
 
-    int AktNrWert() const;
     TEMailRecT EMailRecT;
     int PanelNr = 0;
     int TimePopupTarget = 0;
@@ -204,7 +203,6 @@ private:
     void afterSort();
     void OpenMailOrWeb(const QString& adresse, bool mail);
     void navigiere(int code, const char* text, void (db::DataSet::*schritt)());
-    void refreshListModels();
 
     TKRTermin& m_modul;
     std::unique_ptr<TModulEditor> m_editor;

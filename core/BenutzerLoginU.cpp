@@ -247,6 +247,11 @@ void SetLoginTerminateHandler(std::function<void()> handler)
     g_terminate = std::move(handler);
 }
 
+bool HasLoginTerminateHandler()
+{
+    return bool(g_terminate);
+}
+
 bool CheckUserLogin(QWidget* owner)
 {
     if (!UserAdmin.UA)

@@ -61,6 +61,7 @@ bool BenutzerLogin(const QString& userName, QWidget* owner = nullptr);
 // to its end and the program ends when its event loop begins).
 bool CheckUserLogin(QWidget* owner = nullptr);
 void SetLoginTerminateHandler(std::function<void()> handler);
+bool HasLoginTerminateHandler();
 
 // The two start messages of the gate.
 QString LoginMeldungKeineDatei();

@@ -696,21 +696,6 @@ void SetupNoteViewFelder(db::Query& q, bool monat)
 
 // ---- Tables --------------------------------------------------------------------
 
-void TKRTermin::CreateTerminTable()
-{
-    (void)CreateTabelle(QTermin, DBPath, TTabelle::Termine);
-}
-
-void TKRTermin::CreateTaskTable()
-{
-    (void)CreateTabelle(QTask, DBPath, TTabelle::Aufgaben);
-}
-
-void TKRTermin::CreateNoteTable()
-{
-    (void)CreateTabelle(QNote, DBPath, TTabelle::Notizen);
-}
-
 void TKRTermin::CheckForExistTables()
 {
     guarded(7009, QStringLiteral("Fehler in CheckForExistTables"), Report::Log,
@@ -720,21 +705,6 @@ void TKRTermin::CheckForExistTables()
 void TKRTermin::ConvertTerminTable()
 {
     ::ConvertTerminTable(DBPath);
-}
-
-bool TKRTermin::DropTerminTable()
-{
-    return DropTabelle(QTermin, DBPath, TTabelle::Termine);
-}
-
-bool TKRTermin::DropTaskTable()
-{
-    return DropTabelle(QTask, DBPath, TTabelle::Aufgaben);
-}
-
-bool TKRTermin::DropNoteTable()
-{
-    return DropTabelle(QNote, DBPath, TTabelle::Notizen);
 }
 
 bool TKRTermin::OpenTerminExclusive()

@@ -112,15 +112,9 @@ public:
     QStringList MessageNrListe;
 
     // ---- Tables (the statements are in TabellenSchema)
-    void CreateTerminTable();
-    void CreateTaskTable();
-    void CreateNoteTable();
     // Creates each missing table; a failure is logged as 7009.
     void CheckForExistTables();
     void ConvertTerminTable();
-    bool DropTerminTable();
-    bool DropTaskTable();
-    bool DropNoteTable();
     // Exclusive use for maintenance; the probes close the table at once.
     bool OpenTerminExclusive();
     bool TestTerminExclusive();
@@ -196,11 +190,6 @@ private:
     void TerminDefaults(db::DataSet& ds, bool mitID);
     void QTermin_MDBABeforePost(db::DataSet& ds);
     void QTerminBeforePost(db::DataSet& ds);
-    void QTerminAfterPost(db::DataSet& ds);
-    void QTerminAfterDelete(db::DataSet& ds);
-    void QTerminBeforeCancel(db::DataSet& ds);
-    void QTerminAfterCancel(db::DataSet& ds);
-    void STerminDataChange(db::DataSet& ds);
     void QTerminCalcFields(db::DataSet& ds);
 
     void QTaskAfterInsert(db::DataSet& ds);

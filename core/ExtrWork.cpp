@@ -35,11 +35,6 @@ QString CutToParent(const QString& path)
 
 } // namespace
 
-void CollapseBackslashesInPlace(QString& text)
-{
-    text = CollapseBackslashes(text);
-}
-
 QString OneFolderUp(const QString& path, bool& canGoUp)
 {
     const QString result = CutToParent(path);

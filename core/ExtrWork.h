@@ -14,7 +14,6 @@
 extern QString NewFolderPath;
 
 // Paths and files.
-void CollapseBackslashesInPlace(QString& text);
 // Parent of a folder path: up to its last backslash, without a trailing
 // backslash unless that leaves a root ("C:\"), backslash runs collapsed.
 // Clears canGoUp when the result has 3 characters or fewer, else leaves it.

@@ -14,3 +14,8 @@ void SetShowHelpContextHandler(std::function<void(int)> handler)
 {
     g_handler = std::move(handler);
 }
+
+bool HasShowHelpContextHandler()
+{
+    return bool(g_handler);
+}

@@ -6,3 +6,4 @@
 // before that (and in tests) a request does nothing.
 void ShowHelpContext(int helpContext);
 void SetShowHelpContextHandler(std::function<void(int)> handler);
+bool HasShowHelpContextHandler();

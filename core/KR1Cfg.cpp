@@ -379,6 +379,11 @@ void SetKR1CfgTimerHooks(std::function<void(int)> remindTimer, std::function<voi
     g_closeTimer = std::move(closeTimer);
 }
 
+bool HasKR1CfgTimerHooks()
+{
+    return g_remindTimer && g_closeTimer;
+}
+
 QString PadTrennzeichen(const QString& zeichen)
 {
     return QLatin1Char(' ') + zeichen + QLatin1Char(' ');

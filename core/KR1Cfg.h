@@ -26,6 +26,7 @@ void ReadKR1Cfg(const QStringList& gridFelder = {});
 // the reminder period (ReminderTime) and the auto-close time (CloseTime),
 // both passed in milliseconds.
 void SetKR1CfgTimerHooks(std::function<void(int ms)> remindTimer, std::function<void(int ms)> closeTimer);
+bool HasKR1CfgTimerHooks();
 
 // Default fonts of labels (Arial 9 and 7), envelopes (sender Arial 10,
 // recipient 12, extra text 16) and lists (Arial 10); no style, black.

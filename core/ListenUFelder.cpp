@@ -261,11 +261,6 @@ void BuildListenZuordnung(QStringList& list)
          << QStringLiteral("Beruf=BerufeListe");
 }
 
-void BuildViewerListenZuordnung(QStringList& list)
-{
-    BuildListenZuordnung(list);
-}
-
 void BuildIndexFelder()
 {
     IndexFelder.clear();

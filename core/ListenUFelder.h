@@ -43,7 +43,6 @@ void BuildSuchFelderListe();   // Listen.SuchFelderListe
 void BuildDatumsFeldListe();   // DatumsFeldListe; error box 7730
 // Appends the 17 "field=list name" lines (the list is not cleared).
 void BuildListenZuordnung(QStringList& list = Listen.ListenZuordnung);
-void BuildViewerListenZuordnung(QStringList& list);
 // IndexFelder from the grid column captions (FeldEintraege) and the eight
 // year-related entries.
 void BuildIndexFelder();

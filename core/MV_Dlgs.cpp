@@ -80,18 +80,6 @@ QString TMV_MessageForm::GetCopyText() const
         + kDivider + crlf + buttons + crlf + kDivider + crlf;
 }
 
-void TMV_MessageForm::ClickButton(int modalResult)
-{
-    for (const DlgButton& info : kDlgButtons) {
-        if (info.result != modalResult)
-            continue;
-        if (auto* b = findChild<QPushButton*>(QString::fromLatin1(info.name), Qt::FindDirectChildrenOnly)) {
-            b->click();
-            return;
-        }
-    }
-}
-
 void TMV_MessageForm::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_C && event->modifiers() == Qt::ControlModifier) {

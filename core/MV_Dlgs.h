@@ -23,9 +23,6 @@ public:
     QString HelpFile() const { return m_helpFile; }
     void SetHelpFile(const QString& file) { m_helpFile = file; }
 
-    // Presses the button of the given modal result, as a click would.
-    void ClickButton(int modalResult);
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

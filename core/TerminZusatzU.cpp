@@ -15,8 +15,6 @@
 
 namespace {
 
-std::function<void()> g_serieReset;
-
 // What tells the three files apart.
 struct Modul {
     QString datei;
@@ -262,16 +260,9 @@ bool WriteIDGenCfg(const QString& ordner, QString* fehler)
     return SchreibeIniDatei(ini, fehler);
 }
 
-void SetTerminSerieResetHook(std::function<void()> hook)
-{
-    g_serieReset = std::move(hook);
-}
-
 void ResetTerminListPrint()
 {
     resetDruck(TerminDruck, TerminExportFelder);
-    if (g_serieReset)
-        g_serieReset();
 }
 
 void ResetTaskListPrint()

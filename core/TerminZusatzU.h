@@ -38,5 +38,3 @@ void ReadIDGenCfg(const QString& ordner);
 void ResetTerminListPrint();
 void ResetTaskListPrint();
 void ResetNoteListPrint();
-// The appointment window resets its series generator with the list print.
-void SetTerminSerieResetHook(std::function<void()> hook);

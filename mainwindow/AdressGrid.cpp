@@ -122,17 +122,6 @@ void TAdressGrid::LeseSpaltenbreiten()
     m_layout.ReadColumnWidths();
 }
 
-QString TAdressGrid::GetLetzteSichtbareSpalte() const
-{
-    return m_layout.GetLastVisibleField();
-}
-
-void TAdressGrid::SetLetzteSpalte()
-{
-    m_layout.CountHiddenColumns();
-    merke();
-}
-
 void TAdressGrid::SetIndexSpalten(const QString& index)
 {
     const bool benutzer = Sortierung.Sortierung == 1;

@@ -48,8 +48,6 @@ public:
     // GridFelder too); with readWidths the shown widths are read back first.
     void SetSpaltenGrundeinstellungen(bool readWidths);
     void LeseSpaltenbreiten();
-    void SetLetzteSpalte();
-    QString GetLetzteSichtbareSpalte() const;
     // Sort columns to the front, contrast and sort colours, last column widened.
     void SetIndexSpalten(const QString& index);
     // The record mark by GridColors.UseDatensatzMark and DatensatzMarkColor.

@@ -58,8 +58,6 @@ public:
         std::function<void()> SetStatusBar;
         std::function<void()> SetUndoArray;
         std::function<void()> ShowDataPage;
-        // Typing into entry controls starts editing by itself (user sort only).
-        std::function<void(bool)> SetAutoEdit;
         // The sort-definition dialog; true when it closed with OK (it has
         // then written Sortierung.Index and UpSortier).
         std::function<bool()> DefiniereSortierung;
@@ -113,7 +111,6 @@ public:
     void SPFilterSortierClick();
     void SPFilternClick();   // the filter of the two boxes
     bool FilterAktiv() const;
-    void AufhebenNamenslisteFilter();
 
     // ---- Full-text search
     void Volltextsuche(const QString& Text);

@@ -90,8 +90,6 @@ void TAdressListe::SetSortierung(int Mode, const QString& Fields)
         ReportFehlercode(255, QStringLiteral("Fehler beim Erstellen der Sortierung."), Report::LogAndBox);
         return;
     }
-    if (m_hooks.SetAutoEdit)
-        m_hooks.SetAutoEdit(Sortierung.Sortierung != 0);
 }
 
 void TAdressListe::TimerSetIndexSpaltenTimer()

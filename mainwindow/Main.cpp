@@ -656,7 +656,7 @@ void TProgramm::Freigeben()
 TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
 {
     TProgramm programm;
-    InstallDialogHooks();
+    InstallProgrammHooks(THookZeit::VorDemFenster);
     programm.HooksInstalliert = true;
     programm.MainForm = std::make_unique<TKR1F>();
     HoldBackgroundKeysUntilPainted(*programm.MainForm);
@@ -675,8 +675,7 @@ TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
     if (between)
         between();
     programm.TerminModul = std::make_unique<TKRTermin>();
-    InstallTerminReminderPopups(*programm.TerminModul);
-    InstallFensterHooks(*programm.MainForm, *programm.TerminModul);
+    InstallProgrammHooks(THookZeit::NachDenModulen, programm.MainForm.get(), programm.TerminModul.get());
     programm.MainForm->Uebersicht()->StartUebersicht();
     if (between)
         between();

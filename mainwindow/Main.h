@@ -70,6 +70,8 @@ public:
     // True when the start-up decided the program must end (no data folder,
     // login refused); the program body then ends without showing it.
     bool StartAborted() const { return m_startAborted; }
+    // The log-in gate's end of the start (its terminate handler).
+    void AbortStart() { m_startAborted = true; }
 
     // Binds the editor and the grid to the address module's list.
     void AttachAdressModul(TKRDB& krdb);
@@ -334,7 +336,6 @@ private:
     void ConnectEditor();
     void AddTrayIcon();
     void RemoveTrayIcon();
-    void ShowRecordBar();
     bool Editing() const;
     bool Browsing() const;
     db::Query* QMain() const;
@@ -344,14 +345,12 @@ private:
     QString EditorWert(const QString& feld) const;
     void NeueNummer(int art, const QString& feld, int fehlercode);
     void FillAdressCombos();
-    void FillCombosOfField(const QString& feld, const QStringList& liste);
     // True when the key must not reach the control (it would change the
     // text of a record that it does not put into edit state).
     bool KeyDownInEditor(QWidget* control, QKeyEvent* event);
     QWidget* FocusedEditorControl() const;
     // Puts the record into edit state and gives the control its selection back.
     void EditKeepingSelection(QWidget* control);
-    void SetPanelColors();
     QAction* action(const char* name) const;
 
     // Parts of the window

@@ -174,7 +174,6 @@ void TKR1F::WireAdminBefehle()
         popup("pmiBenutzeroberflaeche1", [this] { miBenutzeroberflaecheClick(0); });
     }
     WireKopierBefehle();
-    SetFensterHook(TFensterHook::Protokoll, [this](int) { ZeigeProtokoll(this); });
 }
 
 void TKR1F::WireKopierBefehle()

@@ -21,10 +21,6 @@ struct DruckEintrag {
 
 void TKR1F::BuildDruckMenue(QMenu*)
 {
-    // The appointment, task and note lists print designed reports through here.
-    SetReportDateiDruckHook([](QWidget* owner, bool vorschau) { DesignerReportDrucken(owner, PrintInt, vorschau); });
-    ModulDruckHooks().Liste = [](TTabelle tabelle, QWidget* fenster) { miModulListeClick(tabelle, fenster); };
-    ModulDruckHooks().AktuelleNotiz = [](QWidget* fenster) { miAktuelleNotiz1Click(fenster); };
     auto fenster = [this] {
         TDruckFenster f;
         f.owner = this;

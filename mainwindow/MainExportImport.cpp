@@ -33,7 +33,6 @@ void InstallDatenTransferHooks()
 
 void BuildExportImportMenus(TKR1F& f)
 {
-    InstallDatenTransferHooks();
     // The menus name these items; here they get their commands.
     f.WireMenuItem("miCSVExportAktueller", [&f] { RunExport(TransferArt::Adressen, kTextformat, true, &f); });
     f.WireMenuItem("miCSVExportAlle", [&f] { RunExport(TransferArt::Adressen, kTextformat, false, &f); });

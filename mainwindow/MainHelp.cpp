@@ -36,14 +36,6 @@ void TKR1F::SetHelpFile()
 {
     m_useHtmlHelp = win::MajorVersion(WinVersion) > 4;
     m_helpFile = ProgPath + (m_useHtmlHelp ? QStringLiteral("MVHelp.chm") : QStringLiteral("MVHelp.hlp"));
-    // Every window's help button reaches the topics through this dispatcher.
-    // A request without a topic opens the index.
-    SetShowHelpContextHandler([this](int context) {
-        if (context <= 0)
-            miHilfeindex1Click();
-        else
-            ShowHelpContext(context);
-    });
 }
 
 void TKR1F::ShowHelpContext(int context)

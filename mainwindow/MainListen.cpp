@@ -97,11 +97,6 @@ QString ListenDatei(const QString& datei)
     return ListenDateiIn(DBPath, datei);
 }
 
-void TKR1F::FillCombosOfField(const QString& feld, const QStringList& liste)
-{
-    FillAdressCombosOfField(m_editor, feld, liste);
-}
-
 void TKR1F::FillAdressCombos()
 {
     ::FillAdressCombos(m_editor, Listen);

@@ -28,6 +28,7 @@
 #include "core/TabellenSchema.h"
 #include "core/WartungsOrdner.h"
 #include "mainwindow/AdressListe.h"
+#include "mainwindow/ProgrammHooks.h"
 #include "mainwindow/Datenordner.h"
 #include "mainwindow/ProgramStart.h"
 #include "core/StatusTexte.h"
@@ -52,6 +53,10 @@ QStringList gridFeldNamen()
 
 void TKR1F::FormCreate()
 {
+    // The hooks the start-up itself needs: the log-in gate's end, the
+    // timers that follow the options, help.
+    InstallProgrammHooks(THookZeit::ImFenster, this);
+
     // 1. Flags and title.
     m_showDone = false;
     AdrTabelleKonvertiert = false;
@@ -114,7 +119,6 @@ void TKR1F::FormCreate()
     while (UserAdmin.WindowsUser.endsWith(QLatin1Char(' ')))
         UserAdmin.WindowsUser.chop(1);
     LoadUserListe();
-    SetLoginTerminateHandler([this] { m_startAborted = true; });
     if (!CheckUserLogin(this)) {
         m_startAborted = true;
         return;
@@ -128,8 +132,6 @@ void TKR1F::FormCreate()
     GridFelder = AdressGridDesign();
     for (const TGridFeld& f : GridFelder)
         FeldEintraege.push_back({f.FieldName});
-    SetKR1CfgTimerHooks([this](int ms) { m_remindTimer->setInterval(qMax(ms, 1000)); },
-                        [this](int ms) { m_closeTimer->setInterval(qMax(ms, 1000)); });
     guarded(109, QStringLiteral("Fehler beim Lesen der Einstellungen."), Report::LogAndBox, [] {
         ReadKR1Cfg(gridFeldNamen());
         if (!Optionen.UseOrigGridSettings)

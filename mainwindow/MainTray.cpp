@@ -33,14 +33,6 @@
 
 namespace {
 
-// Messages from other programs, on standard error only when asked for
-// (MIRVELO_TRACE_MESSAGES): tests of the hand-over watch for them.
-void traceMessage(const char* name, qint64 lParam)
-{
-    if (qEnvironmentVariableIsSet("MIRVELO_TRACE_MESSAGES"))
-        qInfo("TKR1F: %s %lld", name, static_cast<long long>(lParam));
-}
-
 const QString kPinnomatFehlt = QStringLiteral("Das Programm  Pinnomat.exe  ist im Programmverzeichnis nicht vorhanden.");
 
 } // namespace
@@ -74,7 +66,6 @@ void TKR1F::RemoveTrayIcon()
 
 void TKR1F::WMTrayIcon(qint64 lParam)
 {
-    traceMessage("WM_TRAYICON", lParam);
     if (lParam == WM_LBUTTONDOWN)
         pmiAnzeigenClick();
     else if (lParam == WM_RBUTTONDOWN && m_trayMenu)
@@ -83,7 +74,6 @@ void TKR1F::WMTrayIcon(qint64 lParam)
 
 void TKR1F::WMReminderClosed(qint64 lParam)
 {
-    traceMessage("WM_REMINDERCLOSED", lParam);
     if (lParam == kEreignisReminderNr) {
         ReminderPending = false;
         // The progress window lends the program a window of its own while

@@ -385,11 +385,6 @@ void TUebersichtSeite::AttachDetail(TKRDetail& detail)
     SetDetailDatasets();
     SetGALabels();
     detail.SetDetailLabels();
-    // The overview's action links open the set-up dialogs.
-    SetFensterHook(TFensterHook::Ereignisse, [this](int) { miEreignisseErstellen1Click(); });
-    SetFensterHook(TFensterHook::MultiDBA, [this](int) { miMultiDBAbfrage1Click(); });
-    SetFensterHook(TFensterHook::Jahresuebersicht, [this](int) { miJahrestag1Click(); });
-    SetFensterHook(TFensterHook::Optionen, [this](int seite) { ShowOptionDialog(m_main, seite); });
 }
 
 void TUebersichtSeite::DetachDetail()

@@ -13,11 +13,7 @@
 #include "platform/db/DataSetKeysHold.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ipc/WindowMessages.h"
-#include "platform/win/Shell.h"
-#include "platform/win/Sound.h"
-
-#include <QDesktopServices>
-#include <QUrl>
+#include "mainwindow/ProgrammHooks.h"
 
 bool AppMessage::eventFilter(QObject* watched, QEvent* event)
 {
@@ -128,8 +124,7 @@ int RunMirvelo(QApplication& app)
 
     AppMessage filter;
     app.installEventFilter(&filter);
-    win::SetUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
-    win::SetBeepHandler([] { QApplication::beep(); });
+    InstallProgrammHooks(THookZeit::Programmstart);
 
     QPointer<TSplashF> splash = new TSplashF;
     splash->show();

@@ -166,11 +166,3 @@ void TAdressListe::CBFeld2Change()
             box->setEditText(QString());
     });
 }
-
-void TAdressListe::AufhebenNamenslisteFilter()
-{
-    guarded(420, QStringLiteral("Fehler beim Aufheben der Filteranweisung."), Report::LogAndBox, [&] {
-        m_krdb.QNamen.SetFilter(QString());
-        m_krdb.QNamen.SetFiltered(false);
-    });
-}

@@ -219,7 +219,6 @@ private:
     // What the year overview and the overall appointment list write below
     // their title: the time made and the error notice.
     void Rahmen(TRichWriter& w);
-    void Eintraege(TRichWriter& w);
     void NamenstagKopf(TRichWriter& w, const QString& titel);
 
     // What is left of a year overview: its lines from the next one on, the

@@ -61,6 +61,11 @@ void SetUrlOpener(UrlOpener o)
     opener() = std::move(o);
 }
 
+bool HasUrlOpener()
+{
+    return bool(opener());
+}
+
 QUrl LinkUrl(const QString& link)
 {
     QString text = link.trimmed();

@@ -16,6 +16,8 @@ using UrlOpener = std::function<bool(const QUrl& url)>;
 // empty function restores the default, which starts xdg-open (open on
 // macOS) with the URL as its one argument.
 void SetUrlOpener(UrlOpener opener);
+// Whether an opener is installed (false: the default).
+bool HasUrlOpener();
 
 // Opens an http, https or mailto link; an address starting with "www."
 // gets "http://" in front. Anything else is refused and answers false, as

@@ -254,4 +254,9 @@ void SetBeepHandler(std::function<void()> handler)
     beepHandler() = std::move(handler);
 }
 
+bool HasBeepHandler()
+{
+    return bool(beepHandler());
+}
+
 } // namespace win

@@ -27,5 +27,6 @@ void WaitForSound();
 // (QApplication::beep); without one it does nothing.
 void Beep();
 void SetBeepHandler(std::function<void()> handler);
+bool HasBeepHandler();
 
 } // namespace win

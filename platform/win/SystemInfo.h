@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 // The system version as the program's decisions read it: the major version
 // in the low 16 bits, the minor version in the high 16 bits. Windows
 // reports its own; every other system counts as a current Windows (10.0),
@@ -12,8 +10,5 @@ int GetWindowsVersion();
 inline int MajorVersion(int version) { return version & 0xFFFF; }
 inline int MinorVersion(int version) { return (version >> 16) & 0xFFFF; }
 inline int MakeVersion(int major, int minor) { return (major & 0xFFFF) | ((minor & 0xFFFF) << 16); }
-
-// Fixes the answer of GetWindowsVersion() until cleared with std::nullopt (tests).
-void SetWindowsVersionOverride(std::optional<int> version);
 
 } // namespace win

@@ -15,13 +15,17 @@
 namespace win {
 namespace {
 std::optional<bool> g_adminOverride;
+#ifdef MIRVELO_TEST_HOOKS
+QString g_userOverride;
+#endif
 }
 
 QString GetWindowsUserName()
 {
-    const QString overridden = qEnvironmentVariable("MIRVELO_USER_NAME");
-    if (!overridden.isEmpty())
-        return overridden;
+#ifdef MIRVELO_TEST_HOOKS
+    if (!g_userOverride.isEmpty())
+        return g_userOverride;
+#endif
 #ifdef Q_OS_WIN
     return qEnvironmentVariable("USERNAME");
 #else
@@ -87,5 +91,12 @@ void SetAdministratorOverride(std::optional<bool> isAdmin)
 {
     g_adminOverride = isAdmin;
 }
+
+#ifdef MIRVELO_TEST_HOOKS
+void SetUserNameOverride(const QString& name)
+{
+    g_userOverride = name;
+}
+#endif
 
 } // namespace win

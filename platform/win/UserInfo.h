@@ -6,9 +6,14 @@
 
 namespace win {
 
-// The login name of the user running the program. MIRVELO_USER_NAME, when
-// set, takes its place (tests, and a portable install under a shared login).
+// The login name of the user running the program.
 QString GetWindowsUserName();
+
+#ifdef MIRVELO_TEST_HOOKS
+// Replaces the login name until cleared with an empty name. Compiled only
+// into builds with the tests (tests/support's SetTestUserName).
+void SetUserNameOverride(const QString& name);
+#endif
 
 // Whether the user may administer the machine: on Linux uid 0 or a member of
 // the group sudo, wheel or admin; on Windows a member of the local

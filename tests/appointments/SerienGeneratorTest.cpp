@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 #include "core/DateCalc.h"
 #include "tests/support/TestSupport.h"
@@ -255,7 +254,8 @@ TEST(SerienGenerator, FiniteSeriesRunPastAHundredYears)
     EXPECT_EQ(Daten(n), QStringLiteral("01.01.2029 02.01.2029 03.01.2029"));
 }
 
-TEST(SerienGenerator, NinetyNineYearsDailyWithAllExceptionsIsQuick)
+// Its time is bench_serie's first line.
+TEST(SerienGenerator, NinetyNineYearsDailyWithAllExceptions)
 {
     TAusnahmeKalender kalender;
     std::array<bool, 32> alle;
@@ -267,10 +267,6 @@ TEST(SerienGenerator, NinetyNineYearsDailyWithAllExceptionsIsQuick)
     kalender.AusnahmeTage = BuildAusnahmeTage(zeiten);
     kalender.FeiertagModus = kalender.WochenendModus = kalender.BenutzerModus = AModusSpaeter;
 
-    const auto start = std::chrono::steady_clock::now();
     const TSerienErgebnis e = BuildSerienTermine(Zeitraum(Taeglich(), "01.01.2026", 99, 4), kalender);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     EXPECT_GT(e.Termine.size(), 20000);
-    // Generous: the dialog regenerates on every click (about 30 ms here).
-    EXPECT_LT(ms.count(), 2000);
 }

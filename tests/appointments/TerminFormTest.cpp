@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_roots.isValid());
-        qputenv("MIRVELO_USER_NAME", "tester");
+        SetTestUserName(QStringLiteral("tester"));
         win::SetFakeNow(QDateTime(QDate(2008, 3, 10), QTime(12, 0)));
         ResetGlobals();
         ResetModulFlags();
@@ -74,7 +74,7 @@ protected:
         TerminVerwaltung.Aktiv = false;
         m_dialogs.reset();
         win::SetFakeNow(std::nullopt);
-        qunsetenv("MIRVELO_USER_NAME");
+        SetTestUserName({});
     }
 
     int add(const QString& art, const QDate& datum, const QTime& start = QTime(9, 0),

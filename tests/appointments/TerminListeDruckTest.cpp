@@ -18,7 +18,7 @@
 TEST(TerminListeDruck, DateRangeByDateGoesToPdfInOrder)
 {
     TestRoots roots;
-    qputenv("MIRVELO_USER_NAME", "tester");
+    SetTestUserName(QStringLiteral("tester"));
     win::SetFakeNow(QDateTime(QDate(2010, 2, 1), QTime(12, 0)));
     ResetGlobals();
     ResetModulFlags();
@@ -77,7 +77,7 @@ TEST(TerminListeDruck, DateRangeByDateGoesToPdfInOrder)
         }
     }
     win::SetFakeNow(std::nullopt);
-    qunsetenv("MIRVELO_USER_NAME");
+    SetTestUserName({});
 }
 
 TEST(TerminListeDruck, TheChosenFontAndColourPrintTheRows)

@@ -349,9 +349,9 @@ TEST(BenutzerLogin, ScrambleIsItsOwnInverseAndStaysWritable)
 
 TEST(BenutzerLogin, WindowsUserNameFitsTheOldBuffer)
 {
-    qputenv("MIRVELO_USER_NAME", QByteArray(40, 'a'));
+    SetTestUserName(QString(40, u'a'));
     EXPECT_EQ(GetWindowsUserName().size(), 29);
-    qputenv("MIRVELO_USER_NAME", "Jörg");
+    SetTestUserName(QStringLiteral("Jörg"));
     EXPECT_EQ(GetWindowsUserName(), QStringLiteral("Jörg"));
-    qunsetenv("MIRVELO_USER_NAME");
+    SetTestUserName({});
 }

@@ -79,7 +79,7 @@ protected:
         ResetGlobals();
         ResetDateCalcReference();
         win::SetFakeNow(QDateTime(kHeute, QTime(10, 0)));
-        qputenv("MIRVELO_USER_NAME", kLangerName.toUtf8());
+        SetTestUserName(kLangerName);
         ASSERT_TRUE(InitProtokoll());
         DBPath = m_roots.dataDir();
         QDir().mkpath(DBPath);
@@ -93,7 +93,7 @@ protected:
     {
         m_krdb.reset();
         win::SetFakeNow(std::nullopt);
-        qunsetenv("MIRVELO_USER_NAME");
+        SetTestUserName({});
     }
 
     db::Query& q() { return m_krdb->QMain; }

@@ -67,9 +67,9 @@ TEST_F(TerminModulTest, PostWritesShadowColumnsAlarmTimeAndAudit)
 TEST_F(TerminModulTest, AuditUserIsCutAsTheLogonNameIs)
 {
     OpenFenster();
-    qputenv("MIRVELO_USER_NAME", QByteArray(35, 'u'));
+    SetTestUserName(QString(35, u'u'));
     const int nr = AddTermin(u"Lange Anmeldung"_s, kTag, QTime(9, 0), QTime(10, 0));
-    qputenv("MIRVELO_USER_NAME", "tester");
+    SetTestUserName(QStringLiteral("tester"));
     EXPECT_EQ(Stored(u"mvtermin.db"_s, nr, u"ERFUSER"_s).toString(), QString(29, u'u'));
     EXPECT_EQ(Stored(u"mvtermin.db"_s, nr, u"AENDUSER"_s).toString(), QString(29, u'u'));
 }

@@ -220,10 +220,11 @@ TEST_F(TerminReminderTest, NotesAtProgramEndForTodaysRemainingAppointments)
 }
 
 // The real note program: a due appointment starts it, and its answer on
-// closing (here it closes itself once shown) frees the reminder number.
+// closing frees the reminder number. The tests' build of the program
+// closes its note once shown.
 TEST_F(TerminReminderTest, RealPinnomatAnswersAndFreesTheReminderNumber)
 {
-    const QString binDir = qEnvironmentVariable("MIRVELO_TEST_BINDIR");
+    const QString binDir = qEnvironmentVariable("MIRVELO_TEST_BINDIR") + u"/testlauf"_s;
     if (binDir.isEmpty() || !QFileInfo(PinnomatProgram(binDir)).isExecutable())
         GTEST_SKIP() << "Pinnomat is not built";
     SetPinnomatStarter(nullptr); // the real start, from the program folder
@@ -241,9 +242,7 @@ TEST_F(TerminReminderTest, RealPinnomatAnswersAndFreesTheReminderNumber)
     });
 
     const int nr = AddTermin(u"Zahnarzt"_s, QDate(2008, 3, 10), QTime(14, 0), QTime(15, 0));
-    qputenv("PINNOMAT_AUTOCLOSE", "1");
     Tick(13, 1);
-    qunsetenv("PINNOMAT_AUTOCLOSE");
     EXPECT_EQ(m_modul->MessageNrListe, QStringList{u"2010=%1"_s.arg(nr)});
 
     QElapsedTimer waited;

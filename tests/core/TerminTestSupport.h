@@ -103,7 +103,7 @@ protected:
 inline void TerminModulTest::SetUp()
 {
     ASSERT_TRUE(m_roots.isValid());
-    qputenv("MIRVELO_USER_NAME", "tester");
+    SetTestUserName(QStringLiteral("tester"));
     win::SetFakeNow(QDateTime(QDate(2008, 3, 10), QTime(12, 0)));
     ResetGlobals();
     ResetModulFlags();
@@ -126,7 +126,7 @@ inline void TerminModulTest::TearDown()
     SetReminderSoundPlayer(nullptr);
     m_dialogs.reset();
     win::SetFakeNow(std::nullopt);
-    qunsetenv("MIRVELO_USER_NAME");
+    SetTestUserName({});
 }
 
 inline void TerminModulTest::OpenFenster()

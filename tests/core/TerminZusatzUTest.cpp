@@ -45,7 +45,6 @@ protected:
     {
         FlushProtokoll();
         win::SetFakeNow(std::nullopt);
-        SetTerminSerieResetHook({});
     }
     void schreibe(const QString& name, const QString& text)
     {
@@ -256,8 +255,6 @@ TEST_F(TerminZusatzTest, IdGeneratorInAReadOnlyFileIsReported)
 
 TEST_F(TerminZusatzTest, ListPrintResets)
 {
-    int serie = 0;
-    SetTerminSerieResetHook([&] { ++serie; });
     TerminExportFelder = {{QStringLiteral("a"), {}, QStringLiteral("a"), false}};
     TaskExportFelder = TerminExportFelder;
     NoteExportFelder = TerminExportFelder;
@@ -280,7 +277,6 @@ TEST_F(TerminZusatzTest, ListPrintResets)
         EXPECT_EQ(TaskDruck.BisDatum.date(), f.bis);
         EXPECT_EQ(NoteDruck.BisDatum.date(), f.bis);
     }
-    EXPECT_EQ(serie, 3);
     EXPECT_TRUE(TerminExportFelder[0].Auswahl && TaskExportFelder[0].Auswahl && NoteExportFelder[0].Auswahl);
     EXPECT_EQ(TerminDruck.Kopien + TaskDruck.Kopien + NoteDruck.Kopien, 3);
     EXPECT_EQ(TerminDruck.Zeitraum + TaskDruck.Zeitraum + NoteDruck.Zeitraum, 0);

@@ -1,4 +1,6 @@
 #include <QClipboard>
+#include <QDeadlineTimer>
+#include <QProcess>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
@@ -338,4 +340,33 @@ TEST_F(MainTrayTest, HiddenProgramEndsItselfAfterItsCloseTimeAndSaves)
     EXPECT_FALSE(w.SysTimer()->isActive());
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/KR1Cfg.ini")));
     EXPECT_TRUE(m_dialogs.asked().empty());
+}
+
+// A second start of the program hands over to the running one and ends:
+// the hidden window shows again.
+TEST_F(MainTrayTest, SecondStartShowsTheHiddenWindowAndEnds)
+{
+    datenordner();
+    TKR1F& w = starten();
+    w.miAusblenden1Click();
+    ASSERT_FALSE(w.isVisible());
+
+    QProcess zweiter; // inherits the test's folders, so it finds this window
+    zweiter.setProcessChannelMode(QProcess::ForwardedChannels);
+    zweiter.start(qEnvironmentVariable("MIRVELO_TEST_BINDIR") + QStringLiteral("/Mirvelo"), {});
+    ASSERT_TRUE(zweiter.waitForStarted(10000));
+    // The window answers on this thread, so events run here while the
+    // second copy waits; bounded, so a copy that never ends fails the test.
+    QDeadlineTimer frist(60000);
+    while (zweiter.state() != QProcess::NotRunning && !frist.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (zweiter.state() != QProcess::NotRunning) {
+        zweiter.kill();
+        zweiter.waitForFinished(5000);
+        FAIL() << "the second start did not end";
+    }
+    EXPECT_EQ(zweiter.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(zweiter.exitCode(), 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(TrayHidden);
 }

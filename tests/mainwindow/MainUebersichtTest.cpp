@@ -65,7 +65,6 @@ protected:
         MainWindowTest::TearDown();
         win::SetUrlOpener(nullptr);
         win::SetFakeNow(std::nullopt);
-        ClearFensterHooks();
         ReminderFOpen = false;
     }
 

@@ -24,6 +24,7 @@
 #include "core/ListenU.h"
 #include "core/RegistrySettings.h"
 #include "core/TabellenSchema.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/win/Codec.h"
 #include "platform/win/FileNames.h"
@@ -51,6 +52,8 @@ protected:
         const QString folder = m_roots.dataDir();
         db::Query q;
         EXPECT_TRUE(CreateTabelle(q, folder, TTabelle::Adressen));
+        // One commit for all rows: one per row makes 700 rows take seconds.
+        db::Transaction transaktion(folder);
         for (const QStringList& a : adressen) {
             q.Close();
             q.SQL().SetText(QStringLiteral("INSERT INTO krdaten.db (Nachname, Vorname, Ort, Email) "
@@ -61,6 +64,7 @@ protected:
             q.SetParam(QStringLiteral("e"), a.value(3));
             q.ExecSQL();
         }
+        transaktion.Commit();
         registrieren(folder);
         return folder;
     }

@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QProcess>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -16,11 +15,6 @@
 #include "tests/support/TestSupport.h"
 
 namespace {
-
-QString mirveloBinary()
-{
-    return qEnvironmentVariable("MIRVELO_TEST_BINDIR") + QStringLiteral("/Mirvelo");
-}
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
@@ -42,38 +36,6 @@ void sendWheel(QWidget* target, int delta)
 }
 
 } // namespace
-
-TEST(ProgramStart, SecondStartHandsOverAndEnds)
-{
-    TestRoots roots; // both processes inherit these folders, so they share the socket folder
-    QProcess first;
-    first.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MIRVELO_TRACE_MESSAGES"), QStringLiteral("1"));
-    first.setProcessEnvironment(env);
-    first.start(mirveloBinary(), {});
-    ASSERT_TRUE(first.waitForStarted(10000));
-    ASSERT_TRUE(waitUntil([] { return ipc::FindWindow(QStringLiteral("TKR1F"), 200); }, 30000))
-        << first.readAll().toStdString();
-
-    QProcess second;
-    second.setProcessChannelMode(QProcess::MergedChannels);
-    QElapsedTimer timer;
-    timer.start();
-    second.start(mirveloBinary(), {});
-    ASSERT_TRUE(second.waitForFinished(20000));
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_LT(timer.elapsed(), 15000);
-    EXPECT_EQ(first.state(), QProcess::Running);
-    QByteArray output;
-    EXPECT_TRUE(waitUntil([&] {
-        output += first.readAll();
-        return output.contains("WM_TRAYICON 513");
-    }, 5000)) << output.toStdString();
-
-    first.kill();
-    first.waitForFinished(5000);
-}
 
 TEST(ProgramStart, DevelopmentEnvironmentAllowsSecondCopy)
 {

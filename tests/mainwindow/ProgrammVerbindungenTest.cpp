@@ -18,6 +18,8 @@
 #include <QToolButton>
 
 #include <functional>
+#include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -36,12 +38,14 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/MainUebersicht.h"
 #include "mainwindow/ProgramStart.h"
+#include "mainwindow/ProgrammHooks.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/win/Clock.h"
 #include "platform/win/FileNames.h"
 #include "platform/win/Registry.h"
 #include "platform/win/Shell.h"
+#include "platform/win/Sound.h"
 #include "output/ExportForm.h"
 #include "tasksnotes/TaskNoteForm.h"
 #include "viewers/AdressViewerForm.h"
@@ -182,38 +186,33 @@ public:
         ASSERT_TRUE(reg.closeKey());
     }
 
+    // Every hook of the wiring table is set while the program runs, each
+    // named once; every window hook among them.
     void hooksPruefen()
     {
+        std::set<std::string> namen;
+        for (const THookVerbindung& v : ProgrammHookTabelle()) {
+            EXPECT_TRUE(namen.insert(v.Hook).second) << "twice in the table: " << v.Hook;
+            if (v.Installiert)
+                EXPECT_TRUE(v.Installiert()) << v.Hook;
+        }
         for (int i = 0; i < int(TFensterHook::Anzahl); ++i)
             EXPECT_TRUE(HasFensterHook(TFensterHook(i))) << "window hook " << i;
-        EXPECT_TRUE(UebersichtNeuHook());
-        EXPECT_TRUE(AdressDialoge.PostAdresse);
-        EXPECT_TRUE(AdressDialoge.BildAnzeige);
-        EXPECT_TRUE(ModulDialoge.Sortierreihenfolge);
-        EXPECT_TRUE(ModulDialoge.Auswahlliste);
-        EXPECT_TRUE(ModulDialoge.Feldbeschriftungen);
-        EXPECT_TRUE(ModulDialoge.Spalteneditor);
+        EXPECT_TRUE(win::HasUrlOpener());
         EXPECT_TRUE(ModulDialoge.Suchassistent);
-        EXPECT_TRUE(ModulDialoge.IDGenerator);
-        EXPECT_TRUE(ModulDialoge.Reorganisation);
-        EXPECT_TRUE(DatenTransferHooks().Export);
-        EXPECT_TRUE(DatenTransferHooks().Import);
-        EXPECT_TRUE(DatenTransferHooks().Feldauswahl);
-        EXPECT_TRUE(ModulDruckHooks().Liste);
-        EXPECT_TRUE(ModulDruckHooks().AktuelleNotiz);
         EXPECT_TRUE(ReportDateiDruckVerfuegbar());
     }
 
+    // The end of the program leaves every hook of the table empty.
     static void hooksWeg()
     {
+        for (const THookVerbindung& v : ProgrammHookTabelle())
+            if (v.Installiert)
+                EXPECT_FALSE(v.Installiert()) << v.Hook;
         for (int i = 0; i < int(TFensterHook::Anzahl); ++i)
             EXPECT_FALSE(HasFensterHook(TFensterHook(i))) << "window hook " << i;
-        EXPECT_FALSE(UebersichtNeuHook());
-        EXPECT_FALSE(AdressDialoge.PostAdresse);
-        EXPECT_FALSE(ModulDialoge.Suchassistent);
-        EXPECT_FALSE(DatenTransferHooks().Import);
-        EXPECT_FALSE(ModulDruckHooks().Liste);
-        EXPECT_FALSE(ReportDateiDruckVerfuegbar());
+        EXPECT_FALSE(win::HasUrlOpener());
+        EXPECT_FALSE(win::HasBeepHandler());
     }
 
     // Clicks the link that holds text, as the mouse does, and returns the
@@ -443,7 +442,6 @@ TEST(ProgrammVerbindungen, EveryHookLinkMenuItemAndButtonReachesItsWindowInTheSt
         p.linksPruefen(w);
         ProgrammVerbindungen::befehlePruefen(w);
     });
-    win::SetUrlOpener(nullptr); // the program body installed the desktop's
     win::SetFakeNow(std::nullopt);
     EXPECT_EQ(ergebnis, 0);
     // The program object that ended took its hooks with it.
@@ -461,7 +459,7 @@ TEST(ProgrammVerbindungen, TheFirstStartOfANewDataFolderShowsNoErrorNotice)
     EXPECT_EQ(imLaufendenProgramm([&](TKR1F& w) {
         text = w.findChild<QTextBrowser*>(QStringLiteral("RichEditUebersicht"))->document()->toPlainText();
     }), 0);
-    win::SetUrlOpener(nullptr);
+    ProgrammVerbindungen::hooksWeg();
     EXPECT_TRUE(win::FileExistsNoCase(DBPath, QStringLiteral("KRDaten.db")))
         << DBPath.toStdString() << ": " << QDir(DBPath).entryList(QDir::Files).join(u' ').toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("unerwartete Fehler"))) << text.toStdString();

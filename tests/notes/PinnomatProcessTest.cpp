@@ -15,7 +15,8 @@
 
 TEST(PinnomatProcess, ClosingAReminderNoteAnswersMirvelosWindow)
 {
-    const QString binDir = qEnvironmentVariable("MIRVELO_TEST_BINDIR");
+    // The test build of the program, which closes its note once shown.
+    const QString binDir = qEnvironmentVariable("MIRVELO_TEST_BINDIR") + QStringLiteral("/testlauf");
     ASSERT_TRUE(QFileInfo(PinnomatProgram(binDir)).isExecutable()) << binDir.toStdString();
     TestRoots roots; // the note inherits these folders: registry, sockets
 
@@ -39,7 +40,6 @@ TEST(PinnomatProcess, ClosingAReminderNoteAnswersMirvelosWindow)
     QProcess note;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("PINNOMAT_AUTOCLOSE"), QStringLiteral("1"));
     note.setProcessEnvironment(env);
     note.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     note.start(PinnomatProgram(binDir), {ComposeLaunchBlock(r)});

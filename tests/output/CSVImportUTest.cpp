@@ -185,7 +185,7 @@ protected:
         ASSERT_TRUE(m_roots.isValid());
         ResetGlobals();
         win::SetFakeNow(QDateTime(kHeute, QTime(10, 0)));
-        qputenv("MIRVELO_USER_NAME", "Importeur");
+        SetTestUserName(QStringLiteral("Importeur"));
         m_dir = m_roots.dataDir();
         QDir().mkpath(m_dir);
         SetFelderDefault(FelderListe);
@@ -200,7 +200,7 @@ protected:
     void TearDown() override
     {
         win::SetFakeNow(std::nullopt);
-        qunsetenv("MIRVELO_USER_NAME");
+        SetTestUserName({});
     }
 
     // An order over the text with every column linked to the field of its name.

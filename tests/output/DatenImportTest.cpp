@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_roots.isValid());
-        qputenv("MIRVELO_USER_NAME", "tester");
+        SetTestUserName(QStringLiteral("tester"));
         ResetGlobals();
         ResetModulFlags();
         DBPath = m_roots.dataDir();
@@ -40,7 +40,7 @@ protected:
         LetzterImport = {};
     }
 
-    void TearDown() override { qunsetenv("MIRVELO_USER_NAME"); }
+    void TearDown() override { SetTestUserName({}); }
 
     // Imports the bytes as a file through the address command, every column
     // linked by "Automatisch verknüpfen"; answers the summary (and, with

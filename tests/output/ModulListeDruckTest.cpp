@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_roots.isValid());
-        qputenv("MIRVELO_USER_NAME", "tester");
+        SetTestUserName(QStringLiteral("tester"));
         win::SetFakeNow(QDateTime(QDate(2010, 2, 1), QTime(12, 0)));
         ResetGlobals();
         ResetModulFlags();
@@ -47,7 +47,7 @@ protected:
         m_modul.reset();
         m_dialogs.reset();
         win::SetFakeNow(std::nullopt);
-        qunsetenv("MIRVELO_USER_NAME");
+        SetTestUserName({});
     }
 
     void aufgabe(const char* text, QDate start, QDate ende, const char* prioritaet = "3=Normal wichtig")

@@ -71,7 +71,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_roots.isValid());
-        qputenv("MIRVELO_USER_NAME", "tester");
+        SetTestUserName(QStringLiteral("tester"));
         ResetGlobals();
         ResetDateCalcReference();
         ResetModulFlags();
@@ -101,7 +101,7 @@ protected:
         m_termin.reset();
         m_dialogs.reset();
         win::SetFakeNow(std::nullopt);
-        qunsetenv("MIRVELO_USER_NAME");
+        SetTestUserName({});
     }
 
     static void setNow(const QDate& d)

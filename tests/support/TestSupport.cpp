@@ -21,6 +21,7 @@
 
 #include "platform/ui/ListenZiehen.h"
 #include "platform/win/Clock.h"
+#include "platform/win/UserInfo.h"
 
 void UseTestRoots(const QString& root)
 {
@@ -40,6 +41,11 @@ void UseTestRoots(const QString& root)
     QDir().mkpath(root + QStringLiteral("/data"));
     qputenv("HOME", QFile::encodeName(root));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/appdata")));
+}
+
+void SetTestUserName(const QString& name)
+{
+    win::SetUserNameOverride(name);
 }
 
 TestRoots::TestRoots()

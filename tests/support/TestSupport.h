@@ -21,6 +21,10 @@
 // docs, appdata, common, windows, temp, run, data.
 void UseTestRoots(const QString& root);
 
+// The login name the program sees (user check, ERFUSER/AENDUSER stamps)
+// until set again; empty: the real login name.
+void SetTestUserName(const QString& name);
+
 // A temporary root with the folders above, set for the lifetime of the object.
 class TestRoots {
 public:

@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_roots.isValid());
-        qputenv("MIRVELO_USER_NAME", "tester");
+        SetTestUserName(QStringLiteral("tester"));
         win::SetFakeNow(QDateTime(QDate(2008, 3, 10), QTime(12, 0)));
         ResetGlobals();
         ResetModulFlags();
@@ -58,7 +58,7 @@ protected:
         TaskVerwaltung.Aktiv = NoteVerwaltung.Aktiv = false;
         m_dialogs.reset();
         win::SetFakeNow(std::nullopt);
-        qunsetenv("MIRVELO_USER_NAME");
+        SetTestUserName({});
     }
 
     bool task() const { return GetParam() == 2; }

@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_roots.isValid());
-        qputenv("MIRVELO_USER_NAME", "tester");
+        SetTestUserName(QStringLiteral("tester"));
         win::SetFakeNow(QDateTime(QDate(2008, 3, 10), QTime(12, 0)));
         ResetGlobals();
         ResetModulFlags();
@@ -81,7 +81,7 @@ protected:
         TaskVerwaltung.Aktiv = NoteVerwaltung.Aktiv = false;
         m_dialogs.reset();
         win::SetFakeNow(std::nullopt);
-        qunsetenv("MIRVELO_USER_NAME");
+        SetTestUserName({});
     }
 
     const TTaskNoteArt& art() const { return GetParam() == 2 ? TaskArt() : NoteArt(); }
@@ -793,7 +793,7 @@ TEST_P(TaskNoteFormTest, ListShowsEightRowsWithWholeTitles)
 TEST(TaskNoteDeleteExpired, DeletesTasksEndedBeforeToday)
 {
     TestRoots roots;
-    qputenv("MIRVELO_USER_NAME", "tester");
+    SetTestUserName(QStringLiteral("tester"));
     win::SetFakeNow(QDateTime(QDate(2008, 3, 10), QTime(12, 0)));
     ResetGlobals();
     ResetModulFlags();
@@ -837,7 +837,7 @@ TEST(TaskNoteDeleteExpired, DeletesTasksEndedBeforeToday)
     }
     TaskVerwaltung.Aktiv = false;
     win::SetFakeNow(std::nullopt);
-    qunsetenv("MIRVELO_USER_NAME");
+    SetTestUserName({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Fenster, TaskNoteFormTest, ::testing::Values(2, 3),

@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_roots.isValid());
-        qputenv("MIRVELO_USER_NAME", "tester");
+        SetTestUserName(QStringLiteral("tester"));
         win::SetFakeNow(QDateTime(QDate(2008, 3, 10), QTime(12, 0)));
         ResetGlobals();
         DBPath = m_roots.dataDir();
@@ -65,7 +65,7 @@ protected:
     {
         m_dialogs.reset();
         win::SetFakeNow(std::nullopt);
-        qunsetenv("MIRVELO_USER_NAME");
+        SetTestUserName({});
     }
 
     // The texts of the message boxes asked so far.

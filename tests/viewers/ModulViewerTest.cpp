@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_roots.isValid());
-        qputenv("MIRVELO_USER_NAME", "tester");
+        SetTestUserName(QStringLiteral("tester"));
         win::SetFakeNow(QDateTime(QDate(2008, 3, 10), QTime(12, 0)));
         ResetGlobals();
         ResetModulFlags();
@@ -69,7 +69,7 @@ protected:
         m_modul.reset();
         m_dialogs.reset();
         win::SetFakeNow(std::nullopt);
-        qunsetenv("MIRVELO_USER_NAME");
+        SetTestUserName({});
     }
 
     // Rows straight into the further folder's task table.

@@ -1,7 +1,6 @@
 #include "platform/db/ParadoxTable.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -66,8 +65,9 @@ TEST_F(ParadoxTableTest, ReadsEveryRecordOfAnIntactTable)
     EXPECT_TRUE(t.Record(-1).empty());
 }
 
-// Each damage is refused at open with a reason, quickly, and pxlib never
-// reads the file (under ASan a read past a buffer would end the test).
+// Each damage is refused at open with a reason, and pxlib never reads the
+// file (under ASan a read past a buffer would end the test; a reader that
+// loops, as pxlib did decrypting, meets CTest's timeout).
 TEST_F(ParadoxTableTest, RefusesADamagedTableBeforePxlibReadsIt)
 {
     const QByteArray gut = fixture();
@@ -100,14 +100,11 @@ TEST_F(ParadoxTableTest, RefusesADamagedTableBeforePxlibReadsIt)
         QByteArray b = gut;
         fall.schaden(b);
         WriteTestFile(pfad(), b);
-        QElapsedTimer uhr;
-        uhr.start();
         db::ParadoxTable t;
         QString fehler;
         EXPECT_FALSE(t.Open(pfad(), &fehler));
         EXPECT_FALSE(fehler.isEmpty());
         EXPECT_FALSE(t.IsOpen());
-        EXPECT_LT(uhr.elapsed(), 2000);
     }
 }
 

@@ -8,17 +8,19 @@
 #include <unistd.h>
 #endif
 
-TEST(UserInfo, UserNameComesFromTheSystemUnlessOverridden)
+TEST(UserInfo, UserNameComesFromTheSystemUnlessATestSetsIt)
 {
-    const QByteArray saved = qgetenv("MIRVELO_USER_NAME");
-    qunsetenv("MIRVELO_USER_NAME");
-    EXPECT_FALSE(win::GetWindowsUserName().isEmpty());
-    qputenv("MIRVELO_USER_NAME", QStringLiteral("Jürgen Müller").toUtf8());
+    SetTestUserName({});
+    const QString login = win::GetWindowsUserName();
+    EXPECT_FALSE(login.isEmpty());
+    SetTestUserName(QStringLiteral("Jürgen Müller"));
     EXPECT_EQ(win::GetWindowsUserName(), QStringLiteral("Jürgen Müller"));
-    if (saved.isEmpty())
-        qunsetenv("MIRVELO_USER_NAME");
-    else
-        qputenv("MIRVELO_USER_NAME", saved);
+    SetTestUserName({});
+    EXPECT_EQ(win::GetWindowsUserName(), login);
+    // The environment no longer names the user.
+    qputenv("MIRVELO_USER_NAME", "jemand");
+    EXPECT_EQ(win::GetWindowsUserName(), login);
+    qunsetenv("MIRVELO_USER_NAME");
 }
 
 TEST(UserInfo, AdministratorTest)
