@@ -1134,7 +1134,6 @@ ImportEnde Importer::lauf()
     const IndexPause pause(datenbank, m_r.tabelle, std::size_t(std::max(0, letzte - erste + 1)), m_bestand.anzahl());
     std::optional<db::Transaction> tx;
     int imBatch = 0;
-    int batches = 0;
     // The counts as far as committed: a batch whose commit fails is rolled
     // back, and its rows must not count as added or replaced.
     TImportZaehler festgeschrieben = ImportZaehler;
@@ -1149,9 +1148,6 @@ ImportEnde Importer::lauf()
             }
             festgeschrieben = ImportZaehler;
             tx.reset();
-            ++batches;
-            if (m_a.nachBatch)
-                m_a.nachBatch(batches);
         }
         imBatch = 0;
     };

@@ -141,7 +141,6 @@ struct ImportAuftrag {
     // Error boxes of the engine (invalid key dates, write and read errors).
     std::function<void(const QString& text)> fehler;
     int batch = 5000;               // records per committed transaction
-    std::function<void(int batches)> nachBatch; // after each commit
 };
 
 enum class ImportEnde { Fertig, Abgebrochen, Fehler };
