@@ -203,11 +203,16 @@ TReOrgErgebnis ReOrgTabelle(const QString& folder, TTabelle tabelle, const TReOr
             AddProtokollEntry(bericht, true);
         database = db::Database::ForFolder(folder);
         altPfad = database->TableFilePath(datei);
+    } catch (const std::exception& ex) {
+        e.Ursache = QString::fromUtf8(ex.what());
     } catch (...) {
     }
     if (altPfad.isEmpty()) {
         e.Fehlercode = 4710;
         e.Meldung = Fehler(4710, QStringLiteral("Datenbank konnte nicht kopiert werden.\rReorganisation wird abgebrochen."));
+        // Why, in the box too: an earlier swap's record may need the user.
+        if (!e.Ursache.isEmpty())
+            e.Meldung += QStringLiteral("\r\r") + e.Ursache;
         return e;
     }
     // From the first read to the swap no other program may write the
@@ -239,7 +244,10 @@ TReOrgErgebnis ReOrgTabelle(const QString& folder, TTabelle tabelle, const TReOr
         }
     });
 
-    // The working folder: a table left from an interrupted run goes first.
+    // The working folder: a table left from an interrupted run goes first;
+    // a link in its place would put the new table elsewhere.
+    if (QFileInfo(temp).isSymLink())
+        EntferneArbeitsordner(temp);
     if (!QDir().mkpath(temp)) {
         e.Fehlercode = art.Tabelle == TTabelle::Adressen ? 4710 : 4760;
         e.Meldung = Fehler(e.Fehlercode, QStringLiteral("Datenbank konnte nicht kopiert werden.\rReorganisation wird abgebrochen."));

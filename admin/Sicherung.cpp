@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <future>
@@ -142,9 +143,9 @@ public:
     {
         warten();
         try {
-            m_thread = std::thread([ordner] { QDir(ordner).removeRecursively(); });
+            m_thread = std::thread([ordner] { (void)win::RemoveFolderTree(ordner); });
         } catch (const std::system_error&) {
-            QDir(ordner).removeRecursively();
+            (void)win::RemoveFolderTree(ordner);
         }
     }
 
@@ -229,8 +230,31 @@ int SichereDateien(const QStringList& quellen, const QString& ziel, const win::C
             *ursache = fehler;
         return win::CopyResult::TargetFullOrProtected;
     }
+    // Copies a killed backup left under a temporary name.
+    const QRegularExpression verwaist(QStringLiteral("^(.+)\\.[0-9a-f]{8}~$"));
+    for (const QString& f : QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = verwaist.match(f);
+        if (m.hasMatch() && QDir::match(BackupDateiMaske(), m.captured(1)))
+            QFile::remove(ordner + u'/' + f);
+    }
     QStringList uebersprungen;
     win::CopyOptions o = optionen;
+    // Each table as it stands at one moment, checked before it gets its
+    // name (a copy of a file another program writes meanwhile is damaged).
+    QString tabellenFehler;
+    o.writeFile = [&](const QString& quelle, const QString& temporaer, const std::function<bool(qint64)>& fortschritt) {
+        if (!IstTabelle(QFileInfo(quelle).fileName()))
+            return win::CopyResult::PlainCopy;
+        try {
+            if (!db::SnapshotTableFile(quelle, temporaer, [&](qint64 fertig, qint64) { return fortschritt(fertig); }))
+                return win::CopyResult::Cancelled;
+            return win::CopyResult::Ok;
+        } catch (const db::DbError& e) {
+            tabellenFehler = e.message();
+            return e.kind() == db::DbError::Kind::DiskFull ? win::CopyResult::TargetFullOrProtected
+                                                            : win::CopyResult::ReadFailed;
+        }
+    };
     if (optionen.confirmOverwrite)
         o.confirmOverwrite = [&](const QString& z) {
             const win::OverwriteAnswer a = optionen.confirmOverwrite(z);
@@ -239,8 +263,11 @@ int SichereDateien(const QStringList& quellen, const QString& ziel, const win::C
             return a;
         };
     const int r = win::CopyFilesToFolder(quellen, ordner, o);
-    if (r != win::CopyResult::Ok)
+    if (r != win::CopyResult::Ok) {
+        if (ursache && !tabellenFehler.isEmpty())
+            *ursache = tabellenFehler;
         return r;
+    }
     for (const QString& q : quellen) {
         const QString name = QFileInfo(q).fileName();
         if (uebersprungen.contains(name.toLower()))
@@ -336,11 +363,11 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
     TRestoreErgebnis e;
     const QString daten = QDir::cleanPath(dataFolder);
     const QString temp = RestoreTempFolder(daten);
-    const auto aufraeumen = [&] { QDir(temp).removeRecursively(); };
+    const auto aufraeumen = [&] { EntferneArbeitsordner(temp); };
     // The last restore's replaced files are gone before this one starts
     // (also those a crash left).
     Aufraeumer().warten();
-    QDir(ErsetztOrdner(daten)).removeRecursively();
+    EntferneArbeitsordner(ErsetztOrdner(daten));
     // Every source is an ordinary file that is there, before anything is
     // asked or copied.
     for (const QString& q : quellen) {

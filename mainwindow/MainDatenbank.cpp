@@ -157,8 +157,10 @@ void ZeigeBackupForm(TKR1F& f)
     ModalStatus = 0;
 }
 
-void ReportBackup(int r)
+void ReportBackup(int r, const QString& ursache = {})
 {
+    // Why, in the box as well: the file that could not be saved soundly.
+    const QString grund = ursache.isEmpty() ? QString() : QStringLiteral("\r\r") + ursache;
     if (r == 0) {
         ui::MessageDlg(QStringLiteral("Die Datensicherung wurde erfogreich durchgeführt."), ui::MsgKind::Information, ui::BtnOk);
         BackupRestore.BackupDone = true;
@@ -169,11 +171,13 @@ void ReportBackup(int r)
                             ui::BtnOk, 0);
     } else if (r == 117) {
         ProtokollMessageDlg(FehlercodeText(515, QStringLiteral("Der Datenträger ist voll oder schreibgeschützt.\r"
-                                                               "Datensicherung konnte nicht durchgeführt werden.")),
+                                                               "Datensicherung konnte nicht durchgeführt werden."))
+                                + grund,
                             ui::MsgKind::Error, ui::BtnOk, 0);
     } else if (r >= 1 && r <= 300) {
         ProtokollMessageDlg(FehlercodeText(520, QStringLiteral("Es ist ein Fehler aufgereten.\rDatensicherung konnte nicht "
-                                                               "durchgeführt werden.")),
+                                                               "durchgeführt werden."))
+                                + grund,
                             ui::MsgKind::Error, ui::BtnOk, 0);
     }
 }
@@ -279,7 +283,7 @@ static void miBackupClick(TKR1F& f)
         BackupRestore.BackupDate = int(QDate(1899, 12, 30).daysTo(win::Today()));
         AddProtokollEntry(QStringLiteral("Die Datensicherung wurde durchgeführt."), true);
     } else {
-        ReportBackup(r);
+        ReportBackup(r, ursache);
     }
     BackupRestore.Dateien.clear();
     Resortieren(f);
@@ -476,7 +480,8 @@ void SwitchToRegDB(TKR1F& f, const QString& folder)
                 throw std::runtime_error("keine Datenbank");
             CloseAllDatasets();
             DBPath = folder;
-            WartungNachAbbruch(DBPath);
+            if (QString grund; !WartungNachAbbruch(DBPath, &grund))
+                ui::MessageDlg(grund, ui::MsgKind::Warning, ui::BtnOk);
             if (!ReopenDB(true))
                 throw std::runtime_error("nicht geöffnet");
             f.ReloadListen();

@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
@@ -113,6 +114,32 @@ public:
         if (!openTemporary(out, target))
             return CopyResult::TargetFullOrProtected;
         auto discard = qScopeGuard([&] { out.remove(); });
+        if (m_options.writeFile) {
+            out.close();
+            const qint64 vorher = m_progress.bytesDone;
+            bool cancelled = false;
+            const int result = m_options.writeFile(source.absoluteFilePath(), out.fileName(), [&](qint64 done) {
+                m_progress.bytesDone = vorher + std::min(done, source.size());
+                cancelled = !report();
+                return !cancelled;
+            });
+            if (result != CopyResult::PlainCopy) {
+                QFile::remove(out.fileName() + QStringLiteral("-journal"));
+                if (result != CopyResult::Ok)
+                    return cancelled ? CopyResult::Cancelled : result;
+                m_progress.bytesDone = vorher + source.size();
+                if (!m_options.syncLater)
+                    if (const int synced = SyncToDisk({out.fileName()}); synced != CopyResult::Ok)
+                        return synced;
+                if (!renameOver(out.fileName(), target))
+                    return writeFailure(out, folder, 1);
+                discard.dismiss();
+                return CopyResult::Ok;
+            }
+            m_progress.bytesDone = vorher;
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+                return CopyResult::TargetFullOrProtected;
+        }
         if (m_buffer.size() < kChunk)
             m_buffer.resize(kChunk);
         qint64 written = 0;
@@ -194,6 +221,19 @@ int CopyFilesToFolder(const QStringList& sources, const QString& targetFolder, c
             return CopyResult::Cancelled;
     }
     return CopyResult::Ok;
+}
+
+RemoveResult RemoveFolderTree(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QFile::remove(info.filePath()) ? RemoveResult::LinkRemoved : RemoveResult::Failed;
+    if (!info.exists())
+        return RemoveResult::RemovedNothing;
+    if (!info.isDir())
+        return QFile::remove(info.filePath()) ? RemoveResult::Removed : RemoveResult::Failed;
+    // Qt removes links inside the folder as links.
+    return QDir(info.filePath()).removeRecursively() ? RemoveResult::Removed : RemoveResult::Failed;
 }
 
 int SyncToDisk(const QStringList& paths)
