@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/ListenU.h"
+#include "platform/db/Query.h"
 #include "core/TabellenSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -330,10 +331,127 @@ QString QuelleUngeeignet(const QString& quelle)
     return QString();
 }
 
-// Why a copied table is not the program's own: its columns, or schema
-// objects the program does not make (a trigger or view would act on the
-// restored data).
-QString TabelleUngeeignet(db::Database& db, const QString& name)
+// One spelling of a definition: blanks collapsed, letter case ignored
+// (names keep the case of the file name a table was made under).
+QString Einheitlich(const QString& sql) { return sql.simplified().toUpper(); }
+
+// A CREATE TABLE taken apart: each column's definition by its name, the
+// table constraints, and what follows the column list.
+struct TTabellenDefinition {
+    std::map<QString, QString> Spalten;
+    QStringList Regeln;
+};
+
+TTabellenDefinition Zerlege(const QString& sql)
+{
+    TTabellenDefinition d;
+    const qsizetype auf = sql.indexOf(u'(');
+    const qsizetype zu = sql.lastIndexOf(u')');
+    if (auf < 0 || zu < auf) {
+        d.Regeln << Einheitlich(sql);
+        return d;
+    }
+    d.Regeln << QStringLiteral("NACH:") + Einheitlich(sql.mid(zu + 1));
+    QStringList teile;
+    QString teil;
+    int tiefe = 0;
+    QChar zitat;
+    for (const QChar c : sql.mid(auf + 1, zu - auf - 1)) {
+        if (!zitat.isNull()) {
+            if (c == zitat)
+                zitat = QChar();
+        } else if (c == u'\'' || c == u'"' || c == u'`') {
+            zitat = c;
+        } else if (c == u'[') {
+            zitat = u']';
+        } else if (c == u'(') {
+            ++tiefe;
+        } else if (c == u')') {
+            --tiefe;
+        } else if (c == u',' && tiefe == 0) {
+            teile << teil;
+            teil.clear();
+            continue;
+        }
+        teil += c;
+    }
+    teile << teil;
+    static const QStringList regelWorte{QStringLiteral("CONSTRAINT"), QStringLiteral("PRIMARY"), QStringLiteral("UNIQUE"),
+                                        QStringLiteral("CHECK"), QStringLiteral("FOREIGN")};
+    for (const QString& t : teile) {
+        const QString s = t.simplified();
+        const QString erstes = s.section(u' ', 0, 0);
+        if (regelWorte.contains(erstes.toUpper())) {
+            d.Regeln << Einheitlich(s);
+            continue;
+        }
+        QString name = erstes;
+        if (name.size() >= 2 && QStringLiteral("\"'`[").contains(name.front()))
+            name = name.mid(1, name.size() - 2);
+        d.Spalten[name.toLower()] = Einheitlich(s.section(u' ', 1));
+    }
+    return d;
+}
+
+// Why the copy's schema is not what the program makes (vorlage: the
+// program's own table of that name, made empty): every object of the copy
+// must be one of the program's, by its exact name and definition; a table
+// may lack columns the upgrades add, and indexes may be missing (they are
+// made at the next start). Empty when it is the program's.
+QString SchemaAbweichung(db::Database& kopie, const QString& name, db::Database& vorlage, const QString& vorlageName)
+{
+    const QList<db::Database::SchemaObject> eigene = vorlage.SchemaObjects(vorlageName);
+    for (const db::Database::SchemaObject& o : kopie.SchemaObjects(name)) {
+        const db::Database::SchemaObject* v = nullptr;
+        for (const db::Database::SchemaObject& e : eigene)
+            if (e.type == o.type && e.name.compare(o.name, Qt::CaseInsensitive) == 0)
+                v = &e;
+        const QString objekt = o.type + u' ' + o.name;
+        if (!v)
+            return QStringLiteral("%1, das Mirvelo nicht anlegt").arg(objekt);
+        if (o.type == QLatin1String("table") && o.sql.startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive)) {
+            const TTabellenDefinition a = Zerlege(o.sql);
+            const TTabellenDefinition b = Zerlege(v->sql);
+            for (const auto& [spalte, definition] : a.Spalten) {
+                const auto it = b.Spalten.find(spalte);
+                if (it == b.Spalten.end() || it->second != definition)
+                    return QStringLiteral("%1 mit der Spalte %2 (%3)").arg(objekt, spalte, definition);
+            }
+            for (const QString& regel : a.Regeln)
+                if (!b.Regeln.contains(regel))
+                    return QStringLiteral("%1 mit der Regel %2").arg(objekt, regel);
+        } else if (Einheitlich(o.sql) != Einheitlich(v->sql)) {
+            return QStringLiteral("%1 in anderer Form").arg(objekt);
+        }
+    }
+    return QString();
+}
+
+// The program's own empty table of that file name, made in the folder.
+QString Vorlage(const QString& ordner, const QString& name)
+{
+    QDir().mkpath(ordner);
+    const QString datei = ordner + u'/' + name;
+    if (QFileInfo::exists(datei))
+        return name;
+    db::Query q;
+    if (const auto tabelle = TabelleZu(name)) {
+        if (!CreateTabelle(q, ordner, *tabelle))
+            throw db::DbError(db::DbError::Kind::Io, QStringLiteral("Die Vergleichstabelle %1 kann nicht angelegt werden.").arg(name));
+        CreateTabellenIndizes(ordner, *tabelle);
+        return TabellenDatei(*tabelle);
+    }
+    q.SetDatabaseName(ordner);
+    q.SQL().Add(NamenstagCreateSQL());
+    q.ExecSQL();
+    return QStringLiteral("Namenstage.db");
+}
+
+// Why a copied table is not the program's own: its columns, its schema
+// (constraints, collations, indexes, triggers, the text index's tables)
+// compared with the table the program makes, or objects the program does
+// not make (a trigger or view would act on the restored data).
+QString TabelleUngeeignet(db::Database& db, const QString& name, const QString& vorlagen)
 {
     const auto tabelle = TabelleZu(name);
     if (!tabelle && !IstNamenstage(name))
@@ -353,6 +471,11 @@ QString TabelleUngeeignet(db::Database& db, const QString& name)
     const QStringList fremd = db.ForeignObjects(name);
     if (!fremd.isEmpty())
         return QStringLiteral("Die Datei %1 enthält Objekte, die Mirvelo nicht anlegt (%2).").arg(name, fremd.join(QLatin1String(", ")));
+    const QString vorlageName = Vorlage(vorlagen, name);
+    auto vorlage = db::Database::ForFolder(vorlagen);
+    const QString schema = SchemaAbweichung(db, name, *vorlage, vorlageName);
+    if (!schema.isEmpty())
+        return QStringLiteral("Die Datei %1 enthält nicht die Tabelle von Mirvelo: %2.").arg(name, schema);
     return QString();
 }
 
@@ -463,7 +586,7 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
             // Every page and record, also of a table too large for the
             // check at open.
             db->CheckTable(name);
-            const QString grund = TabelleUngeeignet(*db, name);
+            const QString grund = TabelleUngeeignet(*db, name, temp + QStringLiteral("/Vergleich"));
             if (!grund.isEmpty())
                 throw db::DbError(db::DbError::Kind::General, grund);
         }

@@ -336,6 +336,13 @@ bool CreateTabelle(db::Query& query, const QString& folder, TTabelle tabelle)
     return true;
 }
 
+QString NamenstagCreateSQL()
+{
+    return QStringLiteral("CREATE TABLE \"Namenstage.db\" (Nr Autoinc, Vorname CHARACTER(80), Namenstag DATE, "
+                          "NTS CHARACTER(10), NTSi INTEGER, Geschlecht CHARACTER(1), Private BOOLEAN, "
+                          "PRIMARY KEY(Nr))");
+}
+
 QString EigeneSpaltenAbweichung(TTabelle tabelle, const QList<db::FieldDef>& felder)
 {
     const auto normal = [](QString typ) { return typ.remove(u' ').toUpper(); };

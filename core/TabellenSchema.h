@@ -71,6 +71,9 @@ bool CreateTabellenIndizes(const QString& folder, TTabelle tabelle);
 // the first column that differs.
 QString EigeneSpaltenAbweichung(TTabelle tabelle, const QList<db::FieldDef>& felder);
 
+// The statement that creates the empty name-day register "Namenstage.db".
+QString NamenstagCreateSQL();
+
 // Creates each of MVTermin.db, MVTask.db and MVNote.db that is missing,
 // empty and silently. Throws DbError when the folder cannot be used at all.
 void CreateMissingTerminTables(const QString& folder);

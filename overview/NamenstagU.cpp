@@ -15,13 +15,6 @@
 #include "platform/win/Codec.h"
 #include "platform/win/FileNames.h"
 
-QString NamenstagCreateSQL()
-{
-    return QStringLiteral("CREATE TABLE \"Namenstage.db\" (Nr Autoinc, Vorname CHARACTER(80), Namenstag DATE, "
-                          "NTS CHARACTER(10), NTSi INTEGER, Geschlecht CHARACTER(1), Private BOOLEAN, "
-                          "PRIMARY KEY(Nr))");
-}
-
 QStringList NamenstagVorgabenRoh()
 {
     QFile f(QStringLiteral(":/namenstage/Namenstage.txt"));

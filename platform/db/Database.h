@@ -209,6 +209,13 @@ public:
     // views, triggers (other than the text index's, word for word), other
     // tables. Each as "type name". Empty for a table the program made.
     QStringList ForeignObjects(const QString& tableName);
+    // Every schema object of the table file as SQLite keeps it (the
+    // table, its indexes, triggers, the text index's tables), without
+    // SQLite's own.
+    struct SchemaObject {
+        QString type, name, table, sql;
+    };
+    QList<SchemaObject> SchemaObjects(const QString& tableName);
 
     // Runs one local-SQL statement that returns no rows; returns the number
     // of rows changed (see Query for the SQL the engine understands).
