@@ -351,8 +351,10 @@ TReOrgErgebnis ReOrgTabelle(const QString& folder, TTabelle tabelle, const TReOr
 
         // Every index made and the whole file checked, indexes against
         // rows included: a table is only put in place complete.
-        if (!CreateTabellenIndizes(temp, tabelle))
-            throw db::DbError(db::DbError::Kind::Io, QStringLiteral("Die Suchindizes der neuen Tabelle fehlen."));
+        if (QString grund; !CreateTabellenIndizes(temp, tabelle, &grund))
+            throw db::DbError(db::DbError::Kind::Io, grund.isEmpty() ? QStringLiteral("Die Suchindizes der neuen Tabelle fehlen.")
+                                                                     : QStringLiteral("Die Suchindizes der neuen Tabelle "
+                                                                                      "fehlen: %1").arg(grund));
         zielDb->CheckTableThorough(datei);
         zielDb.reset(); // lets go of the new file before it moves
         if (const int r = win::SyncToDisk({neu, temp}); r != win::CopyResult::Ok)

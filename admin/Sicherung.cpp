@@ -219,18 +219,7 @@ int SichereDateien(const QStringList& quellen, const QString& ziel, const win::C
 {
     const QString ordner = QDir::cleanPath(ziel);
     std::map<QString, TManifestEintrag> manifest = LiesManifest(ordner);
-    // The files about to be written lose their entries first: a backup cut
-    // short leaves them without one (checked like an older backup), never
-    // with an entry that no longer fits.
-    bool betroffen = false;
-    for (const QString& q : quellen)
-        betroffen |= manifest.erase(QFileInfo(q).fileName().toLower()) > 0;
     QString fehler;
-    if (betroffen && !SchreibeManifest(ordner, manifest, &fehler)) {
-        if (ursache)
-            *ursache = fehler;
-        return win::CopyResult::TargetFullOrProtected;
-    }
     // Copies a killed backup left under a temporary name.
     const QRegularExpression verwaist(QStringLiteral("^(.+)\\.[0-9a-f]{8}~$"));
     for (const QString& f : QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -263,10 +252,29 @@ int SichereDateien(const QStringList& quellen, const QString& ziel, const win::C
                 uebersprungen << QFileInfo(z).fileName().toLower();
             return a;
         };
+    // Every copy complete and checked before the first takes its name: a
+    // cancel or failure leaves the folder as it was. Then the files about
+    // to be replaced lose their entries: a backup cut short between the
+    // renames leaves them without one (checked like an older backup),
+    // never with an entry that no longer fits.
+    o.allOrNothing = true;
+    o.beforeRenames = [&] {
+        bool betroffen = false;
+        for (const QString& q : quellen) {
+            const QString name = QFileInfo(q).fileName().toLower();
+            if (!uebersprungen.contains(name))
+                betroffen |= manifest.erase(name) > 0;
+        }
+        if (betroffen && !SchreibeManifest(ordner, manifest, &fehler))
+            return win::CopyResult::TargetFullOrProtected;
+        return win::CopyResult::Ok;
+    };
     const int r = win::CopyFilesToFolder(quellen, ordner, o);
     if (r != win::CopyResult::Ok) {
         if (ursache && !tabellenFehler.isEmpty())
             *ursache = tabellenFehler;
+        else if (ursache && !fehler.isEmpty())
+            *ursache = fehler;
         return r;
     }
     for (const QString& q : quellen) {
@@ -592,9 +600,17 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
         }
     } catch (const db::DbError& ex) {
         e.Result = 30;
-        e.Ursache = ex.message().contains(geprueft)
-                        ? ex.message()
-                        : QStringLiteral("Die gesicherte Datei %1 ist nicht lesbar: %2").arg(geprueft, ex.message());
+        // The user's file is named, not the working folder it was checked
+        // in, and SQLite's numbers stay in the log of the engine.
+        const qsizetype i = namen.indexOf(geprueft);
+        const QString quelle = QDir::toNativeSeparators(i >= 0 ? auswahl[i] : geprueft);
+        if (ex.kind() == db::DbError::Kind::Damaged && ex.message().contains(QDir::toNativeSeparators(temp)))
+            e.Ursache = QStringLiteral("Die gesicherte Datei %1 ist beschädigt und kann nicht wiederhergestellt werden.").arg(quelle);
+        else
+            e.Ursache = ex.message().contains(geprueft)
+                            ? ex.message()
+                            : QStringLiteral("Die gesicherte Datei %1 ist nicht lesbar: %2").arg(quelle, ex.message());
+        e.Ursache.replace(QDir::toNativeSeparators(temp) + QDir::separator(), QString());
         sync.wait();
         aufraeumen();
         return e;

@@ -39,6 +39,7 @@
 #include "overview/DaMoDetail.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CopyProgress.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clock.h"
 
@@ -66,9 +67,20 @@ void Zentrieren(QWidget& haupt, QWidget& form)
 
 } // namespace
 
-win::CopyOptions KopierOptionen()
+win::CopyOptions KopierOptionen(const QString& titel)
 {
     win::CopyOptions o;
+    if (!titel.isEmpty()) {
+        // The window lives as long as the options (and their copies).
+        auto fenster = std::make_shared<ui::CopyProgressWindow>(titel);
+        o.progress = [fenster](const win::CopyProgress& p) {
+            return fenster->Update(QStringLiteral("Datei %1 von %2:  %3")
+                                       .arg(std::min(p.filesDone + 1, std::max(p.filesTotal, 1)))
+                                       .arg(p.filesTotal)
+                                       .arg(QDir::toNativeSeparators(p.currentFile)),
+                                   p.bytesDone, p.bytesTotal);
+        };
+    }
     // "Ja, alle" replaces this file and every later one without asking.
     auto alle = std::make_shared<bool>(false);
     o.confirmOverwrite = [alle](const QString& ziel) {
@@ -268,7 +280,8 @@ static void miBackupClick(TKR1F& f)
         Sanduhr s;
         if (BackupRestore.Dateien.size() > 1) {
             CloseAllDatasets();
-            r = SichereDateien(BackupRestore.Dateien.mid(1), BackupRestore.Dateien.at(0), KopierOptionen(), &ursache);
+            r = SichereDateien(BackupRestore.Dateien.mid(1), BackupRestore.Dateien.at(0),
+                               KopierOptionen(QStringLiteral("Datenbank - Sicherung")), &ursache);
             BackupRestore.Ziel = BackupRestore.Dateien.at(0);
             BackupRestore.BackupPath = BackupRestore.Ziel;
             offen = ReopenDB(false);
@@ -322,6 +335,9 @@ static void miRestoreClick(TKR1F& f)
     if (BackupRestore.Quelle.isEmpty())
         BackupRestore.Quelle = QDir::homePath();
     BackupRestore.Ziel = DBPath;
+    // Kept as the last restore folder only when the restore succeeds: a
+    // folder that was refused is not offered again.
+    const QString bisherigeQuelle = BackupRestore.RestorePath;
     ZeigeBackupForm(f);
     if (!BackupRestore.OK) {
         BackupRestore.Dateien.clear();
@@ -339,9 +355,12 @@ static void miRestoreClick(TKR1F& f)
         if (BackupRestore.Dateien.size() > 1) {
             CloseAllDatasets();
             Sanduhr s;
-            const TRestoreErgebnis e = RestoreDateien(BackupRestore.Dateien.mid(1), DBPath, KopierOptionen());
+            const TRestoreErgebnis e = RestoreDateien(BackupRestore.Dateien.mid(1), DBPath,
+                                                          KopierOptionen(QStringLiteral("Datenbank - Wiederherstellung")));
             r = e.Result;
             ursache = e.Ursache;
+            if (r != 0)
+                BackupRestore.RestorePath = bisherigeQuelle;
             offen = ReopenDB(true);
         }
         if (r == 0 && !offen) {

@@ -101,7 +101,9 @@ public:
         return !m_options.progress || m_options.progress(m_progress);
     }
 
-    int copy(const QFileInfo& source, const QString& target)
+    // With a deferred rename the complete file stays under its temporary
+    // name, given in *deferred, for the caller to rename or remove.
+    int copy(const QFileInfo& source, const QString& target, QString* deferred = nullptr)
     {
         QFile in(source.absoluteFilePath());
         if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -131,6 +133,11 @@ public:
                 if (!m_options.syncLater)
                     if (const int synced = SyncToDisk({out.fileName()}); synced != CopyResult::Ok)
                         return synced;
+                if (deferred) {
+                    *deferred = out.fileName();
+                    discard.dismiss();
+                    return CopyResult::Ok;
+                }
                 if (!renameOver(out.fileName(), target))
                     return writeFailure(out, folder, 1);
                 discard.dismiss();
@@ -162,6 +169,11 @@ public:
             if (const int result = syncHandle(out.handle(), false); result != CopyResult::Ok)
                 return result;
         out.close();
+        if (deferred) {
+            *deferred = out.fileName();
+            discard.dismiss();
+            return CopyResult::Ok;
+        }
         if (!renameOver(out.fileName(), target))
             return writeFailure(out, folder, 1);
         discard.dismiss();
@@ -197,6 +209,13 @@ int CopyFilesToFolder(const QStringList& sources, const QString& targetFolder, c
     progress.filesTotal = int(files.size());
 
     Copier copier(options, progress);
+    // Complete files waiting for their names (all or nothing): removed
+    // unless every one got its name.
+    std::vector<std::pair<QString, QString>> waiting; // temporary, target
+    auto discard = qScopeGuard([&] {
+        for (const auto& [temporary, target] : waiting)
+            QFile::remove(temporary);
+    });
     if (!copier.report())
         return CopyResult::Cancelled;
     for (const QFileInfo& source : files) {
@@ -210,15 +229,30 @@ int CopyFilesToFolder(const QStringList& sources, const QString& targetFolder, c
             case OverwriteAnswer::Cancel: return CopyResult::Cancelled;
             }
         }
+        QString temporary;
         if (skip) {
             progress.bytesDone += source.size();
-        } else if (const int result = copier.copy(source, target); result != CopyResult::Ok) {
+        } else if (const int result = copier.copy(source, target, options.allOrNothing ? &temporary : nullptr);
+                   result != CopyResult::Ok) {
             return result;
         }
+        if (!temporary.isEmpty())
+            waiting.emplace_back(temporary, target);
         ++progress.filesDone;
         // A cancel after the last file comes too late to stop anything.
-        if (!copier.report() && progress.filesDone < progress.filesTotal)
+        if (!copier.report() && (options.allOrNothing || progress.filesDone < progress.filesTotal))
             return CopyResult::Cancelled;
+    }
+    if (options.beforeRenames)
+        if (const int result = options.beforeRenames(); result != CopyResult::Ok)
+            return result;
+    while (!waiting.empty()) {
+        const auto [temporary, target] = waiting.front();
+        if (!renameOver(temporary, target)) {
+            const QFile failed(temporary);
+            return writeFailure(failed, QFileInfo(target).absolutePath(), 1);
+        }
+        waiting.erase(waiting.begin());
     }
     return CopyResult::Ok;
 }

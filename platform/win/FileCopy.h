@@ -51,6 +51,12 @@ struct CopyOptions {
     // file gets its name only when this returned Ok.
     std::function<int(const QString& source, const QString& temporary, const std::function<bool(qint64 done)>& progress)>
         writeFile;
+    // All files are written under their temporary names first and renamed
+    // only when every one is complete: a cancel or failure on the way
+    // leaves every target as it was. beforeRenames (when set) runs then,
+    // before the first rename; a result other than Ok stops there too.
+    bool allOrNothing = false;
+    std::function<int()> beforeRenames;
 };
 
 // Copies every source file into targetFolder under its own name. All
