@@ -385,7 +385,8 @@ TEST_F(ReOrgTest, FileSizeLimitKeepsEveryAddress)
         SCOPED_TRACE(anteil);
         const QByteArray alt = ReadTestFile(pfad);
         const QByteArray antwort = MitDateigroessenGrenze(qint64(double(groesse) * anteil), [&] {
-            return QByteArray(ReOrgTabelle(m_folder, TTabelle::Adressen).Success ? "1" : "0");
+            const TReOrgErgebnis e = ReOrgTabelle(m_folder, TTabelle::Adressen);
+            return QByteArray(e.Success ? "1" : "0") + e.Ursache.toUtf8();
         });
         const char ok = antwort.isEmpty() ? '?' : antwort.at(0);
         ASSERT_TRUE(ok == '0' || ok == '1') << ok;
@@ -396,6 +397,9 @@ TEST_F(ReOrgTest, FileSizeLimitKeepsEveryAddress)
         EXPECT_TRUE(indizesDa());
         if (ok == '0') {
             ++fehlgeschlagen;
+            // The system's reason for the log, also when the indexes failed.
+            EXPECT_NE(antwort.mid(1), QByteArray("Die Suchindizes der neuen Tabelle fehlen.")) << antwort.toStdString();
+            EXPECT_GT(antwort.size(), 1);
             EXPECT_EQ(ReadTestFile(pfad), alt) << "a failed rebuild leaves the old file";
         }
     }
