@@ -513,6 +513,47 @@ TEST_F(RestoreTest, BackupWhileAnotherProgramWritesIsSoundOrRefused)
     EXPECT_GT(gesund, 0) << "the other program's posts wait for the copy";
     std::cout << "sound " << gesund << " refused " << abgelehnt << std::endl;
 }
+
+// A table another program holds in the middle of a write for longer than
+// the copy waits: the backup fails and names it, the target folder keeps
+// neither a copy nor a checksum line of it.
+TEST_F(RestoreTest, BackupOfATableBeingWrittenTooLongIsRefusedNamingIt)
+{
+    const QString tabelle = db::Database::ForFolder(m_daten)->TableFilePath(QStringLiteral("KRDaten.db"));
+    int bereit[2], ende[2];
+    ASSERT_EQ(::pipe(bereit), 0);
+    ASSERT_EQ(::pipe(ende), 0);
+    const pid_t anderer = ::fork();
+    if (anderer == 0) {
+        ::close(bereit[0]);
+        ::close(ende[1]);
+        sqlite3* db = nullptr;
+        char c = '0';
+        if (sqlite3_open(QFile::encodeName(tabelle).constData(), &db) == SQLITE_OK
+            && sqlite3_busy_timeout(db, 5000) == SQLITE_OK
+            && sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK)
+            c = '1';
+        (void)!::write(bereit[1], &c, 1);
+        (void)!::read(ende[0], &c, 1);
+        sqlite3_close(db);
+        ::_exit(0);
+    }
+    ::close(bereit[1]);
+    ::close(ende[0]);
+    char c = '0';
+    ASSERT_EQ(::read(bereit[0], &c, 1), 1);
+    ASSERT_EQ(c, '1');
+    const QString ziel = m_roots.path(QStringLiteral("gesperrt"));
+    QDir().mkpath(ziel);
+    QString ursache;
+    EXPECT_NE(SichereDateien({tabelle, m_daten + QStringLiteral("/Anreden.dat")}, ziel, {}, &ursache), 0);
+    ::close(ende[1]);
+    int status = 0;
+    ::waitpid(anderer, &status, 0);
+    EXPECT_TRUE(ursache.contains(QFileInfo(tabelle).fileName())) << ursache.toStdString();
+    EXPECT_TRUE(ursache.contains(QStringLiteral("anderen Programm"))) << ursache.toStdString();
+    EXPECT_EQ(QDir(ziel).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing of the backup";
+}
 #endif
 
 // A kill at each step of the swap (four tables and a pick list): after the
