@@ -578,6 +578,7 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
     // Each copy is the file the backup wrote (where the backup has a
     // manifest), and every table is whole and the program's own.
     QString geprueft; // the file being checked
+    bool tabellenPruefung = false; // past the checksums: the tables are opened and checked
     try {
         for (int i = 0; i < auswahl.size(); ++i) {
             geprueft = namen[i];
@@ -585,6 +586,7 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
             if (!abweichung.isEmpty())
                 throw db::DbError(db::DbError::Kind::Damaged, abweichung);
         }
+        tabellenPruefung = true;
         auto db = db::Database::ForFolder(temp);
         db->SetBoundedMemory(true);
         for (const QString& name : namen) {
@@ -604,8 +606,10 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
         // in, and SQLite's numbers stay in the log of the engine.
         const qsizetype i = namen.indexOf(geprueft);
         const QString quelle = QDir::toNativeSeparators(i >= 0 ? auswahl[i] : geprueft);
-        if (ex.kind() == db::DbError::Kind::Damaged && ex.message().contains(QDir::toNativeSeparators(temp)))
-            e.Ursache = QStringLiteral("Die gesicherte Datei %1 ist beschädigt und kann nicht wiederhergestellt werden.").arg(quelle);
+        if (tabellenPruefung && ex.kind() != db::DbError::Kind::General)
+            e.Ursache = QStringLiteral("Die gesicherte Datei %1 ist beschädigt oder keine lesbare Tabelle und kann nicht "
+                                       "wiederhergestellt werden.")
+                            .arg(quelle);
         else
             e.Ursache = ex.message().contains(geprueft)
                             ? ex.message()

@@ -192,6 +192,10 @@ TEST_F(RestoreTest, DamagedTableLeavesEveryFileUnchanged)
     EXPECT_NE(e.Result, 0);
     EXPECT_EQ(Stand(), vorher);
     EXPECT_EQ(Nachname(), QStringLiteral("Alt"));
+    // The user's file is named, not the working folder, and no SQLite number.
+    EXPECT_TRUE(e.Ursache.contains(QDir::toNativeSeparators(m_backup + u'/' + krdaten))) << e.Ursache.toStdString();
+    EXPECT_FALSE(e.Ursache.contains(RestoreTempFolder(m_daten).section(u'/', -1))) << e.Ursache.toStdString();
+    EXPECT_FALSE(e.Ursache.contains(QLatin1String("(26)"))) << e.Ursache.toStdString();
 }
 
 // A table too large for the check at open gets the same check here.
