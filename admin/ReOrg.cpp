@@ -205,11 +205,16 @@ TReOrgErgebnis ReOrgTabelle(const QString& folder, TTabelle tabelle, const TReOr
             AddProtokollEntry(bericht, true);
         database = db::Database::ForFolder(folder);
         altPfad = database->TableFilePath(datei);
+    } catch (const std::exception& ex) {
+        e.Ursache = QString::fromUtf8(ex.what());
     } catch (...) {
     }
     if (altPfad.isEmpty()) {
         e.Fehlercode = 4710;
         e.Meldung = Fehler(4710, QStringLiteral("Datenbank konnte nicht kopiert werden.\rReorganisation wird abgebrochen."));
+        // Why, in the box too: an earlier swap's record may need the user.
+        if (!e.Ursache.isEmpty())
+            e.Meldung += QStringLiteral("\r\r") + e.Ursache;
         return e;
     }
     // From the first read to the swap no other program may write the
@@ -241,7 +246,10 @@ TReOrgErgebnis ReOrgTabelle(const QString& folder, TTabelle tabelle, const TReOr
         }
     });
 
-    // The working folder: a table left from an interrupted run goes first.
+    // The working folder: a table left from an interrupted run goes first;
+    // a link in its place would put the new table elsewhere.
+    if (QFileInfo(temp).isSymLink())
+        EntferneArbeitsordner(temp);
     if (!QDir().mkpath(temp)) {
         e.Fehlercode = art.Tabelle == TTabelle::Adressen ? 4710 : 4760;
         e.Meldung = Fehler(e.Fehlercode, QStringLiteral("Datenbank konnte nicht kopiert werden.\rReorganisation wird abgebrochen."));
@@ -345,8 +353,10 @@ TReOrgErgebnis ReOrgTabelle(const QString& folder, TTabelle tabelle, const TReOr
 
         // Every index made and the whole file checked, indexes against
         // rows included: a table is only put in place complete.
-        if (!CreateTabellenIndizes(temp, tabelle))
-            throw db::DbError(db::DbError::Kind::Io, QStringLiteral("Die Suchindizes der neuen Tabelle fehlen."));
+        if (QString grund; !CreateTabellenIndizes(temp, tabelle, &grund))
+            throw db::DbError(db::DbError::Kind::Io, grund.isEmpty() ? QStringLiteral("Die Suchindizes der neuen Tabelle fehlen.")
+                                                                     : QStringLiteral("Die Suchindizes der neuen Tabelle "
+                                                                                      "fehlen: %1").arg(grund));
         zielDb->CheckTableThorough(datei);
         zielDb.reset(); // lets go of the new file before it moves
         if (const int r = win::SyncToDisk({neu, temp}); r != win::CopyResult::Ok)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <future>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "core/ListenU.h"
+#include "platform/db/Query.h"
 #include "core/TabellenSchema.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -143,9 +145,9 @@ public:
     {
         warten();
         try {
-            m_thread = std::thread([ordner] { QDir(ordner).removeRecursively(); });
+            m_thread = std::thread([ordner] { (void)win::RemoveFolderTree(ordner); });
         } catch (const std::system_error&) {
-            QDir(ordner).removeRecursively();
+            (void)win::RemoveFolderTree(ordner);
         }
     }
 
@@ -227,20 +229,32 @@ int SichereDateien(const QStringList& quellen, const QString& ziel, const win::C
 {
     const QString ordner = QDir::cleanPath(ziel);
     std::map<QString, TManifestEintrag> manifest = LiesManifest(ordner);
-    // The files about to be written lose their entries first: a backup cut
-    // short leaves them without one (checked like an older backup), never
-    // with an entry that no longer fits.
-    bool betroffen = false;
-    for (const QString& q : quellen)
-        betroffen |= manifest.erase(QFileInfo(q).fileName().toLower()) > 0;
     QString fehler;
-    if (betroffen && !SchreibeManifest(ordner, manifest, &fehler)) {
-        if (ursache)
-            *ursache = fehler;
-        return win::CopyResult::TargetFullOrProtected;
+    // Copies a killed backup left under a temporary name.
+    const QRegularExpression verwaist(QStringLiteral("^(.+)\\.[0-9a-f]{8}~$"));
+    for (const QString& f : QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = verwaist.match(f);
+        if (m.hasMatch() && QDir::match(BackupDateiMaske(), m.captured(1)))
+            QFile::remove(ordner + u'/' + f);
     }
     QStringList uebersprungen;
     win::CopyOptions o = optionen;
+    // Each table as it stands at one moment, checked before it gets its
+    // name (a copy of a file another program writes meanwhile is damaged).
+    QString tabellenFehler;
+    o.writeFile = [&](const QString& quelle, const QString& temporaer, const std::function<bool(qint64)>& fortschritt) {
+        if (!IstTabelle(QFileInfo(quelle).fileName()))
+            return win::CopyResult::PlainCopy;
+        try {
+            if (!db::SnapshotTableFile(quelle, temporaer, [&](qint64 fertig, qint64) { return fortschritt(fertig); }))
+                return win::CopyResult::Cancelled;
+            return win::CopyResult::Ok;
+        } catch (const db::DbError& e) {
+            tabellenFehler = e.message();
+            return e.kind() == db::DbError::Kind::DiskFull ? win::CopyResult::TargetFullOrProtected
+                                                            : win::CopyResult::ReadFailed;
+        }
+    };
     if (optionen.confirmOverwrite)
         o.confirmOverwrite = [&](const QString& z) {
             const win::OverwriteAnswer a = optionen.confirmOverwrite(z);
@@ -248,9 +262,31 @@ int SichereDateien(const QStringList& quellen, const QString& ziel, const win::C
                 uebersprungen << QFileInfo(z).fileName().toLower();
             return a;
         };
+    // Every copy complete and checked before the first takes its name: a
+    // cancel or failure leaves the folder as it was. Then the files about
+    // to be replaced lose their entries: a backup cut short between the
+    // renames leaves them without one (checked like an older backup),
+    // never with an entry that no longer fits.
+    o.allOrNothing = true;
+    o.beforeRenames = [&] {
+        bool betroffen = false;
+        for (const QString& q : quellen) {
+            const QString name = QFileInfo(q).fileName().toLower();
+            if (!uebersprungen.contains(name))
+                betroffen |= manifest.erase(name) > 0;
+        }
+        if (betroffen && !SchreibeManifest(ordner, manifest, &fehler))
+            return win::CopyResult::TargetFullOrProtected;
+        return win::CopyResult::Ok;
+    };
     const int r = win::CopyFilesToFolder(quellen, ordner, o);
-    if (r != win::CopyResult::Ok)
+    if (r != win::CopyResult::Ok) {
+        if (ursache && !tabellenFehler.isEmpty())
+            *ursache = tabellenFehler;
+        else if (ursache && !fehler.isEmpty())
+            *ursache = fehler;
         return r;
+    }
     for (const QString& q : quellen) {
         const QString name = QFileInfo(q).fileName();
         if (uebersprungen.contains(name.toLower()))
@@ -313,10 +349,127 @@ QString QuelleUngeeignet(const QString& quelle)
     return QString();
 }
 
-// Why a copied table is not the program's own: its columns, or schema
-// objects the program does not make (a trigger or view would act on the
-// restored data).
-QString TabelleUngeeignet(db::Database& db, const QString& name)
+// One spelling of a definition: blanks collapsed, letter case ignored
+// (names keep the case of the file name a table was made under).
+QString Einheitlich(const QString& sql) { return sql.simplified().toUpper(); }
+
+// A CREATE TABLE taken apart: each column's definition by its name, the
+// table constraints, and what follows the column list.
+struct TTabellenDefinition {
+    std::map<QString, QString> Spalten;
+    QStringList Regeln;
+};
+
+TTabellenDefinition Zerlege(const QString& sql)
+{
+    TTabellenDefinition d;
+    const qsizetype auf = sql.indexOf(u'(');
+    const qsizetype zu = sql.lastIndexOf(u')');
+    if (auf < 0 || zu < auf) {
+        d.Regeln << Einheitlich(sql);
+        return d;
+    }
+    d.Regeln << QStringLiteral("NACH:") + Einheitlich(sql.mid(zu + 1));
+    QStringList teile;
+    QString teil;
+    int tiefe = 0;
+    QChar zitat;
+    for (const QChar c : sql.mid(auf + 1, zu - auf - 1)) {
+        if (!zitat.isNull()) {
+            if (c == zitat)
+                zitat = QChar();
+        } else if (c == u'\'' || c == u'"' || c == u'`') {
+            zitat = c;
+        } else if (c == u'[') {
+            zitat = u']';
+        } else if (c == u'(') {
+            ++tiefe;
+        } else if (c == u')') {
+            --tiefe;
+        } else if (c == u',' && tiefe == 0) {
+            teile << teil;
+            teil.clear();
+            continue;
+        }
+        teil += c;
+    }
+    teile << teil;
+    static const QStringList regelWorte{QStringLiteral("CONSTRAINT"), QStringLiteral("PRIMARY"), QStringLiteral("UNIQUE"),
+                                        QStringLiteral("CHECK"), QStringLiteral("FOREIGN")};
+    for (const QString& t : teile) {
+        const QString s = t.simplified();
+        const QString erstes = s.section(u' ', 0, 0);
+        if (regelWorte.contains(erstes.toUpper())) {
+            d.Regeln << Einheitlich(s);
+            continue;
+        }
+        QString name = erstes;
+        if (name.size() >= 2 && QStringLiteral("\"'`[").contains(name.front()))
+            name = name.mid(1, name.size() - 2);
+        d.Spalten[name.toLower()] = Einheitlich(s.section(u' ', 1));
+    }
+    return d;
+}
+
+// Why the copy's schema is not what the program makes (vorlage: the
+// program's own table of that name, made empty): every object of the copy
+// must be one of the program's, by its exact name and definition; a table
+// may lack columns the upgrades add, and indexes may be missing (they are
+// made at the next start). Empty when it is the program's.
+QString SchemaAbweichung(db::Database& kopie, const QString& name, db::Database& vorlage, const QString& vorlageName)
+{
+    const QList<db::Database::SchemaObject> eigene = vorlage.SchemaObjects(vorlageName);
+    for (const db::Database::SchemaObject& o : kopie.SchemaObjects(name)) {
+        const db::Database::SchemaObject* v = nullptr;
+        for (const db::Database::SchemaObject& e : eigene)
+            if (e.type == o.type && e.name.compare(o.name, Qt::CaseInsensitive) == 0)
+                v = &e;
+        const QString objekt = o.type + u' ' + o.name;
+        if (!v)
+            return QStringLiteral("%1, das Mirvelo nicht anlegt").arg(objekt);
+        if (o.type == QLatin1String("table") && o.sql.startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive)) {
+            const TTabellenDefinition a = Zerlege(o.sql);
+            const TTabellenDefinition b = Zerlege(v->sql);
+            for (const auto& [spalte, definition] : a.Spalten) {
+                const auto it = b.Spalten.find(spalte);
+                if (it == b.Spalten.end() || it->second != definition)
+                    return QStringLiteral("%1 mit der Spalte %2 (%3)").arg(objekt, spalte, definition);
+            }
+            for (const QString& regel : a.Regeln)
+                if (!b.Regeln.contains(regel))
+                    return QStringLiteral("%1 mit der Regel %2").arg(objekt, regel);
+        } else if (Einheitlich(o.sql) != Einheitlich(v->sql)) {
+            return QStringLiteral("%1 in anderer Form").arg(objekt);
+        }
+    }
+    return QString();
+}
+
+// The program's own empty table of that file name, made in the folder.
+QString Vorlage(const QString& ordner, const QString& name)
+{
+    QDir().mkpath(ordner);
+    const QString datei = ordner + u'/' + name;
+    if (QFileInfo::exists(datei))
+        return name;
+    db::Query q;
+    if (const auto tabelle = TabelleZu(name)) {
+        if (!CreateTabelle(q, ordner, *tabelle))
+            throw db::DbError(db::DbError::Kind::Io, QStringLiteral("Die Vergleichstabelle %1 kann nicht angelegt werden.").arg(name));
+        CreateTabellenIndizes(ordner, *tabelle);
+        return TabellenDatei(*tabelle);
+    }
+    q.SetDatabaseName(ordner);
+    q.SQL().Add(NamenstagCreateSQL());
+    q.ExecSQL();
+    return QStringLiteral("Namenstage.db");
+}
+
+// Why a copied table is not the program's own: its columns, its schema
+// (constraints, collations, indexes, triggers, the text index's tables)
+// compared with the table the program makes, or objects the program does
+// not make (a trigger or view would act on the restored data).
+QString TabelleUngeeignet(db::Database& db, const QString& name, const QString& vorlagen)
 {
     const auto tabelle = TabelleZu(name);
     if (!tabelle && !IstNamenstage(name))
@@ -336,6 +489,11 @@ QString TabelleUngeeignet(db::Database& db, const QString& name)
     const QStringList fremd = db.ForeignObjects(name);
     if (!fremd.isEmpty())
         return QStringLiteral("Die Datei %1 enthält Objekte, die Mirvelo nicht anlegt (%2).").arg(name, fremd.join(QLatin1String(", ")));
+    const QString vorlageName = Vorlage(vorlagen, name);
+    auto vorlage = db::Database::ForFolder(vorlagen);
+    const QString schema = SchemaAbweichung(db, name, *vorlage, vorlageName);
+    if (!schema.isEmpty())
+        return QStringLiteral("Die Datei %1 enthält nicht die Tabelle von Mirvelo: %2.").arg(name, schema);
     return QString();
 }
 
@@ -346,11 +504,11 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
     TRestoreErgebnis e;
     const QString daten = QDir::cleanPath(dataFolder);
     const QString temp = RestoreTempFolder(daten);
-    const auto aufraeumen = [&] { QDir(temp).removeRecursively(); };
+    const auto aufraeumen = [&] { EntferneArbeitsordner(temp); };
     // The last restore's replaced files are gone before this one starts
     // (also those a crash left).
     Aufraeumer().warten();
-    QDir(ErsetztOrdner(daten)).removeRecursively();
+    EntferneArbeitsordner(ErsetztOrdner(daten));
     // Every source is an ordinary file that is there, before anything is
     // asked or copied.
     for (const QString& q : quellen) {
@@ -430,6 +588,7 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
     // Each copy is the file the backup wrote (where the backup has a
     // manifest), and every table is whole and the program's own.
     QString geprueft; // the file being checked
+    bool tabellenPruefung = false; // past the checksums: the tables are opened and checked
     try {
         for (int i = 0; i < auswahl.size(); ++i) {
             geprueft = namen[i];
@@ -437,6 +596,7 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
             if (!abweichung.isEmpty())
                 throw db::DbError(db::DbError::Kind::Damaged, abweichung);
         }
+        tabellenPruefung = true;
         auto db = db::Database::ForFolder(temp);
         db->SetBoundedMemory(true);
         for (const QString& name : namen) {
@@ -446,15 +606,25 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
             // Every page and record, also of a table too large for the
             // check at open.
             db->CheckTable(name);
-            const QString grund = TabelleUngeeignet(*db, name);
+            const QString grund = TabelleUngeeignet(*db, name, temp + QStringLiteral("/Vergleich"));
             if (!grund.isEmpty())
                 throw db::DbError(db::DbError::Kind::General, grund);
         }
     } catch (const db::DbError& ex) {
         e.Result = 30;
-        e.Ursache = ex.message().contains(geprueft)
-                        ? ex.message()
-                        : QStringLiteral("Die gesicherte Datei %1 ist nicht lesbar: %2").arg(geprueft, ex.message());
+        // The user's file is named, not the working folder it was checked
+        // in, and SQLite's numbers stay in the log of the engine.
+        const qsizetype i = namen.indexOf(geprueft);
+        const QString quelle = QDir::toNativeSeparators(i >= 0 ? auswahl[i] : geprueft);
+        if (tabellenPruefung && ex.kind() != db::DbError::Kind::General)
+            e.Ursache = QStringLiteral("Die gesicherte Datei %1 ist beschädigt oder keine lesbare Tabelle und kann nicht "
+                                       "wiederhergestellt werden.")
+                            .arg(quelle);
+        else
+            e.Ursache = ex.message().contains(geprueft)
+                            ? ex.message()
+                            : QStringLiteral("Die gesicherte Datei %1 ist nicht lesbar: %2").arg(quelle, ex.message());
+        e.Ursache.replace(QDir::toNativeSeparators(temp) + QDir::separator(), QString());
         sync.wait();
         aufraeumen();
         return e;

@@ -336,6 +336,13 @@ bool CreateTabelle(db::Query& query, const QString& folder, TTabelle tabelle)
     return true;
 }
 
+QString NamenstagCreateSQL()
+{
+    return QStringLiteral("CREATE TABLE \"Namenstage.db\" (Nr Autoinc, Vorname CHARACTER(80), Namenstag DATE, "
+                          "NTS CHARACTER(10), NTSi INTEGER, Geschlecht CHARACTER(1), Private BOOLEAN, "
+                          "PRIMARY KEY(Nr))");
+}
+
 QString EigeneSpaltenAbweichung(TTabelle tabelle, const QList<db::FieldDef>& felder)
 {
     const auto normal = [](QString typ) { return typ.remove(u' ').toUpper(); };
@@ -385,7 +392,7 @@ struct TIndexPlan {
     const char* datenbank; // "Adress-Datenbank" for the log
 };
 
-bool createIndizes(const QString& folder, const TIndexPlan& plan, const SchemaProgress& progress)
+bool createIndizes(const QString& folder, const TIndexPlan& plan, const SchemaProgress& progress, QString* grund = nullptr)
 {
     const QString datei = TabellenDatei(plan.tabelle);
     std::shared_ptr<db::Database> database;
@@ -408,6 +415,8 @@ bool createIndizes(const QString& folder, const TIndexPlan& plan, const SchemaPr
             alle = false;
             const auto* fehler = dynamic_cast<const db::DbError*>(&e);
             gesperrt = fehler && fehler->kind() == db::DbError::Kind::Locked;
+            if (grund && grund->isEmpty())
+                *grund = fehler ? fehler->message() : QString::fromLocal8Bit(e.what());
             AddProtokollEntry(QStringLiteral("Der Suchindex %1 der %2 konnte nicht angelegt werden: %3")
                                   .arg(gesperrt ? QStringLiteral("(alle)") : was, QLatin1String(plan.datenbank),
                                        fehler ? fehler->text() : QString::fromLocal8Bit(e.what())),
@@ -473,29 +482,29 @@ bool createIndizes(const QString& folder, const TIndexPlan& plan, const SchemaPr
 
 } // namespace
 
-bool CreateAdressIndizes(const QString& folder, const SchemaProgress& progress)
+bool CreateAdressIndizes(const QString& folder, const SchemaProgress& progress, QString* grund)
 {
     return createIndizes(folder,
                          {TTabelle::Adressen, kAdressIndexSpalten, kAdressGrossIndexSpalten, kAdressOrdnungsIndexSpalten,
                           true, kIndexText, "Adress-Datenbank"},
-                         progress);
+                         progress, grund);
 }
 
-bool CreateTerminIndizes(const QString& folder, const SchemaProgress& progress)
+bool CreateTerminIndizes(const QString& folder, const SchemaProgress& progress, QString* grund)
 {
     return createIndizes(folder,
                          {TTabelle::Termine, kTerminIndexSpalten, kTerminGrossIndexSpalten, {}, false, kTerminIndexText,
                           "Termin-Datenbank"},
-                         progress);
+                         progress, grund);
 }
 
-bool CreateTabellenIndizes(const QString& folder, TTabelle tabelle)
+bool CreateTabellenIndizes(const QString& folder, TTabelle tabelle, QString* grund)
 {
     switch (tabelle) {
     case TTabelle::Adressen:
-        return CreateAdressIndizes(folder);
+        return CreateAdressIndizes(folder, {}, grund);
     case TTabelle::Termine:
-        return CreateTerminIndizes(folder);
+        return CreateTerminIndizes(folder, {}, grund);
     default:
         return true;
     }

@@ -54,15 +54,16 @@ bool CreateTabelle(db::Query& query, const QString& folder, TTabelle tabelle);
 // full-text search. One that cannot be created is logged; the table works
 // without it. Returns false then. progress hears the rows read into the
 // text index (total 1000, done per mille).
-bool CreateAdressIndizes(const QString& folder, const SchemaProgress& progress = {});
+bool CreateAdressIndizes(const QString& folder, const SchemaProgress& progress = {}, QString* grund = nullptr);
 
 // The same for the appointment table: its date, and the upper case of the
 // title, category, status and date text that the quick filter compares by
 // their beginning.
-bool CreateTerminIndizes(const QString& folder, const SchemaProgress& progress = {});
+bool CreateTerminIndizes(const QString& folder, const SchemaProgress& progress = {}, QString* grund = nullptr);
 
 // The indexes of the table, when it has any (see above); true otherwise.
-bool CreateTabellenIndizes(const QString& folder, TTabelle tabelle);
+// The first failure's reason (a full disk, say) into *grund.
+bool CreateTabellenIndizes(const QString& folder, TTabelle tabelle, QString* grund = nullptr);
 
 // Whether the columns (as Database::TableFields gives them) are those of
 // the program's own table: every column one of the table's with the same
@@ -70,6 +71,9 @@ bool CreateTabellenIndizes(const QString& folder, TTabelle tabelle);
 // the upgrades do not add. Empty when they are; else the reason, naming
 // the first column that differs.
 QString EigeneSpaltenAbweichung(TTabelle tabelle, const QList<db::FieldDef>& felder);
+
+// The statement that creates the empty name-day register "Namenstage.db".
+QString NamenstagCreateSQL();
 
 // Creates each of MVTermin.db, MVTask.db and MVNote.db that is missing,
 // empty and silently. Throws DbError when the folder cannot be used at all.

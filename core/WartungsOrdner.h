@@ -15,6 +15,11 @@ QString RestoreTempFolder(const QString& dataFolder); // "<data>/KRDBRestore": t
 // undone (the old set is in use again), and the working files an
 // interrupted rebuild, restore or backup left are removed; both are
 // logged. Does nothing while another program is rebuilding or restoring
-// in the folder. A swap that cannot be undone is logged with its reason;
-// the folder is then left as it is. Returns false only then.
-bool WartungNachAbbruch(const QString& dataFolder);
+// in the folder. A swap that cannot be undone, or whose record cannot be
+// obeyed, is logged with its reason (into *grund as well); the folder and
+// its working folders are then left as they are. Returns false only then.
+bool WartungNachAbbruch(const QString& dataFolder, QString* grund = nullptr);
+
+// Removes a working folder with its files; a link in its place is removed
+// as a link (logged), its target stays. True when nothing is left.
+bool EntferneArbeitsordner(const QString& ordner);

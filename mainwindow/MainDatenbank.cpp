@@ -39,6 +39,7 @@
 #include "overview/DaMoDetail.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/ui/CopyProgress.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/win/Clock.h"
 
@@ -66,9 +67,20 @@ void Zentrieren(QWidget& haupt, QWidget& form)
 
 } // namespace
 
-win::CopyOptions KopierOptionen()
+win::CopyOptions KopierOptionen(const QString& titel)
 {
     win::CopyOptions o;
+    if (!titel.isEmpty()) {
+        // The window lives as long as the options (and their copies).
+        auto fenster = std::make_shared<ui::CopyProgressWindow>(titel);
+        o.progress = [fenster](const win::CopyProgress& p) {
+            return fenster->Update(QStringLiteral("Datei %1 von %2:  %3")
+                                       .arg(std::min(p.filesDone + 1, std::max(p.filesTotal, 1)))
+                                       .arg(p.filesTotal)
+                                       .arg(QDir::toNativeSeparators(p.currentFile)),
+                                   p.bytesDone, p.bytesTotal);
+        };
+    }
     // "Ja, alle" replaces this file and every later one without asking.
     auto alle = std::make_shared<bool>(false);
     o.confirmOverwrite = [alle](const QString& ziel) {
@@ -157,8 +169,10 @@ void ZeigeBackupForm(TKR1F& f)
     ModalStatus = 0;
 }
 
-void ReportBackup(int r)
+void ReportBackup(int r, const QString& ursache = {})
 {
+    // Why, in the box as well: the file that could not be saved soundly.
+    const QString grund = ursache.isEmpty() ? QString() : QStringLiteral("\r\r") + ursache;
     if (r == 0) {
         ui::MessageDlg(QStringLiteral("Die Datensicherung wurde erfogreich durchgeführt."), ui::MsgKind::Information, ui::BtnOk);
         BackupRestore.BackupDone = true;
@@ -169,11 +183,13 @@ void ReportBackup(int r)
                             ui::BtnOk, 0);
     } else if (r == 117) {
         ProtokollMessageDlg(FehlercodeText(515, QStringLiteral("Der Datenträger ist voll oder schreibgeschützt.\r"
-                                                               "Datensicherung konnte nicht durchgeführt werden.")),
+                                                               "Datensicherung konnte nicht durchgeführt werden."))
+                                + grund,
                             ui::MsgKind::Error, ui::BtnOk, 0);
     } else if (r >= 1 && r <= 300) {
         ProtokollMessageDlg(FehlercodeText(520, QStringLiteral("Es ist ein Fehler aufgereten.\rDatensicherung konnte nicht "
-                                                               "durchgeführt werden.")),
+                                                               "durchgeführt werden."))
+                                + grund,
                             ui::MsgKind::Error, ui::BtnOk, 0);
     }
 }
@@ -264,7 +280,8 @@ static void miBackupClick(TKR1F& f)
         Sanduhr s;
         if (BackupRestore.Dateien.size() > 1) {
             CloseAllDatasets();
-            r = SichereDateien(BackupRestore.Dateien.mid(1), BackupRestore.Dateien.at(0), KopierOptionen(), &ursache);
+            r = SichereDateien(BackupRestore.Dateien.mid(1), BackupRestore.Dateien.at(0),
+                               KopierOptionen(QStringLiteral("Datenbank - Sicherung")), &ursache);
             BackupRestore.Ziel = BackupRestore.Dateien.at(0);
             BackupRestore.BackupPath = BackupRestore.Ziel;
             offen = ReopenDB(false);
@@ -279,7 +296,7 @@ static void miBackupClick(TKR1F& f)
         BackupRestore.BackupDate = int(QDate(1899, 12, 30).daysTo(win::Today()));
         AddProtokollEntry(QStringLiteral("Die Datensicherung wurde durchgeführt."), true);
     } else {
-        ReportBackup(r);
+        ReportBackup(r, ursache);
     }
     BackupRestore.Dateien.clear();
     Resortieren(f);
@@ -318,6 +335,9 @@ static void miRestoreClick(TKR1F& f)
     if (BackupRestore.Quelle.isEmpty())
         BackupRestore.Quelle = QDir::homePath();
     BackupRestore.Ziel = DBPath;
+    // Kept as the last restore folder only when the restore succeeds: a
+    // folder that was refused is not offered again.
+    const QString bisherigeQuelle = BackupRestore.RestorePath;
     ZeigeBackupForm(f);
     if (!BackupRestore.OK) {
         BackupRestore.Dateien.clear();
@@ -335,9 +355,12 @@ static void miRestoreClick(TKR1F& f)
         if (BackupRestore.Dateien.size() > 1) {
             CloseAllDatasets();
             Sanduhr s;
-            const TRestoreErgebnis e = RestoreDateien(BackupRestore.Dateien.mid(1), DBPath, KopierOptionen());
+            const TRestoreErgebnis e = RestoreDateien(BackupRestore.Dateien.mid(1), DBPath,
+                                                          KopierOptionen(QStringLiteral("Datenbank - Wiederherstellung")));
             r = e.Result;
             ursache = e.Ursache;
+            if (r != 0)
+                BackupRestore.RestorePath = bisherigeQuelle;
             offen = ReopenDB(true);
         }
         if (r == 0 && !offen) {
@@ -487,7 +510,8 @@ void SwitchToRegDB(TKR1F& f, const QString& folder)
                 throw std::runtime_error("keine Datenbank");
             CloseAllDatasets();
             DBPath = folder;
-            WartungNachAbbruch(DBPath);
+            if (QString grund; !WartungNachAbbruch(DBPath, &grund))
+                ui::MessageDlg(grund, ui::MsgKind::Warning, ui::BtnOk);
             if (!ReopenDB(true))
                 throw std::runtime_error("nicht geöffnet");
             f.ReloadListen();

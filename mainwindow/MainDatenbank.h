@@ -7,8 +7,9 @@
 class TKR1F;
 
 // The options of a backup's or a restore's copy: before a file is replaced
-// the user is asked, with "Ja, alle" for the rest of the copy.
-win::CopyOptions KopierOptionen();
+// the user is asked, with "Ja, alle" for the rest of the copy; with a
+// title, a progress window of that title with "Abbrechen" follows the copy.
+win::CopyOptions KopierOptionen(const QString& titel = {});
 
 // The main window's commands around the data folder: backup, restore and
 // the address reorganisation, the switch to a registered database, the

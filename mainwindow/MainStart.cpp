@@ -101,7 +101,10 @@ void TKR1F::FormCreate()
     kontext.HideOwner = [this] { hide(); };
     // A swap of table files cut short by a crash is undone first, so the
     // folder holds its whole old set before anything looks at it.
-    WartungNachAbbruch(DBPath);
+    // A record that cannot be obeyed changes nothing; the user learns what
+    // lies where before the tables are looked at.
+    if (QString grund; !WartungNachAbbruch(DBPath, &grund))
+        ui::MessageDlg(grund, ui::MsgKind::Warning, ui::BtnOk);
     if (PruefeBekanntenDatenordner(kontext) == TStartSchritt::Beenden ||
         SetzeStandardDatenordner(kontext) == TStartSchritt::Beenden || ErstelleDatenordner() == TStartSchritt::Beenden) {
         m_startAborted = true;

@@ -1205,7 +1205,12 @@ ImportEnde Importer::lauf()
                 commit();
         }
         commit();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A full disk (or a file-size limit) is a write failure wherever it
+        // strikes, also outside a post or commit.
+        if (const auto* d = dynamic_cast<const db::DbError*>(&e);
+            d && (d->kind() == db::DbError::Kind::DiskFull || d->kind() == db::DbError::Kind::ReadOnly))
+            schreibFehler = true;
         // Reading or matching failed: the records written so far are whole; keep them.
         try {
             if (!schreibFehler)

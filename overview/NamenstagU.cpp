@@ -16,13 +16,6 @@
 #include "platform/win/ReadFile.h"
 #include "platform/win/FileNames.h"
 
-QString NamenstagCreateSQL()
-{
-    return QStringLiteral("CREATE TABLE \"Namenstage.db\" (Nr Autoinc, Vorname CHARACTER(80), Namenstag DATE, "
-                          "NTS CHARACTER(10), NTSi INTEGER, Geschlecht CHARACTER(1), Private BOOLEAN, "
-                          "PRIMARY KEY(Nr))");
-}
-
 QStringList NamenstagVorgabenRoh()
 {
     const win::FileContent f = win::ReadWholeFile(QStringLiteral(":/namenstage/Namenstage.txt"), win::kTextFileLimit);

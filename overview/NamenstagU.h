@@ -14,8 +14,9 @@ class Query;
 // list it is filled from (German first names with their days, kept as a
 // resource beside its licence notice).
 
-// The statement that creates the empty register.
-QString NamenstagCreateSQL();
+// NamenstagCreateSQL, the statement that creates the empty register, is
+// in core/TabellenSchema.h (a restore compares with it).
+#include "core/TabellenSchema.h"
 
 // The built-in entries as shipped: "dd.mm=Vorname {note}:G", G "M", "W" or
 // empty, in calendar order.

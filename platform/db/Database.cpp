@@ -1693,6 +1693,25 @@ QStringList Database::ForeignObjects(const QString& tableName)
     return foreign;
 }
 
+QList<Database::SchemaObject> Database::SchemaObjects(const QString& tableName)
+{
+    const sql::TableInfo& info = d->ResolveTable(tableName);
+    const auto release = qScopeGuard([&] { d->releaseUnused(); });
+    sqlite3_stmt* stmt = d->prepare(QStringLiteral("SELECT type, name, tbl_name, sql FROM %1.sqlite_master")
+                                        .arg(sql::QuoteIdent(info.schema)),
+                                    info.fileName);
+    const auto text = [&](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))); };
+    QList<SchemaObject> objects;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        if (!text(1).startsWith(QLatin1String("sqlite_")))
+            objects.push_back({text(0), text(1), text(2), text(3)});
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        d->fail(rc, info.fileName, QStringLiteral("Tabelle %1").arg(info.fileName));
+    return objects;
+}
+
 void Database::ReleaseExclusive(const QString& tableName)
 {
     const QString file = d->findFile(tableName);

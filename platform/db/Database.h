@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -161,6 +162,14 @@ public:
     };
     void ReplaceFiles(const QList<FileReplacement>& files);
     static QString IntentFileName(); // "Mirvelo.tausch"
+    // The working folders inside a data folder through which new and old
+    // files move: "KRDBTemp" (rebuilt tables) and "KRDBRestore" (restored
+    // files). newFile and keepOldAs must lie in one of them or in the
+    // folder itself (DbError State otherwise); a record naming anything
+    // else is not obeyed.
+    static QString RebuildFolderName();
+    static QString RestoreFolderName();
+    static QStringList ReplaceFolderNames();
 
     // Undoes a replacement the intent record of folder shows unfinished
     // (a crash or kill during ReplaceFiles): each old file goes back under
@@ -168,7 +177,12 @@ public:
     // table of the folder is opened; does nothing while another program
     // holds the folder's maintenance lock (it may be replacing right now).
     // Returns what it did for the log, empty when there was nothing to do.
-    // Throws DbError when a file cannot be put back (the record stays).
+    // Throws DbError when a file cannot be put back (the record stays), and
+    // DbError Damaged when the record cannot be obeyed (cut short, a line
+    // it never holds, a name outside the folder, a link or a folder in its
+    // place): then nothing is changed, the record and the working folders
+    // stay, and the message names the record and what the working folders
+    // hold. Files are renamed and removed as names: a link is never followed.
     static QString RecoverReplace(const QString& folder);
 
     // The folder's maintenance lock: held by a rebuild, a restore and each
@@ -201,6 +215,13 @@ public:
     // views, triggers (other than the text index's, word for word), other
     // tables. Each as "type name". Empty for a table the program made.
     QStringList ForeignObjects(const QString& tableName);
+    // Every schema object of the table file as SQLite keeps it (the
+    // table, its indexes, triggers, the text index's tables), without
+    // SQLite's own.
+    struct SchemaObject {
+        QString type, name, table, sql;
+    };
+    QList<SchemaObject> SchemaObjects(const QString& tableName);
 
     // Runs one local-SQL statement that returns no rows; returns the number
     // of rows changed (see Query for the SQL the engine understands).
@@ -261,6 +282,17 @@ private:
 
     std::unique_ptr<DatabaseImpl> d;
 };
+
+// Copies the table file source into target (a new or empty file) as it
+// stands at one moment: the whole copy is read in one read transaction, so
+// another program's commit waits for it (and one under way is waited for;
+// DbError Locked, naming the table, when it does not end in time). The
+// copy is checked (quick_check, with the engine's SQL functions) before
+// this returns. progress(done, total) in bytes; returning false cancels
+// (false is returned, target is left for the caller to remove). Throws
+// DbError (Locked, Damaged, DiskFull, Io).
+bool SnapshotTableFile(const QString& source, const QString& target,
+                       const std::function<bool(qint64 done, qint64 total)>& progress = {});
 
 // Test seam of ReplaceFiles: called before each step ("intent", "old
 // <name>", "new <name>", "sync", "commit"). A DbError thrown from it fails

@@ -12,6 +12,10 @@
 #include "platform/win/FileCopy.h"
 #include "platform/win/ReadFile.h"
 
+#ifdef Q_OS_UNIX
+#include <cstdio>
+#endif
+
 namespace db {
 
 namespace {
@@ -57,9 +61,22 @@ void SyncOrThrow(const QStringList& paths)
                                              .arg(paths.join(u' ')));
 }
 
+// A rename that moves the name only: never a copy of what a link points
+// to (QFile::rename copies where it cannot rename), never over a file.
+bool RenameOnly(const QString& from, const QString& to)
+{
+    if (QFileInfo(to).exists() || QFileInfo(to).isSymLink())
+        return false;
+#ifdef Q_OS_UNIX
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#else
+    return QDir().rename(from, to);
+#endif
+}
+
 void RenameOrThrow(const QString& from, const QString& to)
 {
-    if (!QFile::rename(from, to))
+    if (!RenameOnly(from, to))
         throw DbError(DbError::Kind::Io, QStringLiteral("%1 kann nicht in %2 umbenannt werden.")
                                              .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)));
 }
@@ -78,74 +95,165 @@ void WriteIntent(const QString& folder, const QList<Entry>& entries)
                     .toUtf8()
                 + '\n';
     text += kEnd + '\n';
-    QFile f(IntentPath(folder));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size() || !f.flush()) {
+    // Written beside its name and renamed once it is on the disk, so that a
+    // record under its name is always whole: one cut short is damage from
+    // outside, never a kill of this program.
+    const QString path = IntentPath(folder);
+    QFile f(path + QStringLiteral(".neu"));
+    const auto fail = [&] {
         f.close();
         QFile::remove(f.fileName());
         throw DbError(DbError::Kind::Io, QStringLiteral("Der Austauschvermerk %1 kann nicht geschrieben werden.")
-                                             .arg(QDir::toNativeSeparators(f.fileName())));
-    }
+                                             .arg(QDir::toNativeSeparators(path)));
+    };
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size() || !f.flush())
+        fail();
     f.close();
     try {
-        SyncOrThrow({f.fileName(), folder});
+        SyncOrThrow({f.fileName()});
     } catch (...) {
         QFile::remove(f.fileName());
         throw;
     }
+    // Never over a record already there: that one is another swap's.
+    if (!RenameOnly(f.fileName(), path))
+        fail();
+    try {
+        SyncOrThrow({path, folder});
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
 }
 
-QList<Entry> ReadIntent(const QString& folder, bool& complete)
+// A name the record may hold: a file of the folder itself, or one in a
+// working folder of the replacements; never a path elsewhere.
+bool AllowedName(const QString& name, bool target)
 {
-    complete = false;
-    QList<Entry> entries;
+    const auto plain = [](const QString& n) {
+        return !n.isEmpty() && n != QLatin1String(".") && n != QLatin1String("..") && !n.contains(u'/')
+               && !n.contains(u'\\') && !n.contains(u':') && !n.contains(QChar(0))
+               && n.compare(Database::IntentFileName(), Qt::CaseInsensitive) != 0;
+    };
+    if (plain(name))
+        return true;
+    if (target)
+        return false;
+    const qsizetype slash = name.indexOf(u'/');
+    return slash > 0 && Database::ReplaceFolderNames().contains(name.left(slash)) && plain(name.mid(slash + 1));
+}
+
+// Reads the record into entries; returns why it cannot be obeyed (empty
+// when it can). A record without its end line, with a line the writer
+// never writes, or naming anything outside the folder and its working
+// folders is not obeyed: whether files moved cannot be told from it.
+QString ReadIntent(const QString& folder, QList<Entry>& entries)
+{
+    entries.clear();
+    const QFileInfo info(IntentPath(folder));
+    if (info.isSymLink())
+        return QStringLiteral("der Vermerk ist eine Verknüpfung");
+    if (info.isDir())
+        return QStringLiteral("unter dem Namen des Vermerks liegt ein Ordner");
+    if (!info.isFile())
+        return QStringLiteral("der Vermerk kann nicht gelesen werden");
     // A record holds three paths inside the folder per file it swaps: a
     // few KB per entry of the folder, and room for files new to it.
-    const QString path = IntentPath(folder);
-    if (!QFileInfo::exists(path))
-        return entries;
     const qint64 limit = kIntentBytesPerEntry * (qint64(QDir(folder).count()) + 256);
-    const win::FileContent f = win::ReadWholeFile(path, limit);
+    const win::FileContent f = win::ReadWholeFile(info.filePath(), limit);
     if (f.status == win::ReadStatus::TooLarge)
-        throw DbError(DbError::Kind::Io, f.error);
+        return f.error;
     if (!f.ok())
-        return entries;
+        return QStringLiteral("der Vermerk kann nicht gelesen werden");
     const QList<QByteArray> lines = f.data.split('\n');
     if (lines.isEmpty() || lines.front() != kHeader)
-        return entries;
+        return QStringLiteral("der Vermerk ist leer oder hat keine gültige Kopfzeile");
     const QDir dir(folder);
+    bool complete = false;
     for (int i = 1; i < lines.size(); ++i) {
+        if (complete) {
+            if (!lines[i].isEmpty())
+                return QStringLiteral("nach der Abschlusszeile folgt Zeile %1").arg(i + 1);
+            continue;
+        }
         if (lines[i] == kEnd) {
             complete = true;
-            break;
+            continue;
         }
         const QStringList parts = QString::fromUtf8(lines[i]).split(u'\t');
-        if (parts.size() != 4)
-            return {};
-        entries.push_back({QDir::cleanPath(dir.absoluteFilePath(parts[0])), QDir::cleanPath(dir.absoluteFilePath(parts[1])),
-                           QDir::cleanPath(dir.absoluteFilePath(parts[2])), parts[3] == QLatin1String("1")});
+        if (parts.size() != 4 || (parts[3] != QLatin1String("0") && parts[3] != QLatin1String("1")))
+            return QStringLiteral("Zeile %1 ist unvollständig").arg(i + 1);
+        for (int p = 0; p < 3; ++p)
+            if (!AllowedName(parts[p], p == 0))
+                return QStringLiteral("Zeile %1 nennt eine Datei außerhalb des Datenordners (%2)").arg(i + 1).arg(parts[p]);
+        entries.push_back({dir.filePath(parts[0]), dir.filePath(parts[1]), dir.filePath(parts[2]), parts[3] == QLatin1String("1")});
     }
-    return entries;
+    if (!complete)
+        return QStringLiteral("der Vermerk ist unvollständig (ohne Abschlusszeile)");
+    if (entries.isEmpty())
+        return QStringLiteral("der Vermerk nennt keine Datei");
+    // A working folder that is a link would move files elsewhere.
+    for (const QString& sub : Database::ReplaceFolderNames())
+        if (QFileInfo(dir.filePath(sub)).isSymLink())
+            return QStringLiteral("der Arbeitsordner %1 ist eine Verknüpfung").arg(sub);
+    return {};
+}
+
+// What lies in the working folders, for the report of a record that is
+// not obeyed: those files may be the only copy of a table.
+QString WorkingFiles(const QString& folder)
+{
+    QStringList found;
+    const QDir dir(folder);
+    for (const QString& sub : Database::ReplaceFolderNames() + QStringList{Database::RestoreFolderName() + QStringLiteral("-alt")}) {
+        const QFileInfo info(dir.filePath(sub));
+        if (info.isSymLink()) {
+            found << QDir::toNativeSeparators(info.filePath()) + QStringLiteral(" (Verknüpfung)");
+            continue;
+        }
+        if (!info.isDir())
+            continue;
+        for (const QFileInfo& f : QDir(info.filePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            found << QStringLiteral("%1 (%2 Bytes)").arg(QDir::toNativeSeparators(f.filePath())).arg(f.size());
+    }
+    return found.isEmpty() ? QStringLiteral("keine Dateien in den Arbeitsordnern") : found.join(QLatin1String(", "));
+}
+
+// The path with its folder's canonical form (the data folder is held in
+// canonical form, so that the record can name the file relative to it).
+QString CanonicalParent(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return parent.isEmpty() ? info.absoluteFilePath() : parent + u'/' + info.fileName();
+}
+
+// Whether anything (also a link, even one to nothing) has the name.
+bool Present(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
 }
 
 // Puts one file back as it was before the replacement, from what lies
 // where: the old file under its keep name means the swap got past it.
 void Undo(const Entry& e)
 {
-    const bool target = QFileInfo::exists(e.target);
+    const bool target = Present(e.target);
     const auto newBack = [&] {
         QDir().mkpath(QFileInfo(e.newFile).absolutePath());
-        if (QFileInfo::exists(e.newFile) || !QFile::rename(e.target, e.newFile))
+        if (Present(e.newFile) || !RenameOnly(e.target, e.newFile))
             if (!QFile::remove(e.target))
                 throw DbError(DbError::Kind::Io,
                               QStringLiteral("%1 kann nicht entfernt werden.").arg(QDir::toNativeSeparators(e.target)));
     };
     if (e.hadOld) {
-        if (!QFileInfo::exists(e.keep))
+        if (!Present(e.keep))
             return; // the old file never left
         if (target)
             newBack();
         RenameOrThrow(e.keep, e.target);
-    } else if (target && !QFileInfo::exists(e.newFile)) {
+    } else if (target && !Present(e.newFile)) {
         newBack();
     }
 }
@@ -155,6 +263,9 @@ void Undo(const Entry& e)
 void SetReplaceFaultHook(std::function<void(const QString& step)> hook) { FaultHook() = std::move(hook); }
 
 QString Database::IntentFileName() { return QStringLiteral("Mirvelo.tausch"); }
+QString Database::RebuildFolderName() { return QStringLiteral("KRDBTemp"); }
+QString Database::RestoreFolderName() { return QStringLiteral("KRDBRestore"); }
+QStringList Database::ReplaceFolderNames() { return {RebuildFolderName(), RestoreFolderName()}; }
 
 void Database::LockMaintenance()
 {
@@ -189,7 +300,7 @@ void Database::ReplaceFiles(const QList<FileReplacement>& files)
     // An earlier swap left unfinished is undone first: its old files must
     // not be taken for leftovers.
     try {
-        if (QFileInfo::exists(IntentPath(d->folder)))
+        if (Present(IntentPath(d->folder)))
             RecoverReplace(d->folder);
     } catch (...) {
         UnlockMaintenance();
@@ -208,9 +319,17 @@ void Database::ReplaceFiles(const QList<FileReplacement>& files)
         const QString file = d->findFile(f.name);
         Entry e;
         e.target = d->folder + u'/' + (file.isEmpty() ? f.name : file);
-        e.newFile = QFileInfo(f.newFile).absoluteFilePath();
-        e.keep = QFileInfo(f.keepOldAs).absoluteFilePath();
+        e.newFile = CanonicalParent(f.newFile);
+        e.keep = CanonicalParent(f.keepOldAs);
         e.hadOld = !file.isEmpty();
+        // Only what the record may name: a crash must leave a record the
+        // next start obeys.
+        const QDir dir(d->folder);
+        for (const QString& path : {e.newFile, e.keep})
+            if (!AllowedName(dir.relativeFilePath(path), false) || QFileInfo(QFileInfo(path).absolutePath()).isSymLink())
+                throw DbError(DbError::Kind::State,
+                              QStringLiteral("Die Datei %1 liegt nicht im Datenordner oder einem seiner Arbeitsordner.")
+                                  .arg(QDir::toNativeSeparators(path)));
         if (IsTable(f.name) && e.hadOld) {
             const QString key = file.toLower();
             d->locks.AcquireExclusive(key, file);
@@ -275,7 +394,7 @@ void Database::ReplaceFiles(const QList<FileReplacement>& files)
 QString Database::RecoverReplace(const QString& folder)
 {
     const QString canonical = QDir(folder).absolutePath();
-    if (!QFileInfo::exists(IntentPath(canonical)))
+    if (!Present(IntentPath(canonical)))
         return {};
     auto database = ForFolder(canonical);
     try {
@@ -287,23 +406,26 @@ QString Database::RecoverReplace(const QString& folder)
     }
     const auto unlock = qScopeGuard([&] { database->UnlockMaintenance(); });
     const QString path = IntentPath(database->Folder());
-    bool complete = false;
-    const QList<Entry> entries = ReadIntent(database->Folder(), complete);
+    QList<Entry> entries;
+    const QString unreadable = ReadIntent(database->Folder(), entries);
+    if (!unreadable.isEmpty())
+        // Nothing is undone and nothing removed: the working folders may
+        // hold the only copy of a table, and the record stays as evidence.
+        throw DbError(DbError::Kind::Damaged,
+                      QStringLiteral("Der Austauschvermerk %1 ist nicht verwendbar (%2). Die Tabellen und die "
+                                     "Arbeitsordner bleiben unverändert; vorgefunden: %3. Bitte prüfen Sie die Dateien "
+                                     "und entfernen Sie den Vermerk danach von Hand.")
+                          .arg(QDir::toNativeSeparators(path), unreadable, WorkingFiles(database->Folder())));
     QStringList names;
-    if (complete) {
-        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-            Undo(*it);
-            names.prepend(QFileInfo(it->target).fileName());
-        }
-        SyncOrThrow({database->Folder()});
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        Undo(*it);
+        names.prepend(QFileInfo(it->target).fileName());
     }
+    SyncOrThrow({database->Folder()});
     if (!QFile::remove(path))
         throw DbError(DbError::Kind::Io,
                       QStringLiteral("Der Austauschvermerk %1 kann nicht entfernt werden.").arg(QDir::toNativeSeparators(path)));
     (void)win::SyncToDisk({database->Folder()});
-    if (!complete)
-        return QStringLiteral("Ein unvollständiger Austauschvermerk in %1 wurde entfernt; keine Datei war ausgetauscht.")
-            .arg(QDir::toNativeSeparators(database->Folder()));
     return QStringLiteral("Ein unterbrochener Austausch von Dateien in %1 wurde rückgängig gemacht; die bisherigen "
                           "Dateien sind wieder in Gebrauch: %2")
         .arg(QDir::toNativeSeparators(database->Folder()), names.join(QLatin1String(", ")));

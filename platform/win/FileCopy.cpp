@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
@@ -100,7 +101,9 @@ public:
         return !m_options.progress || m_options.progress(m_progress);
     }
 
-    int copy(const QFileInfo& source, const QString& target)
+    // With a deferred rename the complete file stays under its temporary
+    // name, given in *deferred, for the caller to rename or remove.
+    int copy(const QFileInfo& source, const QString& target, QString* deferred = nullptr)
     {
         QFile in(source.absoluteFilePath());
         if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -113,6 +116,37 @@ public:
         if (!openTemporary(out, target))
             return CopyResult::TargetFullOrProtected;
         auto discard = qScopeGuard([&] { out.remove(); });
+        if (m_options.writeFile) {
+            out.close();
+            const qint64 vorher = m_progress.bytesDone;
+            bool cancelled = false;
+            const int result = m_options.writeFile(source.absoluteFilePath(), out.fileName(), [&](qint64 done) {
+                m_progress.bytesDone = vorher + std::min(done, source.size());
+                cancelled = !report();
+                return !cancelled;
+            });
+            if (result != CopyResult::PlainCopy) {
+                QFile::remove(out.fileName() + QStringLiteral("-journal"));
+                if (result != CopyResult::Ok)
+                    return cancelled ? CopyResult::Cancelled : result;
+                m_progress.bytesDone = vorher + source.size();
+                if (!m_options.syncLater)
+                    if (const int synced = SyncToDisk({out.fileName()}); synced != CopyResult::Ok)
+                        return synced;
+                if (deferred) {
+                    *deferred = out.fileName();
+                    discard.dismiss();
+                    return CopyResult::Ok;
+                }
+                if (!renameOver(out.fileName(), target))
+                    return writeFailure(out, folder, 1);
+                discard.dismiss();
+                return CopyResult::Ok;
+            }
+            m_progress.bytesDone = vorher;
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+                return CopyResult::TargetFullOrProtected;
+        }
         if (m_buffer.size() < kChunk)
             m_buffer.resize(kChunk);
         qint64 written = 0;
@@ -135,6 +169,11 @@ public:
             if (const int result = syncHandle(out.handle(), false); result != CopyResult::Ok)
                 return result;
         out.close();
+        if (deferred) {
+            *deferred = out.fileName();
+            discard.dismiss();
+            return CopyResult::Ok;
+        }
         if (!renameOver(out.fileName(), target))
             return writeFailure(out, folder, 1);
         discard.dismiss();
@@ -170,6 +209,13 @@ int CopyFilesToFolder(const QStringList& sources, const QString& targetFolder, c
     progress.filesTotal = int(files.size());
 
     Copier copier(options, progress);
+    // Complete files waiting for their names (all or nothing): removed
+    // unless every one got its name.
+    std::vector<std::pair<QString, QString>> waiting; // temporary, target
+    auto discard = qScopeGuard([&] {
+        for (const auto& [temporary, target] : waiting)
+            QFile::remove(temporary);
+    });
     if (!copier.report())
         return CopyResult::Cancelled;
     for (const QFileInfo& source : files) {
@@ -183,17 +229,45 @@ int CopyFilesToFolder(const QStringList& sources, const QString& targetFolder, c
             case OverwriteAnswer::Cancel: return CopyResult::Cancelled;
             }
         }
+        QString temporary;
         if (skip) {
             progress.bytesDone += source.size();
-        } else if (const int result = copier.copy(source, target); result != CopyResult::Ok) {
+        } else if (const int result = copier.copy(source, target, options.allOrNothing ? &temporary : nullptr);
+                   result != CopyResult::Ok) {
             return result;
         }
+        if (!temporary.isEmpty())
+            waiting.emplace_back(temporary, target);
         ++progress.filesDone;
         // A cancel after the last file comes too late to stop anything.
-        if (!copier.report() && progress.filesDone < progress.filesTotal)
+        if (!copier.report() && (options.allOrNothing || progress.filesDone < progress.filesTotal))
             return CopyResult::Cancelled;
     }
+    if (options.beforeRenames)
+        if (const int result = options.beforeRenames(); result != CopyResult::Ok)
+            return result;
+    while (!waiting.empty()) {
+        const auto [temporary, target] = waiting.front();
+        if (!renameOver(temporary, target)) {
+            const QFile failed(temporary);
+            return writeFailure(failed, QFileInfo(target).absolutePath(), 1);
+        }
+        waiting.erase(waiting.begin());
+    }
     return CopyResult::Ok;
+}
+
+RemoveResult RemoveFolderTree(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QFile::remove(info.filePath()) ? RemoveResult::LinkRemoved : RemoveResult::Failed;
+    if (!info.exists())
+        return RemoveResult::RemovedNothing;
+    if (!info.isDir())
+        return QFile::remove(info.filePath()) ? RemoveResult::Removed : RemoveResult::Failed;
+    // Qt removes links inside the folder as links.
+    return QDir(info.filePath()).removeRecursively() ? RemoveResult::Removed : RemoveResult::Failed;
 }
 
 int SyncToDisk(const QStringList& paths)

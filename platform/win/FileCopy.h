@@ -22,6 +22,7 @@ constexpr int WriteFailed = 29;
 constexpr int ReadFailed = 30;
 constexpr int SameFile = 113;
 constexpr int TargetFullOrProtected = 117;
+constexpr int PlainCopy = -1; // from CopyOptions::writeFile: copy the bytes
 } // namespace CopyResult
 
 struct CopyProgress {
@@ -43,12 +44,31 @@ struct CopyOptions {
     // the copies first may leave that to SyncToDisk: the disk then writes
     // while the caller checks, and the copies must not count as safe before.
     bool syncLater = false;
+    // Writes the copy of source into the new empty file temporary in place
+    // of the byte copy (a table copied as it stands at one moment, say);
+    // returns a CopyResult, PlainCopy for a file it leaves to the byte
+    // copy. progress(bytes done of this file) returns false on cancel. The
+    // file gets its name only when this returned Ok.
+    std::function<int(const QString& source, const QString& temporary, const std::function<bool(qint64 done)>& progress)>
+        writeFile;
+    // All files are written under their temporary names first and renamed
+    // only when every one is complete: a cancel or failure on the way
+    // leaves every target as it was. beforeRenames (when set) runs then,
+    // before the first rename; a result other than Ok stops there too.
+    bool allOrNothing = false;
+    std::function<int()> beforeRenames;
 };
 
 // Copies every source file into targetFolder under its own name. All
 // sources are checked before anything is copied. Returns a CopyResult.
 [[nodiscard]] int CopyFilesToFolder(const QStringList& sources, const QString& targetFolder,
                                     const CopyOptions& options = {});
+
+// Removes a folder with everything in it, never what a link points to: a
+// link in its place (or inside it) is removed as a link. Returns
+// RemovedNothing when nothing had the name.
+enum class RemoveResult { Removed, LinkRemoved, Failed, RemovedNothing };
+RemoveResult RemoveFolderTree(const QString& path);
 
 // Puts the files (their contents) and folders (their entries, e.g. after a
 // rename) on the disk. Returns a CopyResult: Ok, TargetFullOrProtected or

@@ -1,6 +1,8 @@
 #include "platform/win/SaveFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -39,6 +41,22 @@ bool syncToDisk(QFileDevice& file, QString* why)
     return true;
 }
 
+// Why a write failed. Qt reports a short write on a full disk (or past a
+// file-size limit) without a text of its own ("Unknown error"): the
+// system's error number of the failed call says it.
+QString writeFailure(const QFileDevice& file, int error, const QString& path, qint64 size)
+{
+    if (error != 0)
+        return QString::fromLocal8Bit(std::strerror(error));
+    const QStorageInfo storage(QFileInfo(path).absolutePath());
+    if (storage.isValid() && storage.bytesAvailable() < size)
+        return QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei für %1.").arg(path);
+    const QString qt = file.errorString();
+    return qt.isEmpty() || qt == QLatin1String("Unknown error")
+               ? QStringLiteral("Die Datei %1 kann nicht vollständig geschrieben werden.").arg(path)
+               : qt;
+}
+
 } // namespace
 
 bool SaveToFile(const QString& path, const QByteArray& data, QString* error)
@@ -54,9 +72,10 @@ bool SaveToFile(const QString& path, const QByteArray& data, QString* error)
     // unseen there: it would rename a cut or empty file over the old one.
     // Every step is checked here, before the rename.
     QString why;
+    errno = 0;
     if (file.write(data) != data.size() || !file.flush() || !syncToDisk(file, &why)) {
         if (why.isEmpty())
-            why = file.errorString();
+            why = writeFailure(file, errno, path, data.size());
         file.cancelWriting();
         return failed(file, error, why);
     }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <iostream>
@@ -81,10 +82,10 @@ protected:
         }
     }
 
-    QList<QVariantMap> Rows(TTabelle t, const QStringList& fields)
+    QList<QVariantMap> Rows(TTabelle t, const QStringList& fields, const QString& folder = {})
     {
         db::Query q;
-        q.SetDatabaseName(m_folder);
+        q.SetDatabaseName(folder.isEmpty() ? m_folder : folder);
         q.SQL().SetLines({QStringLiteral("SELECT * FROM \"%1\"").arg(TabellenDatei(t)), QStringLiteral("ORDER BY nr")});
         q.Open();
         QList<QVariantMap> out;
@@ -244,6 +245,86 @@ TEST_F(ReOrgSwapTest, KillAtEachRenameLeavesTheOldTableAfterTheNextStart)
     EXPECT_EQ(Rows(TTabelle::Adressen, {QStringLiteral("Nr")}).back()[QStringLiteral("Nr")].toInt(), 3);
 }
 
+// Killed between the two renames, the old table lies only in the working
+// folder. A record damaged afterwards (cut at any of its lines, or a folder
+// in its place) is not obeyed: the next start keeps the working folder and
+// the record, says what lies where, and the old table stays readable; a
+// later rebuild refuses and names the reason.
+TEST_F(ReOrgSwapTest, DamagedRecordAfterAKillKeepsTheOldTable)
+{
+    const QString vermerk = m_folder + u'/' + db::Database::IntentFileName();
+    const QString altDatei = ReOrgTempFolder(m_folder) + QStringLiteral("/KRDaten.db.alt");
+    for (int zeilen = -1; zeilen <= 2; ++zeilen) {
+        SCOPED_TRACE(zeilen);
+        const QByteArray altInhalt = ReadTestFile(db::Database::ForFolder(m_folder)->TableFilePath(QStringLiteral("KRDaten.db")));
+        db::SetReplaceFaultHook([&](const QString& s) {
+            if (s.compare(QLatin1String("new krdaten.db"), Qt::CaseInsensitive) == 0)
+                throw db::ReplaceKilled{};
+        });
+        EXPECT_FALSE(ReOrgTabelle(m_folder, TTabelle::Adressen).Success);
+        db::SetReplaceFaultHook({});
+        ASSERT_TRUE(QFileInfo::exists(altDatei));
+        // Cut after that many lines (-1: a folder instead of the record).
+        const QList<QByteArray> text = ReadTestFile(vermerk).split('\n');
+        QFile::remove(vermerk);
+        if (zeilen < 0)
+            QDir().mkpath(vermerk);
+        else
+            WriteTestFile(vermerk, text.mid(0, zeilen).join('\n'));
+        QString grund;
+        EXPECT_FALSE(WartungNachAbbruch(m_folder, &grund));
+        EXPECT_TRUE(grund.contains(QDir::toNativeSeparators(altDatei))) << grund.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(vermerk));
+        EXPECT_EQ(ReadTestFile(altDatei), altInhalt);
+        // The old table reads whole where it lies.
+        const QString pruefung = m_roots.dataDir() + QStringLiteral("-pruefung");
+        QDir().mkpath(pruefung);
+        QFile::remove(pruefung + QStringLiteral("/KRDaten.db"));
+        ASSERT_TRUE(QFile::copy(altDatei, pruefung + QStringLiteral("/KRDaten.db")));
+        EXPECT_EQ(Rows(TTabelle::Adressen, {QStringLiteral("Nr"), QStringLiteral("Nachname")}, pruefung), m_alt);
+        // A rebuild meanwhile refuses with the reason in its box.
+        const TReOrgErgebnis e = ReOrgTabelle(m_folder, TTabelle::Adressen);
+        EXPECT_FALSE(e.Success);
+        EXPECT_TRUE(e.Meldung.contains(db::Database::IntentFileName())) << e.Meldung.toStdString();
+        EXPECT_EQ(ReadTestFile(altDatei), altInhalt);
+        // What the user does by hand: the old table back, the record gone.
+        QDir(vermerk).removeRecursively();
+        QFile::remove(vermerk);
+        const QString tabelle = m_folder + QStringLiteral("/KRDaten.db");
+        QFile::remove(tabelle);
+        ASSERT_TRUE(QFile::rename(altDatei, tabelle));
+        EXPECT_TRUE(WartungNachAbbruch(m_folder));
+        EXPECT_EQ(Rows(TTabelle::Adressen, {QStringLiteral("Nr"), QStringLiteral("Nachname")}), m_alt);
+    }
+}
+
+#ifdef Q_OS_UNIX
+// Working folders that are links to elsewhere: the start removes the links
+// only, the folders they point to keep their files.
+TEST_F(ReOrgTest, WorkingFolderLinksKeepTheirTargets)
+{
+    const QString fremd = m_roots.dataDir() + QStringLiteral("-fremd");
+    QStringList links;
+    for (const QString& ordner : {ReOrgTempFolder(m_folder), RestoreTempFolder(m_folder),
+                                  RestoreTempFolder(m_folder) + QStringLiteral("-alt")}) {
+        const QString ziel = fremd + u'/' + QFileInfo(ordner).fileName();
+        QDir().mkpath(ziel);
+        WriteTestFile(ziel + QStringLiteral("/wichtig.txt"), "wichtig");
+        ASSERT_TRUE(QFile::link(ziel, ordner));
+        links << ziel;
+    }
+    EXPECT_TRUE(WartungNachAbbruch(m_folder));
+    for (const QString& ziel : links) {
+        EXPECT_EQ(ReadTestFile(ziel + QStringLiteral("/wichtig.txt")), "wichtig");
+        EXPECT_FALSE(QFileInfo(m_folder + u'/' + QFileInfo(ziel).fileName()).isSymLink());
+    }
+    // A rebuild does not write through a link either.
+    ASSERT_TRUE(QFile::link(links[0], ReOrgTempFolder(m_folder)));
+    EXPECT_TRUE(ReOrgTabelle(m_folder, TTabelle::Adressen).Success);
+    EXPECT_EQ(QDir(links[0]).entryList(QDir::Files), QStringList{QStringLiteral("wichtig.txt")});
+}
+#endif
+
 // Another program that posts while the rebuild copies is refused (the
 // table stays locked until the new one is in place) or its post is kept.
 TEST_F(ReOrgSwapTest, AnotherProgramsPostDuringTheRebuildIsRefusedOrKept)
@@ -309,7 +390,8 @@ TEST_F(ReOrgTest, FileSizeLimitKeepsEveryAddress)
         SCOPED_TRACE(anteil);
         const QByteArray alt = ReadTestFile(pfad);
         const QByteArray antwort = MitDateigroessenGrenze(qint64(double(groesse) * anteil), [&] {
-            return QByteArray(ReOrgTabelle(m_folder, TTabelle::Adressen).Success ? "1" : "0");
+            const TReOrgErgebnis e = ReOrgTabelle(m_folder, TTabelle::Adressen);
+            return QByteArray(e.Success ? "1" : "0") + e.Ursache.toUtf8();
         });
         const char ok = antwort.isEmpty() ? '?' : antwort.at(0);
         ASSERT_TRUE(ok == '0' || ok == '1') << ok;
@@ -320,6 +402,9 @@ TEST_F(ReOrgTest, FileSizeLimitKeepsEveryAddress)
         EXPECT_TRUE(indizesDa());
         if (ok == '0') {
             ++fehlgeschlagen;
+            // The system's reason for the log, also when the indexes failed.
+            EXPECT_NE(antwort.mid(1), QByteArray("Die Suchindizes der neuen Tabelle fehlen.")) << antwort.toStdString();
+            EXPECT_GT(antwort.size(), 1);
             EXPECT_EQ(ReadTestFile(pfad), alt) << "a failed rebuild leaves the old file";
         }
     }

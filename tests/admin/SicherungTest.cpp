@@ -7,6 +7,13 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <iostream>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "core/TabellenSchema.h"
 #include "core/WartungsOrdner.h"
@@ -131,6 +138,7 @@ protected:
 
 TEST_F(RestoreTest, ReplacesTablesAndLists)
 {
+    db::Database::ForFolder(m_backup)->ExecSQL(NamenstagCreateSQL()); // the program's register
     const TRestoreErgebnis e = RestoreDateien(Quellen(), m_daten);
     ASSERT_EQ(e.Result, 0) << e.Ursache.toStdString();
     EXPECT_EQ(Nachname(), QStringLiteral("Gesichert"));
@@ -195,6 +203,10 @@ TEST_F(RestoreTest, DamagedTableLeavesEveryFileUnchanged)
     EXPECT_NE(e.Result, 0);
     EXPECT_EQ(Stand(), vorher);
     EXPECT_EQ(Nachname(), QStringLiteral("Alt"));
+    // The user's file is named, not the working folder, and no SQLite number.
+    EXPECT_TRUE(e.Ursache.contains(QDir::toNativeSeparators(m_backup + u'/' + krdaten))) << e.Ursache.toStdString();
+    EXPECT_FALSE(e.Ursache.contains(RestoreTempFolder(m_daten).section(u'/', -1))) << e.Ursache.toStdString();
+    EXPECT_FALSE(e.Ursache.contains(QLatin1String("(26)"))) << e.Ursache.toStdString();
 }
 
 // A table too large for the check at open gets the same check here.
@@ -249,6 +261,52 @@ void RohesSql(const QString& datei, const char* sql)
     sqlite3_close(db);
 }
 
+// Rewrites the CREATE statement of the file's table KRDaten (as another
+// program could), its rows as they are.
+void SchemaAendern(const QString& datei, const std::function<QString(const QString&)>& aendern)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'KRDaten'", -1, &stmt, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    const QString alt = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    const QString neu = aendern(alt);
+    ASSERT_NE(neu, alt);
+    sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = 'KRDaten'", -1, &stmt, nullptr),
+              SQLITE_OK);
+    const QByteArray text = neu.toUtf8();
+    sqlite3_bind_text(stmt, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+    sqlite3_finalize(stmt);
+    sqlite3_exec(db, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// A column's definition in a CREATE statement, with more appended to it.
+QString SpalteErgaenzt(const QString& sql, const char* spalte, const char* zusatz)
+{
+    qsizetype p = sql.indexOf(QStringLiteral("\"%1\" ").arg(QLatin1String(spalte)));
+    if (p < 0)
+        p = sql.indexOf(QStringLiteral(" %1 ").arg(QLatin1String(spalte)));
+    if (p < 0)
+        return sql;
+    qsizetype ende = p;
+    int tiefe = 0;
+    for (; ende < sql.size(); ++ende) {
+        if (sql[ende] == u'(')
+            ++tiefe;
+        else if (sql[ende] == u')' && tiefe-- == 0)
+            break;
+        else if (sql[ende] == u',' && tiefe == 0)
+            break;
+    }
+    return sql.left(ende) + u' ' + QLatin1String(zusatz) + sql.mid(ende);
+}
+
 // A backup that is not what the program wrote is refused with the file
 // named, and the data folder stays as it was.
 TEST_F(RestoreTest, RefusesForeignOrAlteredFilesNamingThem)
@@ -291,6 +349,39 @@ TEST_F(RestoreTest, RefusesForeignOrAlteredFilesNamingThem)
              QFile::remove(krdaten);
              RohesSql(krdaten, "CREATE TABLE Echt (Nr INTEGER PRIMARY KEY, Nachname TEXT); "
                                "CREATE VIEW KRDaten AS SELECT * FROM Echt");
+             return Quellen();
+         }},
+        // Without manifest: the whole schema is compared with the program's.
+        {"CHECK auf Ort", "KRDaten",
+         [&] {
+             SchemaAendern(krdaten, [](const QString& sql) { return SpalteErgaenzt(sql, "Ort", "CHECK (Ort IS NULL OR Ort <> 'x')"); });
+             return Quellen();
+         }},
+        {"NOT NULL DEFAULT", "KRDaten",
+         [&] {
+             SchemaAendern(krdaten, [](const QString& sql) { return SpalteErgaenzt(sql, "Nachname", "NOT NULL DEFAULT 'x'"); });
+             return Quellen();
+         }},
+        {"COLLATE NOCASE", "KRDaten",
+         [&] {
+             SchemaAendern(krdaten, [](const QString& sql) { return SpalteErgaenzt(sql, "Ort", "COLLATE NOCASE"); });
+             return Quellen();
+         }},
+        {"zusätzlicher eindeutiger Index", "KRDaten",
+         [&] {
+             RohesSql(krdaten, "CREATE UNIQUE INDEX KRDaten_Einmalig ON KRDaten (Nachname)");
+             return Quellen();
+         }},
+        {"Tabelle unter dem Namen des Textindex", "KRDaten",
+         [&] {
+             RohesSql(krdaten, "CREATE TABLE KRDaten_mvtext_evil (x)");
+             return Quellen();
+         }},
+        {"Namenstage mit erfundenen Spalten", "Namenstage",
+         [&] {
+             db::Database::ForFolder(m_backup)->ExecSQL(
+                 QStringLiteral("CREATE TABLE \"Namenstage.db\" (Nr AUTOINC, Namenstag DATE, Erfunden CHARACTER(10), "
+                                "PRIMARY KEY(Nr))"));
              return Quellen();
          }},
         {"fremde Tabelle", "Fremd.db",
@@ -339,6 +430,7 @@ TEST_F(RestoreTest, RefusesForeignOrAlteredFilesNamingThem)
         EXPECT_EQ(Nachname(), QStringLiteral("Alt"));
         for (const QString& d : QDir(m_backup).entryList(QDir::Files | QDir::System))
             if (d.compare(QLatin1String("krdaten.db"), Qt::CaseInsensitive) == 0 || d == QLatin1String("Fremd.db")
+                || d == QLatin1String("Namenstage.db")
                 || d == QLatin1String("Anreden.dat"))
                 QFile::remove(m_backup + u'/' + d);
     }
@@ -351,8 +443,10 @@ TEST_F(RestoreTest, BackupWithManifestRestores)
     const QString sicherung = m_roots.path(QStringLiteral("sicherung"));
     QDir().mkpath(sicherung);
     WriteTestFile(sicherung + QStringLiteral("/KRDaten.DB.0a1b2c3d~"), QByteArray(1000, 'x'));
-    ASSERT_EQ(SichereDateien(Quellen(), sicherung), 0);
+    // A killed backup's copy is removed also when other files are saved.
+    ASSERT_EQ(SichereDateien({m_backup + QStringLiteral("/Anreden.dat")}, sicherung), 0);
     EXPECT_FALSE(QFile::exists(sicherung + QStringLiteral("/KRDaten.DB.0a1b2c3d~")));
+    ASSERT_EQ(SichereDateien(Quellen(), sicherung), 0);
     EXPECT_TRUE(ReadTestFile(sicherung + u'/' + ManifestDatei()).contains("anreden.dat"));
     RestoresFrom(sicherung);
 }
@@ -374,6 +468,121 @@ TEST_F(RestoreTest, OversizedChecksumListIsReplacedByTheBackup)
     EXPECT_LT(QFileInfo(sicherung + u'/' + ManifestDatei()).size(), 4096);
     RestoresFrom(sicherung);
 }
+
+#ifdef Q_OS_UNIX
+// A backup while another program posts addresses, each post its own
+// commit, in a loop: every table copy the backup reports passes the
+// thorough check, or the backup fails and names the table; never success
+// with a damaged copy.
+TEST_F(RestoreTest, BackupWhileAnotherProgramWritesIsSoundOrRefused)
+{
+    {
+        db::Table t;
+        t.SetDatabaseName(m_daten);
+        t.SetTableName(QStringLiteral("KRDaten.db"));
+        t.Open();
+        db::Transaction tx(m_daten);
+        for (int i = 0; i < 20000; ++i) {
+            t.Append();
+            t.FieldByName(QStringLiteral("Nachname")).SetAsString(QStringLiteral("Nachname %1").arg(i));
+            t.FieldByName(QStringLiteral("Ort")).SetAsString(QStringLiteral("Ort %1").arg(i % 311));
+            t.FieldByName(QStringLiteral("Bemerk")).SetAsString(QStringLiteral("Bemerkung %1 ").arg(i).repeated(6));
+            t.Post();
+        }
+        tx.Commit();
+    }
+    const QString tabelle = db::Database::ForFolder(m_daten)->TableFilePath(QStringLiteral("KRDaten.db"));
+    int stop[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    const pid_t schreiber = ::fork();
+    if (schreiber == 0) {
+        ::close(stop[1]);
+        ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+        char c;
+        for (int i = 0; ::read(stop[0], &c, 1) < 0; ++i) {
+            try {
+                db::Table t;
+                t.SetDatabaseName(m_daten);
+                t.SetTableName(QStringLiteral("KRDaten.db"));
+                t.Open();
+                for (int k = 0; k < 50; ++k) {
+                    t.Append();
+                    t.FieldByName(QStringLiteral("Nachname")).SetAsString(QStringLiteral("Anderer %1").arg(i * 50 + k));
+                    t.FieldByName(QStringLiteral("Ort")).SetAsString(QStringLiteral("Ort %1").arg(k));
+                    t.Post();
+                }
+            } catch (...) {
+                // Refused while the backup holds the table: go on posting.
+            }
+        }
+        ::_exit(0);
+    }
+    ::close(stop[0]);
+    int gesund = 0, abgelehnt = 0;
+    for (int runde = 0; runde < 4; ++runde) {
+        SCOPED_TRACE(runde);
+        const QString ziel = m_roots.path(QStringLiteral("laufend%1").arg(runde));
+        QDir().mkpath(ziel);
+        QString ursache;
+        const int r = SichereDateien({tabelle}, ziel, {}, &ursache);
+        if (r != 0) {
+            ++abgelehnt;
+            EXPECT_TRUE(ursache.contains(QStringLiteral("KRDaten"), Qt::CaseInsensitive)) << ursache.toStdString();
+            EXPECT_FALSE(ReadTestFile(ziel + u'/' + ManifestDatei()).contains("krdaten"));
+            continue;
+        }
+        ++gesund;
+        EXPECT_TRUE(ReadTestFile(ziel + u'/' + ManifestDatei()).contains("krdaten.db"));
+        EXPECT_NO_THROW(db::Database::ForFolder(ziel)->CheckTableThorough(QStringLiteral("KRDaten.db")));
+    }
+    ::close(stop[1]);
+    int status = 0;
+    ::waitpid(schreiber, &status, 0);
+    EXPECT_GT(gesund, 0) << "the other program's posts wait for the copy";
+    std::cout << "sound " << gesund << " refused " << abgelehnt << std::endl;
+}
+
+// A table another program holds in the middle of a write for longer than
+// the copy waits: the backup fails and names it, the target folder keeps
+// neither a copy nor a checksum line of it.
+TEST_F(RestoreTest, BackupOfATableBeingWrittenTooLongIsRefusedNamingIt)
+{
+    const QString tabelle = db::Database::ForFolder(m_daten)->TableFilePath(QStringLiteral("KRDaten.db"));
+    int bereit[2], ende[2];
+    ASSERT_EQ(::pipe(bereit), 0);
+    ASSERT_EQ(::pipe(ende), 0);
+    const pid_t anderer = ::fork();
+    if (anderer == 0) {
+        ::close(bereit[0]);
+        ::close(ende[1]);
+        sqlite3* db = nullptr;
+        char c = '0';
+        if (sqlite3_open(QFile::encodeName(tabelle).constData(), &db) == SQLITE_OK
+            && sqlite3_busy_timeout(db, 5000) == SQLITE_OK
+            && sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK)
+            c = '1';
+        (void)!::write(bereit[1], &c, 1);
+        (void)!::read(ende[0], &c, 1);
+        sqlite3_close(db);
+        ::_exit(0);
+    }
+    ::close(bereit[1]);
+    ::close(ende[0]);
+    char c = '0';
+    ASSERT_EQ(::read(bereit[0], &c, 1), 1);
+    ASSERT_EQ(c, '1');
+    const QString ziel = m_roots.path(QStringLiteral("gesperrt"));
+    QDir().mkpath(ziel);
+    QString ursache;
+    EXPECT_NE(SichereDateien({tabelle, m_daten + QStringLiteral("/Anreden.dat")}, ziel, {}, &ursache), 0);
+    ::close(ende[1]);
+    int status = 0;
+    ::waitpid(anderer, &status, 0);
+    EXPECT_TRUE(ursache.contains(QFileInfo(tabelle).fileName())) << ursache.toStdString();
+    EXPECT_TRUE(ursache.contains(QStringLiteral("anderen Programm"))) << ursache.toStdString();
+    EXPECT_EQ(QDir(ziel).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing of the backup";
+}
+#endif
 
 // A kill at each step of the swap (four tables and a pick list): after the
 // recovery of the next start the data folder holds the whole old set.

@@ -1,6 +1,8 @@
 #include "mainwindow/MainDatenbank.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QMenu>
 
 #include "admin/Sicherung.h"
@@ -240,6 +242,59 @@ TEST_F(MainWindowTest, RestoreAsksOnceWhenJaAlleIsAnswered)
     EXPECT_TRUE(m_dialogs.asked()[0].buttons & ui::BtnYesToAll);
     for (const char* name : {"Anreden.dat", "Orte.dat", "KR1Cfg.ini"})
         EXPECT_EQ(ReadTestFile(ziel + u'/' + QLatin1String(name)), QByteArray("neu")) << name;
+}
+
+// The backup's copy shows its window with progress and "Abbrechen"; a
+// cancel in the middle of a large file leaves every file of the target,
+// the checksum list included, as it was.
+TEST_F(MainWindowTest, BackupShowsProgressAndACancelLeavesTheTargetAsItWas)
+{
+    const QString quelle = m_roots.path(QStringLiteral("quelle"));
+    const QString ziel = m_roots.path(QStringLiteral("ziel"));
+    QDir().mkpath(quelle);
+    QDir().mkpath(ziel);
+    QStringList dateien;
+    for (const char* name : {"Anreden.dat", "Gross.txt", "Orte.dat"}) {
+        WriteTestFile(quelle + u'/' + QLatin1String(name),
+                      QByteArray(qstrcmp(name, "Gross.txt") == 0 ? 8 * 1024 * 1024 : 1000, 'n'));
+        dateien << quelle + u'/' + QLatin1String(name);
+    }
+    WriteTestFile(ziel + QStringLiteral("/Anreden.dat"), "alt");
+    ASSERT_EQ(SichereDateien({quelle + QStringLiteral("/Orte.dat")}, ziel), 0);
+    const auto stand = [&] {
+        QMap<QString, QByteArray> m;
+        for (const QString& f : QDir(ziel).entryList(QDir::Files | QDir::Hidden))
+            m[f] = ReadTestFile(ziel + u'/' + f);
+        return m;
+    };
+    const auto vorher = stand();
+
+    win::CopyOptions o = KopierOptionen(QStringLiteral("Datenbank - Sicherung"));
+    o.confirmOverwrite = nullptr; // replace without asking
+    const auto fenster = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<QDialog*>(w); f && w->objectName() == QLatin1String("CopyProgressWindow"))
+                return f;
+        return static_cast<QDialog*>(nullptr);
+    };
+    int meldungen = 0;
+    QString titel;
+    bool sichtbar = false;
+    const auto fortschritt = o.progress;
+    o.progress = [&](const win::CopyProgress& p) {
+        ++meldungen;
+        if (p.currentFile.endsWith(QLatin1String("Gross.txt")) && p.bytesDone > 2000 + 1024 * 1024 && fenster()) {
+            titel = fenster()->windowTitle();
+            sichtbar = fenster()->isVisible();
+            fenster()->findChild<QPushButton*>(QStringLiteral("Abbrechen"))->click();
+        }
+        return fortschritt(p);
+    };
+    EXPECT_EQ(SichereDateien(dateien, ziel, o), win::CopyResult::Cancelled);
+    EXPECT_EQ(titel, QStringLiteral("Datenbank - Sicherung"));
+    EXPECT_TRUE(sichtbar);
+    EXPECT_GT(meldungen, 4);
+    EXPECT_EQ(stand(), vorher);
 }
 
 } // namespace

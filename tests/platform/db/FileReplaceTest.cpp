@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -22,7 +23,7 @@ protected:
         AddAddress(u("Alt"));
         WriteTestFile(dir() + u("/Anreden.dat"), "alt\n");
         // The new set, waiting in a working folder inside the data folder.
-        m_neu = dir() + u("/Arbeit");
+        m_neu = dir() + u("/KRDBTemp");
         QDir().mkpath(m_neu);
         QFile::copy(dir() + u("/KRDaten.DB"), m_neu + u("/KRDaten.DB"));
         WriteTestFile(m_neu + u("/Anreden.dat"), "neu\n");
@@ -137,13 +138,72 @@ TEST_F(FileReplaceTest, FailureOrKillAtEachStepLeavesTheOldSet)
         }
 }
 
-// A record cut short while it was written names nothing that moved.
-TEST_F(FileReplaceTest, IncompleteRecordIsDropped)
+// A record that cannot be obeyed (cut short, lines it never holds, names
+// outside the folder, a folder or link in its place) changes nothing: the
+// tables, the working folder and the record stay, and the reason names
+// what lies in the working folder. A kill between the two renames of the
+// table makes the working folder hold the only copy of the old table.
+TEST_F(FileReplaceTest, UnusableRecordChangesNothing)
 {
-    WriteTestFile(dir() + u'/' + db::Database::IntentFileName(), "MIRVELO-TAUSCH 1\nKRDaten.DB\tArbeit/KRD");
-    EXPECT_TRUE(db::Database::RecoverReplace(dir()).contains(u("unvollständig")));
-    EXPECT_FALSE(QFile::exists(dir() + u'/' + db::Database::IntentFileName()));
-    EXPECT_EQ(Stand(), m_alt);
+    const QString vermerk = dir() + u'/' + db::Database::IntentFileName();
+    QDir().mkpath(dir() + u("/aussen"));
+    const QString aussen = dir() + u("/aussen/brief.txt");
+    const QByteArray kopf = "MIRVELO-TAUSCH 1\n";
+    const QByteArray zeile = "KRDaten.DB\tKRDBTemp/KRDaten.DB\tKRDBTemp/KRDaten.DB.alt\t1\n";
+    struct Fall {
+        const char* name;
+        QByteArray text; // empty: a folder of that name
+        const char* grund;
+    };
+    const Fall faelle[] = {
+        {"leer", "\n", "Kopfzeile"},
+        {"nur Kopf", kopf, "unvollständig"},
+        {"ohne Ende", kopf + zeile, "unvollständig"},
+        {"Zeile abgeschnitten", kopf + "KRDaten.DB\tKRDBTemp/KRD", "Zeile 2"},
+        {"anderer Kopf", "MIRVELO-TAUSCH 2\n" + zeile + "ENDE\n", "Kopfzeile"},
+        {"absoluter Pfad", kopf + "brief.txt\t" + aussen.toUtf8() + "\tKRDBTemp/x\t0\nENDE\n", "außerhalb"},
+        {"aufwärts", kopf + "brief.txt\tKRDBTemp/../aussen/brief.txt\tKRDBTemp/x\t1\nENDE\n", "außerhalb"},
+        {"Ziel im Unterordner", kopf + "aussen/brief.txt\tKRDBTemp/Anreden.dat\tKRDBTemp/x\t1\nENDE\n", "außerhalb"},
+        {"fremder Ordner", kopf + "brief.txt\taussen/brief.txt\tKRDBTemp/x\t1\nENDE\n", "außerhalb"},
+        {"Ordner", QByteArray(), "Ordner"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Herstellen();
+        WriteTestFile(aussen, "eigener Brief\n");
+        // Killed between the renames of the table: the old one is only in
+        // the working folder.
+        db::SetReplaceFaultHook([](const QString& s) {
+            if (s == u("new KRDaten.DB"))
+                throw db::ReplaceKilled{};
+        });
+        EXPECT_THROW(db::Database::ForFolder(dir())->ReplaceFiles(Tausch()), db::ReplaceKilled);
+        db::SetReplaceFaultHook({});
+        QFile::remove(vermerk);
+        if (fall.text.isEmpty())
+            QDir().mkpath(vermerk);
+        else
+            WriteTestFile(vermerk, fall.text);
+        const QByteArray altTabelle = ReadTestFile(m_neu + u("/KRDaten.DB.alt"));
+        const QStringList arbeit = QDir(m_neu).entryList(QDir::Files);
+        try {
+            db::Database::RecoverReplace(dir());
+            ADD_FAILURE() << "obeyed";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), db::DbError::Kind::Damaged);
+            EXPECT_TRUE(e.message().contains(u(fall.grund))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(u("KRDaten.DB.alt"))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(QFileInfo::exists(vermerk));
+        EXPECT_EQ(QDir(m_neu).entryList(QDir::Files), arbeit);
+        EXPECT_EQ(ReadTestFile(m_neu + u("/KRDaten.DB.alt")), altTabelle);
+        EXPECT_EQ(ReadTestFile(aussen), "eigener Brief\n");
+        // Nor does the next replacement go on over it.
+        EXPECT_THROW(db::Database::ForFolder(dir())->ReplaceFiles(Tausch()), db::DbError);
+        EXPECT_EQ(ReadTestFile(m_neu + u("/KRDaten.DB.alt")), altTabelle);
+        QDir(vermerk).removeRecursively();
+        QFile::remove(vermerk);
+    }
 }
 
 // A record far larger than one for the folder's files (sparse here) is not
@@ -169,4 +229,29 @@ TEST_F(FileReplaceTest, OversizedRecordIsRefusedAndKept)
     EXPECT_EQ(Stand(), m_alt);
 }
 
+// A swap never moves a file through a link: neither a working folder that
+// is a link nor new files outside the folder are accepted, and the undo
+// renames a link as a link.
+TEST_F(FileReplaceTest, LinksAndOutsideFilesAreNotFollowed)
+{
+    auto db = db::Database::ForFolder(dir());
+    // New files outside the data folder and its working folders.
+    QTemporaryDir fremd;
+    WriteTestFile(fremd.path() + u("/Anreden.dat"), "fremd\n");
+    EXPECT_THROW(db->ReplaceFiles({{u("Anreden.dat"), fremd.path() + u("/Anreden.dat"), m_neu + u("/Anreden.dat.alt")}}),
+                 db::DbError);
+    EXPECT_EQ(Stand(), m_alt);
+
+    // The working folder a link elsewhere: a record naming it is not obeyed.
+    const QString ziel = fremd.path() + u("/ziel");
+    QDir().mkpath(ziel);
+    WriteTestFile(ziel + u("/KRDaten.DB.alt"), "fremd");
+    QDir(m_neu).removeRecursively();
+    ASSERT_TRUE(QFile::link(ziel, m_neu));
+    WriteTestFile(dir() + u'/' + db::Database::IntentFileName(),
+                  "MIRVELO-TAUSCH 1\nKRDaten.DB\tKRDBTemp/KRDaten.DB\tKRDBTemp/KRDaten.DB.alt\t1\nENDE\n");
+    EXPECT_THROW(db::Database::RecoverReplace(dir()), db::DbError);
+    EXPECT_EQ(Stand(), m_alt);
+    EXPECT_EQ(ReadTestFile(ziel + u("/KRDaten.DB.alt")), "fremd");
+}
 } // namespace
