@@ -475,7 +475,6 @@ TEST(ProgrammVerbindungen, OversizedSettingsAndSwapRecordReachTheMainWindowWithO
     ResetGlobals();
     TestDialogs dialoge;
     ASSERT_EQ(imLaufendenProgramm([](TKR1F&) {}), 0);
-    win::SetUrlOpener(nullptr);
     const qint64 riesig = qint64(40) * 1024 * 1024 * 1024;
     const QStringList dateien{KR1CfgPfad(), MVGCfgPfad(), DBPath + QStringLiteral("/") + db::Database::IntentFileName()};
     for (const QString& datei : dateien) {
@@ -486,9 +485,8 @@ TEST(ProgrammVerbindungen, OversizedSettingsAndSwapRecordReachTheMainWindowWithO
 
     ResetGlobals();
     dialoge.clearAsked();
-    dialoge.answer(ui::mrOk).answer(ui::mrOk);
+    dialoge.answer(ui::mrOk).answer(ui::mrOk).answer(ui::mrOk);
     EXPECT_EQ(imLaufendenProgramm([](TKR1F&) {}), 0);
-    win::SetUrlOpener(nullptr);
     const auto boxen = [&](const QString& name) {
         int n = 0;
         for (const ui::Asked& a : dialoge.asked())
@@ -497,7 +495,8 @@ TEST(ProgrammVerbindungen, OversizedSettingsAndSwapRecordReachTheMainWindowWithO
     };
     EXPECT_EQ(boxen(QStringLiteral("KR1Cfg.ini")), 1);
     EXPECT_LE(boxen(QStringLiteral("MVGCfg.ini")), 1);
-    EXPECT_EQ(int(dialoge.asked().size()), boxen(QStringLiteral("größer als 4 MB")));
+    EXPECT_EQ(boxen(db::Database::IntentFileName()), 1);
+    EXPECT_EQ(int(dialoge.asked().size()), boxen(QStringLiteral("größer als")));
     EXPECT_FALSE(LogListe.filter(db::Database::IntentFileName()).isEmpty()) << LogListe.join(u'\n').toStdString();
     for (const QString& datei : dateien)
         EXPECT_EQ(QFileInfo(datei).size(), riesig) << datei.toStdString();
