@@ -116,6 +116,19 @@ public:
         if (!openTemporary(out, target))
             return CopyResult::TargetFullOrProtected;
         auto discard = qScopeGuard([&] { out.remove(); });
+        // The whole copy under its name, or left under the temporary one
+        // for a deferred rename.
+        const auto finish = [&]() -> int {
+            if (deferred) {
+                *deferred = out.fileName();
+                discard.dismiss();
+                return CopyResult::Ok;
+            }
+            if (!renameOver(out.fileName(), target))
+                return writeFailure(out, folder, 1);
+            discard.dismiss();
+            return CopyResult::Ok;
+        };
         if (m_options.writeFile) {
             out.close();
             const qint64 vorher = m_progress.bytesDone;
@@ -133,15 +146,7 @@ public:
                 if (!m_options.syncLater)
                     if (const int synced = SyncToDisk({out.fileName()}); synced != CopyResult::Ok)
                         return synced;
-                if (deferred) {
-                    *deferred = out.fileName();
-                    discard.dismiss();
-                    return CopyResult::Ok;
-                }
-                if (!renameOver(out.fileName(), target))
-                    return writeFailure(out, folder, 1);
-                discard.dismiss();
-                return CopyResult::Ok;
+                return finish();
             }
             m_progress.bytesDone = vorher;
             if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
@@ -169,15 +174,7 @@ public:
             if (const int result = syncHandle(out.handle(), false); result != CopyResult::Ok)
                 return result;
         out.close();
-        if (deferred) {
-            *deferred = out.fileName();
-            discard.dismiss();
-            return CopyResult::Ok;
-        }
-        if (!renameOver(out.fileName(), target))
-            return writeFailure(out, folder, 1);
-        discard.dismiss();
-        return CopyResult::Ok;
+        return finish();
     }
 
 private:
