@@ -106,12 +106,23 @@ void WriteIntent(const QString& folder, const QList<Entry>& entries)
         throw DbError(DbError::Kind::Io, QStringLiteral("Der Austauschvermerk %1 kann nicht geschrieben werden.")
                                              .arg(QDir::toNativeSeparators(path)));
     };
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size() || !f.flush())
+    // One left by a kill goes first (a link as a link): the new one is
+    // made afresh, never written through whatever lies at its name.
+    QFile::remove(f.fileName());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(text) != text.size() || !f.flush())
         fail();
     f.close();
     try {
         SyncOrThrow({f.fileName()});
     } catch (...) {
+        QFile::remove(f.fileName());
+        throw;
+    }
+    // A kill here leaves the new record beside its name, never half of it
+    // under its name.
+    try {
+        Step(QStringLiteral("intent written"));
+    } catch (const DbError&) {
         QFile::remove(f.fileName());
         throw;
     }

@@ -227,7 +227,7 @@ protected:
 // whole old table (it undoes also a swap that got past its last rename).
 TEST_F(ReOrgSwapTest, KillAtEachRenameLeavesTheOldTableAfterTheNextStart)
 {
-    for (const char* schritt : {"intent", "old krdaten.db", "new krdaten.db", "sync", "commit"}) {
+    for (const char* schritt : {"intent", "intent written", "old krdaten.db", "new krdaten.db", "sync", "commit"}) {
         SCOPED_TRACE(schritt);
         db::SetReplaceFaultHook([&](const QString& s) {
             if (s.compare(QLatin1String(schritt), Qt::CaseInsensitive) == 0)

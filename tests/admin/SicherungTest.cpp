@@ -614,7 +614,7 @@ TEST_F(RestoreTest, KillAtEachStepLeavesTheOldSetAfterTheNextStart)
         EXPECT_EQ(Nachname(), QStringLiteral("Alt"));
         EXPECT_FALSE(QDir(RestoreTempFolder(m_daten)).exists());
     }
-    EXPECT_EQ(schritte, 1 + 2 * 5 + 2); // record, two renames per file, sync, commit
+    EXPECT_EQ(schritte, 2 + 2 * 5 + 2); // record written and renamed, two renames per file, sync, commit
     EXPECT_EQ(Nachname(), QStringLiteral("Gesichert"));
 }
 

@@ -78,8 +78,9 @@ protected:
     QMap<QString, QByteArray> m_alt, m_neuStand;
 };
 
-const char* const kSchritte[] = {"intent",      "old KRDaten.DB", "new KRDaten.DB", "old Anreden.dat",
-                                 "new Anreden.dat", "new Briefe.txt", "sync",          "commit"};
+const char* const kSchritte[] = {"intent",          "intent written", "old KRDaten.DB", "new KRDaten.DB",
+                                 "old Anreden.dat", "new Anreden.dat", "new Briefe.txt", "sync",
+                                 "commit"};
 
 TEST_F(FileReplaceTest, ReplacesAllFilesAndLeavesNoRecord)
 {
@@ -128,7 +129,8 @@ TEST_F(FileReplaceTest, FailureOrKillAtEachStepLeavesTheOldSet)
             EXPECT_EQ(killed, kill);
             if (kill) {
                 const QString bericht = db::Database::RecoverReplace(dir());
-                if (QString(u(schritt)) != u("intent")) {
+                // Before the record lies under its name there is nothing to undo.
+                if (!QString(u(schritt)).startsWith(u("intent"))) {
                     EXPECT_TRUE(bericht.contains(u("rückgängig"))) << bericht.toStdString();
                 }
             }
