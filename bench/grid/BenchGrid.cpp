@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -38,6 +40,7 @@
 #include "core/ListenUFelder.h"
 #include "core/TabellenSchema.h"
 #include "mainwindow/AdressListe.h"
+#include "mainwindow/Volltextsuche.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -158,8 +161,12 @@ void messe(const char* name, ui::DataSetModel& model, const std::function<void()
     out.flush();
 }
 
-// Keys of the rows whose text index holds the text (a trigram lookup
-// through SQLite alone, on a connection of its own).
+// Keys of the program's full-text result for the text, through SQLite
+// alone on a connection of its own: the program's own statement (the same
+// columns, patterns and star-sign ranges), its LIKE terms answered by a
+// trigram lookup in the searched columns' part of the text index and
+// checked on the rows it finds, the star-sign ranges and the searched
+// columns without a text index read row by row.
 int TextIndexTreffer(const QString& folder, const QString& text)
 {
     const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"));
@@ -167,24 +174,71 @@ int TextIndexTreffer(const QString& folder, const QString& text)
     if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         throw std::runtime_error("table file not opened");
     db::RegisterSqlFunctions(h);
-    const QString tabelle = QFileInfo(datei).completeBaseName() + QStringLiteral("_mvtext");
-    const QByteArray sql = QStringLiteral("SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH ?1").arg(tabelle).toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-        const std::string fehler = sqlite3_errmsg(h);
+    const auto fehler = [&](const char* was) {
+        const std::string meldung = std::string(was) + ": " + sqlite3_errmsg(h);
         sqlite3_close(h);
-        throw std::runtime_error(fehler);
+        throw std::runtime_error(meldung);
+    };
+    const QString tabelle = QFileInfo(datei).completeBaseName();
+    const QString index = tabelle + QStringLiteral("_mvtext");
+    // The text index's columns.
+    QSet<QString> indiziert;
+    {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = QStringLiteral("PRAGMA table_info(\"%1\")").arg(index).toUtf8();
+        if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+            fehler("text index columns");
+        while (sqlite3_step(st) == SQLITE_ROW)
+            indiziert.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toUpper());
+        sqlite3_finalize(st);
     }
-    const QByteArray suche = (u'"' + text + u'"').toUtf8();
-    sqlite3_bind_text(st, 1, suche.constData(), int(suche.size()), SQLITE_TRANSIENT);
-    int n = 0;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        ++n;
+    // The program's conditions: LIKE terms (one column each) and ranges.
+    const TVolltextSQL programm = VolltextSQL(text, {});
+    static const QRegularExpression spalteDerBedingung(QStringLiteral("^\\((?:UPPER\\()?(\\w+)\\)? LIKE "));
+    QStringList mitIndex, ohneIndex, bereiche, spalten;
+    for (QString zeile : programm.lines.mid(2)) {
+        if (zeile.startsWith(QLatin1String("OR")))
+            zeile = zeile.mid(2);
+        const QRegularExpressionMatch m = spalteDerBedingung.match(zeile);
+        if (!m.hasMatch())
+            bereiche << zeile;
+        else if (indiziert.contains(m.captured(1).toUpper())) {
+            mitIndex << zeile;
+            spalten << m.captured(1);
+        } else
+            ohneIndex << zeile;
+    }
+    // The text as the index holds it (German upper case), in the searched
+    // columns only.
+    QStringList zweige;
+    if (!mitIndex.isEmpty())
+        zweige << QStringLiteral("SELECT t.rowid FROM (SELECT rowid AS r FROM \"%1\" WHERE \"%1\" MATCH :spalten || "
+                                 "mvupper(:text) || '\"') CROSS JOIN \"%2\" t ON t.rowid = r WHERE %3")
+                      .arg(index, tabelle, mitIndex.join(QLatin1String(" OR ")));
+    if (!ohneIndex.isEmpty() || !bereiche.isEmpty())
+        zweige << QStringLiteral("SELECT rowid FROM \"%1\" WHERE %2").arg(tabelle, (ohneIndex + bereiche).join(QLatin1String(" OR ")));
+    const QByteArray sql = QStringLiteral("SELECT count(*) FROM (%1)").arg(zweige.join(QLatin1String(" UNION "))).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        fehler("anchor statement");
+    for (auto it = programm.params.begin(); it != programm.params.end(); ++it) {
+        const QByteArray wert = it.value().toString().toUtf8();
+        const int i = sqlite3_bind_parameter_index(st, (u':' + it.key()).toUtf8().constData());
+        if (i > 0)
+            sqlite3_bind_text(st, i, wert.constData(), int(wert.size()), SQLITE_TRANSIENT);
+    }
+    const QByteArray bindung[2][2] = {{":spalten", (u'{' + spalten.join(u' ') + QStringLiteral("} : \"")).toUtf8()},
+                                       {":text", text.toUtf8()}};
+    for (const auto& b : bindung)
+        if (const int i = sqlite3_bind_parameter_index(st, b[0].constData()); i > 0)
+            sqlite3_bind_text(st, i, b[1].constData(), int(b[1].size()), SQLITE_TRANSIENT);
+    int n = -1;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
+    if (n < 0)
+        fehler("anchor lookup");
     sqlite3_close(h);
-    if (rc != SQLITE_DONE)
-        throw std::runtime_error("text index lookup failed");
     return n;
 }
 
@@ -318,11 +372,19 @@ void laufe(int n)
         Sortierung = vorher;
     }
     {
-        // The anchor: the same text looked up in the text index alone
-        // (every key it finds, no order, no row read).
+        // The anchor: the same search through SQLite alone (every key of
+        // the result, no order, no row shown), beside the rows of the list
+        // the line above left, which shows that search.
+        const int zeilen = ::liste->RecordCount();
         const Stopwatch uhr;
-        const int treffer = TextIndexTreffer(folder, QStringLiteral("MANN"));
-        out << QStringLiteral("  %1 %2, %3 keys\n").arg(QStringLiteral("(anchor: FTS5 query of the text)"), -34).arg(uhr.elapsed()).arg(treffer);
+        const int treffer = TextIndexTreffer(folder, QStringLiteral("mann"));
+        out << QStringLiteral("  %1 %2, %3 keys, the list %4 rows%5\n")
+                   .arg(QStringLiteral("(anchor: SQLite and FTS5 alone)"), -34)
+                   .arg(uhr.elapsed())
+                   .arg(treffer)
+                   .arg(zeilen)
+                   .arg(treffer == zeilen ? QString() : QStringLiteral(" (DIFFERENT RESULTS)"));
+        out.flush();
     }
     messe("show all again (sorted):", model, [&] { liste.ShowAllAddresses(1); });
     db::SetIndexesUsed(true);

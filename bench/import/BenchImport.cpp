@@ -1,5 +1,6 @@
 // The delimited-text import of N addresses (first argument, default
-// 100,000) into an empty address table and into one that already holds N,
+// 100,000; a file of 32 quoted columns of address data, the memo over
+// several lines in most rows) into an empty address table and into one that already holds N,
 // from the file's bytes on (decoding, splitting, the duplicate check, the
 // writes and the indexes), against the anchor: the sqlite3 shell writing
 // the same rows (as the import stored them) into the program's own schema,
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -29,6 +31,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "bench/support/Adressen.h"
 #include "bench/support/Bilanz.h"
 #include "bench/support/Stopwatch.h"
 #include "core/Globals.h"
@@ -44,31 +47,98 @@ namespace {
 int kAnzahl = 100000;
 constexpr double kZielAnonMb = 150;
 constexpr double kZielAnteil = 0.8;
+// The import file's values in double quotes (the import's delimiter 2).
+constexpr int kBegrenzung = 2;
 
-const QStringList kSpalten{QStringLiteral("Nachname"), QStringLiteral("Vorname"), QStringLiteral("Strasse"),
-                           QStringLiteral("PLZ"), QStringLiteral("Ort"), QStringLiteral("Geburtstag"),
-                           QStringLiteral("EMail"), QStringLiteral("Firma")};
+// The import file's columns: an address book's export as users bring it,
+// every value quoted (the memo runs over several lines).
+const QStringList kSpalten =
+    QStringLiteral("Nummer;Anrede;Briefanrede;Titel;Vorname;Rufname;Nachname;Firma;Abteilung;Branche;Beruf;PPosition;"
+                   "Strasse;PLZ;Ort;Bundesland;Land;Postfach;PTel;PFax;Tel2;Mobil;Email;Email2;Internet;Geburtstag;"
+                   "Hochzeitstag;Kategorie;Gruppe;Status;Zusatz1;Bemerk")
+        .split(u';');
+
+// The values of address i of the file, in the order of kSpalten.
+QStringList adresse(int i, QRandomGenerator& rng)
+{
+    static const char* const bundeslaender[] = {"Bayern", "Berlin", "Hamburg", "Hessen", "Niedersachsen", "Nordrhein-Westfalen",
+                                                "Sachsen", "Baden-Württemberg", "Bremen", "Schleswig-Holstein"};
+    static const char* const branchen[] = {"Handel", "Handwerk", "Gastronomie", "Versicherung", "Verwaltung", "Gesundheit",
+                                           "Bau", "Logistik", "Bildung", "IT-Dienstleistung"};
+    static const char* const berufe[] = {"Kaufmann", "Elektrikerin", "Ärztin", "Lehrer", "Steuerberaterin", "Tischler",
+                                         "Ingenieurin", "Bäcker", "Rentner", "Architekt"};
+    static const char* const positionen[] = {"Geschäftsführer", "Einkauf", "Vertrieb", "Buchhaltung", "Inhaberin", "Sachbearbeiter"};
+    static const char* const strassen[] = {"Hauptstraße", "Schulstraße", "Gartenweg", "Bahnhofstraße", "Am Markt", "Lindenallee",
+                                           "Kirchplatz", "Mühlenweg", "Goethestraße", "Birkenweg"};
+    static const char* const kategorien[] = {"Kunde", "Lieferant", "Privat", "Verein", "Behörde"};
+    static const char* const gruppen[] = {"A", "B", "C", "Weihnachtskarte", "Newsletter"};
+    const auto pick = [&](const auto& liste) { return QString::fromUtf8(liste[rng.bounded(int(std::size(liste)))]); };
+    const auto manchmal = [&](int vonZehn, const QString& wert) { return int(rng.bounded(10)) < vonZehn ? wert : QString(); };
+    const auto telefon = [&] { return QStringLiteral("0%1 %2").arg(rng.bounded(30, 999)).arg(rng.bounded(100000, 9999999)); };
+    const bool frau = rng.bounded(2) == 0;
+    const QString vorname = pick(kVornamen);
+    const QString nachname = pick(kNachnamen);
+    const QString firma = manchmal(4, nachname + QStringLiteral(" ") + pick(branchen) + QStringLiteral(" GmbH"));
+    const QString mail = QStringLiteral("%1.%2%3@example.de").arg(vorname.toLower(), nachname.toLower()).arg(i);
+    const QDate geboren = QDate(1930, 1, 1).addDays(rng.bounded(28000));
+    return {QStringLiteral("K%1").arg(i, 7, 10, QLatin1Char('0')),
+            frau ? QStringLiteral("Frau") : QStringLiteral("Herr"),
+            (frau ? QStringLiteral("Sehr geehrte Frau ") : QStringLiteral("Sehr geehrter Herr ")) + nachname,
+            manchmal(1, rng.bounded(2) ? QStringLiteral("Dr.") : QStringLiteral("Prof.")),
+            vorname,
+            manchmal(2, vorname.left(4)),
+            nachname,
+            firma,
+            firma.isEmpty() ? QString() : pick(positionen),
+            firma.isEmpty() ? QString() : pick(branchen),
+            pick(berufe),
+            firma.isEmpty() ? QString() : pick(positionen),
+            QStringLiteral("%1 %2").arg(pick(strassen)).arg(rng.bounded(1, 200)),
+            QStringLiteral("%1").arg(rng.bounded(1000, 99999), 5, 10, QLatin1Char('0')),
+            pick(kOrte),
+            pick(bundeslaender),
+            QStringLiteral("Deutschland"),
+            manchmal(1, QString::number(rng.bounded(10000, 99999))),
+            telefon(),
+            manchmal(3, telefon()),
+            manchmal(3, telefon()),
+            manchmal(7, QStringLiteral("01%1 %2").arg(rng.bounded(50, 79)).arg(rng.bounded(1000000, 99999999))),
+            mail,
+            manchmal(2, QStringLiteral("%1%2@firma.example.com").arg(nachname.toLower()).arg(i)),
+            firma.isEmpty() ? QString() : QStringLiteral("www.%1-%2.example.de").arg(nachname.toLower()).arg(i % 5000),
+            geboren.toString(QStringLiteral("dd.MM.yyyy")),
+            manchmal(4, geboren.addYears(25).addDays(rng.bounded(3000)).toString(QStringLiteral("dd.MM.yyyy"))),
+            pick(kategorien),
+            pick(gruppen),
+            rng.bounded(5) ? QStringLiteral("aktiv") : QStringLiteral("inaktiv"),
+            manchmal(3, QStringLiteral("Kundennummer %1").arg(100000 + i)),
+            BenchMemo(rng)};
+}
+
+// "value" with each quote doubled.
+QString zitiert(const QString& wert)
+{
+    return u'"' + QString(wert).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
 
 // The file of the rows start .. start + kAnzahl - 1, as the user's file
-// comes (Windows-1252), written 10,000 rows at a time so that the run's
-// memory peak is the imports'.
+// comes (Windows-1252, CRLF, the memo's lines inside its quotes), written
+// 10,000 rows at a time so that the run's memory peak is the imports'.
 void schreibeDatei(const QString& pfad, int start)
 {
     QFile f(pfad);
     if (!f.open(QIODevice::WriteOnly))
         throw std::runtime_error("file not written");
-    QString text = kSpalten.join(u';') + QStringLiteral("\r\n");
+    QRandomGenerator rng(quint32(start) + 1);
+    QStringList kopf;
+    for (const QString& s : kSpalten)
+        kopf << zitiert(s);
+    QString text = kopf.join(u';') + QStringLiteral("\r\n");
     for (int i = start; i < start + kAnzahl; ++i) {
-        text += QStringLiteral("Name%1;Vor%2;Weg %3;%4;Ort%5;%6.%7.19%8;n%1@example.org;Firma %9\r\n")
-                    .arg(i)
-                    .arg(i % 977)
-                    .arg(i % 313)
-                    .arg(10000 + i % 89999)
-                    .arg(i % 1200)
-                    .arg(1 + i % 28)
-                    .arg(1 + i % 12)
-                    .arg(10 + i % 89)
-                    .arg(i % 5000);
+        QStringList felder;
+        for (const QString& w : adresse(i, rng))
+            felder << zitiert(w);
+        text += felder.join(u';') + QStringLiteral("\r\n");
         if ((i - start) % 10000 == 9999 || i == start + kAnzahl - 1) {
             if (f.write(win::ToCp1252(text)) < 0)
                 throw std::runtime_error("file not written");
@@ -102,16 +172,17 @@ Lauf importiere(const QString& ordner, const QString& pfad)
             if (datei->Leer())
                 throw std::runtime_error("file empty");
             const QString kopf = datei->ErsteZeile();
-            if (DetectCSVSep(kopf) != 0 || DetectCSVBegrenzung(kopf) != 0)
+            if (DetectCSVSep(kopf) != 0 || DetectCSVBegrenzung(kopf) != kBegrenzung)
                 throw std::runtime_error("separator or delimiter not found");
-            ParseImportHeader(a.felder, kopf, QStringLiteral(";"), 0);
-            if (datei->Anzahl(QStringLiteral(";"), 0) != kAnzahl + 1)
+            ParseImportHeader(a.felder, kopf, QStringLiteral(";"), kBegrenzung);
+            if (datei->Anzahl(QStringLiteral(";"), kBegrenzung) != kAnzahl + 1)
                 throw std::runtime_error("records miscounted");
             a.datei = datei;
         }
         l.anonGelesen = BenchBilanz::AnonMb();
         a.ordner = ordner;
         a.einstellung.CSVSep = 0;
+        a.einstellung.CSVBegrenzung = kBegrenzung;
         for (TEintrag& e : a.felder) {
             e.Feld = e.Caption;
             e.Auswahl = true;
@@ -308,12 +379,18 @@ Lauf shellWieImport(const QString& tabellenPfad, const QString& csv, const QStri
     return laufeShell(tabellenPfad, skript);
 }
 
-int zeilen(const QString& tabellenPfad)
+// The rows of the table (that meet the condition, when one is given).
+int zeilen(const QString& tabellenPfad, const QString& bedingung = {})
 {
     sqlite3* h = nullptr;
     sqlite3_open_v2(QFile::encodeName(tabellenPfad).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QFileInfo(tabellenPfad).completeBaseName()).toUtf8().constData(),
+    sqlite3_prepare_v2(h,
+                       QStringLiteral("SELECT COUNT(*) FROM \"%1\"%2")
+                           .arg(QFileInfo(tabellenPfad).completeBaseName(),
+                                bedingung.isEmpty() ? QString() : QStringLiteral(" WHERE ") + bedingung)
+                           .toUtf8()
+                           .constData(),
                        -1, &st, nullptr);
     const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
     sqlite3_finalize(st);
@@ -386,6 +463,9 @@ int main(int argc, char** argv)
         const Lauf leer = importiere(ordner, erste);
         zeige("import into an empty table:", leer);
         zeigeSpeicher(leer);
+        // The memos kept their lines (the quotes hold the line breaks).
+        if (zeilen(tabellenDatei(ordner), QStringLiteral("instr(Bemerk, char(10)) > 0")) == 0)
+            throw std::runtime_error("no memo of several lines arrived");
         std::fflush(stdout);
         const Lauf voll = importiere(ordner, zweite);
         zeige(qPrintable(QStringLiteral("import into a table of %1:").arg(kAnzahl)), voll);

@@ -42,7 +42,7 @@ inline QString MitZiel(const Stopwatch& uhr, double zielMs)
 {
     const double wall = uhr.wallSeconds() * 1e3;
     const double cpu = uhr.cpuSeconds() * 1e3;
-    const char* urteil = wall <= zielMs ? "met" : cpu <= zielMs ? "met on cpu" : "OVER";
+    const char* urteil = ZeitUrteil(wall, cpu, zielMs);
     return QStringLiteral("%1 ms (cpu %2 ms)  [target %3 ms: %4]")
         .arg(wall, 0, 'f', 1)
         .arg(cpu, 0, 'f', 1)

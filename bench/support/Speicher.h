@@ -88,8 +88,9 @@ private:
 };
 
 // One step of a benchmark: wall and cpu time, the anonymous-memory peak
-// during the step and the file pages after it, beside the target.
-//   "year overview: 812.0 ms (cpu 790.1 ms), RssAnon peak 310.2 MB, RssFile 80.4 MB   [target 2000 ms, 400 MB]"
+// during the step and the file pages after it, beside the target and the
+// step's verdict on it.
+//   "year overview: 812.0 ms (cpu 790.1 ms), RssAnon peak 310.2 MB, RssFile 80.4 MB   [target 2000 ms: met, 400 MB: met]"
 class Messung {
 public:
     void restart()
@@ -112,9 +113,9 @@ public:
         if (zielMs > 0 || zielMb > 0) {
             QStringList ziel;
             if (zielMs > 0)
-                ziel << QString::number(zielMs) + QStringLiteral(" ms");
+                ziel << QStringLiteral("%1 ms: %2").arg(zielMs).arg(QLatin1String(ZeitUrteil(wallMs(), cpuMs(), zielMs)));
             if (zielMb > 0)
-                ziel << QString::number(zielMb) + QStringLiteral(" MB");
+                ziel << QStringLiteral("%1 MB: %2").arg(zielMb).arg(anonMb() <= zielMb ? QStringLiteral("met") : QStringLiteral("OVER"));
             text += QStringLiteral("   [target ") + ziel.join(QStringLiteral(", ")) + QLatin1Char(']');
         }
         restart();

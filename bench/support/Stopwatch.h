@@ -42,3 +42,10 @@ private:
     QElapsedTimer m_wall;
     qint64 m_cpu = 0;
 };
+
+// The verdict on a time against its target: "met", "met on cpu" when only
+// the processor time is within it (a busy machine), else "OVER".
+inline const char* ZeitUrteil(double wallMs, double cpuMs, double zielMs)
+{
+    return wallMs <= zielMs ? "met" : cpuMs <= zielMs ? "met on cpu" : "OVER";
+}

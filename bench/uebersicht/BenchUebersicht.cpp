@@ -25,7 +25,8 @@
 //                                     then once with the look the program
 //                                     starts with (record links marked)
 // Each step prints wall and cpu time and the peak of the anonymous memory
-// (RssAnon) beside its target. Prints figures only; never fails on a time.
+// (RssAnon); a step the bench checks also its target and whether it was
+// met. Prints figures only; never fails on a time.
 // MIRVELO_BENCH_DATEN names a folder that keeps the filled address tables
 // for the next run. With MIRVELO_BENCH_DUMP set to a folder, the pages written are saved
 // there as HTML (and the overview lines as text), so that a change of the
@@ -374,34 +375,48 @@ void fenster(const QString& daten, int n)
     JahrestagSuche.UseFeld[0] = true;
     JahrestagSuche.UseMonat.fill(true);
 
+    // How long the window answers no input at worst: the longest pass of
+    // its event loop from the click on, the click's own command (which
+    // runs before the loop gets control back) counted as the first pass.
+    qint64 laengsterDurchlauf = 0;
+    QElapsedTimer durchlauf;
+    const auto ereignisse = [&] {
+        durchlauf.start();
+        QCoreApplication::processEvents();
+        laengsterDurchlauf = std::max(laengsterDurchlauf, durchlauf.elapsed());
+    };
     m.restart();
+    durchlauf.start();
     knopf->trigger();
-    // The first page as the user sees it: the view enabled and painted.
-    QCoreApplication::processEvents();
+    const qint64 klick = durchlauf.elapsed();
+    laengsterDurchlauf = klick;
+    // The first page as the user sees it: the view enabled with its first
+    // lines, painted.
+    const auto bereit = [&] { return text->isEnabled() && text->document()->blockCount() > 30; };
+    const auto fertig = [&] {
+        return !programm.DetailModul || (!programm.DetailModul->SeiteUnvollstaendig() && !programm.DetailModul->Baut());
+    };
+    do
+        ereignisse();
+    while (!bereit() && !fertig());
+    if (!bereit())
+        throw std::runtime_error("the year overview's page was written without its first lines");
     text->viewport()->repaint();
-    const bool bereit = text->isEnabled() && text->document()->blockCount() > 30;
-    zeile(QStringLiteral("year overview in the window%1, to the first page painted%2: ")
+    zeile(QStringLiteral("year overview in the window%1, to the first page painted (the click's command %2 ms): ")
               .arg(EreignisAusgabe.SetEreignisLinks ? QStringLiteral(" with the program's look (links marked)")
                                                     : QStringLiteral(" (links unmarked)"))
-              .arg(bereit ? QString() : QStringLiteral(" (NOT READY)"))
+              .arg(klick)
           + m.lap(gross(n) ? 2000 : 500));
     // The rest: written (from the event loop) and laid out, as the view's
     // last line needs it.
     Messung ganz;
-    // How long the window answers no input at worst: the longest pass of
-    // its event loop while the rest is written.
-    qint64 laengsterDurchlauf = 0;
-    QElapsedTimer durchlauf;
-    while (programm.DetailModul && (programm.DetailModul->SeiteUnvollstaendig() || programm.DetailModul->Baut())) {
-        durchlauf.start();
-        QCoreApplication::processEvents();
-        laengsterDurchlauf = std::max(laengsterDurchlauf, durchlauf.elapsed());
-    }
+    while (!fertig())
+        ereignisse();
     const int seiten = text->document()->documentLayout()->pageCount();
     text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
     text->viewport()->repaint();
     zeile(QStringLiteral("  then to the whole page written, laid out and its end painted (%1 lines of text, %2 pages, "
-                         "longest event-loop pass %3 ms): ")
+                         "longest event-loop pass from the click on, its command included, %3 ms): ")
               .arg(text->document()->blockCount())
               .arg(seiten)
               .arg(laengsterDurchlauf)
@@ -414,9 +429,9 @@ void fenster(const QString& daten, int n)
     }
     zeile(QStringLiteral("  then one second with the whole page shown and the window idle: ") + ganz.lap());
     const double spitze = fensterSpitze.mb();
-    zeile(QStringLiteral("  the window's anonymous peak over it all: %1 MB   [target 400 MB] %2")
+    zeile(QStringLiteral("  the window's anonymous peak over it all: %1 MB   [target 400 MB: %2]")
               .arg(spitze, 0, 'f', 1)
-              .arg(spitze <= 400 ? QStringLiteral("ok") : QStringLiteral("OVER")));
+              .arg(spitze <= 400 ? QStringLiteral("met") : QStringLiteral("OVER")));
     sichere(QStringLiteral("fenster"), *text->document());
     // Closing as the user closes: the window, then the program's parts.
     Messung schluss;
