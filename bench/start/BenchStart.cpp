@@ -6,7 +6,13 @@
 // settings written) to the program's modules freed.
 //   bench_start             13, 100,000 and 1,000,000 addresses
 //   bench_start 100000      the given count only
+//   bench_start 100000 x    the program under X only (after the first start)
 // Each variant runs twice, in turns, so the file cache treats them alike.
+// Then the program itself (build/bin/Mirvelo, main()'s whole path) starts
+// on an Xvfb of its own, watched from outside: its main window shown, the
+// first key it answers (checked against 1.5 s from the launch), and the
+// longest any key waits from the window on until the start's work is done
+// (checked against 200 ms), each with the machine's load.
 // MIRVELO_BENCH_DATEN names a folder that keeps the filled address tables
 // for the next run. Each step prints wall and cpu time and the peak of the anonymous memory
 // (RssAnon) beside its target. Prints figures only; never fails on a time.
@@ -23,6 +29,7 @@
 #include "bench/support/Programm.h"
 #include "bench/support/Speicher.h"
 #include "bench/support/Stopwatch.h"
+#include "bench/start/UnterX.h"
 #include "core/DaMoKR.h"
 #include "core/Globals.h"
 #include "mainwindow/Main.h"
@@ -88,6 +95,42 @@ void starte(int n, const QString& wie)
     zeile(QStringLiteral("quit (settings written, modules freed): ") + m.lap(300));
 }
 
+QString last()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().trimmed()).section(QLatin1Char(' '), 0, 2)
+                                       : QStringLiteral("?");
+}
+
+// The program itself under X: false when it could not be measured.
+bool starteUnterX(unterx::TXServer& x, const QString& wie)
+{
+    const QString vorher = last();
+    QString fehler;
+    const std::optional<unterx::TStart> s =
+        unterx::StarteProgramm(x, QCoreApplication::applicationDirPath() + QStringLiteral("/Mirvelo"), fehler);
+    if (!s) {
+        zeile(QStringLiteral("  the program under X, ") + wie + QStringLiteral("FAILED: ") + fehler);
+        return false;
+    }
+    zeile(QStringLiteral("  the program under X, %1(load %2)").arg(wie, vorher));
+    zeile(QStringLiteral("    main window shown %1 ms (cpu %2 ms)").arg(s->fenster, 0, 'f', 0).arg(s->fensterCpu, 0, 'f', 0));
+    zeile(QStringLiteral("    first key answered %1 ms (cpu %2 ms)   [target 1500 ms: %3]")
+              .arg(s->bedienbar, 0, 'f', 0)
+              .arg(s->bedienbarCpu, 0, 'f', 0)
+              .arg(QLatin1String(ZeitUrteil(s->bedienbar, s->bedienbarCpu, 1500))));
+    zeile(QStringLiteral("    the longest wait of a key %1 ms (main thread cpu %2 ms), from %3 ms   [target 200 ms: %4]")
+              .arg(s->laengste, 0, 'f', 1)
+              .arg(s->laengsteCpu, 0, 'f', 1)
+              .arg(s->laengsteAb, 0, 'f', 0)
+              .arg(QLatin1String(ZeitUrteil(s->laengste, s->laengsteCpu, 200))));
+    zeile(QStringLiteral("    the start's work done %1 ms (cpu %2 ms), %3 keys answered")
+              .arg(s->fertig, 0, 'f', 0)
+              .arg(s->fertigCpu, 0, 'f', 0)
+              .arg(s->antworten));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -99,6 +142,7 @@ int main(int argc, char** argv)
     QList<int> anzahlen = {13, 100000, 1000000};
     if (argc > 1)
         anzahlen = {QString::fromLocal8Bit(argv[1]).toInt()};
+    const bool nurUnterX = argc > 2 && QByteArray(argv[2]) == "x";
     JaDialoge dialoge;
     dialoge.install();
 
@@ -125,10 +169,22 @@ int main(int argc, char** argv)
                     throw std::runtime_error("InfoPanelListe not in KR1Cfg.ini");
                 ini.write(text);
             };
-            for (int runde = 0; runde < 2; ++runde) {
+            for (int runde = 0; runde < (nurUnterX ? 0 : 2); ++runde) {
                 for (const bool an : {true, false}) {
                     nameList(an);
                     starte(n, an ? QStringLiteral("name list on:  ") : QStringLiteral("name list off: "));
+                }
+            }
+            unterx::TXServer x;
+            if (!x.Starte()) {
+                zeile(QStringLiteral("the program under X: no Xvfb, not measured"));
+                continue;
+            }
+            for (int runde = 0; runde < 2; ++runde) {
+                for (const bool an : {true, false}) {
+                    nameList(an);
+                    if (!starteUnterX(x, an ? QStringLiteral("name list on:  ") : QStringLiteral("name list off: ")))
+                        return 1;
                 }
             }
         }
