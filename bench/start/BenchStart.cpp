@@ -18,6 +18,7 @@
 // (RssAnon) beside its target. Prints figures only; never fails on a time.
 #include <QApplication>
 #include <QDir>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -95,6 +96,38 @@ void starte(int n, const QString& wie)
     zeile(QStringLiteral("quit (settings written, modules freed): ") + m.lap(300));
 }
 
+// Values of KR1Cfg.ini by "SECTION/Key".
+using Einstellungen = QMap<QString, QString>;
+
+// Sets values in the settings file the program wrote; returns those they
+// replaced. Throws when one is not in the file.
+Einstellungen einstellen(const QString& daten, const Einstellungen& werte)
+{
+    QFile ini(daten + QStringLiteral("/KR1Cfg.ini"));
+    if (!ini.open(QIODevice::ReadOnly))
+        throw std::runtime_error("KR1Cfg.ini not written");
+    QStringList zeilen = QString::fromLatin1(ini.readAll()).split(QLatin1Char('\n'));
+    ini.close();
+    Einstellungen vorher;
+    QString abschnitt;
+    for (QString& z : zeilen) {
+        if (z.startsWith(QLatin1Char('[')))
+            abschnitt = z.trimmed().mid(1).section(QLatin1Char(']'), 0, 0);
+        const QString schluessel = abschnitt + QLatin1Char('/') + z.section(QLatin1Char('='), 0, 0);
+        if (z.contains(QLatin1Char('=')) && werte.contains(schluessel) && !vorher.contains(schluessel)) {
+            const bool cr = z.endsWith(QLatin1Char('\r'));
+            vorher[schluessel] = z.section(QLatin1Char('='), 1).chopped(cr ? 1 : 0);
+            z = z.section(QLatin1Char('='), 0, 0) + QLatin1Char('=') + werte[schluessel] + (cr ? QStringLiteral("\r") : QString());
+        }
+    }
+    if (vorher.size() != werte.size())
+        throw std::runtime_error("a setting is not in KR1Cfg.ini");
+    if (!ini.open(QIODevice::WriteOnly))
+        throw std::runtime_error("KR1Cfg.ini not writable");
+    ini.write(zeilen.join(QLatin1Char('\n')).toLatin1());
+    return vorher;
+}
+
 QString last()
 {
     QFile f(QStringLiteral("/proc/loadavg"));
@@ -157,17 +190,8 @@ int main(int argc, char** argv)
                 throw std::runtime_error("registry not written");
             // A first start writes the settings files; it is not counted.
             starte(n, QStringLiteral("first (settings made, not counted): "));
-            // The switch is one line of the file the program wrote.
             const auto nameList = [&](bool an) {
-                QFile ini(daten + QStringLiteral("/KR1Cfg.ini"));
-                if (!ini.open(QIODevice::ReadOnly))
-                    throw std::runtime_error("KR1Cfg.ini not written");
-                QByteArray text = ini.readAll();
-                ini.close();
-                text.replace(an ? "InfoPanelListe=0" : "InfoPanelListe=1", an ? "InfoPanelListe=1" : "InfoPanelListe=0");
-                if (!text.contains(an ? "InfoPanelListe=1" : "InfoPanelListe=0") || !ini.open(QIODevice::WriteOnly))
-                    throw std::runtime_error("InfoPanelListe not in KR1Cfg.ini");
-                ini.write(text);
+                einstellen(daten, {{QStringLiteral("OPTIONEN/InfoPanelListe"), an ? QStringLiteral("1") : QStringLiteral("0")}});
             };
             for (int runde = 0; runde < (nurUnterX ? 0 : 2); ++runde) {
                 for (const bool an : {true, false}) {
@@ -186,6 +210,22 @@ int main(int argc, char** argv)
                     if (!starteUnterX(x, an ? QStringLiteral("name list on:  ") : QStringLiteral("name list off: ")))
                         return 1;
                 }
+            }
+            // Settings a user may choose that make the start's work larger:
+            // the longest preview, and a stored order of the list without
+            // an index of its own.
+            const std::pair<const char*, Einstellungen> schwerer[] = {
+                {"preview of 30 days: ", {{QStringLiteral("VORAUSSCHAU/Tage"), QStringLiteral("30")}}},
+                {"sorted by PLZ: ",
+                 {{QStringLiteral("SORTIERUNG/StartSortierung"), QStringLiteral("1")},
+                  {QStringLiteral("SORTIERUNG/Sortierung"), QStringLiteral("1")},
+                  {QStringLiteral("SORTIERUNG/Index"), QStringLiteral("PLZ")}}}};
+            for (const auto& [wie, werte] : schwerer) {
+                const Einstellungen vorher = einstellen(daten, werte);
+                const bool gemessen = starteUnterX(x, QLatin1String(wie)) && starteUnterX(x, QLatin1String(wie));
+                einstellen(daten, vorher);
+                if (!gemessen)
+                    return 1;
             }
         }
     } catch (const std::exception& e) {
