@@ -128,6 +128,18 @@ Einstellungen einstellen(const QString& daten, const Einstellungen& werte)
     return vorher;
 }
 
+// The start page lists the events of this further data folder too (none
+// for an empty name).
+bool WeitereDatenbank(const QString& ordner)
+{
+    win::Registry reg;
+    if (!reg.openKey(kRegistryMirvelo, true))
+        return false;
+    reg.writeBool(QStringLiteral("UseMultiDBA"), !ordner.isEmpty());
+    reg.writeString(QStringLiteral("MDBA_1"), ordner);
+    return reg.closeKey();
+}
+
 QString last()
 {
     QFile f(QStringLiteral("/proc/loadavg"));
@@ -212,19 +224,36 @@ int main(int argc, char** argv)
                 }
             }
             // Settings a user may choose that make the start's work larger:
-            // the longest preview, and a stored order of the list without
-            // an index of its own.
-            const std::pair<const char*, Einstellungen> schwerer[] = {
+            // the longest preview, a stored order of the list without an
+            // index of its own, and a further database (a tenth as large)
+            // whose events the start page lists too.
+            struct Schwerer {
+                const char* wie;
+                Einstellungen werte;
+                bool weitere = false;
+            };
+            const Schwerer schwerer[] = {
                 {"preview of 30 days: ", {{QStringLiteral("VORAUSSCHAU/Tage"), QStringLiteral("30")}}},
                 {"sorted by PLZ: ",
                  {{QStringLiteral("SORTIERUNG/StartSortierung"), QStringLiteral("1")},
                   {QStringLiteral("SORTIERUNG/Sortierung"), QStringLiteral("1")},
-                  {QStringLiteral("SORTIERUNG/Index"), QStringLiteral("PLZ")}}}};
-            for (const auto& [wie, werte] : schwerer) {
-                const Einstellungen vorher = einstellen(daten, werte);
-                const bool gemessen = starteUnterX(x, QLatin1String(wie)) && starteUnterX(x, QLatin1String(wie));
+                  {QStringLiteral("SORTIERUNG/Index"), QStringLiteral("PLZ")}}},
+                {"a further database: ", {}, true}};
+            for (const Schwerer& v : schwerer) {
+                QString weitere;
+                if (v.weitere) {
+                    const int m = std::max(10, n / 10);
+                    Messung f;
+                    if (AdressenMitGeburtstagOrdner(dir.path(), m, weitere))
+                        zeile(QStringLiteral("%1 addresses of the further database written: ").arg(m) + f.lap());
+                }
+                if (!WeitereDatenbank(weitere))
+                    throw std::runtime_error("registry not written");
+                const Einstellungen vorher = einstellen(daten, v.werte);
+                const QString wie = QLatin1String(v.wie);
+                const bool gemessen = starteUnterX(x, wie) && starteUnterX(x, wie);
                 einstellen(daten, vorher);
-                if (!gemessen)
+                if (!WeitereDatenbank(QString()) || !gemessen)
                     return 1;
             }
         }
