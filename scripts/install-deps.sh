@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev libgl-dev
     libsqlite3-dev pxlib-dev libasound2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth fonts-dejavu-core
+    xvfb xauth fonts-dejavu-core libxcb1-dev
     qt6-translations-l10n poppler-utils sqlite3
 )
 
