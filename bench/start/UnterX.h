@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -204,7 +205,8 @@ inline std::optional<TStart> StarteProgramm(TXServer& x, const QString& programm
     const xcb_atom_t protokolle = Atom(c, "WM_PROTOCOLS");
     const xcb_atom_t ping = Atom(c, "_NET_WM_PING");
     const xcb_atom_t schliessen = Atom(c, "WM_DELETE_WINDOW");
-    // The shift key: a key every window takes and none acts on.
+    // The shift key: it types nothing and moves nothing (a field that
+    // acts on every key's release still sees it, as it would a user's).
     xcb_keycode_t shift = 50;
     {
         const xcb_setup_t* setup = xcb_get_setup(c);
@@ -235,6 +237,7 @@ inline std::optional<TStart> StarteProgramm(TXServer& x, const QString& programm
     TStart s;
     xcb_window_t fenster = 0;
     uint32_t nummer = 0;     // of the ping waiting for its answer, 0: none
+    uint32_t gefragt = 0;    // pings sent
     double gesendet = 0;     // when it was sent
     double gesendetCpu = 0;  // the main thread's cpu then
     double letzteTaste = -1e9;
@@ -293,8 +296,7 @@ inline std::optional<TStart> StarteProgramm(TXServer& x, const QString& programm
                     sende(&k);
                 }
             }
-            static uint32_t zaehler = 0;
-            nummer = ++zaehler;
+            nummer = ++gefragt;
             xcb_client_message_event_t p{};
             p.response_type = XCB_CLIENT_MESSAGE;
             p.format = 32;
