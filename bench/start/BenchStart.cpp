@@ -223,16 +223,18 @@ int main(int argc, char** argv)
                         return 1;
                 }
             }
-            // Settings a user may choose that make the start's work larger:
-            // the longest preview, a stored order of the list without an
-            // index of its own, and a further database (a tenth as large)
-            // whose events the start page lists too.
+            // Settings a user may choose that change the start's work: the
+            // address page shown first, the longest preview, a stored order
+            // of the list without an index of its own, and a further
+            // database (a tenth as large) whose events the start page lists
+            // too.
             struct Schwerer {
                 const char* wie;
                 Einstellungen werte;
                 bool weitere = false;
             };
             const Schwerer schwerer[] = {
+                {"the address page first: ", {{QStringLiteral("OPTIONEN/Startseite"), QStringLiteral("1")}}},
                 {"preview of 30 days: ", {{QStringLiteral("VORAUSSCHAU/Tage"), QStringLiteral("30")}}},
                 {"sorted by PLZ: ",
                  {{QStringLiteral("SORTIERUNG/StartSortierung"), QStringLiteral("1")},
