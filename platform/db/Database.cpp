@@ -697,14 +697,18 @@ void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const
     pool.insert(pool.begin(), KeptKeys{schema, keysSql, params, stamp, keys, order, schema.toUtf8(),
                                        (order.table.isEmpty() ? reads.table : order.table).toUtf8(), false, reads});
     if (longList && pool.size() > kLongLists) {
-        // The oldest of those before without an order goes first: a list
-        // read along an order index also serves the searches in it.
-        auto unordered = pool.end();
+        // The oldest of those before goes first, but not one of the latest
+        // lists read along an order index (the list as sorted, the name
+        // list): such a list also serves the searches in it. An older
+        // sort of the list goes like any other, or the list's filtered
+        // and whole keys and its print copy's would push each other out.
+        size_t ordered = pool.front().order.id.isEmpty() ? 0 : 1;
+        auto oldest = pool.end();
         for (auto k = std::next(pool.begin()); k != pool.end(); ++k)
-            if (k->order.id.isEmpty())
-                unordered = k;
-        if (unordered != pool.end())
-            pool.erase(unordered);
+            if (k->order.id.isEmpty() || ++ordered > reuse::kOrderedListsKept)
+                oldest = k;
+        if (oldest != pool.end())
+            pool.erase(oldest);
     }
     if (longList || scanned) {
         if (pool.size() > (longList ? kLongLists : kScanLists))

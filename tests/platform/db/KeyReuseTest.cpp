@@ -151,6 +151,30 @@ TEST_F(KeyReuseTest, ShortResultOfAScanSeesEveryWrite)
     EXPECT_EQ(zeilen(QStringLiteral("SELECT * FROM krdaten.db")), 32768);
 }
 
+// The long lists in use stay kept beside older sorts of the list: three
+// lists without an order (the list and its print copy, whole and filtered)
+// read in turn after three sorts along order indexes are taken again, and
+// so are the latest two of those sorts (the list as sorted, the name list).
+TEST_F(KeyReuseTest, LongListsInUseStayKeptBesideOlderSorts)
+{
+    const auto keep = db::Database::ForFolder(dir());
+    keep->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"));
+    keep->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Vorname"));
+    const auto gelesen = [&](const char* bedingung, const char* ordnung) {
+        const qint64 vorher = db::DataSet::KeyListsRead();
+        zeilen(QStringLiteral("SELECT * FROM krdaten.db WHERE %1 ORDER BY %2").arg(QLatin1String(bedingung), QLatin1String(ordnung)));
+        return db::DataSet::KeyListsRead() > vorher;
+    };
+    const char* const ohneOrdnung[][2] = {{"Nr >= 1", "Nr"}, {"Nr <= 30000", "Nr"}, {"Nr >= 2", "Nr DESC"}};
+    for (const char* ordnung : {"Nachname", "Nachname DESC", "Vorname"})
+        EXPECT_TRUE(gelesen("Nr >= 1", ordnung)) << ordnung;
+    for (int runde = 0; runde < 2; ++runde)
+        for (const auto& l : ohneOrdnung)
+            EXPECT_EQ(gelesen(l[0], l[1]), runde == 0) << l[0] << ' ' << runde;
+    EXPECT_FALSE(gelesen("Nr >= 1", "Vorname"));
+    EXPECT_FALSE(gelesen("Nr >= 1", "Nachname DESC"));
+}
+
 // Kept keys outlast this program's writes that leave what their statement
 // reads as it was (a post of another field, another table); every other
 // write has them read anew, and each result is the table's as it is.
