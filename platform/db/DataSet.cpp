@@ -695,6 +695,20 @@ struct Cursor {
             .arg(kHeadKeys);
     }
 
+    // The statement that gives the result's keys in key order: what kept
+    // keys of the same result in any order are known by.
+    QString keySet() const { return st.select.KeysSql(filterSql, true); }
+
+    // Kept keys of the same result in another order, where this result
+    // is in key order (taken and sorted by key instead of read); nullptr
+    // otherwise.
+    const std::vector<qint64>* keysInKeyOrder(const DatabaseImpl::KeyStamp& stamp) const
+    {
+        if (!lazy() || !st.select.KeysOrdered())
+            return nullptr;
+        return impl->keysInAnyOrder(keySet(), params, stamp);
+    }
+
     // The stamp of the table's writes that keeps the keys for a reopen; none
     // (nothing kept) where the statement reads another table as well, whose
     // writes it does not count.
@@ -725,7 +739,7 @@ struct Cursor {
         const sql::SelectPlan& plan = st.select;
         const QString walk = plan.IndexOrderSql();
         const QString keptAs = (walk.isEmpty() ? plan.KeysSql(filterSql) : walk) + QStringLiteral(" ORDER BY ") + plan.orderBy;
-        if (impl->cachedKeys(keptAs, params, keyStamp())) {
+        if (impl->cachedKeys(keptAs, params, keyStamp()) || keysInKeyOrder(keyStamp())) {
             load();
             return;
         }
@@ -836,7 +850,7 @@ struct Cursor {
         // Kept only as read at one moment: no write since the statement began.
         if (impl->keyStamp(source()) == r.stamp)
             impl->keepKeys(source().schema, r.keptAs, params, r.stamp, r.keys, r.walk ? 0 : scanned,
-                           r.walk ? keyOrder() : DatabaseImpl::KeyOrder{}, keyReads(r.sql, r.stamp));
+                           r.walk ? keyOrder() : DatabaseImpl::KeyOrder{}, keyReads(r.sql, r.stamp), keySet());
         return true;
     }
 
@@ -848,14 +862,15 @@ struct Cursor {
     // the table: taken only where the result holds a tenth of them or more
     // (a row read for its sort values costs about ten index entries);
     // else, and without such an index, the rows found are read for their
-    // sort values. Read by parts as readRestPart reads a list: each statement stepped
-    // for at most about budgetMs (negative: to the end) and left running
-    // until the next part; a write since the lookup began has it start
-    // again. True when the keys are complete (lookupRest->keys).
+    // sort values. Read by parts as readRestPart reads a list: each
+    // statement stepped for at most about budgetMs (negative: to the end)
+    // and left running until the next part; a write since the lookup began
+    // has it start again. True when the keys are complete
+    // (lookupRest->keys).
     bool lookupRestPart(qint64 budgetMs)
     {
         using Step = LookupRest::Step;
-        if (lookupRest && lookupRest->step != Step::Done && impl->keyStamp(source()) != lookupRest->stamp)
+        if (lookupRest && impl->keyStamp(source()) != lookupRest->stamp)
             lookupRest.reset();
         const sql::SelectPlan& plan = st.select;
         QElapsedTimer clock;
@@ -982,7 +997,7 @@ struct Cursor {
     void keepLookupKeys(const LookupRest& r, qint64 scanned)
     {
         if (impl->keyStamp(source()) == r.stamp)
-            impl->keepKeys(source().schema, r.keptAs, params, r.stamp, r.keys, scanned);
+            impl->keepKeys(source().schema, r.keptAs, params, r.stamp, r.keys, scanned, {}, {}, keySet());
     }
 
     // Every key of the result: the rest by parts run to its end, else the
@@ -1120,6 +1135,12 @@ struct Cursor {
                 keys = *kept;
                 return;
             }
+            if (const std::vector<qint64>* kept = keysInKeyOrder(stamp)) {
+                keys = *kept;
+                sortRowKeys(keys, !plan.sortTerms.empty() && plan.sortTerms[0].desc);
+                impl->keepKeys(source().schema, keptAs, params, stamp, keys, 0, {}, keyReads(keysSql, stamp), keySet());
+                return;
+            }
             if (plan.lookupJoin && filterSql.isEmpty() && !plan.KeysOrdered()) {
                 lookupRestPart(-1);
                 keys = std::move(lookupRest->keys);
@@ -1129,7 +1150,7 @@ struct Cursor {
             ++g_keyListsRead;
             if (!walk.isEmpty()) {
                 readAlongIndex(walk, plan.sortTerms);
-                impl->keepKeys(source().schema, keptAs, params, stamp, keys, 0, keyOrder(), keyReads(walk, stamp));
+                impl->keepKeys(source().schema, keptAs, params, stamp, keys, 0, keyOrder(), keyReads(walk, stamp), keySet());
                 return;
             }
             const bool ordered = plan.KeysOrdered();
@@ -1149,7 +1170,7 @@ struct Cursor {
             // A key given twice comes next to itself in either order (ties go by key).
             if (plan.KeysMayRepeat())
                 keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-            impl->keepKeys(source().schema, keptAs, params, stamp, keys, scanned, {}, keyReads(keysSql, stamp));
+            impl->keepKeys(source().schema, keptAs, params, stamp, keys, scanned, {}, keyReads(keysSql, stamp), keySet());
             return;
         }
         const int filterColumn = filterSql.isEmpty() ? -1 : dataCount;
@@ -1253,20 +1274,12 @@ struct Cursor {
         return true;
     }
 
-    // Every key of the statement along an index in the order of the terms:
-    // ascending as read (ties come by key); descending by taking the runs
-    // of equal values from the last to the first, each still by key.
-    void readAlongIndex(const QString& sql, const std::vector<sql::SelectPlan::SortTerm>& terms,
-                        const std::function<void(sqlite3_stmt*)>& bind = {})
+    // Every key of the statement along an index in the order of the terms
+    // (see IndexWalk).
+    void readAlongIndex(const QString& sql, const std::vector<sql::SelectPlan::SortTerm>& terms)
     {
         IndexWalk walk(terms);
-        eachRowWhile(
-            sql,
-            [&](sqlite3_stmt* stmt) {
-                walk.add(stmt, keys);
-                return true;
-            },
-            bind);
+        eachRow(sql, [&](sqlite3_stmt* stmt) { walk.add(stmt, keys); });
         walk.finish(keys);
     }
 
