@@ -21,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -386,6 +387,83 @@ private:
     bool m_ascending = true; // rows came in key order
 };
 
+// Keys read along an index in the order of the terms, a row at a time:
+// ascending as read (ties come by key); descending by taking the runs of
+// equal values from the last to the first, each still by key.
+class IndexWalk {
+public:
+    explicit IndexWalk(const std::vector<sql::SelectPlan::SortTerm>& terms) : m_terms(terms), m_previous(terms.size()) {}
+
+    void add(sqlite3_stmt* stmt, std::vector<qint64>& keys)
+    {
+        if (m_terms[0].desc) {
+            bool same = true;
+            for (size_t i = 0; i < m_terms.size(); ++i)
+                same = m_previous[i].sameAs(stmt, static_cast<int>(i) + 1, m_terms[i].text) && same;
+            if (!same || m_runs.empty())
+                m_runs.push_back(keys.size());
+        }
+        keys.push_back(sqlite3_column_int64(stmt, 0));
+    }
+
+    // The keys in the order of the terms, once every row was added.
+    void finish(std::vector<qint64>& keys)
+    {
+        if (!m_terms[0].desc)
+            return;
+        std::vector<qint64> reversed;
+        reversed.reserve(keys.size());
+        size_t end = keys.size();
+        for (size_t i = m_runs.size(); i-- > 0;) {
+            reversed.insert(reversed.end(), keys.begin() + static_cast<std::ptrdiff_t>(m_runs[i]),
+                            keys.begin() + static_cast<std::ptrdiff_t>(end));
+            end = m_runs[i];
+        }
+        keys.swap(reversed);
+    }
+
+private:
+    // The value of a term in the row before (kept in type and bytes).
+    struct TermValue {
+        int type = -1;
+        std::string bytes;
+
+        // Whether the column holds a value equal in the order to the one
+        // before; remembers it for the next row.
+        bool sameAs(sqlite3_stmt* stmt, int column, bool text)
+        {
+            int t = sqlite3_column_type(stmt, column);
+            if (t == SQLITE_FLOAT)
+                t = SQLITE_INTEGER; // numbers compare by value
+            const char* data = nullptr;
+            int n = 0;
+            double number = 0;
+            if (t == SQLITE_INTEGER) {
+                number = sqlite3_column_double(stmt, column);
+                data = reinterpret_cast<const char*>(&number);
+                n = sizeof number;
+            } else if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
+                data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+                n = sqlite3_column_bytes(stmt, column);
+            }
+            bool same = t == type && static_cast<size_t>(n) == bytes.size()
+                        && (n == 0 || std::memcmp(data, bytes.data(), static_cast<size_t>(n)) == 0);
+            if (!same && t == type && t == SQLITE_TEXT && text)
+                same = CompareGerman(bytes.data(), static_cast<int>(bytes.size()), data, n) == 0;
+            // A value equal in the order stands for the run as well as the new one.
+            if (!same) {
+                type = t;
+                bytes.assign(data ? data : "", static_cast<size_t>(n));
+            }
+            return same;
+        }
+    };
+
+    std::vector<sql::SelectPlan::SortTerm> m_terms;
+    std::vector<size_t> m_runs;
+    std::vector<TermValue> m_previous;
+};
+
 struct Observers {
     int nextId = 1;
     std::map<int, std::function<void(const DataChange&)>> listeners;
@@ -432,18 +510,42 @@ struct Cursor {
     std::unique_ptr<QObject> later;
     // The rest of the keys read by parts (see RestRead); null where none is
     // under way. restInParts: the head came from headSql, whose statement
-    // without the limit gives the whole result in order.
+    // without the limit gives the whole result in order (or from the runs
+    // of an index read descending, which that statement read whole gives).
     struct RestRead {
         QString sql;
         QString keptAs;
         DatabaseImpl::KeyStamp stamp;
         std::unique_ptr<StatementLease> lease; // while the statement runs
         std::vector<qint64> keys;
-        bool walk = false;
+        std::optional<IndexWalk> walk; // read along the order index
         bool read = false; // the statement ran to its end
     };
     std::unique_ptr<RestRead> rest;
     bool restInParts = false;
+    // The rest of a text lookup sorted along an order index, by parts (see
+    // LookupRest); lookupInParts: the head came from loadIndexHead.
+    struct LookupRest {
+        // The lookup's keys, then the walk of the index among them (or the
+        // rows found read for their sort values), then nothing.
+        enum class Step { Lookup, Walk, Sort, Done };
+        Step step = Step::Lookup;
+        QString keptAs;
+        DatabaseImpl::KeyStamp stamp;
+        std::unique_ptr<StatementLease> lease; // while a statement runs
+        std::vector<qint64> found;
+        KeySet set; // bound to the walk's statement
+        std::optional<IndexWalk> walk;
+        std::optional<SortKeys> sorter;
+        std::vector<qint64> keys;
+    };
+    std::unique_ptr<LookupRest> lookupRest;
+    bool lookupInParts = false;
+
+    // Whether a statement of the rest is under way (settleKeyReads).
+    bool restRunning() const { return (rest && !rest->read) || (lookupRest && lookupRest->step != LookupRest::Step::Done); }
+    // A part of the rest of the keys; true when it has run to its end.
+    bool restPart(qint64 budgetMs) { return lookupInParts ? lookupRestPart(budgetMs) : readRestPart(budgetMs); }
 
     bool lazy() const { return st.select.lazy; }
     const sql::TableInfo& source() const { return *st.select.source; }
@@ -593,6 +695,20 @@ struct Cursor {
             .arg(kHeadKeys);
     }
 
+    // The statement that gives the result's keys in key order: what kept
+    // keys of the same result in any order are known by.
+    QString keySet() const { return st.select.KeysSql(filterSql, true); }
+
+    // Kept keys of the same result in another order, where this result
+    // is in key order (taken and sorted by key instead of read); nullptr
+    // otherwise.
+    const std::vector<qint64>* keysInKeyOrder(const DatabaseImpl::KeyStamp& stamp) const
+    {
+        if (!lazy() || !st.select.KeysOrdered())
+            return nullptr;
+        return impl->keysInAnyOrder(keySet(), params, stamp);
+    }
+
     // The stamp of the table's writes that keeps the keys for a reopen; none
     // (nothing kept) where the statement reads another table as well, whose
     // writes it does not count.
@@ -616,14 +732,14 @@ struct Cursor {
     {
         const QString head = headSql();
         if (head.isEmpty()) {
-            if (!loadLookupHead())
+            if (!loadIndexHead())
                 load();
             return;
         }
         const sql::SelectPlan& plan = st.select;
         const QString walk = plan.IndexOrderSql();
         const QString keptAs = (walk.isEmpty() ? plan.KeysSql(filterSql) : walk) + QStringLiteral(" ORDER BY ") + plan.orderBy;
-        if (impl->cachedKeys(keptAs, params, keyStamp())) {
+        if (impl->cachedKeys(keptAs, params, keyStamp()) || keysInKeyOrder(keyStamp())) {
             load();
             return;
         }
@@ -631,10 +747,43 @@ struct Cursor {
         rows.clear();
         cache.clear();
         rest.reset();
+        lookupRest.reset();
         ++g_keyListsRead;
         eachRow(head, [&](sqlite3_stmt* stmt) { keys.push_back(sqlite3_column_int64(stmt, 0)); });
         complete = static_cast<int>(keys.size()) < kHeadKeys;
         restInParts = !complete;
+    }
+
+    // Steps a running statement, each row to row, until its end (true) or
+    // until budgetMs passed on the clock (false; negative: no limit).
+    template <typename Row>
+    bool stepFor(sqlite3_stmt* stmt, const QElapsedTimer& clock, qint64 budgetMs, Row&& row)
+    {
+        int rc;
+        int sinceClock = 0;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            row(stmt);
+            if (budgetMs >= 0 && ++sinceClock == kRestClockRows) {
+                sinceClock = 0;
+                if (clock.elapsed() >= budgetMs)
+                    return false;
+            }
+        }
+        if (rc != SQLITE_DONE)
+            impl->fail(rc, original);
+        return true;
+    }
+
+    // A statement of the rest, kept running between parts (prepared once
+    // for every run of its text where it reads the result's table alone).
+    std::unique_ptr<StatementLease> startStatement(const QString& sql)
+    {
+        const bool ownTable = st.tables.size() == 1 && st.tables[0] == st.select.source;
+        std::unique_ptr<StatementLease> lease(ownTable ? new StatementLease(impl->lease(source(), sql, original))
+                                                       : new StatementLease(impl->prepare(sql, original), nullptr));
+        sqlite3_stmt_status(lease->get(), SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+        impl->bindParams(lease->get(), st.params, params, original);
+        return lease;
     }
 
     // The rest of a head read by headSql, by parts: the same keys statement
@@ -654,7 +803,8 @@ struct Cursor {
             auto r = std::make_unique<RestRead>();
             const sql::SelectPlan& plan = st.select;
             const QString walk = plan.IndexOrderSql();
-            r->walk = !walk.isEmpty();
+            if (!walk.isEmpty())
+                r->walk.emplace(plan.sortTerms);
             r->sql = r->walk ? walk : plan.KeysSql(filterSql);
             r->keptAs = r->sql + QStringLiteral(" ORDER BY ") + plan.orderBy;
             r->stamp = keyStamp();
@@ -665,10 +815,7 @@ struct Cursor {
                 return true;
             }
             ++g_keyListsRead;
-            r->lease.reset(new StatementLease(impl->lease(source(), r->sql, original)));
-            sqlite3_stmt* stmt = r->lease->get();
-            sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
-            impl->bindParams(stmt, st.params, params, original);
+            r->lease = startStatement(r->sql);
             rest = std::move(r);
         }
         if (rest->read)
@@ -677,25 +824,25 @@ struct Cursor {
         sqlite3_stmt* stmt = r.lease->get();
         QElapsedTimer clock;
         clock.start();
-        int rc;
-        int sinceClock = 0;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            r.keys.push_back(sqlite3_column_int64(stmt, 0));
-            if (budgetMs >= 0 && ++sinceClock == kRestClockRows) {
-                sinceClock = 0;
-                if (clock.elapsed() >= budgetMs)
-                    return false;
-            }
-        }
-        if (rc != SQLITE_DONE) {
+        try {
+            if (!stepFor(stmt, clock, budgetMs, [&](sqlite3_stmt* s) {
+                    if (r.walk)
+                        r.walk->add(s, r.keys);
+                    else
+                        r.keys.push_back(sqlite3_column_int64(s, 0));
+                }))
+                return false;
+        } catch (...) {
             rest.reset();
-            impl->fail(rc, original);
+            throw;
         }
         const qint64 scanned = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
         r.lease.reset();
         r.read = true;
         const sql::SelectPlan& plan = st.select;
-        if (!r.walk) {
+        if (r.walk) {
+            r.walk->finish(r.keys);
+        } else {
             sortRowKeys(r.keys, !plan.sortTerms.empty() && plan.sortTerms[0].desc);
             if (plan.KeysMayRepeat())
                 r.keys.erase(std::unique(r.keys.begin(), r.keys.end()), r.keys.end());
@@ -703,42 +850,196 @@ struct Cursor {
         // Kept only as read at one moment: no write since the statement began.
         if (impl->keyStamp(source()) == r.stamp)
             impl->keepKeys(source().schema, r.keptAs, params, r.stamp, r.keys, r.walk ? 0 : scanned,
-                           r.walk ? keyOrder() : DatabaseImpl::KeyOrder{}, keyReads(r.sql, r.stamp));
+                           r.walk ? keyOrder() : DatabaseImpl::KeyOrder{}, keyReads(r.sql, r.stamp), keySet());
         return true;
+    }
+
+    // A text lookup's keys in the order of an index of the terms: the keys
+    // without their rows (the lookup's notes prove most of them), then
+    // those of a list kept in that order that the lookup found (a shown
+    // list sorted so, nothing written since), else the index walked and its
+    // keys kept where the lookup found them. The walk reads every key of
+    // the table: taken only where the result holds a tenth of them or more
+    // (a row read for its sort values costs about ten index entries);
+    // else, and without such an index, the rows found are read for their
+    // sort values. Read by parts as readRestPart reads a list: each
+    // statement stepped for at most about budgetMs (negative: to the end)
+    // and left running until the next part; a write since the lookup began
+    // has it start again. True when the keys are complete
+    // (lookupRest->keys).
+    bool lookupRestPart(qint64 budgetMs)
+    {
+        using Step = LookupRest::Step;
+        if (lookupRest && impl->keyStamp(source()) != lookupRest->stamp)
+            lookupRest.reset();
+        const sql::SelectPlan& plan = st.select;
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            if (!lookupRest) {
+                auto r = std::make_unique<LookupRest>();
+                r->keptAs = plan.KeysSql(filterSql) + QStringLiteral(" ORDER BY ") + plan.orderBy;
+                r->stamp = keyStamp();
+                if (const std::vector<qint64>* kept = impl->cachedKeys(r->keptAs, params, r->stamp)) {
+                    r->keys = *kept;
+                    r->step = Step::Done;
+                    lookupRest = std::move(r);
+                    return true;
+                }
+                ++g_keyListsRead;
+                if (plan.IndexOrderSql(true, true).isEmpty()) {
+                    // No order index: the rows found read for their sort values.
+                    r->sorter.emplace(plan.sortTerms);
+                    r->lease = startStatement(plan.KeysSql(filterSql));
+                    r->step = Step::Sort;
+                } else {
+                    r->lease = startStatement(plan.KeysSql(QString(), true));
+                }
+                lookupRest = std::move(r);
+            }
+            LookupRest& r = *lookupRest;
+            // The next statement in the same part while time is left.
+            for (bool first = true; r.step != Step::Done; first = false) {
+                if (!first && budgetMs >= 0 && clock.elapsed() >= budgetMs)
+                    return false;
+                sqlite3_stmt* stmt = r.lease->get();
+                switch (r.step) {
+                case Step::Lookup:
+                    if (!stepFor(stmt, clock, budgetMs, [&](sqlite3_stmt* s) { r.found.push_back(sqlite3_column_int64(s, 0)); }))
+                        return false;
+                    r.lease.reset();
+                    afterLookup(r);
+                    break;
+                case Step::Walk:
+                    if (!stepFor(stmt, clock, budgetMs, [&](sqlite3_stmt* s) { r.walk->add(s, r.keys); }))
+                        return false;
+                    r.lease.reset();
+                    r.walk->finish(r.keys);
+                    r.step = Step::Done;
+                    keepLookupKeys(r, 0);
+                    break;
+                case Step::Sort: {
+                    if (!stepFor(stmt, clock, budgetMs, [&](sqlite3_stmt* s) { r.sorter->add(s, sqlite3_column_int64(s, 0)); }))
+                        return false;
+                    const qint64 scanned = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
+                    r.lease.reset();
+                    r.sorter->sortInto(r.keys);
+                    r.sorter.reset();
+                    if (plan.KeysMayRepeat())
+                        r.keys.erase(std::unique(r.keys.begin(), r.keys.end()), r.keys.end());
+                    r.step = Step::Done;
+                    keepLookupKeys(r, scanned);
+                    break;
+                }
+                case Step::Done:
+                    break;
+                }
+            }
+        } catch (...) {
+            lookupRest.reset();
+            throw;
+        }
+        return true;
+    }
+
+    // What follows the lookup's keys: none found (done), the keys of a
+    // list kept in the order that hold them all (done), the walk of the
+    // index among them where they are a tenth of the table or more, else
+    // the rows found read for their sort values.
+    void afterLookup(LookupRest& r)
+    {
+        using Step = LookupRest::Step;
+        const sql::SelectPlan& plan = st.select;
+        std::vector<qint64> found = std::move(r.found);
+        r.found = {};
+        if (found.empty()) {
+            r.step = Step::Done;
+            keepLookupKeys(r, 0);
+            return;
+        }
+        const auto [low, high] = std::minmax_element(found.begin(), found.end());
+        KeySet& set = r.set;
+        set.lowest = *low;
+        set.span = static_cast<quint64>(*high) - static_cast<quint64>(set.lowest);
+        qint64 tableKeys = 0;
+        const bool dense = set.span / 16 <= found.size();
+        if (dense) {
+            set.bits.assign(static_cast<size_t>(set.span / 64 + 1), 0);
+            for (qint64 k : found) {
+                const quint64 at = static_cast<quint64>(k) - static_cast<quint64>(set.lowest);
+                set.bits[at / 64] |= quint64(1) << (at % 64);
+            }
+            if (amongKeptInOrder(plan, set, r.keys)) {
+                r.step = Step::Done;
+                keepLookupKeys(r, 0);
+                return;
+            }
+            eachRow(QStringLiteral("SELECT max(%1.rowid) FROM %2").arg(sql::QuoteIdent(plan.sourceAlias), plan.from),
+                    [&](sqlite3_stmt* stmt) { tableKeys = sqlite3_column_int64(stmt, 0); });
+        }
+        if (!dense || static_cast<qint64>(found.size()) * 10 < tableKeys) {
+            // The rows found read for their sort values.
+            set = {};
+            r.sorter.emplace(plan.sortTerms);
+            r.lease = startStatement(plan.KeysSql(filterSql));
+            r.step = Step::Sort;
+            return;
+        }
+        // The walk checks the set before it reads a value.
+        r.walk.emplace(plan.sortTerms);
+        r.lease = startStatement(plan.IndexOrderSql(true, true));
+        sqlite3_stmt* stmt = r.lease->get();
+        sqlite3_bind_pointer(stmt, sqlite3_bind_parameter_index(stmt, ":mv_set"), &set, kKeySetPointer, nullptr);
+        r.step = Step::Walk;
+    }
+
+    // Keeps the keys of a lookup as read at one moment: no write since it began.
+    void keepLookupKeys(const LookupRest& r, qint64 scanned)
+    {
+        if (impl->keyStamp(source()) == r.stamp)
+            impl->keepKeys(source().schema, r.keptAs, params, r.stamp, r.keys, scanned, {}, {}, keySet());
     }
 
     // Every key of the result: the rest by parts run to its end, else the
     // statement anew.
     void loadRest()
     {
-        if (!restInParts) {
+        if (!restInParts && !lookupInParts) {
             load();
             return;
         }
-        readRestPart(-1);
-        keys = std::move(rest->keys);
+        restPart(-1);
+        keys = lookupInParts ? std::move(lookupRest->keys) : std::move(rest->keys);
         rest.reset();
+        lookupRest.reset();
         rows.clear();
         cache.clear();
         complete = true;
         restInParts = false;
+        lookupInParts = false;
     }
 
-    // A text lookup sorted along an order index: the whole result needs the
-    // lookup and a walk of the index (or every row found read for its sort
-    // values). The first keys of the index that meet the condition are the
-    // first keys of the result; where enough of them pass they are read
-    // now, else the whole (false). A table shorter than the keys asked for
-    // is complete so.
-    bool loadLookupHead()
+    // A result sorted along an order index whose first keys no statement of
+    // its own gives: a text lookup (the whole result needs the lookup and a
+    // walk of the index, or every row found read for its sort values), or
+    // a list read along the index descending (the whole walk, its runs
+    // then reversed). The first keys of the index that meet the condition
+    // are the first keys of the result; where enough of them pass they are
+    // read now and the rest by parts (lookupRestPart, readRestPart), else
+    // the whole (false). A table shorter than the keys asked for is
+    // complete so.
+    bool loadIndexHead()
     {
         const sql::SelectPlan& plan = st.select;
-        if (!lazy() || !filterSql.isEmpty() || !plan.lookupJoin || plan.KeysOrdered())
+        if (!lazy() || !filterSql.isEmpty() || plan.KeysOrdered())
+            return false;
+        const QString walk = plan.lookupJoin ? QString() : plan.IndexOrderSql();
+        if (!plan.lookupJoin && walk.isEmpty())
             return false;
         const sql::SelectPlan::IndexHead head = plan.IndexHeadSql();
         if (head.Empty())
             return false;
-        const QString keptAs = plan.KeysSql(filterSql) + QStringLiteral(" ORDER BY ") + plan.orderBy;
+        const QString keptAs = (walk.isEmpty() ? plan.KeysSql(filterSql) : walk) + QStringLiteral(" ORDER BY ") + plan.orderBy;
         if (impl->cachedKeys(keptAs, params, keyStamp()))
             return false;
         // The first keys of the index.
@@ -800,10 +1101,15 @@ struct Cursor {
         keys.clear();
         rows.clear();
         cache.clear();
+        rest.reset();
+        lookupRest.reset();
+        ++g_keyListsRead;
         for (qint64 k : candidates)
             if (passed.count(k))
                 keys.push_back(k);
         complete = whole;
+        restInParts = !whole && !walk.isEmpty();
+        lookupInParts = !whole && walk.isEmpty();
         return true;
     }
 
@@ -813,6 +1119,8 @@ struct Cursor {
         complete = true;
         rest.reset();
         restInParts = false;
+        lookupRest.reset();
+        lookupInParts = false;
         keys.clear();
         rows.clear();
         cache.clear();
@@ -827,14 +1135,22 @@ struct Cursor {
                 keys = *kept;
                 return;
             }
+            if (const std::vector<qint64>* kept = keysInKeyOrder(stamp)) {
+                keys = *kept;
+                sortRowKeys(keys, !plan.sortTerms.empty() && plan.sortTerms[0].desc);
+                impl->keepKeys(source().schema, keptAs, params, stamp, keys, 0, {}, keyReads(keysSql, stamp), keySet());
+                return;
+            }
+            if (plan.lookupJoin && filterSql.isEmpty() && !plan.KeysOrdered()) {
+                lookupRestPart(-1);
+                keys = std::move(lookupRest->keys);
+                lookupRest.reset();
+                return;
+            }
             ++g_keyListsRead;
             if (!walk.isEmpty()) {
                 readAlongIndex(walk, plan.sortTerms);
-                impl->keepKeys(source().schema, keptAs, params, stamp, keys, 0, keyOrder(), keyReads(walk, stamp));
-                return;
-            }
-            if (plan.lookupJoin && filterSql.isEmpty() && !plan.KeysOrdered() && sortAlongIndex(plan)) {
-                impl->keepKeys(source().schema, keptAs, params, stamp, keys);
+                impl->keepKeys(source().schema, keptAs, params, stamp, keys, 0, keyOrder(), keyReads(walk, stamp), keySet());
                 return;
             }
             const bool ordered = plan.KeysOrdered();
@@ -854,7 +1170,7 @@ struct Cursor {
             // A key given twice comes next to itself in either order (ties go by key).
             if (plan.KeysMayRepeat())
                 keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-            impl->keepKeys(source().schema, keptAs, params, stamp, keys, scanned, {}, keyReads(keysSql, stamp));
+            impl->keepKeys(source().schema, keptAs, params, stamp, keys, scanned, {}, keyReads(keysSql, stamp), keySet());
             return;
         }
         const int filterColumn = filterSql.isEmpty() ? -1 : dataCount;
@@ -908,52 +1224,6 @@ struct Cursor {
     // Rows the last statement of eachRowWhile stepped through in table scans.
     qint64 lastFullScanSteps = 0;
 
-    // A text lookup's keys in the order of an index of the terms: the keys
-    // without their rows (the lookup's notes prove most of them), then
-    // those of a list kept in that order that the lookup found (a shown
-    // list sorted so, nothing written since), else the index walked and its
-    // keys kept where the lookup found them. The walk reads every key of
-    // the table: taken only where the result holds a tenth of them or more
-    // (a row read for its sort values costs about ten index entries).
-    // False where it does not serve; keys are then unset.
-    bool sortAlongIndex(const sql::SelectPlan& plan)
-    {
-        const QString walk = plan.IndexOrderSql(true, true);
-        if (walk.isEmpty())
-            return false;
-        std::vector<qint64> found;
-        eachRow(plan.KeysSql(QString(), true), [&](sqlite3_stmt* stmt) { found.push_back(sqlite3_column_int64(stmt, 0)); });
-        if (found.empty()) {
-            keys.clear();
-            return true;
-        }
-        const auto [low, high] = std::minmax_element(found.begin(), found.end());
-        KeySet set;
-        set.lowest = *low;
-        set.span = static_cast<quint64>(*high) - static_cast<quint64>(set.lowest);
-        if (set.span / 16 > found.size())
-            return false;
-        set.bits.assign(static_cast<size_t>(set.span / 64 + 1), 0);
-        for (qint64 k : found) {
-            const quint64 at = static_cast<quint64>(k) - static_cast<quint64>(set.lowest);
-            set.bits[at / 64] |= quint64(1) << (at % 64);
-        }
-        const size_t foundCount = found.size();
-        found = {};
-        if (amongKeptInOrder(plan, set))
-            return true;
-        qint64 tableKeys = 0;
-        eachRow(QStringLiteral("SELECT max(%1.rowid) FROM %2").arg(sql::QuoteIdent(plan.sourceAlias), plan.from),
-                [&](sqlite3_stmt* stmt) { tableKeys = sqlite3_column_int64(stmt, 0); });
-        if (static_cast<qint64>(foundCount) * 10 < tableKeys)
-            return false;
-        // The walk checks the set before it reads a value.
-        readAlongIndex(walk, plan.sortTerms, [&](sqlite3_stmt* stmt) {
-            sqlite3_bind_pointer(stmt, sqlite3_bind_parameter_index(stmt, ":mv_set"), &set, kKeySetPointer, nullptr);
-        });
-        return true;
-    }
-
     // What identifies the order of keys read along the order index of the
     // terms (the table, the index, the terms with their collation and
     // direction); empty where no index serves.
@@ -983,7 +1253,7 @@ struct Cursor {
     // read, so it saw the same rows) where they hold every key of the set:
     // in one pass over them, without the walk. False where there are none
     // such.
-    bool amongKeptInOrder(const sql::SelectPlan& plan, const KeySet& set)
+    bool amongKeptInOrder(const sql::SelectPlan& plan, const KeySet& set, std::vector<qint64>& out)
     {
         const std::vector<qint64>* kept = impl->keptInOrder(orderAlongIndex(plan), impl->keyStamp(source()));
         if (!kept)
@@ -1000,81 +1270,18 @@ struct Cursor {
         // left it out): its place is unknown.
         if (among.size() != distinct)
             return false;
-        keys = std::move(among);
+        out = std::move(among);
         return true;
     }
 
-    // Every key of the statement along an index in the order of the terms:
-    // ascending as read (ties come by key); descending by taking the runs
-    // of equal values from the last to the first, each still by key.
-    void readAlongIndex(const QString& sql, const std::vector<sql::SelectPlan::SortTerm>& terms,
-                        const std::function<void(sqlite3_stmt*)>& bind = {})
+    // Every key of the statement along an index in the order of the terms
+    // (see IndexWalk).
+    void readAlongIndex(const QString& sql, const std::vector<sql::SelectPlan::SortTerm>& terms)
     {
-        const bool desc = terms[0].desc;
-        std::vector<size_t> runs;
-        std::vector<TermValue> previous(terms.size());
-        eachRowWhile(
-            sql,
-            [&](sqlite3_stmt* stmt) {
-                if (desc) {
-                    bool same = true;
-                    for (size_t i = 0; i < terms.size(); ++i)
-                        same = previous[i].sameAs(stmt, static_cast<int>(i) + 1, terms[i].text) && same;
-                    if (!same || runs.empty())
-                        runs.push_back(keys.size());
-                }
-                keys.push_back(sqlite3_column_int64(stmt, 0));
-                return true;
-            },
-            bind);
-        if (!desc)
-            return;
-        std::vector<qint64> reversed;
-        reversed.reserve(keys.size());
-        size_t end = keys.size();
-        for (size_t i = runs.size(); i-- > 0;) {
-            reversed.insert(reversed.end(), keys.begin() + static_cast<std::ptrdiff_t>(runs[i]),
-                            keys.begin() + static_cast<std::ptrdiff_t>(end));
-            end = runs[i];
-        }
-        keys.swap(reversed);
+        IndexWalk walk(terms);
+        eachRow(sql, [&](sqlite3_stmt* stmt) { walk.add(stmt, keys); });
+        walk.finish(keys);
     }
-
-    // The value of a term in the row before (kept in type and bytes).
-    struct TermValue {
-        int type = -1;
-        std::string bytes;
-
-        // Whether the column holds a value equal in the order to the one
-        // before; remembers it for the next row.
-        bool sameAs(sqlite3_stmt* stmt, int column, bool text)
-        {
-            int t = sqlite3_column_type(stmt, column);
-            if (t == SQLITE_FLOAT)
-                t = SQLITE_INTEGER; // numbers compare by value
-            const char* data = nullptr;
-            int n = 0;
-            double number = 0;
-            if (t == SQLITE_INTEGER) {
-                number = sqlite3_column_double(stmt, column);
-                data = reinterpret_cast<const char*>(&number);
-                n = sizeof number;
-            } else if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
-                data = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-                n = sqlite3_column_bytes(stmt, column);
-            }
-            bool same = t == type && static_cast<size_t>(n) == bytes.size()
-                        && (n == 0 || std::memcmp(data, bytes.data(), static_cast<size_t>(n)) == 0);
-            if (!same && t == type && t == SQLITE_TEXT && text)
-                same = CompareGerman(bytes.data(), static_cast<int>(bytes.size()), data, n) == 0;
-            // A value equal in the order stands for the run as well as the new one.
-            if (!same) {
-                type = t;
-                bytes.assign(data ? data : "", static_cast<size_t>(n));
-            }
-            return same;
-        }
-    };
 
     int indexOfKey(qint64 key) const
     {
@@ -1305,6 +1512,7 @@ void DataSet::closeInternal(bool events)
     m_bof = m_eof = true;
     // A rest of keys under way ends its statement before the table is let go.
     cursor->rest.reset();
+    cursor->lookupRest.reset();
     impl->release(cursor->st.tables);
     cursor.reset();
     AfterCursorClose(*database);
@@ -1472,7 +1680,7 @@ bool DatabaseImpl::readKeysPart(DataSet& ds)
     if (!ds.Active() || ds.m_cursor->complete)
         return false;
     try {
-        if (ds.m_cursor->restInParts && !ds.m_cursor->readRestPart(restPartMs))
+        if ((ds.m_cursor->restInParts || ds.m_cursor->lookupInParts) && !ds.m_cursor->restPart(restPartMs))
             return true;
         ds.ReadRemainingKeys();
     } catch (...) {
@@ -1485,8 +1693,8 @@ void DatabaseImpl::settleKeyReads()
 {
     for (DataSet* ds : openDataSets) {
         Cursor* c = ds->m_cursor.get();
-        if (c && c->rest && !c->rest->read)
-            c->readRestPart(-1);
+        if (c && c->restRunning())
+            c->restPart(-1);
     }
 }
 

@@ -661,20 +661,35 @@ const std::vector<qint64>* DatabaseImpl::cachedKeys(const QString& keysSql, cons
     if (!ReuseOn() || stamp.dataVersion < 0 || stamp.schemaVersion < 0)
         return nullptr;
     for (const std::vector<KeptKeys>* pool : {&keptKeys, &keptScanKeys, &keptShortKeys})
-        for (const KeptKeys& k : *pool) {
-            // This connection's writes since: none, or none that the keys
-            // statement could see (judged row by row in beforeRowWrite).
-            const bool ownWrites = k.stamp.ownChanges == stamp.ownChanges || (k.reads.known && !k.readsChanged);
-            if (ownWrites && k.stamp.dataVersion == stamp.dataVersion && k.stamp.schemaVersion == stamp.schemaVersion
-                && k.sql == keysSql && reuse::SameParams(k.params, params))
+        for (const KeptKeys& k : *pool)
+            if (k.sql == keysSql && keptHold(k, stamp) && reuse::SameParams(k.params, params))
                 return &k.keys;
-        }
+    return nullptr;
+}
+
+bool DatabaseImpl::keptHold(const KeptKeys& k, const KeyStamp& stamp)
+{
+    // This connection's writes since: none, or none that the keys
+    // statement could see (judged row by row in beforeRowWrite).
+    const bool ownWrites = k.stamp.ownChanges == stamp.ownChanges || (k.reads.known && !k.readsChanged);
+    return ownWrites && k.stamp.dataVersion == stamp.dataVersion && k.stamp.schemaVersion == stamp.schemaVersion;
+}
+
+const std::vector<qint64>* DatabaseImpl::keysInAnyOrder(const QString& keySet, const QVariantMap& params,
+                                                        const KeyStamp& stamp) const
+{
+    if (!ReuseOn() || keySet.isEmpty() || stamp.dataVersion < 0 || stamp.schemaVersion < 0)
+        return nullptr;
+    for (const std::vector<KeptKeys>* pool : {&keptKeys, &keptScanKeys, &keptShortKeys})
+        for (const KeptKeys& k : *pool)
+            if (k.keySet == keySet && keptHold(k, stamp) && reuse::SameParams(k.params, params))
+                return &k.keys;
     return nullptr;
 }
 
 void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const QVariantMap& params,
                             const KeyStamp& stamp, const std::vector<qint64>& keys, qint64 fullScanSteps,
-                            const KeyOrder& order, const KeyReads& reads)
+                            const KeyOrder& order, const KeyReads& reads, const QString& keySet)
 {
     // Long lists (the address list and its print copy, filtered and whole,
     // and the name list): reuse::kLongLists at most. A short list found by scanning as
@@ -696,15 +711,20 @@ void DatabaseImpl::keepKeys(const QString& schema, const QString& keysSql, const
     std::vector<KeptKeys>& pool = longList ? keptKeys : scanned ? keptScanKeys : keptShortKeys;
     pool.insert(pool.begin(), KeptKeys{schema, keysSql, params, stamp, keys, order, schema.toUtf8(),
                                        (order.table.isEmpty() ? reads.table : order.table).toUtf8(), false, reads});
+    pool.front().keySet = keySet;
     if (longList && pool.size() > kLongLists) {
-        // The oldest of those before without an order goes first: a list
-        // read along an order index also serves the searches in it.
-        auto unordered = pool.end();
+        // The oldest of those before goes first, but not one of the latest
+        // lists read along an order index (the list as sorted, the name
+        // list): such a list also serves the searches in it. An older
+        // sort of the list goes like any other, or the list's filtered
+        // and whole keys and its print copy's would push each other out.
+        size_t ordered = pool.front().order.id.isEmpty() ? 0 : 1;
+        auto oldest = pool.end();
         for (auto k = std::next(pool.begin()); k != pool.end(); ++k)
-            if (k->order.id.isEmpty())
-                unordered = k;
-        if (unordered != pool.end())
-            pool.erase(unordered);
+            if (k->order.id.isEmpty() || ++ordered > reuse::kOrderedListsKept)
+                oldest = k;
+        if (oldest != pool.end())
+            pool.erase(oldest);
     }
     if (longList || scanned) {
         if (pool.size() > (longList ? kLongLists : kScanLists))

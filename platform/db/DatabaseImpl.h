@@ -183,9 +183,16 @@ struct DatabaseImpl final : sql::Catalog {
         std::vector<int> columns;
         bool known; // false in KeyReads{}
     };
+    // keySet: the statement that gives the same keys in key order
+    // (SelectPlan::KeysSql(filter, true)), for keysInAnyOrder.
     void keepKeys(const QString& schema, const QString& keysSql, const QVariantMap& params, const KeyStamp& stamp,
                   const std::vector<qint64>& keys, qint64 fullScanSteps = 0, const KeyOrder& order = {},
-                  const KeyReads& reads = {});
+                  const KeyReads& reads = {}, const QString& keySet = {});
+    // The keys of a result kept in any order, by the statement that gives
+    // them in key order (the list's print copy in input order takes the
+    // keys of the list sorted by a name, filtered or whole); nullptr where
+    // none are kept.
+    const std::vector<qint64>* keysInAnyOrder(const QString& keySet, const QVariantMap& params, const KeyStamp& stamp) const;
     // What a statement on one table reads, as SQLite's authorizer reports
     // it while the statement is prepared: the table's columns by position,
     // unknown (known false) where it reads any other table or a column the
@@ -273,7 +280,12 @@ struct DatabaseImpl final : sql::Catalog {
         KeyReads reads;
         bool readsChanged = false;
         int updatesJudged = 0;
+        // The statement of the same keys in key order (keySet): another
+        // order of the same result takes them sorted by key.
+        QString keySet;
     };
+    // Whether kept keys still hold at the stamp.
+    static bool keptHold(const KeptKeys& k, const KeyStamp& stamp);
     std::vector<KeptKeys> keptKeys; // the latest first
     std::vector<KeptKeys> keptScanKeys; // short results of long scans, the latest first
     std::vector<KeptKeys> keptShortKeys; // the other short results, the latest first

@@ -32,6 +32,9 @@ constexpr std::size_t kStatementsPerTable = 48;
 // its keys anew: 300 ms at a million addresses instead of a few).
 constexpr std::size_t kLongListKeys = 20000;
 constexpr std::size_t kLongLists = 5;
+// Of these, the latest lists read along an order index that a new list
+// never pushes out (the list as sorted and the name list serve searches).
+constexpr std::size_t kOrderedListsKept = 2;
 constexpr std::size_t kScanLists = 4;
 // The other short lists: so many at most, with so many keys together (8 MB).
 constexpr std::size_t kShortLists = 64;

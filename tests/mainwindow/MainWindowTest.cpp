@@ -508,11 +508,13 @@ TEST_F(MainWindowTest, DataPageCountFollowsTheRestOfTheKeys)
         QCoreApplication::processEvents();
     EXPECT_EQ(w.StatusText(0), QStringLiteral(" 700  Adressen"));
     // The list read anew after a change elsewhere leaves the rest of its
-    // keys to the event loop again (unchanged, its kept keys come whole).
+    // keys to the event loop again (unchanged, its kept keys come whole, or
+    // those of the name list, which has the same rows; a changed first
+    // name has that list read anew).
     {
         db::Query q;
         q.SetDatabaseName(DBPath);
-        q.SQL().SetText(QStringLiteral("UPDATE krdaten.db SET Vorname = Vorname WHERE Nr = 1"));
+        q.SQL().SetText(QStringLiteral("UPDATE krdaten.db SET Vorname = 'Anders' WHERE Nr = 1"));
         q.ExecSQL();
     }
     KRDB->OpenQMain();

@@ -740,6 +740,7 @@ protected:
             tx.Commit();
         }
         db::Database::ForFolder(dir())->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"));
+        db::Database::ForFolder(dir())->CreateTextIndex(QStringLiteral("krdaten.db"));
     }
     static QString nr(db::DataSet& q) { return q.FieldByName(QStringLiteral("Nr")).AsString(); }
     // The Nr of every record in the list's order.
@@ -781,7 +782,8 @@ TEST_F(LongListTest, KeysInTheBackgroundGiveTheRecordsOfTheListReadWhole)
         {"Append", [&](db::DataSet& q) { q.Append(); q.Cancel(); return QString::number(q.RecordCount()); }},
     };
     for (const char* sql : {"SELECT * FROM krdaten.db WHERE (nr >= 1) ORDER BY nr", "SELECT * FROM krdaten.db ORDER BY Nr DESC",
-                            "SELECT * FROM krdaten.db WHERE (nr >= 1) ORDER BY Nachname"}) {
+                            "SELECT * FROM krdaten.db WHERE (nr >= 1) ORDER BY Nachname",
+                            "SELECT * FROM krdaten.db WHERE (nr >= 1) ORDER BY Nachname DESC"}) {
         SCOPED_TRACE(sql);
         db::Query ganz;
         OpenQuery(ganz, {QLatin1String(sql)});
@@ -810,7 +812,11 @@ TEST_F(LongListTest, KeysInTheBackgroundGiveTheRecordsOfTheListReadWhole)
 
 // The rest of a long list is read in parts across passes of the event loop;
 // a command given between two parts (from a timer) sees the whole list, the
-// same as read whole, and so does a write of this program meanwhile.
+// same as read whole, and so does a write of this program meanwhile. So
+// too a list sorted descending along its index (the runs of equal names
+// from the highest), and a text looked up and sorted along the index: its
+// lookup, then the walk of the index among the keys found or, where they
+// are few beside the table's keys, the rows found read for their names.
 TEST_F(LongListTest, RestOfTheKeysInPartsWithCommandsMeanwhile)
 {
     const int n = 2000;
@@ -842,13 +848,26 @@ TEST_F(LongListTest, RestOfTheKeysInPartsWithCommandsMeanwhile)
              return nr(q) + u'@' + QString::number(q.RecNo());
          }},
     };
-    for (const char* sql : {"SELECT * FROM krdaten.db WHERE (nr >= 1) ORDER BY nr", "SELECT * FROM krdaten.db ORDER BY Nachname"}) {
+    Exec(QStringLiteral("UPDATE krdaten.db SET Vorname = 'Bernd' WHERE Nr % 3 = 0"));
+    const char* const lookup = "SELECT * FROM krdaten.db WHERE UPPER(Vorname) LIKE UPPER('%ern%') ORDER BY Nachname";
+    const char* const lists[] = {"SELECT * FROM krdaten.db WHERE (nr >= 1) ORDER BY nr", "SELECT * FROM krdaten.db ORDER BY Nachname",
+                                 "SELECT * FROM krdaten.db ORDER BY Nachname DESC", lookup,
+                                 "SELECT * FROM krdaten.db WHERE UPPER(Vorname) LIKE UPPER('%ern%') ORDER BY Nachname DESC", nullptr, lookup};
+    for (const char* sql : lists) {
+        if (!sql) {
+            // The keys found are now few beside the table's.
+            db::Transaction tx(dir());
+            for (int i = 0; i < 8000; ++i)
+                AddAddress(QStringLiteral("Z"));
+            tx.Commit();
+            continue;
+        }
         SCOPED_TRACE(sql);
         for (const auto& c : calls) {
             SCOPED_TRACE(c.name);
             db::Query ganz;
             OpenQuery(ganz, {QLatin1String(sql)});
-            ASSERT_GE(alle(ganz).size(), n - 2);
+            ASSERT_GT(alle(ganz).size(), n / 4);
             // Nothing kept from before: the list reads its keys itself.
             Exec(QStringLiteral("INSERT INTO krdaten.db (Nachname) VALUES ('Zwischen')"));
             Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nachname = 'Zwischen'"));
@@ -862,9 +881,11 @@ TEST_F(LongListTest, RestOfTheKeysInPartsWithCommandsMeanwhile)
             QEventLoop loop;
             QTimer timer;
             int runden = 0;
+            // The command after so many more passes of the timer (a later part).
+            int warten = static_cast<int>(&c - calls) % 3;
             QObject::connect(&timer, &QTimer::timeout, [&] {
                 // Between two parts: the head and the rest's statement read, the list not complete.
-                if (!gegeben && db::DataSet::KeyListsRead() == gelesen + 2 && !q.KeysComplete()) {
+                if (!gegeben && db::DataSet::KeyListsRead() == gelesen + 2 && !q.KeysComplete() && warten-- == 0) {
                     gegeben = true;
                     bekommen = c.call(q);
                 }

@@ -500,14 +500,27 @@ TEST_F(IndexTest, SortedListsReadAlongAnOrderIndexInTheSameOrder)
     Exec(QStringLiteral("UPDATE krdaten.db SET Nachname = 'Muller' WHERE Nr = 2"));
     Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nr = 7"));
     AddAddress(QStringLiteral("MULLER"));
+    // The same with the keys in the background: a descending order takes
+    // its first keys from the runs of the highest values.
+    const auto imHintergrund = [&](const QString& sql) {
+        db::Query q;
+        q.SetKeysInBackground(true);
+        OpenQuery(q, {sql});
+        QStringList r;
+        for (q.First(); !q.Eof(); q.Next())
+            r << q.FieldByName(QStringLiteral("Nr")).AsString();
+        return r;
+    };
     for (const char* order : {"Nachname", "Nachname DESC", "GBSi", "GBSi DESC", "4 DESC", "Vorname DESC", "Nr DESC",
                               "Nachname, Vorname, Ort", "Nachname DESC, Vorname DESC, Ort DESC", "Nachname, Vorname DESC, Ort"}) {
-        const QStringList rows = Beide(QStringLiteral("SELECT Nr, Vorname, Ort, Nachname, GBSi FROM krdaten.db ORDER BY ")
-                                       + QLatin1String(order));
+        const QString alle = QStringLiteral("SELECT Nr, Vorname, Ort, Nachname, GBSi FROM krdaten.db ORDER BY ") + QLatin1String(order);
+        const QStringList rows = Beide(alle);
         EXPECT_EQ(rows.size(), 19) << order;
+        EXPECT_EQ(imHintergrund(alle), rows) << order;
         // The address list's condition on the row key is checked on the way.
-        EXPECT_EQ(Beide(QStringLiteral("SELECT * FROM krdaten.db WHERE (nr >= 3) AND NOT (nr IN (5, 9)) ORDER BY ")
-                        + QLatin1String(order)).size(), 15) << order;
+        const QString teil = QStringLiteral("SELECT * FROM krdaten.db WHERE (nr >= 3) AND NOT (nr IN (5, 9)) ORDER BY ") + QLatin1String(order);
+        EXPECT_EQ(Beide(teil).size(), 15) << order;
+        EXPECT_EQ(imHintergrund(teil), Beide(teil)) << order;
         EXPECT_EQ(Beide(QStringLiteral("SELECT * FROM krdaten.db WHERE nr > 4 AND 18 >= nr ORDER BY ") + QLatin1String(order)).size(),
                   13) << order;
     }

@@ -151,6 +151,72 @@ TEST_F(KeyReuseTest, ShortResultOfAScanSeesEveryWrite)
     EXPECT_EQ(zeilen(QStringLiteral("SELECT * FROM krdaten.db")), 32768);
 }
 
+// The long lists in use stay kept beside older sorts of the list: three
+// lists without an order (the list and its print copy, whole and filtered)
+// read in turn after three sorts along order indexes are taken again, and
+// so are the latest two of those sorts (the list as sorted, the name list).
+TEST_F(KeyReuseTest, LongListsInUseStayKeptBesideOlderSorts)
+{
+    const auto keep = db::Database::ForFolder(dir());
+    keep->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"));
+    keep->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Vorname"));
+    const auto gelesen = [&](const char* bedingung, const char* ordnung) {
+        const qint64 vorher = db::DataSet::KeyListsRead();
+        zeilen(QStringLiteral("SELECT * FROM krdaten.db WHERE %1 ORDER BY %2").arg(QLatin1String(bedingung), QLatin1String(ordnung)));
+        return db::DataSet::KeyListsRead() > vorher;
+    };
+    const char* const ohneOrdnung[][2] = {{"Nr <= 31000", "Nr"}, {"Nr <= 30000", "Nr"}, {"Nr >= 2", "Nr DESC"}};
+    for (const char* ordnung : {"Nachname", "Nachname DESC", "Vorname"})
+        EXPECT_TRUE(gelesen("Nr >= 1", ordnung)) << ordnung;
+    for (int runde = 0; runde < 2; ++runde)
+        for (const auto& l : ohneOrdnung)
+            EXPECT_EQ(gelesen(l[0], l[1]), runde == 0) << l[0] << ' ' << runde;
+    EXPECT_FALSE(gelesen("Nr >= 1", "Vorname"));
+    EXPECT_FALSE(gelesen("Nr >= 1", "Nachname DESC"));
+}
+
+// A result in key order takes the kept keys of the same result in another
+// order (the print copy in input order, the list sorted by a name), sorted
+// by key, while they hold; a write they cannot outlast has it read anew.
+TEST_F(KeyReuseTest, AResultInKeyOrderTakesItsKeysKeptInAnotherOrder)
+{
+    const auto keep = db::Database::ForFolder(dir());
+    Exec(QStringLiteral("UPDATE krdaten.db SET Ort = 'Köln', Nachname = 'Zorn' WHERE Nr % 3 = 0"));
+    const auto lesen = [&](const char* ordnung, bool& gelesen) {
+        const qint64 vorher = db::DataSet::KeyListsRead();
+        const QStringList nr = Rows(QStringLiteral("SELECT * FROM krdaten.db WHERE Ort = 'Köln' ORDER BY %1").arg(QLatin1String(ordnung)),
+                                    QStringLiteral("Nr"));
+        gelesen = db::DataSet::KeyListsRead() > vorher;
+        return nr;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool gelesen;
+    } faelle[] = {
+        {"nothing written", [] {}, false},
+        {"another column", [&] { Exec(QStringLiteral("UPDATE krdaten.db SET Vorname = 'X' WHERE Nr = 9")); }, false},
+        {"the place of a row", [&, nr = 9]() mutable { Exec(QStringLiteral("UPDATE krdaten.db SET Ort = 'Bonn' WHERE Nr = %1").arg(nr += 3)); }, true},
+        {"a row added", [&] { Exec(QStringLiteral("INSERT INTO krdaten.db (Nachname, Ort) VALUES ('Aal', 'Köln')")); }, true},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        bool gelesen = false;
+        for (const char* ordnung : {"Nr", "Nr DESC"}) {
+            lesen("Nachname DESC", gelesen);
+            f.change();
+            const QStringList mit = lesen(ordnung, gelesen);
+            EXPECT_EQ(gelesen, f.gelesen) << ordnung;
+            db::SetReuse(false);
+            EXPECT_EQ(mit, lesen(ordnung, gelesen)) << ordnung;
+            db::SetReuse(true);
+            // Now kept in this order itself.
+            lesen(ordnung, gelesen);
+            EXPECT_FALSE(gelesen);
+        }
+    }
+}
+
 // Kept keys outlast this program's writes that leave what their statement
 // reads as it was (a post of another field, another table); every other
 // write has them read anew, and each result is the table's as it is.
@@ -355,12 +421,14 @@ TEST_F(KeyReuseTest, ReuseOnGivesWhatAnUncachedReadGives)
     } befehle[] = {
         {sortiert, {}, {}},
         {sortiert, {}, QStringLiteral("Ort = 'Köln'")},
+        {QStringLiteral("SELECT * FROM krdaten.db ORDER BY Nr DESC"), {}, QStringLiteral("Ort = 'Köln'")},
         {ort, {{QStringLiteral("o"), QString()}}, {}},
         {ort, {{QStringLiteral("o"), QStringLiteral("")}}, {}},
         {ort, {{QStringLiteral("o"), QStringLiteral("Köln")}}, {}},
         {nr, {{QStringLiteral("n"), 100}}, {}},
         {nr, {{QStringLiteral("n"), 100.5}}, {}},
         {nr, {{QStringLiteral("n"), 100.0}}, {}},
+        {QStringLiteral("SELECT * FROM krdaten.db WHERE Nr <= :n ORDER BY Nr"), {{QStringLiteral("n"), 100}}, {}},
     };
     const std::function<void()> schreiben[] = {
         [] {},
