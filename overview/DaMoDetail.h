@@ -314,6 +314,9 @@ private:
         QDate basis;
         FontStyles durchgestrichen;
         int linksAb = 0;
+        // The page being written; the engine's document is meanwhile a
+        // copy of its first screen.
+        std::unique_ptr<QTextDocument> seite;
     };
     // Writes the entries of r up to bis (exclusive).
     void StartEintraege(TRichWriter& w, TStartRest& r, qsizetype bis);

@@ -63,12 +63,10 @@ const TEAFontStyle& ea(int i)
 }
 
 // The overview of the report period in a window: entries per batch (the
-// first part is one batch), milliseconds of writing per later part, and
-// the share of a part's time spent writing it, as the last part measured
-// it (the rest is mostly the view's layout).
+// first part is one batch) and milliseconds of writing per later part (its
+// links take about as long again).
 int g_startEintraege = 400;
-int g_startMs = 40;
-double g_startAnteil = 0.4;
+int g_startMs = 25;
 
 // Shows the rich edit again whatever happened while it was written.
 class Bereit {
@@ -328,6 +326,15 @@ void TKRDetail::RenderUebersicht()
         w.Fertig();
         if (EreignisAusgabe.SetEreignisLinks)
             rest->linksAb = FormatHyperlinks(*m_uebersicht, false, {}, 0, true);
+        // A view lays out each change of the document it shows at once,
+        // which costs several times the writing: the view shows a copy of
+        // the first screen while the page goes on where no view shows it,
+        // and the whole page when it is done.
+        rest->seite = std::exchange(m_uebersicht, std::unique_ptr<QTextDocument>(m_uebersicht->clone()));
+        // Without a page size its layout waits, too: a document that keeps
+        // the width a view gave it lays out all of its text up to each
+        // addition at once.
+        rest->seite->setPageSize(QSizeF(0, 0));
         m_startRest = std::move(rest);
         StartPlanen(0);
         return;
@@ -421,43 +428,46 @@ void TKRDetail::StartWeiter(bool ganz)
     }
     m_baut = true;
     TStartRest& r = *m_startRest;
+    QTextDocument& seite = *r.seite;
     const qsizetype anzahl = qsizetype(EreignisArray.size());
-    // The view lays a part out when its edit ends: the writing stops at its
-    // share of the last part's time, so that the whole part stays near
-    // g_startMs.
     QElapsedTimer uhr;
     uhr.start();
-    const qint64 schreibNs = qint64(g_startMs * g_startAnteil * 1e6);
-    qint64 geschriebenNs = 0;
+    const qint64 budgetNs = qint64(g_startMs) * 1000000;
     const bool ok = guarded(6530, QStringLiteral("Fehler beim Erstellen der Gesamtübersicht."), Report::LogAndBox, [&] {
-        EinEdit edit(*m_uebersicht);
         {
-            TRichWriter w(*m_uebersicht);
+            TRichWriter w(seite);
             // The empty line before a heading keeps the indent of the entry
             // before it.
             w.SetFirstIndent(35);
             do
                 StartEintraege(w, r, std::min(anzahl, r.naechste + g_startEintraege));
-            while (r.naechste < anzahl && (ganz || uhr.nsecsElapsed() < schreibNs));
+            while (r.naechste < anzahl && (ganz || uhr.nsecsElapsed() < budgetNs));
             if (r.naechste >= anzahl)
                 StartSchluss(w);
         }
-        geschriebenNs = uhr.nsecsElapsed();
         if (EreignisAusgabe.SetEreignisLinks)
-            r.linksAb = FormatHyperlinks(*m_uebersicht, false, {}, r.linksAb, r.naechste < anzahl);
+            r.linksAb = FormatHyperlinks(seite, false, {}, r.linksAb, r.naechste < anzahl);
     });
     BauEnde();
     if (ok && m_startRest && m_startRest->naechste < anzahl) {
-        if (!ganz && geschriebenNs > 0)
-            g_startAnteil = std::clamp(double(geschriebenNs) / double(uhr.nsecsElapsed()), 0.1, 1.0);
         if (!ganz)
             StartPlanen(0);
         return;
     }
-    const bool vollstaendig = ok && m_startRest;
+    if (!ok || !m_startRest) {
+        m_startRest.reset();
+        return;
+    }
+    // The whole page in place of the copy of its first screen; the view
+    // shows it from its start, laying out the first screen at once and the
+    // rest from the event loop.
+    const std::unique_ptr<QTextDocument> ersteSeite = std::exchange(m_uebersicht, std::move(m_startRest->seite));
     m_startRest.reset();
-    if (vollstaendig && m_host)
+    m_uebersicht->setPageSize(ersteSeite->pageSize());
+    if (m_host) {
+        m_host->SetUebersichtBereit(false, true, false);
         m_host->UebersichtVollstaendig();
+    }
 }
 
 void TKRDetail::RenderAufgabenliste()

@@ -1047,7 +1047,7 @@ TEST_F(MainUebersichtTest, StartPageCommandsGivenWhileItIsWritten)
     vierzigGeburtstage();
     TKRDetail& detail = *m_programm.DetailModul;
     struct Zurueck {
-        ~Zurueck() { TKRDetail::SetStartTeile(400, 40); }
+        ~Zurueck() { TKRDetail::SetStartTeile(400, 25); }
     } zurueck;
     // A month ahead: six entries, four of them on one day.
     Vorausschau.Tage = 30;
@@ -1130,7 +1130,7 @@ TEST_F(MainUebersichtTest, LongStartPageIsLaidOutFromTheEventLoop)
 {
     const QString folder = ordner();
     struct Zurueck {
-        ~Zurueck() { TKRDetail::SetStartTeile(400, 40); }
+        ~Zurueck() { TKRDetail::SetStartTeile(400, 25); }
     } zurueck;
     // The whole page at once: what the view lays out from the event loop.
     TKRDetail::SetStartTeile(100000, 40);

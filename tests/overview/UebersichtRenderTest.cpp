@@ -391,7 +391,7 @@ TEST_F(UebersichtRenderTest, OverviewInPartsIsThePageWrittenAtOnce)
     engine();
     views();
     struct Zurueck {
-        ~Zurueck() { TKRDetail::SetStartTeile(400, 40); }
+        ~Zurueck() { TKRDetail::SetStartTeile(400, 25); }
     } zurueck;
     TKRDetail::SetStartTeile(1000, 40);
     m_detail->CreateGesamtuebersicht();
