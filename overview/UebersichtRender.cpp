@@ -336,7 +336,9 @@ void TKRDetail::RenderUebersicht()
         // addition at once.
         rest->seite->setPageSize(QSizeF(0, 0));
         m_startRest = std::move(rest);
-        StartPlanen(0);
+        // Not in the event loop's first pass: the window's first paint and
+        // the input waiting come first.
+        StartPlanen(g_startMs);
         return;
     }
     StartSchluss(w);
