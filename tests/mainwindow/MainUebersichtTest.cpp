@@ -1177,6 +1177,17 @@ TEST_F(MainUebersichtTest, LongStartPageIsLaidOutFromTheEventLoop)
     uebersicht()->setTextCursor(markiert);
     seite().miEreignisse1Click();
     pruefe();
+
+    // Written in parts: the whole page takes the place of its first screen
+    // and is again laid out from the event loop, not up to its end at once.
+    TKRDetail::SetStartTeile(400, 0);
+    seite().miEreignisse1Click();
+    ASSERT_TRUE(m_programm.DetailModul->SeiteUnvollstaendig());
+    for (int i = 0; i < 1000 && m_programm.DetailModul->SeiteUnvollstaendig(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(m_programm.DetailModul->SeiteUnvollstaendig());
+    doc = uebersicht()->document();
+    pruefe();
 }
 
 TEST_F(MainUebersichtTest, TheNameListCountsAnImportsAddressesAtOnce)
