@@ -578,6 +578,9 @@ void TKR1F::closeEvent(QCloseEvent* event)
     }
     if (m_closing || FormCloseQuery()) {
         m_closing = true;
+        // What is left of a page written in parts is not written any more.
+        if (KRDetail)
+            KRDetail->NachDemBau([] {}, true);
         FormClose();
         event->accept();
         emit Closed();

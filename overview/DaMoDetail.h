@@ -171,7 +171,7 @@ public:
     // A year overview shown in the window is written in parts: the first
     // page at once, the rest from the event loop, a part at a time, so the
     // window answers meanwhile. The page is then not yet whole.
-    bool SeiteUnvollstaendig() const { return m_jahresRest != nullptr; }
+    bool SeiteUnvollstaendig() const { return m_jahresRest != nullptr || m_startRest != nullptr; }
     // Writes the rest at once (printing, saving and the search need all of
     // the page). Not while a page or a part of one is being written: a
     // command that arrives then waits for it with NachDemBau.
@@ -207,6 +207,12 @@ public:
 
     // Panel height of the task list, for the title colour (pixels).
     int AufgabenPanelHoehe = 130;
+
+    // The overview of the report period with a window is written in parts
+    // as well: its head and first entries at once (the first screen), the
+    // rest from the event loop. Entries per batch, and milliseconds of
+    // writing per later part (at least one batch).
+    static void SetStartTeile(int eintraege, int msJeTeil);
 
 private:
     void SetupQueries();
@@ -296,6 +302,32 @@ private:
     void MonatLesen();
     // GotoTodayInDetailMonth was asked for while the month view was due.
     bool m_heuteFaellig = false;
+
+    // What is left of the overview of the report period: the entries of
+    // EreignisArray from naechste on and the state of the day headings.
+    struct TStartRest {
+        qsizetype naechste = 0;
+        int zaehler = -100;
+        bool kopfGeschrieben = false;
+        bool endeRueckschau = false;
+        bool rueckschau = false;
+        QDate basis;
+        FontStyles durchgestrichen;
+        int linksAb = 0;
+        // The page being written; the engine's document is meanwhile a
+        // copy of its first screen.
+        std::unique_ptr<QTextDocument> seite;
+    };
+    // Writes the entries of r up to bis (exclusive).
+    void StartEintraege(TRichWriter& w, TStartRest& r, qsizetype bis);
+    // What follows the last entry.
+    static void StartSchluss(TRichWriter& w);
+    // One part of the rest (ganz: all of it), and the next from the event
+    // loop (once, however often asked).
+    void StartWeiter(bool ganz);
+    void StartPlanen(int ms);
+    bool m_startGeplant = false;
+    std::unique_ptr<TStartRest> m_startRest;
 };
 
 extern QPointer<TKRDetail> KRDetail;

@@ -62,6 +62,12 @@ const TEAFontStyle& ea(int i)
     return Optionen.EAStyle[i];
 }
 
+// The overview of the report period in a window: entries per batch (the
+// first part is one batch) and milliseconds of writing per later part (its
+// links take about as long again).
+int g_startEintraege = 400;
+int g_startMs = 25;
+
 // Shows the rich edit again whatever happened while it was written.
 class Bereit {
 public:
@@ -292,37 +298,86 @@ void TKRDetail::RenderUebersicht()
                   + QString::number(tageV + tageR + 1) + QStringLiteral(" Tagen inkl. Rückschau befinden."));
     }
 
-    int zaehler = -100;
-    bool kopfGeschrieben = false;
-    bool endeRueckschau = false;
-    const QDate basis = SuchTage.empty() ? ref : SerialToDate(SuchTage[0].Datum);
+    // The reminders of the reference day come from all entries at once, so
+    // they are whole while the page is still being written. A page rebuilt
+    // or a second page of the same day adds nothing twice (looked up in a
+    // set: a large address book has thousands of anniversaries a day).
     QSet<QString> erinnert(Listen.ErinnerungListe.cbegin(), Listen.ErinnerungListe.cend());
     TDatumsCaptions captions;
-    for (int i = 0; i < int(EreignisArray.size()); ++i) {
-        TEreignisArrayFeld& e = EreignisArray[i];
-        while (zaehler < e.Tag) {
-            ++zaehler;
-            kopfGeschrieben = false;
+    for (const TEreignisArrayFeld& e : EreignisArray) {
+        if (e.Tag != 0)
+            continue;
+        const QString satz = ::SetErinnerungZeile(e, captions);
+        if (!satz.isEmpty() && !erinnert.contains(satz)) {
+            erinnert.insert(satz);
+            Listen.ErinnerungListe << satz;
         }
-        if (zaehler >= 0 && tageR > 0 && !Listen.RueckschauListe.isEmpty() && !endeRueckschau) {
+    }
+
+    auto rest = std::make_unique<TStartRest>();
+    rest->rueckschau = tageR > 0 && !Listen.RueckschauListe.isEmpty();
+    rest->basis = SuchTage.empty() ? ref : SerialToDate(SuchTage[0].Datum);
+    rest->durchgestrichen = s;
+    // With a window only the first screen is written here; the rest
+    // follows from the event loop (StartWeiter).
+    const qsizetype anzahl = qsizetype(EreignisArray.size());
+    StartEintraege(w, *rest, m_host ? std::min(anzahl, qsizetype(g_startEintraege)) : anzahl);
+    if (rest->naechste < anzahl) {
+        w.Fertig();
+        if (EreignisAusgabe.SetEreignisLinks)
+            rest->linksAb = FormatHyperlinks(*m_uebersicht, false, {}, 0, true);
+        // A view lays out each change of the document it shows at once,
+        // which costs several times the writing: the view shows a copy of
+        // the first screen while the page goes on where no view shows it,
+        // and the whole page when it is done.
+        rest->seite = std::exchange(m_uebersicht, std::unique_ptr<QTextDocument>(m_uebersicht->clone()));
+        // Without a page size its layout waits, too: a document that keeps
+        // the width a view gave it lays out all of its text up to each
+        // addition at once.
+        rest->seite->setPageSize(QSizeF(0, 0));
+        m_startRest = std::move(rest);
+        // Not in the event loop's first pass: the window's first paint and
+        // the input waiting come first.
+        StartPlanen(g_startMs);
+        return;
+    }
+    StartSchluss(w);
+    links(w, *m_uebersicht, QStringLiteral("der Jahresübersicht formatiert."));
+}
+
+void TKRDetail::SetStartTeile(int eintraege, int msJeTeil)
+{
+    g_startEintraege = std::max(1, eintraege);
+    g_startMs = std::max(0, msJeTeil);
+}
+
+void TKRDetail::StartEintraege(TRichWriter& w, TStartRest& r, qsizetype bis)
+{
+    for (qsizetype i = r.naechste; i < bis; ++i) {
+        const TEreignisArrayFeld& e = EreignisArray[std::size_t(i)];
+        while (r.zaehler < e.Tag) {
+            ++r.zaehler;
+            r.kopfGeschrieben = false;
+        }
+        if (r.zaehler >= 0 && r.rueckschau && !r.endeRueckschau) {
             w.Leerzeile(ea(0).Name);
             w.SetFirstIndent(20);
             w.SetFont(FontStyle::Bold, clRed, ea(4).Name, ea(4).Size);
             w.AddLine(QStringLiteral("- - -   Ende Rückschau   - - -"));
-            endeRueckschau = true;
+            r.endeRueckschau = true;
         }
-        if (!kopfGeschrieben) {
-            const QDate d = basis.addDays(zaehler);
+        if (!r.kopfGeschrieben) {
+            const QDate d = r.basis.addDays(r.zaehler);
             w.Leerzeile(ea(0).Name);
             w.SetFont(FontStyle::Bold, kNavy, ea(4).Name, ea(4).Size);
             w.SetFirstIndent(20);
-            w.AddLine(wochentag(d) + QStringLiteral(",  ") + DateToStrDE(d) + tagZusatz(zaehler));
-            kopfGeschrieben = true;
+            w.AddLine(wochentag(d) + QStringLiteral(",  ") + DateToStrDE(d) + tagZusatz(r.zaehler));
+            r.kopfGeschrieben = true;
         }
         const bool jubilaeum = IstJubilaeum(e.Jahrestag);
         FontStyles stil;
         TColor farbe = clBlack;
-        if (zaehler == 0) {
+        if (r.zaehler == 0) {
             if (EreignisAusgabe.UseTagFett || (jubilaeum && EreignisAusgabe.UseJubilaeumFett))
                 stil |= FontStyle::Bold;
             if (EreignisAusgabe.UseTagColor)
@@ -334,27 +389,87 @@ void TKRDetail::RenderUebersicht()
                 stil |= FontStyle::Bold;
             if (jubilaeum && EreignisAusgabe.UseJubilaeumColor)
                 farbe = EreignisAusgabe.JubilaeumColor;
-            if (zaehler < 0)
-                stil |= s;
+            if (r.zaehler < 0)
+                stil |= r.durchgestrichen;
         }
         w.SetFont(stil | ea(0).Style, farbe, ea(0).Name, ea(0).Size);
         w.SetFirstIndent(35);
-        w.AddLine(SetUebersichtZeile(i));
-        if (e.Tag == 0) {
-            // A page rebuilt or a second page of the same day adds nothing
-            // twice (looked up in a set: a large address book has thousands
-            // of anniversaries a day).
-            const QString satz = ::SetErinnerungZeile(e, captions);
-            if (!satz.isEmpty() && !erinnert.contains(satz)) {
-                erinnert.insert(satz);
-                Listen.ErinnerungListe << satz;
-            }
-        }
+        w.AddLine(SetUebersichtZeile(int(i)));
     }
+    r.naechste = std::max(r.naechste, bis);
+}
+
+void TKRDetail::StartSchluss(TRichWriter& w)
+{
     w.SetFirstIndent(0);
     w.Leerzeile(ea(0).Name);
     w.Leerzeile(ea(0).Name);
-    links(w, *m_uebersicht, QStringLiteral("der Jahresübersicht formatiert."));
+}
+
+void TKRDetail::StartPlanen(int ms)
+{
+    if (m_startGeplant)
+        return;
+    m_startGeplant = true;
+    QTimer::singleShot(ms, this, [this] {
+        m_startGeplant = false;
+        StartWeiter(false);
+    });
+}
+
+void TKRDetail::StartWeiter(bool ganz)
+{
+    if (!m_startRest)
+        return;
+    if (m_baut) {
+        // A page or a part of one is being written (its progress lets
+        // input through): this part waits for it.
+        if (!ganz)
+            StartPlanen(g_startMs);
+        return;
+    }
+    m_baut = true;
+    TStartRest& r = *m_startRest;
+    QTextDocument& seite = *r.seite;
+    const qsizetype anzahl = qsizetype(EreignisArray.size());
+    QElapsedTimer uhr;
+    uhr.start();
+    const qint64 budgetNs = qint64(g_startMs) * 1000000;
+    const bool ok = guarded(6530, QStringLiteral("Fehler beim Erstellen der Gesamtübersicht."), Report::LogAndBox, [&] {
+        {
+            TRichWriter w(seite);
+            // The empty line before a heading keeps the indent of the entry
+            // before it.
+            w.SetFirstIndent(35);
+            do
+                StartEintraege(w, r, std::min(anzahl, r.naechste + g_startEintraege));
+            while (r.naechste < anzahl && (ganz || uhr.nsecsElapsed() < budgetNs));
+            if (r.naechste >= anzahl)
+                StartSchluss(w);
+        }
+        if (EreignisAusgabe.SetEreignisLinks)
+            r.linksAb = FormatHyperlinks(seite, false, {}, r.linksAb, r.naechste < anzahl);
+    });
+    BauEnde();
+    if (ok && m_startRest && m_startRest->naechste < anzahl) {
+        if (!ganz)
+            StartPlanen(0);
+        return;
+    }
+    if (!ok || !m_startRest) {
+        m_startRest.reset();
+        return;
+    }
+    // The whole page in place of the copy of its first screen; the view
+    // shows it from its start, laying out the first screen at once and the
+    // rest from the event loop.
+    const std::unique_ptr<QTextDocument> ersteSeite = std::exchange(m_uebersicht, std::move(m_startRest->seite));
+    m_startRest.reset();
+    m_uebersicht->setPageSize(ersteSeite->pageSize());
+    if (m_host) {
+        m_host->SetUebersichtBereit(false, true, false);
+        m_host->UebersichtVollstaendig();
+    }
 }
 
 void TKRDetail::RenderAufgabenliste()
@@ -710,6 +825,7 @@ void TKRDetail::JahresWeiter(bool ganz)
 
 void TKRDetail::JahresRestVerwerfen()
 {
+    m_startRest.reset();
     if (!m_jahresRest)
         return;
     m_jahresRest.reset();
@@ -721,6 +837,8 @@ void TKRDetail::SeiteVervollstaendigen()
 {
     while (m_jahresRest && !m_baut)
         JahresWeiter(true);
+    while (m_startRest && !m_baut)
+        StartWeiter(true);
 }
 
 void TKRDetail::NachDemBau(std::function<void()> befehl, bool ersetzt)

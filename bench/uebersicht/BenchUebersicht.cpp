@@ -239,6 +239,8 @@ void engine(const QString& daten, int n, int weitere, Schritte schritte)
         termin.BuildNoteVorschau();
         termin.BuildTaskVorschau();
         detail.CreateGesamtuebersicht();
+        // With a window the page comes in parts: timed whole.
+        detail.SeiteVervollstaendigen();
         const qsizetype eintraege = Listen.UebersichtListe.size();
         zeile(QStringLiteral("whole start page%1, Tage 6, TageR 10 (%2 entries): ").arg(wie).arg(eintraege)
               + m.lap(gross(n) ? 500 : 50));
@@ -335,6 +337,7 @@ void engine(const QString& daten, int n, int weitere, Schritte schritte)
     m.restart();
     detail.BuildEreignisVorschau();
     detail.CreateGesamtuebersicht();
+    detail.SeiteVervollstaendigen();
     multi.CloseMDBAEreignisViews();
     zeile(QStringLiteral("whole overview with %1 further databases (%2 entries): ")
               .arg(kMDBAAnzahl)

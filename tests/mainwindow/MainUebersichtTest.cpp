@@ -1038,9 +1038,102 @@ TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
     EXPECT_FALSE(detail.SeiteUnvollstaendig());
 }
 
+// The overview of the report period comes in parts as well. A command
+// given while its rest is still to be written (from a timer, as a user's
+// input arrives between two parts) acts on the whole page: save, print and
+// find; a new page replaces it and closing ends it.
+TEST_F(MainUebersichtTest, StartPageCommandsGivenWhileItIsWritten)
+{
+    vierzigGeburtstage();
+    TKRDetail& detail = *m_programm.DetailModul;
+    struct Zurueck {
+        ~Zurueck() { TKRDetail::SetStartTeile(400, 25); }
+    } zurueck;
+    // A month ahead: six entries, four of them on one day.
+    Vorausschau.Tage = 30;
+    SuchTage.resize(31);
+    TKRDetail::SetStartTeile(100000, 40);
+    seite().miEreignisse1Click();
+    ASSERT_FALSE(detail.SeiteUnvollstaendig());
+    const QString ganz = uebersicht()->document()->toHtml();
+    const QString ganzText = uebersicht()->document()->toPlainText();
+    ASSERT_EQ(ganzText.count(QStringLiteral("«Mirvelo: ")), 6) << ganzText.toStdString();
+    const QString ganzRtf = m_roots.path(QStringLiteral("docs/ganz"));
+    m_dialogs.answerText(ganzRtf);
+    seite().miSpeichernunter1Click();
+    // The last entry's name, found only in the whole page.
+    static const QRegularExpression name(QStringLiteral("NAME\\d+,"));
+    QString letzter;
+    for (auto m = name.globalMatch(ganzText); m.hasNext();)
+        letzter = m.next().captured();
+    ASSERT_FALSE(letzter.isEmpty());
+
+    TKRDetail::SetStartTeile(1, 0);
+    const auto teilweise = [&] {
+        seite().miEreignisse1Click();
+        return detail.SeiteUnvollstaendig();
+    };
+    // Gives befehl from a timer while the rest is still to be written; true
+    // when it was given then.
+    const auto dazwischen = [&](const std::function<void()>& befehl, const std::function<bool()>& fertig = {}) {
+        bool gegeben = false, offen = false;
+        QTimer::singleShot(0, [&] {
+            gegeben = true;
+            offen = detail.SeiteUnvollstaendig();
+            befehl();
+        });
+        for (int i = 0; i < 1000 && (!gegeben || detail.SeiteUnvollstaendig() || (fertig && !fertig())); ++i)
+            QCoreApplication::processEvents();
+        return offen;
+    };
+
+    ASSERT_TRUE(teilweise());
+    const QString teilRtf = m_roots.path(QStringLiteral("docs/teil"));
+    m_dialogs.answerText(teilRtf);
+    EXPECT_TRUE(dazwischen([&] { seite().miSpeichernunter1Click(); }));
+    EXPECT_EQ(ReadTestFile(teilRtf + QStringLiteral(".rtf")), ReadTestFile(ganzRtf + QStringLiteral(".rtf")));
+    EXPECT_EQ(uebersicht()->document()->toHtml(), ganz);
+
+    ASSERT_TRUE(teilweise());
+    seite().PdfZiel = m_roots.path(QStringLiteral("start.pdf"));
+    bool ganzBeimDruck = false;
+    m_dialogs.onModal(QStringLiteral("PrintDialog1"), [&](QDialog& d) {
+        ganzBeimDruck = !detail.SeiteUnvollstaendig() && uebersicht()->document()->toHtml() == ganz;
+        d.setResult(QDialog::Rejected);
+    });
+    EXPECT_TRUE(dazwischen([&] { seite().miGesamtbericht1Click(); }));
+    EXPECT_TRUE(ganzBeimDruck);
+
+    ASSERT_TRUE(teilweise());
+    EXPECT_TRUE(dazwischen([&] { seite().FindDialog1Find(letzter, false, false); }));
+    EXPECT_EQ(uebersicht()->textCursor().selectedText(), letzter);
+    for (const ui::Asked& a : m_dialogs.asked())
+        EXPECT_NE(a.what, QStringLiteral("message")) << a.text.toStdString();
+
+    // A year overview replaces the page being written.
+    ASSERT_TRUE(teilweise());
+    EXPECT_TRUE(dazwischen([&] { seite().miJahrestag1Click(); }));
+    const QString jahr = uebersicht()->document()->toPlainText();
+    EXPECT_TRUE(jahr.contains(QStringLiteral("Jahresübersicht"))) << jahr.toStdString();
+    EXPECT_FALSE(jahr.contains(QStringLiteral("Berichtszeitraum")));
+
+    // Closing ends the writing and the program.
+    ASSERT_TRUE(teilweise());
+    QSignalSpy geschlossen(m_programm.MainForm.get(), &TKR1F::Closed);
+    EXPECT_TRUE(dazwischen([&] { m_programm.MainForm->close(); }, [&] { return geschlossen.count() > 0; }));
+    EXPECT_EQ(geschlossen.count(), 1);
+    EXPECT_FALSE(m_programm.MainForm->isVisible());
+    EXPECT_FALSE(detail.SeiteUnvollstaendig());
+}
+
 TEST_F(MainUebersichtTest, LongStartPageIsLaidOutFromTheEventLoop)
 {
     const QString folder = ordner();
+    struct Zurueck {
+        ~Zurueck() { TKRDetail::SetStartTeile(400, 25); }
+    } zurueck;
+    // The whole page at once: what the view lays out from the event loop.
+    TKRDetail::SetStartTeile(100000, 40);
     {
         db::Transaction tx(folder);
         db::Query q;
@@ -1083,6 +1176,17 @@ TEST_F(MainUebersichtTest, LongStartPageIsLaidOutFromTheEventLoop)
     markiert.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
     uebersicht()->setTextCursor(markiert);
     seite().miEreignisse1Click();
+    pruefe();
+
+    // Written in parts: the whole page takes the place of its first screen
+    // and is again laid out from the event loop, not up to its end at once.
+    TKRDetail::SetStartTeile(400, 0);
+    seite().miEreignisse1Click();
+    ASSERT_TRUE(m_programm.DetailModul->SeiteUnvollstaendig());
+    for (int i = 0; i < 1000 && m_programm.DetailModul->SeiteUnvollstaendig(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(m_programm.DetailModul->SeiteUnvollstaendig());
+    doc = uebersicht()->document();
     pruefe();
 }
 

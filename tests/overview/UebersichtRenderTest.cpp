@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -369,6 +370,72 @@ TEST_F(UebersichtRenderTest, YearOverviewProgressEndsAtTheWholePage)
 } // namespace
 
 namespace {
+
+// With a window the overview of the report period comes in parts: its
+// first entries at once, the rest from the event loop, or at once when a
+// command needs the whole page. Either way it is the page written at once,
+// and the day's reminders are whole from the first part on.
+TEST_F(UebersichtRenderTest, OverviewInPartsIsThePageWrittenAtOnce)
+{
+    EreignisAusgabe.SetEreignisLinks = true;
+    EreignisAusgabe.Flinkfass = true;
+    EreignisAusgabe.OldStrikeOut = true;
+    EreignisAusgabe.UseTagFett = true;
+    Vorausschau.TageR = 2;
+    // Review days, the reference day (a jubilee among them) and later days,
+    // of two date kinds, several entries a day.
+    for (int i = 0; i < 24; ++i)
+        adresse(QStringLiteral("Name%1").arg(i), QStringLiteral("Eva"), QStringLiteral("Frau"),
+                QDate(1964 + i % 5, 3, 8 + i % 9), i % 4 == 3 ? 2 : 0);
+    termin(QStringLiteral("Zahnarzt"), QDate(2024, 3, 12), QTime(9, 0));
+    engine();
+    views();
+    struct Zurueck {
+        ~Zurueck() { TKRDetail::SetStartTeile(400, 25); }
+    } zurueck;
+    TKRDetail::SetStartTeile(1000, 40);
+    m_detail->CreateGesamtuebersicht();
+    ASSERT_FALSE(m_detail->SeiteUnvollstaendig());
+    const QString ganz = m_detail->Uebersicht()->toHtml();
+    const int bloecke = m_detail->Uebersicht()->blockCount();
+    const QStringList erinnert = Listen.ErinnerungListe;
+    ASSERT_TRUE(ganz.contains(QStringLiteral("Ende Rückschau")));
+    ASSERT_TRUE(ganz.contains(QStringLiteral("Zahnarzt")));
+    ASSERT_EQ(erinnert.size(), 3) << erinnert.join(QLatin1Char('\n')).toStdString();
+
+    for (const auto& [eintraege, ereignisschleife] :
+         {std::pair{1, true}, std::pair{4, true}, std::pair{1, false}, std::pair{7, false}}) {
+        SCOPED_TRACE(testing::Message() << eintraege << (ereignisschleife ? " event loop" : " completed"));
+        TKRDetail::SetStartTeile(eintraege, 0);
+        views();
+        m_detail->CreateGesamtuebersicht();
+        ASSERT_TRUE(m_detail->SeiteUnvollstaendig());
+        EXPECT_LT(m_detail->Uebersicht()->blockCount(), bloecke);
+        EXPECT_EQ(Listen.ErinnerungListe, erinnert);
+        EXPECT_TRUE(m_host.uebersichtBereit);
+        if (ereignisschleife) {
+            for (int i = 0; i < 1000 && m_detail->SeiteUnvollstaendig(); ++i)
+                QCoreApplication::processEvents();
+        } else {
+            m_detail->SeiteVervollstaendigen();
+        }
+        EXPECT_FALSE(m_detail->SeiteUnvollstaendig());
+        EXPECT_EQ(m_detail->Uebersicht()->toHtml(), ganz);
+    }
+
+    // A new page drops what is left of the one being written.
+    TKRDetail::SetStartTeile(1, 0);
+    views();
+    m_detail->CreateGesamtuebersicht();
+    ASSERT_TRUE(m_detail->SeiteUnvollstaendig());
+    m_detail->CreateTerminuebersicht();
+    EXPECT_FALSE(m_detail->SeiteUnvollstaendig());
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    const QString text = m_detail->Uebersicht()->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Terminübersicht")));
+    EXPECT_FALSE(text.contains(QStringLiteral("NAME"))) << text.toStdString();
+}
 
 TEST_F(UebersichtRenderTest, NoSecondBuildWhileOneRuns)
 {
