@@ -8,7 +8,8 @@
 // functions loaded into the shell as an extension), into an empty table and
 // into one of N; and the fair anchor beside it: the shell with the import's
 // own method (indexes and text-index triggers set aside, the same page
-// cache, the indexes made and the text index filled at the end). Prints
+// cache, the indexes made and the text index filled at the end), and the
+// same shell with the 256 MB cache of an unbounded bulk write. Prints
 // each import's rate beside the shell's, the ratio to both (the target, at
 // least 0.80 of the shell's rate, checked against the fair anchor) and its
 // anonymous-memory peak (target 150 MB, whatever N).
@@ -314,11 +315,18 @@ Lauf laufeShell(const QString& tabellenPfad, const QString& skript)
     return l;
 }
 
+// The page cache of the import's bulk write: the import runs with bounded
+// memory (its anonymous memory within the target), where the engine gives
+// the table 32 MB and its sorts 16 MB; unbounded, 256 MB to both.
+constexpr int kImportCacheKiB = 32768;
+constexpr int kUngebundenCacheKiB = 262144;
+
 // The shell with the import's method: the table's indexes and the text
-// index's triggers set aside, the same page cache as the import's bulk
-// write, the rows written, then the indexes made again and the text index
-// given the new rows at once, all in one transaction.
-Lauf shellWieImport(const QString& tabellenPfad, const QString& csv, const QStringList& spalten, const QString& erweiterung)
+// index's triggers set aside, a page cache of cacheKiB (the shell's sorts
+// take as much), the rows written, then the indexes made again and the
+// text index given the new rows at once, all in one transaction.
+Lauf shellWieImport(const QString& tabellenPfad, const QString& csv, const QStringList& spalten, const QString& erweiterung,
+                    int cacheKiB)
 {
     const QString tabelle = QFileInfo(tabellenPfad).completeBaseName();
     const QString text = tabelle + QStringLiteral("_mvtext");
@@ -360,8 +368,9 @@ Lauf shellWieImport(const QString& tabellenPfad, const QString& csv, const QStri
     for (const QString& c : textSpalten)
         hoch << QStringLiteral("mvupper(%1)").arg(c);
     QString skript = QStringLiteral(".bail on\n.load %1\nCREATE TEMP TABLE a(%2);\n.mode csv\n.separator ;\n"
-                                    ".import --schema temp %3 a\nPRAGMA cache_size = -262144;\nBEGIN;\n")
-                         .arg(erweiterung, temp.join(u','), csv);
+                                    ".import --schema temp %3 a\nPRAGMA cache_size = -%4;\nBEGIN;\n")
+                         .arg(erweiterung, temp.join(u','), csv)
+                         .arg(cacheKiB);
     for (const QString& t : triggerNamen)
         skript += QStringLiteral("DROP TRIGGER \"%1\";\n").arg(t);
     for (const QString& i : indexNamen)
@@ -445,10 +454,12 @@ int main(int argc, char** argv)
         const QString ordner = tmp.path() + QStringLiteral("/data");
         const QString anker = tmp.path() + QStringLiteral("/anker");
         const QString ankerWieImport = tmp.path() + QStringLiteral("/anker2");
+        const QString ankerGrosserCache = tmp.path() + QStringLiteral("/anker3");
         QDir().mkpath(ordner);
         QDir().mkpath(anker);
         QDir().mkpath(ankerWieImport);
-        for (const QString& o : {ordner, anker, ankerWieImport}) {
+        QDir().mkpath(ankerGrosserCache);
+        for (const QString& o : {ordner, anker, ankerWieImport, ankerGrosserCache}) {
             db::Query q;
             if (!CreateTabelle(q, o, TTabelle::Adressen))
                 throw std::runtime_error("table not created");
@@ -491,13 +502,23 @@ int main(int argc, char** argv)
         std::printf("\n");
         // The fair anchor: the shell with the import's method.
         const QString ankerDatei2 = tabellenDatei(ankerWieImport);
-        const Lauf f1 = shellWieImport(ankerDatei2, csv1, spalten1, erweiterung);
-        const Lauf f2 = shellWieImport(ankerDatei2, csv2, spalten2, erweiterung);
+        const Lauf f1 = shellWieImport(ankerDatei2, csv1, spalten1, erweiterung, kImportCacheKiB);
+        const Lauf f2 = shellWieImport(ankerDatei2, csv2, spalten2, erweiterung, kImportCacheKiB);
         if (zeilen(ankerDatei2) != 2 * kAnzahl)
             throw std::runtime_error("the shell wrote another number of rows");
         zeige("(anchor: shell, import's method, empty)", f1);
         std::printf("\n");
         zeige(qPrintable(QStringLiteral("(anchor: shell, import's method, %1)").arg(kAnzahl)), f2);
+        std::printf("\n");
+        std::fflush(stdout);
+        const QString ankerDatei3 = tabellenDatei(ankerGrosserCache);
+        const Lauf g1 = shellWieImport(ankerDatei3, csv1, spalten1, erweiterung, kUngebundenCacheKiB);
+        const Lauf g2 = shellWieImport(ankerDatei3, csv2, spalten2, erweiterung, kUngebundenCacheKiB);
+        if (zeilen(ankerDatei3) != 2 * kAnzahl)
+            throw std::runtime_error("the shell wrote another number of rows");
+        zeige("(the same with 256 MB cache, empty)", g1);
+        std::printf("\n");
+        zeige(qPrintable(QStringLiteral("(the same with 256 MB cache, %1)").arg(kAnzahl)), g2);
         std::printf("\n");
         std::printf("  against the shell row by row (indexes kept on each row):\n");
         std::printf("  %s\n", qPrintable(verhaeltnis("empty table", leer, s1)));
@@ -505,6 +526,9 @@ int main(int argc, char** argv)
         std::printf("  against the shell with the import's method (the fair anchor):\n");
         vergleiche("empty table", leer, f1);
         vergleiche(qPrintable(QStringLiteral("table of %1").arg(kAnzahl)), voll, f2);
+        std::printf("  against the shell with the import's method and 256 MB of cache (more memory than the import's):\n");
+        std::printf("  %s\n", qPrintable(verhaeltnis("empty table", leer, g1)));
+        std::printf("  %s\n", qPrintable(verhaeltnis(QStringLiteral("table of %1").arg(kAnzahl), voll, g2)));
     } catch (const std::exception& e) {
         std::printf("bench_import FAILED: %s\n", e.what());
         return 1;

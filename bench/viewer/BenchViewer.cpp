@@ -1,18 +1,27 @@
 // Timed program for the address viewer of a further database: opening to
 // the first rows, the whole window (its later pages made after the first
-// paint), a second opening in the same process, a surname filter and an
-// age filter, on 100,000 and 1,000,000 addresses.
+// paint), a second opening in the same process, a surname filter, an age
+// filter and the filter taken off, on 100,000 and 1,000,000 addresses.
+// Each list command is timed as the user meets it after an edit (cold: an
+// address added and removed just before, untimed), beside the same command
+// a moment later with nothing written (warm), and once more with the
+// engine's reuse switched off, whose keys must be the same. The first cold
+// figure of a command also maps the pages it reads for the first time in
+// the process (a filter's index and rows), as the first use after the
+// window opened does.
 //   bench_viewer              both sizes
 //   bench_viewer 20000 ...    the given sizes
 // MIRVELO_BENCH_DATEN names a folder that keeps the filled tables
 // (viewer<n>) for the next run. Prints figures only; never fails on a time.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <functional>
 #include <stdexcept>
 
 #include "bench/support/Adressen.h"
@@ -24,12 +33,59 @@
 #include "core/TabellenSchema.h"
 #include "core/ListenUDefaults.h"
 #include "core/ListenUFelder.h"
+#include "platform/db/Query.h"
+#include "platform/db/Reuse.h"
 #include "platform/win/Clock.h"
 #include "viewers/AdressViewerForm.h"
 
 namespace {
 
 QTextStream out(stdout);
+
+// The keys of the list in its order, as a short hash (the record number is
+// the key: no row is read for it).
+QString schluessel(db::DataSet& d)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QVariant& v : d.ColumnValues(d.FieldByName(QStringLiteral("Nr")).Index())) {
+        const qint64 key = v.toLongLong();
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&key), sizeof key));
+    }
+    return QString::fromLatin1(hash.result().toHex().left(16));
+}
+
+// A list command timed cold (after the real change schreibe), warm (the
+// same again, nothing written) and with reuse off; each after the untimed
+// step vorher that puts the list back where the command starts.
+void messe(const char* name, int n, ui::DataSetModel& model, db::DataSet& liste, const std::function<void()>& befehl,
+           const std::function<void()>& vorher, const std::function<void()>& schreibe)
+{
+    QString zeilen[3];
+    QString hash[3];
+    for (int lauf = 0; lauf < 3; ++lauf) {
+        const bool warm = lauf == 1;
+        db::SetReuse(lauf != 2);
+        vorher();
+        if (!warm)
+            schreibe();
+        const Stopwatch uhr;
+        befehl();
+        ersteZeilen(model);
+        zeilen[lauf] = lauf == 2 ? uhr.elapsed() : MitZiel(uhr, warm ? ZielBei(n, 20, 200) : ZielBei(n, 30, 300));
+        liste.ReadRemainingKeys();
+        hash[lauf] = schluessel(liste);
+        zeilen[lauf] += QStringLiteral(", %1 rows").arg(liste.RecordCount());
+    }
+    db::SetReuse(true);
+    const bool gleich = hash[0] == hash[1] && hash[1] == hash[2];
+    out << QStringLiteral("%1 cold %2\n%3 warm %4\n%3 reuse off %5; keys %6\n")
+               .arg(QLatin1String(name), -22)
+               .arg(zeilen[0])
+               .arg(QString(), -22)
+               .arg(zeilen[1], zeilen[2], gleich ? QStringLiteral("the same") : QStringLiteral("DIFFERENT (") + hash[0]
+                                                                                       + u' ' + hash[1] + u' ' + hash[2] + u')');
+    out.flush();
+}
 
 void lauf(int n)
 {
@@ -78,17 +134,27 @@ void lauf(int n)
     out << "whole window painted: " << uhr.elapsed() << "  (later pages made)\n";
     out.flush();
 
-    uhr.restart();
-    form.SetFilter(QStringLiteral("Mül"), FeldNameToCaption(QStringLiteral("Nachname")));
-    ersteZeilen(model);
-    out << "Nachname filter:      " << MitZiel(uhr, ZielBei(n, 50, 300)) << "  (" << modul.QMain.RecordCount() << " rows)\n";
-    uhr.restart();
-    form.SetFilter(QStringLiteral("30"), FeldNameToCaption(QStringLiteral("Alter")));
-    ersteZeilen(model);
-    out << "Alter 30 filter:      " << uhr.lap() << "  (" << modul.QMain.RecordCount() << " rows)\n";
-    form.RemoveFilter();
-    ersteZeilen(model);
-    out << "filter off:           " << uhr.lap() << "\n";
+    // A real change of the table: an address added and removed.
+    const auto schreibe = [&] {
+        db::Query w;
+        w.SetDatabaseName(fremd);
+        w.SQL().Add(QStringLiteral("INSERT INTO krdaten.db (Nachname, Vorname, Ort) VALUES ('Zwischen', 'Bench', 'Berlin')"));
+        w.ExecSQL();
+        w.SQL().Clear();
+        w.SQL().Add(QStringLiteral("DELETE FROM krdaten.db WHERE Nachname = 'Zwischen' AND Vorname = 'Bench'"));
+        w.ExecSQL();
+    };
+    const QString nachname = FeldNameToCaption(QStringLiteral("Nachname"));
+    const auto ohneFilter = [&] {
+        form.RemoveFilter();
+        modul.QMain.ReadRemainingKeys();
+    };
+    messe("Nachname filter:", n, model, modul.QMain, [&] { form.SetFilter(QStringLiteral("Mül"), nachname); }, ohneFilter,
+          schreibe);
+    messe("Alter 30 filter:", n, model, modul.QMain,
+          [&] { form.SetFilter(QStringLiteral("30"), FeldNameToCaption(QStringLiteral("Alter"))); }, ohneFilter, schreibe);
+    messe("filter off:", n, model, modul.QMain, [&] { form.RemoveFilter(); },
+          [&] { form.SetFilter(QStringLiteral("Mül"), nachname); }, schreibe);
     form.hide();
     {
         // As from the running program: Qt's fonts and styles are loaded.

@@ -2671,15 +2671,22 @@ public:
         if (!m_p.atEnd())
             fail(QStringLiteral("unerwartetes Ende"));
         // The narrowing goes first, so that SQLite looks it up in an index.
+        // Where it passes exactly the rows the condition passes, it is the
+        // whole condition: the index alone answers, no row is read.
+        if (s.exact)
+            return s.narrow;
         return s.narrow.isEmpty() ? s.sql : s.narrow + QStringLiteral(" AND ") + s.sql;
     }
 
 private:
     // A condition, and a condition every row meeting it meets as well that
-    // an index of the source table answers (empty when there is none).
+    // an index of the source table answers (empty when there is none);
+    // exact when the narrowing passes no other row either (taken as the
+    // condition of a whole filter, where unknown counts as false).
     struct Part {
         QString sql;
         QString narrow;
+        bool exact = false;
     };
 
     [[noreturn]] void fail(const QString& what) const
@@ -2699,13 +2706,17 @@ private:
             return terms[0];
         QStringList sql;
         QStringList narrow;
+        bool exact = true;
         for (const Part& t : terms) {
             sql << t.sql;
             narrow << t.narrow;
+            exact = exact && t.exact;
         }
         Part p{u'(' + sql.join(QLatin1String(" OR ")) + u')', {}};
-        if (!narrow.contains(QString()))
+        if (!narrow.contains(QString())) {
             p.narrow = u'(' + narrow.join(QLatin1String(" OR ")) + u')';
+            p.exact = exact;
+        }
         return p;
     }
     Part andExpr()
@@ -2717,14 +2728,18 @@ private:
             return terms[0];
         QStringList sql;
         QStringList narrow;
+        bool exact = true;
         for (const Part& t : terms) {
             sql << t.sql;
             if (!t.narrow.isEmpty())
                 narrow << t.narrow;
+            exact = exact && t.exact;
         }
         Part p{u'(' + sql.join(QLatin1String(" AND ")) + u')', {}};
-        if (!narrow.isEmpty())
+        if (!narrow.isEmpty()) {
             p.narrow = u'(' + narrow.join(QLatin1String(" AND ")) + u')';
+            p.exact = exact;
+        }
         return p;
     }
     Part notExpr()
@@ -2740,8 +2755,9 @@ private:
         // A record either passes a filter or not: a comparison with an
         // empty field is false, never unknown (so NOT works as expected).
         m_narrow.clear();
+        m_exact = false;
         const QString c = comparison();
-        return {QStringLiteral("coalesce(%1, 0)").arg(c), m_narrow};
+        return {QStringLiteral("coalesce(%1, 0)").arg(c), m_narrow, m_exact && !m_narrow.isEmpty()};
     }
 
     // The source column behind a result field when an index of the kind
@@ -2872,8 +2888,20 @@ private:
                     if (m_ci) {
                         // Begins with the text before the first "*".
                         const QString prefix = likeParts(escaped, u'\\').prefix;
-                        if (op == u"=" && !prefix.isEmpty() && indexed(f, &TableInfo::upperIndexed))
+                        if (op == u"=" && !prefix.isEmpty() && indexed(f, &TableInfo::upperIndexed)) {
                             m_narrow = prefixRange(QStringLiteral("mvupper(%1)").arg(f.sql), GermanUpper(prefix));
+                            // Nothing but that prefix and "*" at the end: the
+                            // range is the condition (upper and mvupper are one
+                            // function, whose text is valid UTF-8; the prefix
+                            // stops before a ÿ, which upper may keep or not).
+                            QString vorStern = lit;
+                            if (m_onlyFinalStar)
+                                vorStern.chop(1);
+                            else
+                                while (vorStern.endsWith(u'*'))
+                                    vorStern.chop(1);
+                            m_exact = vorStern == prefix;
+                        }
                         return QStringLiteral("(upper(%1) %2LIKE upper(%3) ESCAPE '\\')").arg(f.sql, neg, pattern);
                     }
                     return QStringLiteral("(%1 %2LIKE %3 ESCAPE '\\')").arg(f.sql, neg, pattern);
@@ -2883,8 +2911,10 @@ private:
             const QString l2 = LiteralSql(Value::Text(lit));
             if (m_ci) {
                 if (op == u"=" && indexed(f, &TableInfo::upperIndexed) && !lit.contains(QChar(0x00FF))
-                    && !lit.contains(QChar(0x0178)))
+                    && !lit.contains(QChar(0x0178))) {
                     m_narrow = QStringLiteral("(mvupper(%1) = %2)").arg(f.sql, LiteralSql(Value::Text(GermanUpper(lit))));
+                    m_exact = true;
+                }
                 return QStringLiteral("(upper(%1) %2 upper(%3))").arg(f.sql, op, l2);
             }
             return QStringLiteral("(%1 %2 %3)").arg(f.sql, op, l2);
@@ -2893,8 +2923,10 @@ private:
         if (!v || v->isNull())
             fail(QStringLiteral("'%1' ist kein gültiger Wert für das Feld '%2'").arg(r.text, f.name));
         const QString cmp = QStringLiteral("(%1 %2 %3)").arg(f.sql, op, LiteralSql(*v));
-        if (op != u"<>" && indexed(f, &TableInfo::indexed))
+        if (op != u"<>" && indexed(f, &TableInfo::indexed)) {
             m_narrow = cmp;
+            m_exact = true;
+        }
         return cmp;
     }
 
@@ -2906,6 +2938,7 @@ private:
     bool m_onlyFinalStar;
     const TableInfo* m_source;
     QString m_narrow; // of the comparison just read
+    bool m_exact = false; // m_narrow passes no other row
 };
 
 } // namespace

@@ -394,6 +394,7 @@ TEST_F(IndexTest, LookupsSortedAlongAnIndexShowTheirFirstRowsBeforeTheRest)
 TEST_F(IndexTest, FiltersFindTheSameRowsThroughTheIndexes)
 {
     Indizes();
+    m_db->CreateIndex(QStringLiteral("krdaten.db"), QStringLiteral("Vorname"), true);
     const struct {
         const char* filter;
         QStringList rows;
@@ -409,6 +410,18 @@ TEST_F(IndexTest, FiltersFindTheSameRowsThroughTheIndexes)
         {"(Nachname = 'm*') AND (Kunde = 'True')", {"1"}},
         {"NOT (Nachname = 'm*')", {"2", "3"}},
         {"(Nachname = 'm*') OR (Kunde = 'False')", {"1", "3", "4"}},
+        // Prefixes the upper-case index answers alone, and near them ones it
+        // only narrows (a "*" inside, a literal % or _, ÿ, a missing value).
+        {"(Nachname = 'Großm*')", {"2", "3"}},
+        {"(Nachname = 'GROSSM**')", {"2", "3"}},
+        {"(Nachname = 'Mül*') OR (Nachname = 'mue*')", {"1", "4"}},
+        {"(Nachname = 'M*n')", {}},
+        {"(Nachname = 'M_*')", {}},
+        {"(Nachname = 'Mü%*')", {}},
+        {"(Nachname = 'ÿ*')", {}},
+        {"(Nachname = 'Müller') AND (GBSi >= '130')", {"1"}},
+        {"(Vorname = 'o*') OR (Vorname = 'ann*')", {"2", "3"}},
+        {"NOT (Vorname = 'o*')", {"1", "2", "4"}},
     };
     for (const auto& f : faelle)
         EXPECT_EQ(Gefiltert(QString::fromUtf8(f.filter)), f.rows) << f.filter;
