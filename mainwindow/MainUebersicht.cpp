@@ -36,6 +36,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Rtf.h"
+#include "platform/ui/SeitenLayout.h"
 #include "platform/win/Clock.h"
 #include "platform/win/SaveFile.h"
 #include "platform/win/Shell.h"
@@ -379,6 +380,10 @@ void TUebersichtSeite::AttachDetail(TKRDetail& detail)
 {
     m_detail = &detail;
     detail.SetHost(this);
+    // The overview page may have a million paragraphs: its view keeps no
+    // layout per paragraph.
+    if (!dynamic_cast<ui::SeitenLayout*>(detail.Uebersicht()->documentLayout()))
+        detail.Uebersicht()->setDocumentLayout(new ui::SeitenLayout(detail.Uebersicht()));
     m_c.RichEditUebersicht->setDocument(detail.Uebersicht());
     RichEditTask->setDocument(detail.Aufgaben());
     SetDetailButtonCaptions();

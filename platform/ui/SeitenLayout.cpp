@@ -1,0 +1,342 @@
+#include "platform/ui/SeitenLayout.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ui {
+
+namespace {
+
+// Lines kept for drawing and hits: a few screens of paragraphs.
+constexpr std::size_t kGehalten = 256;
+
+constexpr float kUnbegrenzt = std::numeric_limits<float>::infinity();
+
+} // namespace
+
+SeitenLayout::SeitenLayout(QTextDocument* doc) : QAbstractTextDocumentLayout(doc)
+{
+    m_rahmen = aktuellerRahmen();
+}
+
+SeitenLayout::~SeitenLayout() = default;
+
+SeitenLayout::Rahmen SeitenLayout::aktuellerRahmen() const
+{
+    const QTextDocument* doc = document();
+    Rahmen r;
+    r.breite = doc->pageSize().width();
+    r.rand = doc->documentMargin();
+    r.schrift = doc->defaultFont();
+    r.umbruch = doc->defaultTextOption().wrapMode();
+    r.designMetrik = doc->defaultTextOption().useDesignMetrics();
+    return r;
+}
+
+qreal SeitenLayout::textBreite() const
+{
+    return m_rahmen.breite > 0 ? std::max<qreal>(0, m_rahmen.breite - 2 * m_rahmen.rand) : -1;
+}
+
+std::unique_ptr<QTextLayout> SeitenLayout::auslegen(const QTextBlock& block) const
+{
+    const QTextBlockFormat bf = block.blockFormat();
+    auto tl = std::make_unique<QTextLayout>(block.text(), block.charFormat().font(), paintDevice());
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(QStyle::visualAlignment(Qt::LeftToRight, bf.alignment()));
+    const qreal breite = textBreite();
+    if (bf.nonBreakableLines() || breite < 0)
+        option.setWrapMode(QTextOption::NoWrap);
+    tl->setTextOption(option);
+    QList<QTextLayout::FormatRange> formate;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (f.isValid())
+            formate.append({f.position() - block.position(), f.length(), f.charFormat()});
+    }
+    tl->setFormats(formate);
+    // As QTextDocumentLayout places a paragraph's lines: the first indented,
+    // each as high as its fonts with their leading.
+    const qreal links = bf.leftMargin();
+    const qreal rechts = bf.rightMargin();
+    qreal y = bf.topMargin();
+    bool erste = true;
+    tl->beginLayout();
+    for (QTextLine line = tl->createLine(); line.isValid(); line = tl->createLine()) {
+        line.setLeadingIncluded(true);
+        const qreal einzug = erste ? bf.textIndent() : 0;
+        erste = false;
+        if (breite >= 0)
+            line.setLineWidth(std::max<qreal>(0, breite - links - rechts - einzug));
+        else
+            line.setLineWidth(std::numeric_limits<int>::max() / 256.0);
+        line.setPosition(QPointF(links + einzug, y));
+        y += line.height();
+    }
+    tl->endLayout();
+    return tl;
+}
+
+void SeitenLayout::messe(int nr, int anzahl)
+{
+    QTextBlock block = document()->findBlockByNumber(nr);
+    const QTextBlockFormat leer;
+    for (int i = nr; i < nr + anzahl && block.isValid(); ++i, block = block.next()) {
+        const std::unique_ptr<QTextLayout> tl = auslegen(block);
+        const QTextBlockFormat bf = block.blockFormat();
+        qreal hoehe = bf.topMargin() + bf.bottomMargin();
+        float braucht = 0;
+        const int umbrueche = int(block.text().count(QChar::LineSeparator));
+        const bool gewickelt = tl->lineCount() > umbrueche + 1;
+        for (int k = 0; k < tl->lineCount(); ++k) {
+            const QTextLine line = tl->lineAt(k);
+            hoehe += line.height();
+            braucht = std::max<float>(braucht, float(line.x() + line.naturalTextWidth() + bf.rightMargin()));
+        }
+        m_hoehe[std::size_t(i)] = float(hoehe);
+        m_braucht[std::size_t(i)] = gewickelt ? kUnbegrenzt : braucht;
+    }
+}
+
+double SeitenLayout::oben(int nr) const
+{
+    if (m_oben.size() != m_hoehe.size() + 1) {
+        m_oben.resize(m_hoehe.size() + 1);
+        m_obenGueltig = 0;
+    }
+    if (m_obenGueltig == 0) {
+        m_oben[0] = 0;
+        m_obenGueltig = 1;
+    }
+    for (; m_obenGueltig <= nr; ++m_obenGueltig)
+        m_oben[std::size_t(m_obenGueltig)] = m_oben[std::size_t(m_obenGueltig - 1)] + m_hoehe[std::size_t(m_obenGueltig - 1)];
+    return m_oben[std::size_t(nr)];
+}
+
+int SeitenLayout::absatzBei(double y) const
+{
+    const int n = int(m_hoehe.size());
+    if (n == 0)
+        return -1;
+    oben(n);
+    const auto it = std::upper_bound(m_oben.begin(), m_oben.begin() + n, y);
+    return std::clamp(int(it - m_oben.begin()) - 1, 0, n - 1);
+}
+
+QTextLayout* SeitenLayout::zeilen(int nr) const
+{
+    const auto it = std::find_if(m_gehalten.begin(), m_gehalten.end(), [nr](const Gehalten& g) { return g.nr == nr; });
+    if (it != m_gehalten.end()) {
+        // The most recent last.
+        std::rotate(it, it + 1, m_gehalten.end());
+        return m_gehalten.back().layout.get();
+    }
+    const QTextBlock block = document()->findBlockByNumber(nr);
+    if (!block.isValid())
+        return nullptr;
+    if (m_gehalten.size() >= kGehalten)
+        m_gehalten.erase(m_gehalten.begin(), m_gehalten.begin() + kGehalten / 4);
+    std::unique_ptr<QTextLayout> tl = auslegen(block);
+    tl->setCacheEnabled(true);
+    m_gehalten.push_back({nr, std::move(tl)});
+    return m_gehalten.back().layout.get();
+}
+
+void SeitenLayout::vergessen()
+{
+    m_gehalten.clear();
+}
+
+void SeitenLayout::documentChanged(int from, int charsRemoved, int charsAdded)
+{
+    QTextDocument* doc = document();
+    const int n = doc->blockCount();
+    const int alt = int(m_hoehe.size());
+    const Rahmen neu = aktuellerRahmen();
+    Rahmen nurBreite = m_rahmen;
+    nurBreite.breite = neu.breite;
+    vergessen();
+    // The whole page "changed" (a new width, margin or font, the layout
+    // set): the text itself is unchanged when the paragraphs are the same.
+    const bool ganz = from == 0 && charsRemoved == 0 && charsAdded == doc->characterCount();
+    int ab = 0;
+    if (ganz && alt == n && neu == nurBreite) {
+        ab = n;
+        if (neu.breite != m_rahmen.breite) {
+            // Only paragraphs that no longer fit in one line each are
+            // measured again.
+            m_rahmen = neu;
+            const qreal breite = textBreite();
+            for (int i = 0; i < n; ++i) {
+                if (breite < 0 || !(m_braucht[std::size_t(i)] + 1 <= breite)) {
+                    messe(i, 1);
+                    ab = std::min(ab, i);
+                }
+            }
+        }
+    } else if (ganz || !(neu == m_rahmen)) {
+        m_rahmen = neu;
+        m_hoehe.assign(std::size_t(n), 0);
+        m_braucht.assign(std::size_t(n), 0);
+        messe(0, n);
+    } else {
+        const QTextBlock erster = doc->findBlock(from);
+        QTextBlock letzter = doc->findBlock(from + charsAdded);
+        if (!letzter.isValid())
+            letzter = doc->lastBlock();
+        const int von = erster.isValid() ? erster.blockNumber() : 0;
+        const int neue = letzter.blockNumber() - von + 1;
+        const int alte = neue - (n - alt);
+        if (!erster.isValid() || alte < 1 || von + alte > alt) {
+            m_hoehe.assign(std::size_t(n), 0);
+            m_braucht.assign(std::size_t(n), 0);
+            messe(0, n);
+        } else {
+            // The paragraphs of the change replace those they were.
+            const auto ersetze = [&](std::vector<float>& v) {
+                v.erase(v.begin() + von, v.begin() + von + alte);
+                v.insert(v.begin() + von, std::size_t(neue), 0.0f);
+            };
+            ersetze(m_hoehe);
+            ersetze(m_braucht);
+            messe(von, neue);
+            ab = von;
+        }
+    }
+    m_obenGueltig = std::min(m_obenGueltig, ab);
+    groesseMelden();
+    emit update();
+}
+
+void SeitenLayout::groesseMelden()
+{
+    const int n = int(m_hoehe.size());
+    qreal breite = m_rahmen.breite;
+    if (breite <= 0) {
+        breite = 0;
+        for (float b : m_braucht)
+            if (std::isfinite(b))
+                breite = std::max<qreal>(breite, b);
+        breite += 2 * m_rahmen.rand;
+    }
+    const QSizeF groesse(breite, oben(n) + 2 * m_rahmen.rand);
+    if (groesse == m_groesse)
+        return;
+    m_groesse = groesse;
+    emit documentSizeChanged(groesse);
+}
+
+QSizeF SeitenLayout::documentSize() const
+{
+    return m_groesse;
+}
+
+QRectF SeitenLayout::frameBoundingRect(QTextFrame*) const
+{
+    return QRectF(QPointF(0, 0), m_groesse);
+}
+
+QRectF SeitenLayout::blockBoundingRect(const QTextBlock& block) const
+{
+    const int nr = block.isValid() && block.document() == document() ? block.blockNumber() : -1;
+    if (nr < 0 || nr >= int(m_hoehe.size()))
+        return QRectF();
+    const qreal breite = textBreite();
+    return QRectF(m_rahmen.rand, m_rahmen.rand + oben(nr), breite >= 0 ? breite : m_groesse.width() - 2 * m_rahmen.rand,
+                  m_hoehe[std::size_t(nr)]);
+}
+
+void SeitenLayout::draw(QPainter* painter, const PaintContext& context)
+{
+    const int n = int(m_hoehe.size());
+    if (n == 0)
+        return;
+    const double rand = m_rahmen.rand;
+    int von = 0, bis = n - 1;
+    if (context.clip.isValid()) {
+        von = absatzBei(context.clip.top() - rand);
+        bis = absatzBei(context.clip.bottom() - rand);
+    }
+    painter->save();
+    painter->setPen(context.palette.color(QPalette::Text));
+    QTextBlock block = document()->findBlockByNumber(von);
+    for (int nr = von; nr <= bis && block.isValid(); ++nr, block = block.next()) {
+        QTextLayout* tl = zeilen(nr);
+        if (!tl)
+            break;
+        const int pos = block.position();
+        const int laenge = block.length();
+        QList<QTextLayout::FormatRange> auswahl;
+        for (const Selection& s : context.selections) {
+            const int start = s.cursor.selectionStart() - pos;
+            const int ende = s.cursor.selectionEnd() - pos;
+            if (start < laenge && ende > 0 && ende > start)
+                auswahl.append({start, ende - start, s.format});
+        }
+        const QPointF ort(rand, rand + oben(nr) + block.blockFormat().topMargin());
+        tl->draw(painter, ort, auswahl, context.clip.isValid() ? context.clip : QRectF());
+        if (context.cursorPosition >= pos && context.cursorPosition < pos + laenge) {
+            bool ok = false;
+            int breite = property("cursorWidth").toInt(&ok);
+            if (!ok)
+                breite = 1;
+            tl->drawCursor(painter, ort, context.cursorPosition - pos, breite);
+        }
+    }
+    painter->restore();
+}
+
+int SeitenLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const
+{
+    const int n = int(m_hoehe.size());
+    if (n == 0)
+        return -1;
+    const double rand = m_rahmen.rand;
+    const double y = point.y() - rand;
+    // Above or below the paragraphs: the page's start or end.
+    if (y < 0 || y > oben(n)) {
+        if (accuracy == Qt::ExactHit)
+            return -1;
+        return y < 0 ? 0 : document()->characterCount() - 1;
+    }
+    // As QTextDocumentLayout hits: a paragraph's bottom edge still belongs
+    // to it, a line's bottom edge to the line below.
+    const auto unten = std::lower_bound(m_oben.begin() + 1, m_oben.begin() + n + 1, y);
+    const int nr = std::clamp(int(unten - m_oben.begin()) - 1, 0, n - 1);
+    QTextLayout* tl = zeilen(nr);
+    const QTextBlock block = document()->findBlockByNumber(nr);
+    if (!tl || !block.isValid())
+        return -1;
+    const QPointF lokal = point - QPointF(rand, rand + oben(nr) + block.blockFormat().topMargin());
+    if (lokal.y() < 0)
+        return accuracy == Qt::ExactHit ? -1 : block.position();
+    int off = 0;
+    bool genau = false;
+    for (int k = 0; k < tl->lineCount(); ++k) {
+        const QTextLine line = tl->lineAt(k);
+        const QRectF r = line.naturalTextRect();
+        if (r.top() > lokal.y()) {
+            off = std::min(off, line.textStart());
+        } else if (r.bottom() <= lokal.y()) {
+            off = std::max(off, line.textStart() + line.textLength());
+        } else {
+            genau = r.left() <= lokal.x() && r.right() >= lokal.x();
+            off = line.xToCursor(lokal.x(), accuracy == Qt::ExactHit ? QTextLine::CursorOnCharacter
+                                                                     : QTextLine::CursorBetweenCharacters);
+            break;
+        }
+    }
+    if (accuracy == Qt::ExactHit && !genau)
+        return -1;
+    return block.position() + off;
+}
+
+} // namespace ui

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextLayout>
+
+#include <memory>
+#include <vector>
+
+class QTextBlock;
+
+namespace ui {
+
+// A layout for a long read-only page of plain paragraphs (alignment, first
+// line indent, margins, character formats; no tables, frames, lists or
+// images), placed as QTextDocumentLayout places them. It keeps no layout
+// per paragraph: each paragraph is laid out once to measure its height and
+// then dropped, and only the paragraphs drawn or hit lately keep their
+// lines (a few screens' worth). The view's document therefore costs a few
+// bytes per paragraph beside its text, where Qt's own layout keeps a text
+// layout object and its lines for every paragraph.
+//
+// A paragraph's own QTextLayout (QTextBlock::layout()) stays empty:
+// positions of a paragraph come from blockBoundingRect, drawing and hits
+// from the lines kept here.
+class SeitenLayout : public QAbstractTextDocumentLayout {
+public:
+    explicit SeitenLayout(QTextDocument* doc);
+    ~SeitenLayout() override;
+
+    void draw(QPainter* painter, const PaintContext& context) override;
+    int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override;
+    QRectF frameBoundingRect(QTextFrame* frame) const override;
+    QRectF blockBoundingRect(const QTextBlock& block) const override;
+
+    // Paragraphs whose lines are kept at the moment (tests).
+    int GehalteneZeilen() const { return int(m_gehalten.size()); }
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
+private:
+    // What the height of every paragraph depends on besides its own text.
+    struct Rahmen {
+        qreal breite = -1; // the page's width (the view's), -1 for none
+        qreal rand = 0;
+        QFont schrift;
+        QTextOption::WrapMode umbruch = QTextOption::WrapAtWordBoundaryOrAnywhere;
+        bool designMetrik = false;
+        bool operator==(const Rahmen&) const = default;
+    };
+    Rahmen aktuellerRahmen() const;
+    qreal textBreite() const;
+
+    // Lays the paragraph out at the page's width, its lines placed within
+    // the paragraph (0,0 its top left corner).
+    std::unique_ptr<QTextLayout> auslegen(const QTextBlock& block) const;
+    // Measures the paragraphs nr.. of the count given into m_hoehe/m_breite.
+    void messe(int nr, int anzahl);
+    // The top of paragraph nr below the page's top margin.
+    double oben(int nr) const;
+    // The paragraph at y (below the top margin), clamped to the page.
+    int absatzBei(double y) const;
+    // The lines of paragraph nr, laid out anew when not kept.
+    QTextLayout* zeilen(int nr) const;
+    void vergessen();
+    void groesseMelden();
+
+    Rahmen m_rahmen;
+    // Per paragraph: its height, and the width its longest line needs when
+    // no line wrapped (+inf when one did: any other width measures anew).
+    std::vector<float> m_hoehe;
+    std::vector<float> m_braucht;
+    // Tops of the paragraphs, valid up to m_obenGueltig (exclusive).
+    mutable std::vector<double> m_oben;
+    mutable int m_obenGueltig = 0;
+    QSizeF m_groesse;
+    // Lines kept for drawing and hits, most recent last.
+    struct Gehalten {
+        int nr;
+        std::unique_ptr<QTextLayout> layout;
+    };
+    mutable std::vector<Gehalten> m_gehalten;
+};
+
+} // namespace ui
