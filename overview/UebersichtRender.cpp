@@ -405,6 +405,8 @@ int g_tageJeLesen = 0;
 // is mostly the view's layout of it), as the last part measured it; about
 // 0.4 on a page of birthdays.
 double g_schreibAnteil = 0.4;
+// Batches of entries per later part at most.
+constexpr int kStapelJeTeil = 4;
 
 } // namespace
 
@@ -661,6 +663,10 @@ void TKRDetail::JahresWeiter(bool ganz)
                                     // The empty line before a heading keeps
                                     // the indent of the entry before it.
                                     w.SetFirstIndent(35);
+                                    // Writing costs far less than the layout that
+                                    // follows it: a part also ends after a few
+                                    // batches, so that its layout stays short.
+                                    int stapel = 0;
                                     do {
                                         // Some batches per read (fewer statements);
                                         // a fixed width reads per batch.
@@ -671,7 +677,8 @@ void TKRDetail::JahresWeiter(bool ganz)
                                         JahresEintraege(w, r,
                                                         std::min<qsizetype>(r.zeilen.size(), r.naechste + g_ersteEintraege),
                                                         {});
-                                    } while (!JahresFertig(r) && (ganz || uhr.nsecsElapsed() < schreibNs));
+                                    } while (!JahresFertig(r)
+                                             && (ganz || (uhr.nsecsElapsed() < schreibNs && ++stapel < kStapelJeTeil)));
                                 }
                                 geschriebenNs = uhr.nsecsElapsed();
                                 const bool mehr = !JahresFertig(r);

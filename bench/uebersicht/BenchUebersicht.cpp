@@ -70,6 +70,7 @@
 #include "overview/Ereignis.h"
 #include "overview/JahrestagSucheForm.h"
 #include "platform/db/Query.h"
+#include "platform/ui/SeitenLayout.h"
 #include "platform/win/Clock.h"
 #include "platform/win/IniFile.h"
 
@@ -393,8 +394,14 @@ void fenster(const QString& daten, int n)
     // The first page as the user sees it: the view enabled with its first
     // lines, painted.
     const auto bereit = [&] { return text->isEnabled() && text->document()->blockCount() > 30; };
+    // Whole: written, and every paragraph measured by the view's layout.
+    const auto gemessen = [&] {
+        const auto* layout = dynamic_cast<const ui::SeitenLayout*>(text->document()->documentLayout());
+        return !layout || !layout->MisstNoch();
+    };
     const auto fertig = [&] {
-        return !programm.DetailModul || (!programm.DetailModul->SeiteUnvollstaendig() && !programm.DetailModul->Baut());
+        return !programm.DetailModul
+               || (!programm.DetailModul->SeiteUnvollstaendig() && !programm.DetailModul->Baut() && gemessen());
     };
     do
         ereignisse();

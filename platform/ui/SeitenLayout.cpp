@@ -1,5 +1,7 @@
 #include "platform/ui/SeitenLayout.h"
 
+#include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 #include <QTextBlock>
@@ -18,12 +20,29 @@ namespace {
 constexpr std::size_t kGehalten = 256;
 
 constexpr float kUnbegrenzt = std::numeric_limits<float>::infinity();
+constexpr float kVorgemerkt = std::numeric_limits<float>::quiet_NaN();
+
+// Measuring from the event loop: milliseconds per step; paragraphs of a
+// change measured at once (a screen and more).
+constexpr qint64 kMsJeSchritt = 20;
+constexpr int kSofort = 200;
 
 } // namespace
 
 SeitenLayout::SeitenLayout(QTextDocument* doc) : QAbstractTextDocumentLayout(doc)
 {
     m_rahmen = aktuellerRahmen();
+    m_nachmessen.setSingleShot(true);
+    connect(&m_nachmessen, &QTimer::timeout, this, [this] {
+        const int ab = nachmessen(kMsJeSchritt);
+        if (ab >= 0) {
+            m_obenGueltig = std::min(m_obenGueltig, ab);
+            groesseMelden();
+            emit update();
+        }
+        if (m_offenAb >= 0)
+            m_nachmessen.start(0);
+    });
 }
 
 SeitenLayout::~SeitenLayout() = default;
@@ -106,6 +125,62 @@ void SeitenLayout::messe(int nr, int anzahl)
     }
 }
 
+void SeitenLayout::vormerken(int nr)
+{
+    m_braucht[std::size_t(nr)] = kVorgemerkt;
+    if (m_offenAb < 0 || nr < m_offenAb)
+        m_offenAb = nr;
+}
+
+int SeitenLayout::nachmessen(qint64 ms)
+{
+    if (m_offenAb < 0)
+        return -1;
+    QElapsedTimer uhr;
+    uhr.start();
+    const int n = int(m_hoehe.size());
+    int erster = -1;
+    int i = m_offenAb;
+    for (; i < n && (ms < 0 || uhr.elapsed() < ms); ++i) {
+        if (!std::isnan(m_braucht[std::size_t(i)]))
+            continue;
+        messe(i, 1);
+        if (erster < 0)
+            erster = i;
+    }
+    m_offenAb = i < n ? i : -1;
+    return erster;
+}
+
+bool SeitenLayout::messeMarkierte(int von, int bis)
+{
+    if (m_offenAb < 0 || bis < m_offenAb)
+        return false;
+    int erster = -1;
+    for (int i = std::max(von, m_offenAb); i <= bis; ++i) {
+        if (std::isnan(m_braucht[std::size_t(i)])) {
+            messe(i, 1);
+            if (erster < 0)
+                erster = i;
+        }
+    }
+    if (erster < 0)
+        return false;
+    m_obenGueltig = std::min(m_obenGueltig, erster);
+    return true;
+}
+
+void SeitenLayout::AllesMessen()
+{
+    const int ab = nachmessen(-1);
+    m_nachmessen.stop();
+    if (ab < 0)
+        return;
+    m_obenGueltig = std::min(m_obenGueltig, ab);
+    groesseMelden();
+    emit update();
+}
+
 double SeitenLayout::oben(int nr) const
 {
     if (m_oben.size() != m_hoehe.size() + 1) {
@@ -167,26 +242,26 @@ void SeitenLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     // The whole page "changed" (a new width, margin or font, the layout
     // set): the text itself is unchanged when the paragraphs are the same.
     const bool ganz = from == 0 && charsRemoved == 0 && charsAdded == doc->characterCount();
-    int ab = 0;
+    int ab = n;
     if (ganz && alt == n && neu == nurBreite) {
-        ab = n;
         if (neu.breite != m_rahmen.breite) {
             // Only paragraphs that no longer fit in one line each are
             // measured again.
             m_rahmen = neu;
             const qreal breite = textBreite();
-            for (int i = 0; i < n; ++i) {
-                if (breite < 0 || !(m_braucht[std::size_t(i)] + 1 <= breite)) {
-                    messe(i, 1);
-                    ab = std::min(ab, i);
-                }
-            }
+            for (int i = 0; i < n; ++i)
+                if (breite < 0 || !(m_braucht[std::size_t(i)] + 1 <= breite))
+                    vormerken(i);
         }
-    } else if (ganz || !(neu == m_rahmen)) {
+    } else if (ganz || !(neu == m_rahmen) || alt == 0) {
+        // Every paragraph again; the heights known so far stand in.
         m_rahmen = neu;
-        m_hoehe.assign(std::size_t(n), 0);
-        m_braucht.assign(std::size_t(n), 0);
-        messe(0, n);
+        const float zeile = float(QFontMetricsF(neu.schrift).lineSpacing());
+        m_hoehe.resize(std::size_t(n), zeile);
+        m_braucht.resize(std::size_t(n));
+        for (int i = 0; i < n; ++i)
+            vormerken(i);
+        ab = 0;
     } else {
         const QTextBlock erster = doc->findBlock(from);
         QTextBlock letzter = doc->findBlock(from + charsAdded);
@@ -199,18 +274,35 @@ void SeitenLayout::documentChanged(int from, int charsRemoved, int charsAdded)
             m_hoehe.assign(std::size_t(n), 0);
             m_braucht.assign(std::size_t(n), 0);
             messe(0, n);
+            ab = 0;
         } else {
-            // The paragraphs of the change replace those they were.
-            const auto ersetze = [&](std::vector<float>& v) {
+            // The paragraphs of the change replace those they were; until
+            // measured each is as high as the one before it.
+            const float schaetzung = von > 0 ? m_hoehe[std::size_t(von - 1)]
+                                             : float(QFontMetricsF(neu.schrift).lineSpacing());
+            const auto ersetze = [&](std::vector<float>& v, float wert) {
                 v.erase(v.begin() + von, v.begin() + von + alte);
-                v.insert(v.begin() + von, std::size_t(neue), 0.0f);
+                v.insert(v.begin() + von, std::size_t(neue), wert);
             };
-            ersetze(m_hoehe);
-            ersetze(m_braucht);
-            messe(von, neue);
+            ersetze(m_hoehe, schaetzung);
+            ersetze(m_braucht, 0.0f);
+            if (m_offenAb > von)
+                m_offenAb = std::max(von, m_offenAb + (n - alt));
+            // A screen of them at once, the rest from the event loop.
+            const int sofort = std::min(neue, kSofort);
+            messe(von, sofort);
+            for (int i = von + sofort; i < von + neue; ++i)
+                vormerken(i);
             ab = von;
         }
     }
+    if (m_offenAb >= n)
+        m_offenAb = -1;
+    // The first screen of a whole page at once.
+    if (ab == 0 && m_offenAb == 0)
+        messeMarkierte(0, std::min(n, kSofort) - 1);
+    if (m_offenAb >= 0)
+        m_nachmessen.start(0);
     m_obenGueltig = std::min(m_obenGueltig, ab);
     groesseMelden();
     emit update();
@@ -261,9 +353,16 @@ void SeitenLayout::draw(QPainter* painter, const PaintContext& context)
         return;
     const double rand = m_rahmen.rand;
     int von = 0, bis = n - 1;
-    if (context.clip.isValid()) {
-        von = absatzBei(context.clip.top() - rand);
-        bis = absatzBei(context.clip.bottom() - rand);
+    // Paragraphs drawn are measured first (their height may move the ones
+    // below into view or out of it).
+    for (;;) {
+        if (context.clip.isValid()) {
+            von = absatzBei(context.clip.top() - rand);
+            bis = absatzBei(context.clip.bottom() - rand);
+        }
+        if (!messeMarkierte(von, bis))
+            break;
+        groesseMelden();
     }
     painter->save();
     painter->setPen(context.palette.color(QPalette::Text));

@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -22,6 +23,12 @@ namespace ui {
 // A paragraph's own QTextLayout (QTextBlock::layout()) stays empty:
 // positions of a paragraph come from blockBoundingRect, drawing and hits
 // from the lines kept here.
+//
+// Paragraphs added or changed are measured at once (a change comes in
+// parts of a page). A new width, font or margin of the whole page only
+// marks the paragraphs it may change: they keep their old height until
+// measured again, the ones drawn at once, the rest from the event loop a
+// part at a time, so a resized window never waits for a long page.
 class SeitenLayout : public QAbstractTextDocumentLayout {
 public:
     explicit SeitenLayout(QTextDocument* doc);
@@ -36,6 +43,9 @@ public:
 
     // Paragraphs whose lines are kept at the moment (tests).
     int GehalteneZeilen() const { return int(m_gehalten.size()); }
+    // Whether paragraphs wait to be measured again; measures them all now.
+    bool MisstNoch() const { return m_offenAb >= 0; }
+    void AllesMessen();
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
@@ -56,8 +66,15 @@ private:
     // Lays the paragraph out at the page's width, its lines placed within
     // the paragraph (0,0 its top left corner).
     std::unique_ptr<QTextLayout> auslegen(const QTextBlock& block) const;
-    // Measures the paragraphs nr.. of the count given into m_hoehe/m_breite.
+    // Measures the paragraphs nr.. of the count given into m_hoehe/m_braucht.
     void messe(int nr, int anzahl);
+    // Marks paragraph nr to be measured again.
+    void vormerken(int nr);
+    // Measures marked paragraphs from m_offenAb on for about ms
+    // milliseconds (all for ms < 0); the first one measured, or -1.
+    int nachmessen(qint64 ms);
+    // Measures the marked paragraphs among von..bis; whether any was.
+    bool messeMarkierte(int von, int bis);
     // The top of paragraph nr below the page's top margin.
     double oben(int nr) const;
     // The paragraph at y (below the top margin), clamped to the page.
@@ -69,13 +86,17 @@ private:
 
     Rahmen m_rahmen;
     // Per paragraph: its height, and the width its longest line needs when
-    // no line wrapped (+inf when one did: any other width measures anew).
+    // no line wrapped (+inf when one did: any other width measures anew;
+    // NaN while it waits to be measured again).
     std::vector<float> m_hoehe;
     std::vector<float> m_braucht;
     // Tops of the paragraphs, valid up to m_obenGueltig (exclusive).
     mutable std::vector<double> m_oben;
     mutable int m_obenGueltig = 0;
     QSizeF m_groesse;
+    // The first paragraph that may wait to be measured again (-1: none).
+    int m_offenAb = -1;
+    QTimer m_nachmessen;
     // Lines kept for drawing and hits, most recent last.
     struct Gehalten {
         int nr;

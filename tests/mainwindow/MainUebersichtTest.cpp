@@ -40,6 +40,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/SeitenLayout.h"
 #include "platform/win/Clock.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/PdfLesen.h"
@@ -1059,31 +1060,43 @@ TEST_F(MainUebersichtTest, LongStartPageIsLaidOutFromTheEventLoop)
     }
     starten();
     QTextDocument* doc = uebersicht()->document();
-    const auto angelegt = [&](const QTextBlock& b) { return b.layout() && b.layout()->lineCount() > 0; };
-    // The page is whole at once; the view has laid out its beginning, the
-    // rest is left to the event loop.
+    auto* layout = dynamic_cast<ui::SeitenLayout*>(doc->documentLayout());
+    ASSERT_TRUE(layout);
+    const auto abstand = [&] {
+        return layout->blockBoundingRect(doc->lastBlock()).top() - layout->blockBoundingRect(doc->findBlockByNumber(3)).top();
+    };
+    // The page is whole at once; the view has measured its beginning, the
+    // rest is left to the event loop; no paragraph keeps a layout of its own.
     const auto pruefe = [&] {
         ASSERT_GT(doc->blockCount(), 1500);
         EXPECT_TRUE(doc->toPlainText().contains(QStringLiteral("Frau NAME1499, Eva feiert am")));
-        EXPECT_TRUE(angelegt(doc->findBlockByNumber(3)));
-        EXPECT_FALSE(angelegt(doc->lastBlock().previous()));
+        EXPECT_GT(layout->blockBoundingRect(doc->findBlockByNumber(3)).height(), 0);
+        for (const QTextBlock& b : {doc->findBlockByNumber(3), doc->lastBlock().previous()})
+            EXPECT_EQ(b.layout()->lineCount(), 0);
         EXPECT_EQ(uebersicht()->textCursor().position(), 0);
         EXPECT_FALSE(uebersicht()->textCursor().hasSelection());
         EXPECT_TRUE(uebersicht()->isEnabled());
     };
     pruefe();
-    // What the event loop does in parts.
-    doc->documentLayout()->blockBoundingRect(doc->lastBlock());
-    EXPECT_TRUE(angelegt(doc->lastBlock().previous()));
+    // What the event loop does in parts: the page measured whole, each
+    // entry a line below the one before it.
+    for (int i = 0; i < 1000 && layout->MisstNoch(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(layout->MisstNoch());
+    const qreal ganz = abstand();
+    EXPECT_GT(ganz, 1500 * QFontMetricsF(doc->defaultFont()).height() * 0.8);
 
     // Rebuilt with a selection in the middle of the page: the caret goes
-    // back to the start, the new page is again laid out from the event loop.
+    // back to the start, the new page is again measured from the event loop.
     QTextCursor markiert(doc);
     markiert.setPosition(doc->characterCount() / 2);
     markiert.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
     uebersicht()->setTextCursor(markiert);
     seite().miEreignisse1Click();
+    EXPECT_TRUE(layout->MisstNoch());
     pruefe();
+    layout->AllesMessen();
+    EXPECT_EQ(abstand(), ganz);
 }
 
 TEST_F(MainUebersichtTest, TheNameListCountsAnImportsAddressesAtOnce)

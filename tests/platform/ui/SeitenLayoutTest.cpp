@@ -78,6 +78,8 @@ struct Paar {
 
 void gleicheLage(Paar& p)
 {
+    p.layout->AllesMessen();
+    EXPECT_FALSE(p.layout->MisstNoch());
     ASSERT_EQ(p.qt.blockCount(), p.seite.blockCount());
     QAbstractTextDocumentLayout* qt = p.qt.documentLayout();
     for (QTextBlock a = p.qt.begin(), b = p.seite.begin(); a.isValid(); a = a.next(), b = b.next()) {
@@ -158,8 +160,14 @@ TEST(SeitenLayout, FollowsChangesOfTextFormatAndWidth)
     }
     {
         SCOPED_TRACE("narrower, then wider");
-        beide([](QTextDocument& d) { d.setPageSize(QSizeF(180, -1)); });
-        beide([](QTextDocument& d) { d.setPageSize(QSizeF(700, -1)); });
+        for (const qreal breite : {180.0, 700.0}) {
+            for (QTextDocument* d : {&p.qt, &p.seite})
+                d->setPageSize(QSizeF(breite, -1));
+            // The first screen right away, whatever waits to be measured.
+            const QRectF schirm(0, 0, breite, 250);
+            EXPECT_TRUE(bild(p.qt, schirm) == bild(p.seite, schirm));
+            gleicheLage(p);
+        }
     }
     {
         SCOPED_TRACE("cleared and written anew");
