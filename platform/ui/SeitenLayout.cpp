@@ -34,6 +34,12 @@ SeitenLayout::SeitenLayout(QTextDocument* doc) : QAbstractTextDocumentLayout(doc
     m_rahmen = aktuellerRahmen();
     m_nachmessen.setSingleShot(true);
     connect(&m_nachmessen, &QTimer::timeout, this, [this] {
+        // Inside an edit of the document (its events processed meanwhile)
+        // the paragraphs may not yet be those counted here: later.
+        if (document()->blockCount() != int(m_hoehe.size())) {
+            m_nachmessen.start(kMsJeSchritt);
+            return;
+        }
         const int ab = nachmessen(kMsJeSchritt);
         if (ab >= 0) {
             m_obenGueltig = std::min(m_obenGueltig, ab);
@@ -64,32 +70,24 @@ qreal SeitenLayout::textBreite() const
     return m_rahmen.breite > 0 ? std::max<qreal>(0, m_rahmen.breite - 2 * m_rahmen.rand) : -1;
 }
 
-std::unique_ptr<QTextLayout> SeitenLayout::auslegen(const QTextBlock& block) const
+void SeitenLayout::zeilenSetzen(QTextLayout& tl, const QTextBlock& block) const
 {
     const QTextBlockFormat bf = block.blockFormat();
-    auto tl = std::make_unique<QTextLayout>(block.text(), block.charFormat().font(), paintDevice());
     QTextOption option = document()->defaultTextOption();
     option.setTextDirection(Qt::LeftToRight);
     option.setAlignment(QStyle::visualAlignment(Qt::LeftToRight, bf.alignment()));
     const qreal breite = textBreite();
     if (bf.nonBreakableLines() || breite < 0)
         option.setWrapMode(QTextOption::NoWrap);
-    tl->setTextOption(option);
-    QList<QTextLayout::FormatRange> formate;
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment f = it.fragment();
-        if (f.isValid())
-            formate.append({f.position() - block.position(), f.length(), f.charFormat()});
-    }
-    tl->setFormats(formate);
+    tl.setTextOption(option);
     // As QTextDocumentLayout places a paragraph's lines: the first indented,
     // each as high as its fonts with their leading.
     const qreal links = bf.leftMargin();
     const qreal rechts = bf.rightMargin();
     qreal y = bf.topMargin();
     bool erste = true;
-    tl->beginLayout();
-    for (QTextLine line = tl->createLine(); line.isValid(); line = tl->createLine()) {
+    tl.beginLayout();
+    for (QTextLine line = tl.createLine(); line.isValid(); line = tl.createLine()) {
         line.setLeadingIncluded(true);
         const qreal einzug = erste ? bf.textIndent() : 0;
         erste = false;
@@ -100,7 +98,20 @@ std::unique_ptr<QTextLayout> SeitenLayout::auslegen(const QTextBlock& block) con
         line.setPosition(QPointF(links + einzug, y));
         y += line.height();
     }
-    tl->endLayout();
+    tl.endLayout();
+}
+
+std::unique_ptr<QTextLayout> SeitenLayout::auslegen(const QTextBlock& block) const
+{
+    auto tl = std::make_unique<QTextLayout>(block.text(), block.charFormat().font(), paintDevice());
+    QList<QTextLayout::FormatRange> formate;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (f.isValid())
+            formate.append({f.position() - block.position(), f.length(), f.charFormat()});
+    }
+    tl->setFormats(formate);
+    zeilenSetzen(*tl, block);
     return tl;
 }
 
@@ -154,7 +165,7 @@ int SeitenLayout::nachmessen(qint64 ms)
 
 bool SeitenLayout::messeMarkierte(int von, int bis)
 {
-    if (m_offenAb < 0 || bis < m_offenAb)
+    if (m_offenAb < 0 || bis < m_offenAb || document()->blockCount() != int(m_hoehe.size()))
         return false;
     int erster = -1;
     for (int i = std::max(von, m_offenAb); i <= bis; ++i) {
@@ -228,6 +239,17 @@ QTextLayout* SeitenLayout::zeilen(int nr) const
 void SeitenLayout::vergessen()
 {
     m_gehalten.clear();
+    eigeneVergessen(m_eigene.size());
+}
+
+void SeitenLayout::eigeneVergessen(std::size_t anzahl) const
+{
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        const QTextBlock b = document()->findBlockByNumber(m_eigene[i]);
+        if (b.isValid() && b.layout())
+            b.layout()->clearLayout();
+    }
+    m_eigene.erase(m_eigene.begin(), m_eigene.begin() + std::ptrdiff_t(anzahl));
 }
 
 void SeitenLayout::documentChanged(int from, int charsRemoved, int charsAdded)
@@ -341,6 +363,16 @@ QRectF SeitenLayout::blockBoundingRect(const QTextBlock& block) const
     const int nr = block.isValid() && block.document() == document() ? block.blockNumber() : -1;
     if (nr < 0 || nr >= int(m_hoehe.size()))
         return QRectF();
+    // Who asks for a paragraph's place reads its own layout next (a
+    // cursor's rectangle, a cursor moved by lines): it is laid out, for the
+    // few paragraphs asked about last.
+    QTextLayout* eigenes = block.layout();
+    if (eigenes && eigenes->lineCount() == 0) {
+        zeilenSetzen(*eigenes, block);
+        m_eigene.push_back(nr);
+        if (m_eigene.size() > kGehalten)
+            eigeneVergessen(m_eigene.size() - kGehalten / 2);
+    }
     const qreal breite = textBreite();
     return QRectF(m_rahmen.rand, m_rahmen.rand + oben(nr), breite >= 0 ? breite : m_groesse.width() - 2 * m_rahmen.rand,
                   m_hoehe[std::size_t(nr)]);
@@ -380,7 +412,7 @@ void SeitenLayout::draw(QPainter* painter, const PaintContext& context)
             if (start < laenge && ende > 0 && ende > start)
                 auswahl.append({start, ende - start, s.format});
         }
-        const QPointF ort(rand, rand + oben(nr) + block.blockFormat().topMargin());
+        const QPointF ort(rand, rand + oben(nr));
         tl->draw(painter, ort, auswahl, context.clip.isValid() ? context.clip : QRectF());
         if (context.cursorPosition >= pos && context.cursorPosition < pos + laenge) {
             bool ok = false;
@@ -414,8 +446,8 @@ int SeitenLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) co
     const QTextBlock block = document()->findBlockByNumber(nr);
     if (!tl || !block.isValid())
         return -1;
-    const QPointF lokal = point - QPointF(rand, rand + oben(nr) + block.blockFormat().topMargin());
-    if (lokal.y() < 0)
+    const QPointF lokal = point - QPointF(rand, rand + oben(nr));
+    if (tl->lineCount() == 0 || lokal.y() < tl->lineAt(0).y())
         return accuracy == Qt::ExactHit ? -1 : block.position();
     int off = 0;
     bool genau = false;

@@ -20,9 +20,10 @@ namespace ui {
 // bytes per paragraph beside its text, where Qt's own layout keeps a text
 // layout object and its lines for every paragraph.
 //
-// A paragraph's own QTextLayout (QTextBlock::layout()) stays empty:
-// positions of a paragraph come from blockBoundingRect, drawing and hits
-// from the lines kept here.
+// A paragraph's own QTextLayout (QTextBlock::layout()) is laid out only
+// when its place is asked for (blockBoundingRect: a cursor's rectangle),
+// for the last few paragraphs asked about; drawing and hits use the lines
+// kept here.
 //
 // Paragraphs added or changed are measured at once (a change comes in
 // parts of a page). A new width, font or margin of the whole page only
@@ -66,6 +67,9 @@ private:
     // Lays the paragraph out at the page's width, its lines placed within
     // the paragraph (0,0 its top left corner).
     std::unique_ptr<QTextLayout> auslegen(const QTextBlock& block) const;
+    void zeilenSetzen(QTextLayout& tl, const QTextBlock& block) const;
+    // Empties the own layouts of the first anzahl paragraphs in m_eigene.
+    void eigeneVergessen(std::size_t anzahl) const;
     // Measures the paragraphs nr.. of the count given into m_hoehe/m_braucht.
     void messe(int nr, int anzahl);
     // Marks paragraph nr to be measured again.
@@ -103,6 +107,8 @@ private:
         std::unique_ptr<QTextLayout> layout;
     };
     mutable std::vector<Gehalten> m_gehalten;
+    // Paragraphs whose own layout blockBoundingRect laid out, oldest first.
+    mutable std::vector<int> m_eigene;
 };
 
 } // namespace ui

@@ -1071,7 +1071,7 @@ TEST_F(MainUebersichtTest, LongStartPageIsLaidOutFromTheEventLoop)
         ASSERT_GT(doc->blockCount(), 1500);
         EXPECT_TRUE(doc->toPlainText().contains(QStringLiteral("Frau NAME1499, Eva feiert am")));
         EXPECT_GT(layout->blockBoundingRect(doc->findBlockByNumber(3)).height(), 0);
-        for (const QTextBlock& b : {doc->findBlockByNumber(3), doc->lastBlock().previous()})
+        for (const QTextBlock& b : {doc->findBlockByNumber(10), doc->lastBlock().previous()})
             EXPECT_EQ(b.layout()->lineCount(), 0);
         EXPECT_EQ(uebersicht()->textCursor().position(), 0);
         EXPECT_FALSE(uebersicht()->textCursor().hasSelection());

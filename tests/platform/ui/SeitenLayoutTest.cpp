@@ -130,6 +130,32 @@ TEST(SeitenLayout, HitsTheSamePositionsAsQtsOwnLayout)
     }
 }
 
+// Where a cursor shows, as a view works it out: the paragraph's place,
+// then its own layout's line.
+QRectF cursorRect(QAbstractTextDocumentLayout& layout, QTextDocument& doc, int pos)
+{
+    const QTextBlock b = doc.findBlock(pos);
+    const QPointF oben = layout.blockBoundingRect(b).topLeft();
+    const QTextLine line = b.layout()->lineForTextPosition(pos - b.position());
+    if (!line.isValid())
+        return {};
+    return QRectF(oben.x() + line.cursorToX(pos - b.position()), oben.y() + line.y(), 1, line.height());
+}
+
+TEST(SeitenLayout, PlacesACursorAsQtsOwnLayout)
+{
+    Paar p(30, 300);
+    for (int pos : {0, 3, 25, 120, 300, 450, p.qt.characterCount() - 1}) {
+        SCOPED_TRACE(pos);
+        EXPECT_EQ(cursorRect(*p.qt.documentLayout(), p.qt, pos), cursorRect(*p.layout, p.seite, pos));
+    }
+    // After a new width the paragraphs asked about are laid out anew.
+    for (QTextDocument* d : {&p.qt, &p.seite})
+        d->setPageSize(QSizeF(180, -1));
+    p.layout->AllesMessen();
+    EXPECT_EQ(cursorRect(*p.qt.documentLayout(), p.qt, 300), cursorRect(*p.layout, p.seite, 300));
+}
+
 TEST(SeitenLayout, FollowsChangesOfTextFormatAndWidth)
 {
     Paar p(20, 600);
