@@ -382,8 +382,19 @@ void TUebersichtSeite::AttachDetail(TKRDetail& detail)
     detail.SetHost(this);
     // The overview page may have a million paragraphs: its view keeps no
     // layout per paragraph.
-    if (!dynamic_cast<ui::SeitenLayout*>(detail.Uebersicht()->documentLayout()))
-        detail.Uebersicht()->setDocumentLayout(new ui::SeitenLayout(detail.Uebersicht()));
+    if (!dynamic_cast<ui::SeitenLayout*>(detail.Uebersicht()->documentLayout())) {
+        auto* layout = new ui::SeitenLayout(detail.Uebersicht());
+        // The record links of a year overview are drawn by the view.
+        layout->SetZusatzFormate([d = &detail](const QString& absatz) {
+            QList<QTextLayout::FormatRange> formate;
+            if (d->LinksOffen())
+                for (const TLinkFormat& f : LinkFormate(absatz, false))
+                    formate.append({f.start, f.laenge, f.format});
+            return formate;
+        });
+        detail.Uebersicht()->setDocumentLayout(layout);
+    }
+    detail.SetLinksInDerAnsicht(true);
     m_c.RichEditUebersicht->setDocument(detail.Uebersicht());
     RichEditTask->setDocument(detail.Aufgaben());
     SetDetailButtonCaptions();
@@ -1077,14 +1088,16 @@ void TUebersichtSeite::miSpeichernunter1Click()
         if (!datei.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive))
             datei += QStringLiteral(".rtf");
         QString fehler;
-        if (m_detail)
+        if (m_detail) {
             m_detail->SeiteVervollstaendigen();
+            m_detail->LinksMarkieren();
+        }
         if (!win::SaveToFile(datei, ui::WriteRtf(*m_c.RichEditUebersicht->document(), QColor(Qt::black)), &fehler))
             throw std::runtime_error(fehler.toStdString());
     });
 }
 
-void TUebersichtSeite::Drucke(QTextDocument& doc, const QString& titel)
+void TUebersichtSeite::Drucke(QTextDocument& doc, const QString& titel, const std::function<void()>& vorher)
 {
     QPrinter printer;
     printer.setDocName(titel);
@@ -1096,6 +1109,8 @@ void TUebersichtSeite::Drucke(QTextDocument& doc, const QString& titel)
     dialog.setObjectName(QStringLiteral("PrintDialog1"));
     if (ui::dialogs().execModal(dialog) != QDialog::Accepted)
         return;
+    if (vorher)
+        vorher();
     doc.print(&printer);
 }
 
@@ -1108,7 +1123,10 @@ void TUebersichtSeite::miGesamtbericht1Click()
     m_c.RichEditUebersicht->setFocus();
     if (m_detail)
         m_detail->SeiteVervollstaendigen();
-    Drucke(*m_c.RichEditUebersicht->document(), QStringLiteral("Mirvelo - Ereignisübersicht"));
+    Drucke(*m_c.RichEditUebersicht->document(), QStringLiteral("Mirvelo - Ereignisübersicht"), [this] {
+        if (m_detail)
+            m_detail->LinksMarkieren();
+    });
 }
 
 void TUebersichtSeite::miAufgabenliste1Click()

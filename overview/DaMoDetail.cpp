@@ -1458,6 +1458,7 @@ bool TKRDetail::Bauen(int code, const QString& text, const std::function<void()>
         return false;
     JahresRestVerwerfen();
     m_baut = true;
+    m_linksOffen = false;
     const bool ok = guarded(code, text, Report::LogAndBox, schritte);
     BauEnde();
     return ok;

@@ -164,6 +164,13 @@ public:
 
     int UebersichtModus() const { return m_modus; }
     bool Baut() const { return m_baut; }
+    // In the window the year overview leaves the look of its record links
+    // to the view, whose layout draws it (a million entries would otherwise
+    // keep two more text fragments each): the page's document then holds
+    // no link formats (LinksOffen) until LinksMarkieren (saving, printing).
+    void SetLinksInDerAnsicht(bool ja) { m_linksInDerAnsicht = ja; }
+    bool LinksOffen() const { return m_linksOffen; }
+    void LinksMarkieren();
     // Entries of the last year overview (read so far while it is written in
     // parts); its lines are read a range of days at a time, not kept.
     qsizetype JahresAnzahl() const { return m_jahresAnzahl; }
@@ -291,6 +298,8 @@ private:
     std::unique_ptr<QTextDocument> m_aufgaben;
     int m_modus = 0;
     bool m_baut = false;
+    bool m_linksInDerAnsicht = false;
+    bool m_linksOffen = false;
     bool m_monatFaellig = false;
     // Reads the month view (BuildMonatsEreignisse on its page).
     void MonatLesen();

@@ -6,6 +6,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <optional>
 
 #include "core/DaMoTermin.h"
@@ -509,6 +512,7 @@ bool TKRDetail::JahresSeite(const std::vector<TJahresRest::Abfrage>& abfragen, i
     if (m_host)
         m_host->SetUebersichtBereit(false, false, false);
     auto rest = std::make_unique<TJahresRest>();
+    m_linksOffen = EreignisAusgabe.SetEreignisLinks && m_linksInDerAnsicht;
     // The view shows the text again however the writing ends.
     struct Zeigen {
         TKRDetail* d;
@@ -608,7 +612,7 @@ bool TKRDetail::JahresSeite(const std::vector<TJahresRest::Abfrage>& abfragen, i
     const bool fertig = JahresFertig(*rest);
     if (fertig && !rest->zeilen.isEmpty())
         SetProgress(1, 1, QStringLiteral("der Jahresübersicht erstellt."));
-    if (EreignisAusgabe.SetEreignisLinks) {
+    if (EreignisAusgabe.SetEreignisLinks && !m_linksOffen) {
         if (fertig && KRStart.StartFertig) {
             Fortschritt fortschritt(QStringLiteral("der Jahresübersicht formatiert."));
             FormatHyperlinks(*m_uebersicht, false, [&](int gesamt, int k) { fortschritt(gesamt, k); });
@@ -682,7 +686,7 @@ void TKRDetail::JahresWeiter(bool ganz)
                                 }
                                 geschriebenNs = uhr.nsecsElapsed();
                                 const bool mehr = !JahresFertig(r);
-                                if (EreignisAusgabe.SetEreignisLinks)
+                                if (EreignisAusgabe.SetEreignisLinks && !m_linksOffen)
                                     r.linksAb = FormatHyperlinks(*m_uebersicht, false, {}, r.linksAb, mehr);
                                 const int tage = int(r.beginn.daysInYear());
                                 SetProgress(tage, mehr ? std::min(tage, r.zaehler + 1) : tage,
@@ -701,6 +705,12 @@ void TKRDetail::JahresWeiter(bool ganz)
             m_host->UebersichtVollstaendig();
         return;
     }
+#ifdef __GLIBC__
+    // What the part read and laid out is freed between long-lived pieces
+    // of the page: the allocator gives those pages back (about 8 MB at a
+    // million entries), which it would keep otherwise.
+    malloc_trim(0);
+#endif
     BauEnde();
     if (ok && m_jahresRest && !JahresFertig(*m_jahresRest)) {
         if (!ganz && geschriebenNs > 0)
@@ -728,6 +738,16 @@ void TKRDetail::SeiteVervollstaendigen()
 {
     while (m_jahresRest && !m_baut)
         JahresWeiter(true);
+}
+
+void TKRDetail::LinksMarkieren()
+{
+    // Only a whole page: the parts still to come would not be marked.
+    if (!m_linksOffen || m_jahresRest || m_baut)
+        return;
+    Fortschritt fortschritt(QStringLiteral("der Jahresübersicht formatiert."));
+    FormatHyperlinks(*m_uebersicht, false, [&](int gesamt, int k) { fortschritt(gesamt, k); });
+    m_linksOffen = false;
 }
 
 void TKRDetail::NachDemBau(std::function<void()> befehl, bool ersetzt)

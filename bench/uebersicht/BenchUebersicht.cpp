@@ -439,6 +439,9 @@ void fenster(const QString& daten, int n)
     zeile(QStringLiteral("  the window's anonymous peak over it all: %1 MB   [target 400 MB: %2]")
               .arg(spitze, 0, 'f', 1)
               .arg(spitze <= 400 ? QStringLiteral("met") : QStringLiteral("OVER")));
+    // The page as saving writes it: with its record links marked.
+    if (!qEnvironmentVariableIsEmpty("MIRVELO_BENCH_DUMP") && programm.DetailModul)
+        programm.DetailModul->LinksMarkieren();
     sichere(QStringLiteral("fenster"), *text->document());
     // Closing as the user closes: the window, then the program's parts.
     Messung schluss;

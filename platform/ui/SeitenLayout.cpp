@@ -27,6 +27,10 @@ constexpr float kVorgemerkt = std::numeric_limits<float>::quiet_NaN();
 constexpr qint64 kMsJeSchritt = 20;
 constexpr int kSofort = 200;
 
+// Tops are kept for groups of paragraphs (a paragraph's top is its group's
+// plus the heights before it in the group).
+constexpr int kStueck = 64;
+
 } // namespace
 
 SeitenLayout::SeitenLayout(QTextDocument* doc) : QAbstractTextDocumentLayout(doc)
@@ -42,7 +46,7 @@ SeitenLayout::SeitenLayout(QTextDocument* doc) : QAbstractTextDocumentLayout(doc
         }
         const int ab = nachmessen(kMsJeSchritt);
         if (ab >= 0) {
-            m_obenGueltig = std::min(m_obenGueltig, ab);
+            ungueltigAb(ab);
             groesseMelden();
             emit update();
         }
@@ -110,6 +114,8 @@ std::unique_ptr<QTextLayout> SeitenLayout::auslegen(const QTextBlock& block) con
         if (f.isValid())
             formate.append({f.position() - block.position(), f.length(), f.charFormat()});
     }
+    if (m_zusatz)
+        formate += m_zusatz(block.text());
     tl->setFormats(formate);
     zeilenSetzen(*tl, block);
     return tl;
@@ -134,6 +140,20 @@ void SeitenLayout::messe(int nr, int anzahl)
         m_hoehe[std::size_t(i)] = float(hoehe);
         m_braucht[std::size_t(i)] = gewickelt ? kUnbegrenzt : braucht;
     }
+}
+
+void SeitenLayout::SetZusatzFormate(ZusatzFormate formate)
+{
+    m_zusatz = std::move(formate);
+    vergessen();
+    for (int i = 0; i < int(m_hoehe.size()); ++i)
+        vormerken(i);
+    messeMarkierte(0, std::min(int(m_hoehe.size()), kSofort) - 1);
+    if (m_offenAb >= 0)
+        m_nachmessen.start(0);
+    ungueltigAb(0);
+    groesseMelden();
+    emit update();
 }
 
 void SeitenLayout::vormerken(int nr)
@@ -177,7 +197,7 @@ bool SeitenLayout::messeMarkierte(int von, int bis)
     }
     if (erster < 0)
         return false;
-    m_obenGueltig = std::min(m_obenGueltig, erster);
+    ungueltigAb(erster);
     return true;
 }
 
@@ -187,34 +207,61 @@ void SeitenLayout::AllesMessen()
     m_nachmessen.stop();
     if (ab < 0)
         return;
-    m_obenGueltig = std::min(m_obenGueltig, ab);
+    ungueltigAb(ab);
     groesseMelden();
     emit update();
 }
 
-double SeitenLayout::oben(int nr) const
+void SeitenLayout::ungueltigAb(int nr) const
 {
-    if (m_oben.size() != m_hoehe.size() + 1) {
-        m_oben.resize(m_hoehe.size() + 1);
-        m_obenGueltig = 0;
-    }
-    if (m_obenGueltig == 0) {
-        m_oben[0] = 0;
-        m_obenGueltig = 1;
-    }
-    for (; m_obenGueltig <= nr; ++m_obenGueltig)
-        m_oben[std::size_t(m_obenGueltig)] = m_oben[std::size_t(m_obenGueltig - 1)] + m_hoehe[std::size_t(m_obenGueltig - 1)];
-    return m_oben[std::size_t(nr)];
+    // The top of a group depends on the paragraphs before it only.
+    m_stueckeGueltig = std::min(m_stueckeGueltig, nr / kStueck + 1);
 }
 
-int SeitenLayout::absatzBei(double y) const
+double SeitenLayout::oben(int nr) const
+{
+    const int k = nr / kStueck;
+    if (int(m_stueckOben.size()) < k + 1)
+        m_stueckOben.resize(std::size_t(k) + 1);
+    if (m_stueckeGueltig == 0) {
+        m_stueckOben[0] = 0;
+        m_stueckeGueltig = 1;
+    }
+    for (; m_stueckeGueltig <= k; ++m_stueckeGueltig) {
+        const int j = m_stueckeGueltig;
+        double y = m_stueckOben[std::size_t(j - 1)];
+        for (int i = (j - 1) * kStueck; i < j * kStueck; ++i)
+            y += m_hoehe[std::size_t(i)];
+        m_stueckOben[std::size_t(j)] = y;
+    }
+    double y = m_stueckOben[std::size_t(k)];
+    for (int i = k * kStueck; i < nr; ++i)
+        y += m_hoehe[std::size_t(i)];
+    return y;
+}
+
+int SeitenLayout::absatz(double y, bool untenDazu) const
 {
     const int n = int(m_hoehe.size());
     if (n == 0)
         return -1;
     oben(n);
-    const auto it = std::upper_bound(m_oben.begin(), m_oben.begin() + n, y);
-    return std::clamp(int(it - m_oben.begin()) - 1, 0, n - 1);
+    // The last group starting above y, then its paragraphs.
+    const int stuecke = (n - 1) / kStueck + 1;
+    const auto it = std::upper_bound(m_stueckOben.begin(), m_stueckOben.begin() + stuecke, y,
+                                     [untenDazu](double wert, double top) { return untenDazu ? wert <= top : wert < top; });
+    int i = std::max(0, int(it - m_stueckOben.begin()) - 1) * kStueck;
+    double top = m_stueckOben[std::size_t(i / kStueck)];
+    while (i < n - 1 && (untenDazu ? top + m_hoehe[std::size_t(i)] < y : top + m_hoehe[std::size_t(i)] <= y)) {
+        top += m_hoehe[std::size_t(i)];
+        ++i;
+    }
+    return i;
+}
+
+int SeitenLayout::absatzBei(double y) const
+{
+    return absatz(y, false);
 }
 
 QTextLayout* SeitenLayout::zeilen(int nr) const
@@ -325,7 +372,7 @@ void SeitenLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         messeMarkierte(0, std::min(n, kSofort) - 1);
     if (m_offenAb >= 0)
         m_nachmessen.start(0);
-    m_obenGueltig = std::min(m_obenGueltig, ab);
+    ungueltigAb(ab);
     groesseMelden();
     emit update();
 }
@@ -368,6 +415,8 @@ QRectF SeitenLayout::blockBoundingRect(const QTextBlock& block) const
     // few paragraphs asked about last.
     QTextLayout* eigenes = block.layout();
     if (eigenes && eigenes->lineCount() == 0) {
+        if (m_zusatz)
+            eigenes->setFormats(m_zusatz(block.text()));
         zeilenSetzen(*eigenes, block);
         m_eigene.push_back(nr);
         if (m_eigene.size() > kGehalten)
@@ -440,8 +489,7 @@ int SeitenLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) co
     }
     // As QTextDocumentLayout hits: a paragraph's bottom edge still belongs
     // to it, a line's bottom edge to the line below.
-    const auto unten = std::lower_bound(m_oben.begin() + 1, m_oben.begin() + n + 1, y);
-    const int nr = std::clamp(int(unten - m_oben.begin()) - 1, 0, n - 1);
+    const int nr = absatz(y, true);
     QTextLayout* tl = zeilen(nr);
     const QTextBlock block = document()->findBlockByNumber(nr);
     if (!tl || !block.isValid())

@@ -4,6 +4,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,13 @@ public:
     QSizeF documentSize() const override;
     QRectF frameBoundingRect(QTextFrame* frame) const override;
     QRectF blockBoundingRect(const QTextBlock& block) const override;
+
+    // Formats merged over those of a paragraph's text when it is laid out
+    // and drawn (a look the document does not hold, such as marked links):
+    // given the paragraph's text, in the order they are merged. The
+    // paragraphs are measured anew.
+    using ZusatzFormate = std::function<QList<QTextLayout::FormatRange>(const QString& absatz)>;
+    void SetZusatzFormate(ZusatzFormate formate);
 
     // Paragraphs whose lines are kept at the moment (tests).
     int GehalteneZeilen() const { return int(m_gehalten.size()); }
@@ -81,22 +89,28 @@ private:
     bool messeMarkierte(int von, int bis);
     // The top of paragraph nr below the page's top margin.
     double oben(int nr) const;
-    // The paragraph at y (below the top margin), clamped to the page.
+    // The paragraph at y (below the top margin), clamped to the page: the
+    // last one whose top is at or above y; untenDazu: the first whose
+    // bottom is at or below y.
+    int absatz(double y, bool untenDazu) const;
     int absatzBei(double y) const;
+    // The tops from paragraph nr on may have moved.
+    void ungueltigAb(int nr) const;
     // The lines of paragraph nr, laid out anew when not kept.
     QTextLayout* zeilen(int nr) const;
     void vergessen();
     void groesseMelden();
 
     Rahmen m_rahmen;
+    ZusatzFormate m_zusatz;
     // Per paragraph: its height, and the width its longest line needs when
     // no line wrapped (+inf when one did: any other width measures anew;
     // NaN while it waits to be measured again).
     std::vector<float> m_hoehe;
     std::vector<float> m_braucht;
-    // Tops of the paragraphs, valid up to m_obenGueltig (exclusive).
-    mutable std::vector<double> m_oben;
-    mutable int m_obenGueltig = 0;
+    // Tops of every 64th paragraph, the first m_stueckeGueltig valid.
+    mutable std::vector<double> m_stueckOben;
+    mutable int m_stueckeGueltig = 0;
     QSizeF m_groesse;
     // The first paragraph that may wait to be measured again (-1: none).
     int m_offenAb = -1;

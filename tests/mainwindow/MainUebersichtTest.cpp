@@ -856,6 +856,13 @@ TEST_F(MainUebersichtTest, YearOverviewInPartsIsTheWholePage)
     };
     TKRDetail::SetJahresTeile(100000, 40);
     const auto [ganzInTeilen, ganz] = jahresuebersicht();
+    // The view draws the record links; saving and printing mark them in
+    // the document first.
+    EXPECT_TRUE(detail.LinksOffen());
+    detail.LinksMarkieren();
+    EXPECT_FALSE(detail.LinksOffen());
+    const QString ganzMarkiert = uebersicht()->document()->toHtml();
+    EXPECT_NE(ganzMarkiert, ganz);
     const QStringList ganzStatus = status();
     ASSERT_TRUE(ganzStatus.contains(QStringLiteral(" Jahres-Ereignisübersicht:  43  Ereignisse")));
     EXPECT_FALSE(ganzInTeilen);
@@ -884,7 +891,7 @@ TEST_F(MainUebersichtTest, YearOverviewInPartsIsTheWholePage)
     seite().miSpeichernunter1Click();
     EXPECT_FALSE(detail.SeiteUnvollstaendig());
     EXPECT_TRUE(ReadTestFile(rtf + QStringLiteral(".rtf")).contains("NAME39"));
-    EXPECT_EQ(uebersicht()->document()->toHtml(), ganz);
+    EXPECT_EQ(uebersicht()->document()->toHtml(), ganzMarkiert);
 
     // A new page replaces the rest.
     seite().miJahrestag1Click();
@@ -933,6 +940,10 @@ TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
     const QString ganzRtf = m_roots.path(QStringLiteral("docs/ganz"));
     m_dialogs.answerText(ganzRtf);
     seite().miSpeichernunter1Click();
+    // Saved, the page holds its record links' look (the view drew it).
+    const QString ganzMarkiert = uebersicht()->document()->toHtml();
+    EXPECT_NE(ganzMarkiert, ganz);
+    EXPECT_TRUE(ReadTestFile(ganzRtf + QStringLiteral(".rtf")).contains("Times New Roman"));
     TKRDetail::SetJahresTeile(5, 0);
     const auto teilweise = [&] {
         seite().miJahrestag1Click();
@@ -945,7 +956,7 @@ TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
     m_dialogs.answerText(teilRtf);
     EXPECT_TRUE(imTeil([&] { seite().miSpeichernunter1Click(); }));
     EXPECT_EQ(ReadTestFile(teilRtf + QStringLiteral(".rtf")), ReadTestFile(ganzRtf + QStringLiteral(".rtf")));
-    EXPECT_EQ(uebersicht()->document()->toHtml(), ganz);
+    EXPECT_EQ(uebersicht()->document()->toHtml(), ganzMarkiert);
 
     // Print to PDF: the page is whole when the print dialog comes.
     ASSERT_TRUE(teilweise());

@@ -109,7 +109,7 @@ TEST(SeitenLayout, PlacesAndDrawsParagraphsAsQtsOwnLayout)
 {
     for (const qreal breite : {900.0, 250.0}) {
         SCOPED_TRACE(breite);
-        Paar p(40, breite);
+        Paar p(150, breite);
         gleicheLage(p);
         // The first screen and one further down, pixel for pixel.
         for (const QRectF ausschnitt : {QRectF(0, 0, breite, 300), QRectF(0, 420, breite, 200)})
@@ -119,7 +119,7 @@ TEST(SeitenLayout, PlacesAndDrawsParagraphsAsQtsOwnLayout)
 
 TEST(SeitenLayout, HitsTheSamePositionsAsQtsOwnLayout)
 {
-    Paar p(30, 400);
+    Paar p(150, 400);
     QAbstractTextDocumentLayout* qt = p.qt.documentLayout();
     for (int y = -5; y < int(qt->documentSize().height()) + 10; y += 7) {
         for (int x : {-3, 2, 30, 60, 150, 390, 600}) {
@@ -202,6 +202,38 @@ TEST(SeitenLayout, FollowsChangesOfTextFormatAndWidth)
             fuelle(d, 5);
         });
     }
+}
+
+TEST(SeitenLayout, DrawsTheFormatsItIsGivenAsIfTheDocumentHeldThem)
+{
+    // The page layout draws its paragraphs without the link format, given
+    // as formats to merge: the same places, pixels and cursors.
+    Paar p(60, 400);
+    QTextCharFormat link;
+    link.setForeground(Qt::blue);
+    link.setFontUnderline(true);
+    link.setFontFamilies({QStringLiteral("Times New Roman")});
+    QTextCursor c(&p.seite);
+    c.select(QTextCursor::Document);
+    c.setCharFormat(schrift(QStringLiteral("Arial"), 10));
+    p.layout->SetZusatzFormate([&](const QString& absatz) {
+        QList<QTextLayout::FormatRange> formate;
+        const int auf = int(absatz.indexOf(QChar(0xAB)));
+        const int zu = int(absatz.indexOf(QChar(0xBB)));
+        if (auf >= 0 && zu > auf)
+            formate.append({auf + 1, zu - auf - 1, link});
+        return formate;
+    });
+    // The paragraphs before the first entry take the same plain format.
+    QTextCursor q(&p.qt);
+    q.setPosition(p.qt.find(QStringLiteral("\u00ABMirvelo")).block().position());
+    q.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
+    q.setCharFormat(schrift(QStringLiteral("Arial"), 10));
+    gleicheLage(p);
+    const QRectF ausschnitt(0, 0, 400, 500);
+    EXPECT_TRUE(bild(p.qt, ausschnitt) == bild(p.seite, ausschnitt));
+    for (int pos : {120, 300, 900})
+        EXPECT_EQ(cursorRect(*p.qt.documentLayout(), p.qt, pos), cursorRect(*p.layout, p.seite, pos)) << pos;
 }
 
 TEST(SeitenLayout, KeepsLinesOfTheParagraphsDrawnLatelyOnly)
