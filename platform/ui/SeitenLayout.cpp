@@ -19,8 +19,6 @@ namespace {
 // Lines kept for drawing and hits: a few screens of paragraphs.
 constexpr std::size_t kGehalten = 256;
 
-constexpr float kUnbegrenzt = std::numeric_limits<float>::infinity();
-constexpr float kVorgemerkt = std::numeric_limits<float>::quiet_NaN();
 
 // Measuring from the event loop: milliseconds per step; paragraphs of a
 // change measured at once (a screen and more).
@@ -124,21 +122,17 @@ std::unique_ptr<QTextLayout> SeitenLayout::auslegen(const QTextBlock& block) con
 void SeitenLayout::messe(int nr, int anzahl)
 {
     QTextBlock block = document()->findBlockByNumber(nr);
-    const QTextBlockFormat leer;
     for (int i = nr; i < nr + anzahl && block.isValid(); ++i, block = block.next()) {
         const std::unique_ptr<QTextLayout> tl = auslegen(block);
         const QTextBlockFormat bf = block.blockFormat();
         qreal hoehe = bf.topMargin() + bf.bottomMargin();
-        float braucht = 0;
-        const int umbrueche = int(block.text().count(QChar::LineSeparator));
-        const bool gewickelt = tl->lineCount() > umbrueche + 1;
         for (int k = 0; k < tl->lineCount(); ++k) {
             const QTextLine line = tl->lineAt(k);
             hoehe += line.height();
-            braucht = std::max<float>(braucht, float(line.x() + line.naturalTextWidth() + bf.rightMargin()));
+            m_breiteste = std::max(m_breiteste, float(line.x() + line.naturalTextWidth() + bf.rightMargin()));
         }
         m_hoehe[std::size_t(i)] = float(hoehe);
-        m_braucht[std::size_t(i)] = gewickelt ? kUnbegrenzt : braucht;
+        m_vorgemerkt[std::size_t(i)] = false;
     }
 }
 
@@ -158,7 +152,7 @@ void SeitenLayout::SetZusatzFormate(ZusatzFormate formate)
 
 void SeitenLayout::vormerken(int nr)
 {
-    m_braucht[std::size_t(nr)] = kVorgemerkt;
+    m_vorgemerkt[std::size_t(nr)] = true;
     if (m_offenAb < 0 || nr < m_offenAb)
         m_offenAb = nr;
 }
@@ -173,7 +167,7 @@ int SeitenLayout::nachmessen(qint64 ms)
     int erster = -1;
     int i = m_offenAb;
     for (; i < n && (ms < 0 || uhr.elapsed() < ms); ++i) {
-        if (!std::isnan(m_braucht[std::size_t(i)]))
+        if (!m_vorgemerkt[std::size_t(i)])
             continue;
         messe(i, 1);
         if (erster < 0)
@@ -189,7 +183,7 @@ bool SeitenLayout::messeMarkierte(int von, int bis)
         return false;
     int erster = -1;
     for (int i = std::max(von, m_offenAb); i <= bis; ++i) {
-        if (std::isnan(m_braucht[std::size_t(i)])) {
+        if (m_vorgemerkt[std::size_t(i)]) {
             messe(i, 1);
             if (erster < 0)
                 erster = i;
@@ -314,20 +308,18 @@ void SeitenLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     int ab = n;
     if (ganz && alt == n && neu == nurBreite) {
         if (neu.breite != m_rahmen.breite) {
-            // Only paragraphs that no longer fit in one line each are
-            // measured again.
+            // Every paragraph again, its old height standing in.
             m_rahmen = neu;
-            const qreal breite = textBreite();
             for (int i = 0; i < n; ++i)
-                if (breite < 0 || !(m_braucht[std::size_t(i)] + 1 <= breite))
-                    vormerken(i);
+                vormerken(i);
         }
     } else if (ganz || !(neu == m_rahmen) || alt == 0) {
         // Every paragraph again; the heights known so far stand in.
         m_rahmen = neu;
         const float zeile = float(QFontMetricsF(neu.schrift).lineSpacing());
         m_hoehe.resize(std::size_t(n), zeile);
-        m_braucht.resize(std::size_t(n));
+        m_vorgemerkt.resize(std::size_t(n));
+        m_breiteste = 0;
         for (int i = 0; i < n; ++i)
             vormerken(i);
         ab = 0;
@@ -341,7 +333,7 @@ void SeitenLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         const int alte = neue - (n - alt);
         if (!erster.isValid() || alte < 1 || von + alte > alt) {
             m_hoehe.assign(std::size_t(n), 0);
-            m_braucht.assign(std::size_t(n), 0);
+            m_vorgemerkt.assign(std::size_t(n), false);
             messe(0, n);
             ab = 0;
         } else {
@@ -349,12 +341,12 @@ void SeitenLayout::documentChanged(int from, int charsRemoved, int charsAdded)
             // measured each is as high as the one before it.
             const float schaetzung = von > 0 ? m_hoehe[std::size_t(von - 1)]
                                              : float(QFontMetricsF(neu.schrift).lineSpacing());
-            const auto ersetze = [&](std::vector<float>& v, float wert) {
+            const auto ersetze = [&](auto& v, auto wert) {
                 v.erase(v.begin() + von, v.begin() + von + alte);
                 v.insert(v.begin() + von, std::size_t(neue), wert);
             };
             ersetze(m_hoehe, schaetzung);
-            ersetze(m_braucht, 0.0f);
+            ersetze(m_vorgemerkt, false);
             if (m_offenAb > von)
                 m_offenAb = std::max(von, m_offenAb + (n - alt));
             // A screen of them at once, the rest from the event loop.
@@ -381,13 +373,8 @@ void SeitenLayout::groesseMelden()
 {
     const int n = int(m_hoehe.size());
     qreal breite = m_rahmen.breite;
-    if (breite <= 0) {
-        breite = 0;
-        for (float b : m_braucht)
-            if (std::isfinite(b))
-                breite = std::max<qreal>(breite, b);
-        breite += 2 * m_rahmen.rand;
-    }
+    if (breite <= 0)
+        breite = m_breiteste + 2 * m_rahmen.rand;
     const QSizeF groesse(breite, oben(n) + 2 * m_rahmen.rand);
     if (groesse == m_groesse)
         return;

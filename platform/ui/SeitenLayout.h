@@ -26,11 +26,11 @@ namespace ui {
 // for the last few paragraphs asked about; drawing and hits use the lines
 // kept here.
 //
-// Paragraphs added or changed are measured at once (a change comes in
-// parts of a page). A new width, font or margin of the whole page only
-// marks the paragraphs it may change: they keep their old height until
-// measured again, the ones drawn at once, the rest from the event loop a
-// part at a time, so a resized window never waits for a long page.
+// Paragraphs added or changed are measured at once up to a screen, the
+// rest from the event loop. A new width, font or margin of the whole page
+// marks every paragraph: each keeps its old height until measured again,
+// the ones drawn at once, the rest from the event loop a part at a time,
+// so a resized window never waits for a long page.
 class SeitenLayout : public QAbstractTextDocumentLayout {
 public:
     explicit SeitenLayout(QTextDocument* doc);
@@ -78,7 +78,7 @@ private:
     void zeilenSetzen(QTextLayout& tl, const QTextBlock& block) const;
     // Empties the own layouts of the first anzahl paragraphs in m_eigene.
     void eigeneVergessen(std::size_t anzahl) const;
-    // Measures the paragraphs nr.. of the count given into m_hoehe/m_braucht.
+    // Measures the paragraphs nr.. of the count given into m_hoehe.
     void messe(int nr, int anzahl);
     // Marks paragraph nr to be measured again.
     void vormerken(int nr);
@@ -103,11 +103,12 @@ private:
 
     Rahmen m_rahmen;
     ZusatzFormate m_zusatz;
-    // Per paragraph: its height, and the width its longest line needs when
-    // no line wrapped (+inf when one did: any other width measures anew;
-    // NaN while it waits to be measured again).
+    // Per paragraph: its height, and whether it waits to be measured again
+    // (its height then the old one or an estimate).
     std::vector<float> m_hoehe;
-    std::vector<float> m_braucht;
+    std::vector<bool> m_vorgemerkt;
+    // The widest line measured (the page's width when it has none).
+    float m_breiteste = 0;
     // Tops of every 64th paragraph, the first m_stueckeGueltig valid.
     mutable std::vector<double> m_stueckOben;
     mutable int m_stueckeGueltig = 0;
