@@ -9,7 +9,6 @@
 #include <QTextFrame>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace ui {
@@ -18,7 +17,6 @@ namespace {
 
 // Lines kept for drawing and hits: a few screens of paragraphs.
 constexpr std::size_t kGehalten = 256;
-
 
 // Measuring from the event loop: milliseconds per step; paragraphs of a
 // change measured at once (a screen and more).
