@@ -77,3 +77,7 @@ struct TLinkFormat {
     QTextCharFormat format;
 };
 QList<TLinkFormat> LinkFormate(const QString& absatz, bool nameList);
+
+// The user state of a paragraph whose link formats its document holds
+// although the view draws the others' (a clicked link coloured).
+constexpr int kLinksImText = 0x4C494E4B;

@@ -385,10 +385,10 @@ void TUebersichtSeite::AttachDetail(TKRDetail& detail)
     if (!dynamic_cast<ui::SeitenLayout*>(detail.Uebersicht()->documentLayout())) {
         auto* layout = new ui::SeitenLayout(detail.Uebersicht());
         // The record links of a year overview are drawn by the view.
-        layout->SetZusatzFormate([d = &detail](const QString& absatz) {
+        layout->SetZusatzFormate([d = &detail](const QTextBlock& absatz) {
             QList<QTextLayout::FormatRange> formate;
-            if (d->LinksOffen())
-                for (const TLinkFormat& f : LinkFormate(absatz, false))
+            if (d->LinksOffen() && absatz.userState() != kLinksImText)
+                for (const TLinkFormat& f : LinkFormate(absatz.text(), false))
                     formate.append({f.start, f.laenge, f.format});
             return formate;
         });
@@ -751,6 +751,10 @@ QString TUebersichtSeite::GetZeitraumText() const
 
 void TUebersichtSeite::Purpur(QTextBrowser* edit, int start, int end)
 {
+    // A link the view draws is put into the text first, so that its colour
+    // is merged over the link's look.
+    if (edit == m_c.RichEditUebersicht && m_detail)
+        m_detail->AbsatzLinksMarkieren(start);
     QTextCursor c(edit->document());
     c.setPosition(start + 1);
     c.setPosition(end, QTextCursor::KeepAnchor);

@@ -17,6 +17,8 @@
 #include "platform/db/Query.h"
 
 class IDetailHost;
+class QTextBlock;
+class QTextCursor;
 class TRichWriter;
 
 // The five event queries of one date kind: review, reference day,
@@ -171,6 +173,8 @@ public:
     void SetLinksInDerAnsicht(bool ja) { m_linksInDerAnsicht = ja; }
     bool LinksOffen() const { return m_linksOffen; }
     void LinksMarkieren();
+    // The same for the paragraph at position (kLinksImText marks it).
+    void AbsatzLinksMarkieren(int position);
     // Entries of the last year overview (read so far while it is written in
     // parts); its lines are read a range of days at a time, not kept.
     qsizetype JahresAnzahl() const { return m_jahresAnzahl; }
@@ -284,6 +288,9 @@ private:
     // The next part from the event loop (once, however often asked).
     void WeiterPlanen(int ms);
     bool m_weiterGeplant = false;
+    // Merges the link formats into the paragraph's text (unless it holds
+    // them already) and marks it kLinksImText; melde before, when it has links.
+    static void absatzMarkieren(QTextCursor& c, QTextBlock& absatz, const std::function<void()>& melde);
     // Ends a build or part: commands that arrived meanwhile run next.
     void BauEnde();
     void WartendeAusfuehren();

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <algorithm>
@@ -745,9 +747,47 @@ void TKRDetail::LinksMarkieren()
     // Only a whole page: the parts still to come would not be marked.
     if (!m_linksOffen || m_jahresRest || m_baut)
         return;
+    // Paragraph by paragraph, as the view drew them; a paragraph that
+    // holds its links already (a clicked link coloured) stays as it is.
+    // Its progress lets input through: commands wait as for a part.
+    m_baut = true;
     Fortschritt fortschritt(QStringLiteral("der Jahresübersicht formatiert."));
-    FormatHyperlinks(*m_uebersicht, false, [&](int gesamt, int k) { fortschritt(gesamt, k); });
+    const int gesamt = m_uebersicht->blockCount();
+    QTextCursor c(m_uebersicht.get());
+    c.beginEditBlock();
+    for (QTextBlock absatz = m_uebersicht->begin(); absatz.isValid(); absatz = absatz.next())
+        absatzMarkieren(c, absatz, [&] { fortschritt(gesamt, absatz.blockNumber() + 1); });
+    c.endEditBlock();
     m_linksOffen = false;
+    BauEnde();
+}
+
+void TKRDetail::absatzMarkieren(QTextCursor& c, QTextBlock& absatz, const std::function<void()>& melde)
+{
+    if (absatz.userState() == kLinksImText)
+        return;
+    const QList<TLinkFormat> formate = LinkFormate(absatz.text(), false);
+    if (formate.isEmpty())
+        return;
+    if (melde)
+        melde();
+    for (const TLinkFormat& f : formate) {
+        c.setPosition(absatz.position() + f.start);
+        c.setPosition(absatz.position() + f.start + f.laenge, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(f.format);
+    }
+    absatz.setUserState(kLinksImText);
+}
+
+void TKRDetail::AbsatzLinksMarkieren(int position)
+{
+    QTextBlock absatz = m_uebersicht->findBlock(position);
+    if (!m_linksOffen || !absatz.isValid())
+        return;
+    QTextCursor c(m_uebersicht.get());
+    c.beginEditBlock();
+    absatzMarkieren(c, absatz, {});
+    c.endEditBlock();
 }
 
 void TKRDetail::NachDemBau(std::function<void()> befehl, bool ersetzt)

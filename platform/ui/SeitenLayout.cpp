@@ -111,7 +111,7 @@ std::unique_ptr<QTextLayout> SeitenLayout::auslegen(const QTextBlock& block) con
             formate.append({f.position() - block.position(), f.length(), f.charFormat()});
     }
     if (m_zusatz)
-        formate += m_zusatz(block.text());
+        formate += m_zusatz(block);
     tl->setFormats(formate);
     zeilenSetzen(*tl, block);
     return tl;
@@ -401,7 +401,7 @@ QRectF SeitenLayout::blockBoundingRect(const QTextBlock& block) const
     QTextLayout* eigenes = block.layout();
     if (eigenes && eigenes->lineCount() == 0) {
         if (m_zusatz)
-            eigenes->setFormats(m_zusatz(block.text()));
+            eigenes->setFormats(m_zusatz(block));
         zeilenSetzen(*eigenes, block);
         m_eigene.push_back(nr);
         if (m_eigene.size() > kGehalten)

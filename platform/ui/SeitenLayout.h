@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QTextBlock;
 
 namespace ui {
 
@@ -45,9 +44,9 @@ public:
 
     // Formats merged over those of a paragraph's text when it is laid out
     // and drawn (a look the document does not hold, such as marked links):
-    // given the paragraph's text, in the order they are merged. The
-    // paragraphs are measured anew.
-    using ZusatzFormate = std::function<QList<QTextLayout::FormatRange>(const QString& absatz)>;
+    // given the paragraph, in the order they are merged. The paragraphs are
+    // measured anew.
+    using ZusatzFormate = std::function<QList<QTextLayout::FormatRange>(const QTextBlock& absatz)>;
     void SetZusatzFormate(ZusatzFormate formate);
 
     // Paragraphs whose lines are kept at the moment (tests).

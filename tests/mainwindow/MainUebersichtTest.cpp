@@ -27,6 +27,7 @@
 #include "core/DatenTransfer.h"
 #include "core/DateCalc.h"
 #include "core/FensterHooks.h"
+#include "core/LinkSpan.h"
 #include "core/ListenUFelder.h"
 #include "core/ProgressForm.h"
 #include "core/ReminderForm.h"
@@ -832,6 +833,44 @@ TEST_F(MainUebersichtTest, EventFontNameListPrintAndProgress)
 // The year overview in the shown window comes in parts: the first page at
 // once, the rest from the event loop. Whole, it is the page written at once;
 // saving completes it first, and a new page drops what was left.
+// In the window the year overview's record links are drawn by the view: a
+// clicked link is coloured over their look, and saving keeps that colour.
+TEST_F(MainUebersichtTest, AClickedLinkOfTheYearOverviewKeepsItsColour)
+{
+    vierzigGeburtstage();
+    TKRDetail& detail = *m_programm.DetailModul;
+    seite().miJahrestag1Click();
+    for (int i = 0; i < 1000 && detail.SeiteUnvollstaendig(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(detail.LinksOffen());
+    QTextDocument* doc = uebersicht()->document();
+    const int link = stelle(QStringLiteral("Mirvelo: 0002"));
+    ASSERT_GT(link, 0);
+    const auto format = [&](int pos) {
+        QTextCursor c(doc);
+        c.setPosition(pos);
+        c.setPosition(pos + 1, QTextCursor::KeepAnchor);
+        return c.charFormat();
+    };
+    // Not in the text: drawn by the view.
+    EXPECT_FALSE(format(link + 2).fontUnderline());
+    seite().RichEditUebersichtMouseUp(link + 3, Qt::LeftButton);
+    const QTextCharFormat geklickt = format(link + 2);
+    EXPECT_EQ(geklickt.foreground().color(), QColor(128, 0, 128));
+    EXPECT_TRUE(geklickt.fontUnderline());
+    EXPECT_EQ(doc->findBlock(link).userState(), kLinksImText);
+
+    const QString rtf = m_roots.path(QStringLiteral("docs/geklickt"));
+    m_dialogs.answerText(rtf);
+    seite().miSpeichernunter1Click();
+    EXPECT_FALSE(detail.LinksOffen());
+    EXPECT_EQ(format(link + 2).foreground().color(), QColor(128, 0, 128));
+    const int andere = stelle(QStringLiteral("Mirvelo: 0003"));
+    ASSERT_GT(andere, 0);
+    EXPECT_EQ(format(andere + 2).foreground().color(), QColor(Qt::blue));
+    EXPECT_TRUE(format(andere + 2).fontUnderline());
+}
+
 TEST_F(MainUebersichtTest, YearOverviewInPartsIsTheWholePage)
 {
     vierzigGeburtstage();

@@ -216,7 +216,8 @@ TEST(SeitenLayout, DrawsTheFormatsItIsGivenAsIfTheDocumentHeldThem)
     QTextCursor c(&p.seite);
     c.select(QTextCursor::Document);
     c.setCharFormat(schrift(QStringLiteral("Arial"), 10));
-    p.layout->SetZusatzFormate([&](const QString& absatz) {
+    p.layout->SetZusatzFormate([&](const QTextBlock& b) {
+        const QString absatz = b.text();
         QList<QTextLayout::FormatRange> formate;
         const int auf = int(absatz.indexOf(QChar(0xAB)));
         const int zu = int(absatz.indexOf(QChar(0xBB)));
