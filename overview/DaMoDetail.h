@@ -288,8 +288,10 @@ private:
     // The next part from the event loop (once, however often asked).
     void WeiterPlanen(int ms);
     bool m_weiterGeplant = false;
-    // Merges the link formats into the paragraph's text (unless it holds
-    // them already) and marks it kLinksImText; melde before, when it has links.
+    // Merges the link formats into the paragraph's text unless it holds
+    // them already (kLinksImText). Without melde (one paragraph) it marks
+    // the paragraph so; with it (the whole page, melde called before a
+    // paragraph with links) the marks are taken away.
     static void absatzMarkieren(QTextCursor& c, QTextBlock& absatz, const std::function<void()>& melde);
     // Ends a build or part: commands that arrived meanwhile run next.
     void BauEnde();

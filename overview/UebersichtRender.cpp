@@ -764,8 +764,13 @@ void TKRDetail::LinksMarkieren()
 
 void TKRDetail::absatzMarkieren(QTextCursor& c, QTextBlock& absatz, const std::function<void()>& melde)
 {
-    if (absatz.userState() == kLinksImText)
+    if (absatz.userState() == kLinksImText) {
+        // Marked whole, the page needs the mark no longer (and a saved or
+        // printed page carries none).
+        if (melde)
+            absatz.setUserState(-1);
         return;
+    }
     const QList<TLinkFormat> formate = LinkFormate(absatz.text(), false);
     if (formate.isEmpty())
         return;
@@ -776,7 +781,8 @@ void TKRDetail::absatzMarkieren(QTextCursor& c, QTextBlock& absatz, const std::f
         c.setPosition(absatz.position() + f.start + f.laenge, QTextCursor::KeepAnchor);
         c.mergeCharFormat(f.format);
     }
-    absatz.setUserState(kLinksImText);
+    if (!melde)
+        absatz.setUserState(kLinksImText);
 }
 
 void TKRDetail::AbsatzLinksMarkieren(int position)

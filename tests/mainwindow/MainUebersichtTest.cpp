@@ -865,6 +865,7 @@ TEST_F(MainUebersichtTest, AClickedLinkOfTheYearOverviewKeepsItsColour)
     seite().miSpeichernunter1Click();
     EXPECT_FALSE(detail.LinksOffen());
     EXPECT_EQ(format(link + 2).foreground().color(), QColor(128, 0, 128));
+    EXPECT_NE(doc->findBlock(link).userState(), kLinksImText);
     const int andere = stelle(QStringLiteral("Mirvelo: 0003"));
     ASSERT_GT(andere, 0);
     EXPECT_EQ(format(andere + 2).foreground().color(), QColor(Qt::blue));
