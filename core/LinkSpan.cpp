@@ -149,6 +149,87 @@ TDatensatzLink ParseDatensatzLink(const QString& span)
     return link;
 }
 
+namespace {
+
+// Record values and phrases are tested on the text as the page's plain text
+// reads it: paragraph and line ends as line feeds, no-break spaces as spaces.
+void wieKlartext(QString& text)
+{
+    for (QChar& c : text) {
+        switch (c.unicode()) {
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator:
+        case 0xFDD0: // a frame's beginning
+        case 0xFDD1: // a frame's end
+            c = QLatin1Char('\n');
+            break;
+        case QChar::Nbsp:
+            c = QLatin1Char(' ');
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+struct TLinkSchrift {
+    QTextCharFormat link, rot, blau;
+};
+
+const TLinkSchrift& linkSchrift()
+{
+    static const TLinkSchrift s = [] {
+        TLinkSchrift f;
+        f.link.setForeground(QColor(Qt::blue));
+        f.link.setFontUnderline(true);
+        f.link.setFontFamilies({QStringLiteral("Times New Roman")});
+        f.rot.setForeground(QColor(Qt::red));
+        f.blau.setForeground(QColor(Qt::blue));
+        f.blau.setFontUnderline(true);
+        return f;
+    }();
+    return s;
+}
+
+// The formats of the span whose « stands at p and whose » (or the text's
+// end) at ende, in the order they are merged: mark(start, length, format).
+template <class F>
+void spanFormate(QStringView text, int p, int ende, bool nameList, F&& mark)
+{
+    const QStringView span = text.mid(p + 1, ende - p - 1);
+    const bool istLink = span != u"?" && span != u"<?>"
+                         && (span.contains(QLatin1Char('@')) || woerter().www.in(span) || woerter().http.in(span)
+                             || istDatensatzLink(span) || aktionsLink(span) >= 0);
+    if (istLink) {
+        mark(p + 1, ende - p - 1, linkSchrift().link);
+        // The database part of a further database stands out in red.
+        const QString kopf = span.mid(1, 5).toString();
+        if (kopf.contains(QStringLiteral("DB: ")) && DigitsToInt(kopf) >= 1)
+            mark(p + 1, qMin(p + 8, ende) - p - 1, linkSchrift().rot);
+    } else if (nameList) {
+        mark(p + 1, ende - p - 1, linkSchrift().blau);
+    }
+}
+
+} // namespace
+
+QList<TLinkFormat> LinkFormate(const QString& absatz, bool nameList)
+{
+    QList<TLinkFormat> formate;
+    if (!absatz.contains(kLinkAuf))
+        return formate;
+    QString text = absatz;
+    wieKlartext(text);
+    for (int p = int(text.indexOf(kLinkAuf)); p >= 0; p = int(text.indexOf(kLinkAuf, p + 1))) {
+        int ende = int(text.indexOf(kLinkZu, p));
+        if (ende < 0)
+            ende = int(text.size());
+        spanFormate(text, p, ende, nameList,
+                    [&](int start, int laenge, const QTextCharFormat& f) { formate.append({start, laenge, f}); });
+    }
+    return formate;
+}
+
 int FormatHyperlinks(QTextDocument& doc, bool nameList, const std::function<void(int, int)>& progress, int ab,
                      bool mehrFolgt)
 {
@@ -171,21 +252,7 @@ int FormatHyperlinks(QTextDocument& doc, bool nameList, const std::function<void
         }
         text.remove(0, ab - erster.position());
     }
-    for (QChar& c : text) {
-        switch (c.unicode()) {
-        case QChar::LineSeparator:
-        case QChar::ParagraphSeparator:
-        case 0xFDD0: // a frame's beginning
-        case 0xFDD1: // a frame's end
-            c = QLatin1Char('\n');
-            break;
-        case QChar::Nbsp:
-            c = QLatin1Char(' ');
-            break;
-        default:
-            break;
-        }
-    }
+    wieKlartext(text);
     QList<int> positionen;
     for (int i = text.indexOf(kLinkAuf); i >= 0; i = text.indexOf(kLinkAuf, i + 1))
         positionen << i;
@@ -200,15 +267,6 @@ int FormatHyperlinks(QTextDocument& doc, bool nameList, const std::function<void
             positionen.erase(offen, positionen.end());
         }
     }
-    QTextCharFormat link;
-    link.setForeground(QColor(Qt::blue));
-    link.setFontUnderline(true);
-    link.setFontFamilies({QStringLiteral("Times New Roman")});
-    QTextCharFormat rot;
-    rot.setForeground(QColor(Qt::red));
-    QTextCharFormat blau;
-    blau.setForeground(QColor(Qt::blue));
-    blau.setFontUnderline(true);
     QTextCursor cursor(&doc);
     // One edit for all spans: a document shown in a view is laid out once
     // at the end, not again after every span (which grew with the square
@@ -227,25 +285,11 @@ int FormatHyperlinks(QTextDocument& doc, bool nameList, const std::function<void
         int ende = text.indexOf(kLinkZu, p);
         if (ende < 0)
             ende = int(text.size());
-        const QStringView span = QStringView(text).mid(p + 1, ende - p - 1);
-        cursor.setPosition(ab + p + 1);
-        cursor.setPosition(ab + ende, QTextCursor::KeepAnchor);
-        const bool istLink = span != u"?" && span != u"<?>"
-                             && (span.contains(QLatin1Char('@')) || woerter().www.in(span) || woerter().http.in(span)
-                                 || istDatensatzLink(span) || aktionsLink(span) >= 0);
-        if (istLink) {
-            cursor.mergeCharFormat(link);
-            // The database part of a further database stands out in red.
-            const QString kopf = span.mid(1, 5).toString();
-            if (kopf.contains(QStringLiteral("DB: ")) && DigitsToInt(kopf) >= 1) {
-                QTextCursor teil(&doc);
-                teil.setPosition(ab + p + 1);
-                teil.setPosition(ab + qMin(p + 8, ende), QTextCursor::KeepAnchor);
-                teil.mergeCharFormat(rot);
-            }
-        } else if (nameList) {
-            cursor.mergeCharFormat(blau);
-        }
+        spanFormate(text, p, ende, nameList, [&](int start, int laenge, const QTextCharFormat& f) {
+            cursor.setPosition(ab + start);
+            cursor.setPosition(ab + start + laenge, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(f);
+        });
     }
     return weiter;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QTextCharFormat>
 
 #include <functional>
 
@@ -65,3 +67,17 @@ TDatensatzLink ParseDatensatzLink(const QString& span);
 // be added. Returns the position the next call starts from.
 int FormatHyperlinks(QTextDocument& doc, bool nameList, const std::function<void(int, int)>& progress = {},
                      int ab = 0, bool mehrFolgt = false);
+
+// The formats FormatHyperlinks merges into the link spans of one
+// paragraph's text (a span no » closes ends with the paragraph), in the
+// order they are merged: for a view that draws the links' look itself.
+struct TLinkFormat {
+    int start = 0;
+    int laenge = 0;
+    QTextCharFormat format;
+};
+QList<TLinkFormat> LinkFormate(const QString& absatz, bool nameList);
+
+// The user state of a paragraph whose link formats its document holds
+// although the view draws the others' (a clicked link coloured).
+constexpr int kLinksImText = 0x4C494E4B;

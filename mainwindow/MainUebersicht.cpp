@@ -36,6 +36,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Rtf.h"
+#include "platform/ui/SeitenLayout.h"
 #include "platform/win/Clock.h"
 #include "platform/win/SaveFile.h"
 #include "platform/win/Shell.h"
@@ -379,6 +380,21 @@ void TUebersichtSeite::AttachDetail(TKRDetail& detail)
 {
     m_detail = &detail;
     detail.SetHost(this);
+    // The overview page may have a million paragraphs: its view keeps no
+    // layout per paragraph.
+    if (!dynamic_cast<ui::SeitenLayout*>(detail.Uebersicht()->documentLayout())) {
+        auto* layout = new ui::SeitenLayout(detail.Uebersicht());
+        // The record links of a year overview are drawn by the view.
+        layout->SetZusatzFormate([d = &detail](const QTextBlock& absatz) {
+            QList<QTextLayout::FormatRange> formate;
+            if (d->LinksOffen() && absatz.userState() != kLinksImText)
+                for (const TLinkFormat& f : LinkFormate(absatz.text(), false))
+                    formate.append({f.start, f.laenge, f.format});
+            return formate;
+        });
+        detail.Uebersicht()->setDocumentLayout(layout);
+    }
+    detail.SetLinksInDerAnsicht(true);
     m_c.RichEditUebersicht->setDocument(detail.Uebersicht());
     RichEditTask->setDocument(detail.Aufgaben());
     SetDetailButtonCaptions();
@@ -735,6 +751,10 @@ QString TUebersichtSeite::GetZeitraumText() const
 
 void TUebersichtSeite::Purpur(QTextBrowser* edit, int start, int end)
 {
+    // A link the view draws is put into the text first, so that its colour
+    // is merged over the link's look.
+    if (edit == m_c.RichEditUebersicht && m_detail)
+        m_detail->AbsatzLinksMarkieren(start);
     QTextCursor c(edit->document());
     c.setPosition(start + 1);
     c.setPosition(end, QTextCursor::KeepAnchor);
@@ -1072,14 +1092,16 @@ void TUebersichtSeite::miSpeichernunter1Click()
         if (!datei.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive))
             datei += QStringLiteral(".rtf");
         QString fehler;
-        if (m_detail)
+        if (m_detail) {
             m_detail->SeiteVervollstaendigen();
+            m_detail->LinksMarkieren();
+        }
         if (!win::SaveToFile(datei, ui::WriteRtf(*m_c.RichEditUebersicht->document(), QColor(Qt::black)), &fehler))
             throw std::runtime_error(fehler.toStdString());
     });
 }
 
-void TUebersichtSeite::Drucke(QTextDocument& doc, const QString& titel)
+void TUebersichtSeite::Drucke(QTextDocument& doc, const QString& titel, const std::function<void()>& vorher)
 {
     QPrinter printer;
     printer.setDocName(titel);
@@ -1091,6 +1113,8 @@ void TUebersichtSeite::Drucke(QTextDocument& doc, const QString& titel)
     dialog.setObjectName(QStringLiteral("PrintDialog1"));
     if (ui::dialogs().execModal(dialog) != QDialog::Accepted)
         return;
+    if (vorher)
+        vorher();
     doc.print(&printer);
 }
 
@@ -1103,7 +1127,10 @@ void TUebersichtSeite::miGesamtbericht1Click()
     m_c.RichEditUebersicht->setFocus();
     if (m_detail)
         m_detail->SeiteVervollstaendigen();
-    Drucke(*m_c.RichEditUebersicht->document(), QStringLiteral("Mirvelo - Ereignisübersicht"));
+    Drucke(*m_c.RichEditUebersicht->document(), QStringLiteral("Mirvelo - Ereignisübersicht"), [this] {
+        if (m_detail)
+            m_detail->LinksMarkieren();
+    });
 }
 
 void TUebersichtSeite::miAufgabenliste1Click()

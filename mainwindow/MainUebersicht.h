@@ -223,7 +223,8 @@ private:
     void LinkHover(QTextBrowser* edit, int position);
     void Purpur(QTextBrowser* edit, int start, int end);
     void GeheZuAdresse(int nr, bool links);
-    void Drucke(QTextDocument& doc, const QString& titel);
+    // vorher: run once the print dialog was confirmed, before printing.
+    void Drucke(QTextDocument& doc, const QString& titel, const std::function<void()>& vorher = {});
     void Kalender(bool termine);
     // Enables and shows an overview text (bereit) or hides it behind the
     // progress window.

@@ -345,6 +345,11 @@ TKRDetail::TKRDetail(IDetailHost* host, QObject* parent)
       m_aufgaben(std::make_unique<QTextDocument>())
 {
     KRDetail = this;
+    // The pages are written, never edited: marking the links of a page
+    // would otherwise keep an undo record per link (tens of megabytes on a
+    // large address book).
+    m_uebersicht->setUndoRedoEnabled(false);
+    m_aufgaben->setUndoRedoEnabled(false);
     SetupQueries();
     DataModuleCreate();
 }
@@ -1453,6 +1458,7 @@ bool TKRDetail::Bauen(int code, const QString& text, const std::function<void()>
         return false;
     JahresRestVerwerfen();
     m_baut = true;
+    m_linksOffen = false;
     const bool ok = guarded(code, text, Report::LogAndBox, schritte);
     BauEnde();
     return ok;

@@ -17,6 +17,8 @@
 #include "platform/db/Query.h"
 
 class IDetailHost;
+class QTextBlock;
+class QTextCursor;
 class TRichWriter;
 
 // The five event queries of one date kind: review, reference day,
@@ -164,6 +166,15 @@ public:
 
     int UebersichtModus() const { return m_modus; }
     bool Baut() const { return m_baut; }
+    // In the window the year overview leaves the look of its record links
+    // to the view, whose layout draws it (a million entries would otherwise
+    // keep two more text fragments each): the page's document then holds
+    // no link formats (LinksOffen) until LinksMarkieren (saving, printing).
+    void SetLinksInDerAnsicht(bool ja) { m_linksInDerAnsicht = ja; }
+    bool LinksOffen() const { return m_linksOffen; }
+    void LinksMarkieren();
+    // The same for the paragraph at position (kLinksImText marks it).
+    void AbsatzLinksMarkieren(int position);
     // Entries of the last year overview (read so far while it is written in
     // parts); its lines are read a range of days at a time, not kept.
     qsizetype JahresAnzahl() const { return m_jahresAnzahl; }
@@ -283,6 +294,11 @@ private:
     // The next part from the event loop (once, however often asked).
     void WeiterPlanen(int ms);
     bool m_weiterGeplant = false;
+    // Merges the link formats into the paragraph's text unless it holds
+    // them already (kLinksImText). Without melde (one paragraph) it marks
+    // the paragraph so; with it (the whole page, melde called before a
+    // paragraph with links) the marks are taken away.
+    static void absatzMarkieren(QTextCursor& c, QTextBlock& absatz, const std::function<void()>& melde);
     // Ends a build or part: commands that arrived meanwhile run next.
     void BauEnde();
     void WartendeAusfuehren();
@@ -297,6 +313,8 @@ private:
     std::unique_ptr<QTextDocument> m_aufgaben;
     int m_modus = 0;
     bool m_baut = false;
+    bool m_linksInDerAnsicht = false;
+    bool m_linksOffen = false;
     bool m_monatFaellig = false;
     // Reads the month view (BuildMonatsEreignisse on its page).
     void MonatLesen();

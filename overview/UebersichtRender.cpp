@@ -3,9 +3,14 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <optional>
 
 #include "core/DaMoTermin.h"
@@ -520,6 +525,8 @@ int g_tageJeLesen = 0;
 // is mostly the view's layout of it), as the last part measured it; about
 // 0.4 on a page of birthdays.
 double g_schreibAnteil = 0.4;
+// Batches of entries per later part at most.
+constexpr int kStapelJeTeil = 4;
 
 } // namespace
 
@@ -622,6 +629,7 @@ bool TKRDetail::JahresSeite(const std::vector<TJahresRest::Abfrage>& abfragen, i
     if (m_host)
         m_host->SetUebersichtBereit(false, false, false);
     auto rest = std::make_unique<TJahresRest>();
+    m_linksOffen = EreignisAusgabe.SetEreignisLinks && m_linksInDerAnsicht;
     // The view shows the text again however the writing ends.
     struct Zeigen {
         TKRDetail* d;
@@ -721,7 +729,7 @@ bool TKRDetail::JahresSeite(const std::vector<TJahresRest::Abfrage>& abfragen, i
     const bool fertig = JahresFertig(*rest);
     if (fertig && !rest->zeilen.isEmpty())
         SetProgress(1, 1, QStringLiteral("der Jahresübersicht erstellt."));
-    if (EreignisAusgabe.SetEreignisLinks) {
+    if (EreignisAusgabe.SetEreignisLinks && !m_linksOffen) {
         if (fertig && KRStart.StartFertig) {
             Fortschritt fortschritt(QStringLiteral("der Jahresübersicht formatiert."));
             FormatHyperlinks(*m_uebersicht, false, [&](int gesamt, int k) { fortschritt(gesamt, k); });
@@ -776,6 +784,10 @@ void TKRDetail::JahresWeiter(bool ganz)
                                     // The empty line before a heading keeps
                                     // the indent of the entry before it.
                                     w.SetFirstIndent(35);
+                                    // Writing costs far less than the layout that
+                                    // follows it: a part also ends after a few
+                                    // batches, so that its layout stays short.
+                                    int stapel = 0;
                                     do {
                                         // Some batches per read (fewer statements);
                                         // a fixed width reads per batch.
@@ -786,11 +798,12 @@ void TKRDetail::JahresWeiter(bool ganz)
                                         JahresEintraege(w, r,
                                                         std::min<qsizetype>(r.zeilen.size(), r.naechste + g_ersteEintraege),
                                                         {});
-                                    } while (!JahresFertig(r) && (ganz || uhr.nsecsElapsed() < schreibNs));
+                                    } while (!JahresFertig(r)
+                                             && (ganz || (uhr.nsecsElapsed() < schreibNs && ++stapel < kStapelJeTeil)));
                                 }
                                 geschriebenNs = uhr.nsecsElapsed();
                                 const bool mehr = !JahresFertig(r);
-                                if (EreignisAusgabe.SetEreignisLinks)
+                                if (EreignisAusgabe.SetEreignisLinks && !m_linksOffen)
                                     r.linksAb = FormatHyperlinks(*m_uebersicht, false, {}, r.linksAb, mehr);
                                 const int tage = int(r.beginn.daysInYear());
                                 SetProgress(tage, mehr ? std::min(tage, r.zaehler + 1) : tage,
@@ -809,6 +822,12 @@ void TKRDetail::JahresWeiter(bool ganz)
             m_host->UebersichtVollstaendig();
         return;
     }
+#ifdef __GLIBC__
+    // What the part read and laid out is freed between long-lived pieces
+    // of the page: the allocator gives those pages back (about 8 MB at a
+    // million entries), which it would keep otherwise.
+    malloc_trim(0);
+#endif
     BauEnde();
     if (ok && m_jahresRest && !JahresFertig(*m_jahresRest)) {
         if (!ganz && geschriebenNs > 0)
@@ -839,6 +858,60 @@ void TKRDetail::SeiteVervollstaendigen()
         JahresWeiter(true);
     while (m_startRest && !m_baut)
         StartWeiter(true);
+}
+
+void TKRDetail::LinksMarkieren()
+{
+    // Only a whole page: the parts still to come would not be marked.
+    if (!m_linksOffen || m_jahresRest || m_baut)
+        return;
+    // Paragraph by paragraph, as the view drew them; a paragraph that
+    // holds its links already (a clicked link coloured) stays as it is.
+    // Its progress lets input through: commands wait as for a part.
+    m_baut = true;
+    Fortschritt fortschritt(QStringLiteral("der Jahresübersicht formatiert."));
+    const int gesamt = m_uebersicht->blockCount();
+    QTextCursor c(m_uebersicht.get());
+    c.beginEditBlock();
+    for (QTextBlock absatz = m_uebersicht->begin(); absatz.isValid(); absatz = absatz.next())
+        absatzMarkieren(c, absatz, [&] { fortschritt(gesamt, absatz.blockNumber() + 1); });
+    c.endEditBlock();
+    m_linksOffen = false;
+    BauEnde();
+}
+
+void TKRDetail::absatzMarkieren(QTextCursor& c, QTextBlock& absatz, const std::function<void()>& melde)
+{
+    if (absatz.userState() == kLinksImText) {
+        // Marked whole, the page needs the mark no longer (and a saved or
+        // printed page carries none).
+        if (melde)
+            absatz.setUserState(-1);
+        return;
+    }
+    const QList<TLinkFormat> formate = LinkFormate(absatz.text(), false);
+    if (formate.isEmpty())
+        return;
+    if (melde)
+        melde();
+    for (const TLinkFormat& f : formate) {
+        c.setPosition(absatz.position() + f.start);
+        c.setPosition(absatz.position() + f.start + f.laenge, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(f.format);
+    }
+    if (!melde)
+        absatz.setUserState(kLinksImText);
+}
+
+void TKRDetail::AbsatzLinksMarkieren(int position)
+{
+    QTextBlock absatz = m_uebersicht->findBlock(position);
+    if (!m_linksOffen || !absatz.isValid())
+        return;
+    QTextCursor c(m_uebersicht.get());
+    c.beginEditBlock();
+    absatzMarkieren(c, absatz, {});
+    c.endEditBlock();
 }
 
 void TKRDetail::NachDemBau(std::function<void()> befehl, bool ersetzt)

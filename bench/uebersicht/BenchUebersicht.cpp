@@ -70,6 +70,7 @@
 #include "overview/Ereignis.h"
 #include "overview/JahrestagSucheForm.h"
 #include "platform/db/Query.h"
+#include "platform/ui/SeitenLayout.h"
 #include "platform/win/Clock.h"
 #include "platform/win/IniFile.h"
 
@@ -396,8 +397,14 @@ void fenster(const QString& daten, int n)
     // The first page as the user sees it: the view enabled with its first
     // lines, painted.
     const auto bereit = [&] { return text->isEnabled() && text->document()->blockCount() > 30; };
+    // Whole: written, and every paragraph measured by the view's layout.
+    const auto gemessen = [&] {
+        const auto* layout = dynamic_cast<const ui::SeitenLayout*>(text->document()->documentLayout());
+        return !layout || !layout->MisstNoch();
+    };
     const auto fertig = [&] {
-        return !programm.DetailModul || (!programm.DetailModul->SeiteUnvollstaendig() && !programm.DetailModul->Baut());
+        return !programm.DetailModul
+               || (!programm.DetailModul->SeiteUnvollstaendig() && !programm.DetailModul->Baut() && gemessen());
     };
     do
         ereignisse();
@@ -435,6 +442,9 @@ void fenster(const QString& daten, int n)
     zeile(QStringLiteral("  the window's anonymous peak over it all: %1 MB   [target 400 MB: %2]")
               .arg(spitze, 0, 'f', 1)
               .arg(spitze <= 400 ? QStringLiteral("met") : QStringLiteral("OVER")));
+    // The page as saving writes it: with its record links marked.
+    if (!qEnvironmentVariableIsEmpty("MIRVELO_BENCH_DUMP") && programm.DetailModul)
+        programm.DetailModul->LinksMarkieren();
     sichere(QStringLiteral("fenster"), *text->document());
     // Closing as the user closes: the window, then the program's parts.
     Messung schluss;

@@ -27,6 +27,7 @@
 #include "core/DatenTransfer.h"
 #include "core/DateCalc.h"
 #include "core/FensterHooks.h"
+#include "core/LinkSpan.h"
 #include "core/ListenUFelder.h"
 #include "core/ProgressForm.h"
 #include "core/ReminderForm.h"
@@ -40,6 +41,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/SeitenLayout.h"
 #include "platform/win/Clock.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/PdfLesen.h"
@@ -831,6 +833,45 @@ TEST_F(MainUebersichtTest, EventFontNameListPrintAndProgress)
 // The year overview in the shown window comes in parts: the first page at
 // once, the rest from the event loop. Whole, it is the page written at once;
 // saving completes it first, and a new page drops what was left.
+// In the window the year overview's record links are drawn by the view: a
+// clicked link is coloured over their look, and saving keeps that colour.
+TEST_F(MainUebersichtTest, AClickedLinkOfTheYearOverviewKeepsItsColour)
+{
+    vierzigGeburtstage();
+    TKRDetail& detail = *m_programm.DetailModul;
+    seite().miJahrestag1Click();
+    for (int i = 0; i < 1000 && detail.SeiteUnvollstaendig(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(detail.LinksOffen());
+    QTextDocument* doc = uebersicht()->document();
+    const int link = stelle(QStringLiteral("Mirvelo: 0002"));
+    ASSERT_GT(link, 0);
+    const auto format = [&](int pos) {
+        QTextCursor c(doc);
+        c.setPosition(pos);
+        c.setPosition(pos + 1, QTextCursor::KeepAnchor);
+        return c.charFormat();
+    };
+    // Not in the text: drawn by the view.
+    EXPECT_FALSE(format(link + 2).fontUnderline());
+    seite().RichEditUebersichtMouseUp(link + 3, Qt::LeftButton);
+    const QTextCharFormat geklickt = format(link + 2);
+    EXPECT_EQ(geklickt.foreground().color(), QColor(128, 0, 128));
+    EXPECT_TRUE(geklickt.fontUnderline());
+    EXPECT_EQ(doc->findBlock(link).userState(), kLinksImText);
+
+    const QString rtf = m_roots.path(QStringLiteral("docs/geklickt"));
+    m_dialogs.answerText(rtf);
+    seite().miSpeichernunter1Click();
+    EXPECT_FALSE(detail.LinksOffen());
+    EXPECT_EQ(format(link + 2).foreground().color(), QColor(128, 0, 128));
+    EXPECT_NE(doc->findBlock(link).userState(), kLinksImText);
+    const int andere = stelle(QStringLiteral("Mirvelo: 0003"));
+    ASSERT_GT(andere, 0);
+    EXPECT_EQ(format(andere + 2).foreground().color(), QColor(Qt::blue));
+    EXPECT_TRUE(format(andere + 2).fontUnderline());
+}
+
 TEST_F(MainUebersichtTest, YearOverviewInPartsIsTheWholePage)
 {
     vierzigGeburtstage();
@@ -855,6 +896,13 @@ TEST_F(MainUebersichtTest, YearOverviewInPartsIsTheWholePage)
     };
     TKRDetail::SetJahresTeile(100000, 40);
     const auto [ganzInTeilen, ganz] = jahresuebersicht();
+    // The view draws the record links; saving and printing mark them in
+    // the document first.
+    EXPECT_TRUE(detail.LinksOffen());
+    detail.LinksMarkieren();
+    EXPECT_FALSE(detail.LinksOffen());
+    const QString ganzMarkiert = uebersicht()->document()->toHtml();
+    EXPECT_NE(ganzMarkiert, ganz);
     const QStringList ganzStatus = status();
     ASSERT_TRUE(ganzStatus.contains(QStringLiteral(" Jahres-Ereignisübersicht:  43  Ereignisse")));
     EXPECT_FALSE(ganzInTeilen);
@@ -883,7 +931,7 @@ TEST_F(MainUebersichtTest, YearOverviewInPartsIsTheWholePage)
     seite().miSpeichernunter1Click();
     EXPECT_FALSE(detail.SeiteUnvollstaendig());
     EXPECT_TRUE(ReadTestFile(rtf + QStringLiteral(".rtf")).contains("NAME39"));
-    EXPECT_EQ(uebersicht()->document()->toHtml(), ganz);
+    EXPECT_EQ(uebersicht()->document()->toHtml(), ganzMarkiert);
 
     // A new page replaces the rest.
     seite().miJahrestag1Click();
@@ -932,6 +980,10 @@ TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
     const QString ganzRtf = m_roots.path(QStringLiteral("docs/ganz"));
     m_dialogs.answerText(ganzRtf);
     seite().miSpeichernunter1Click();
+    // Saved, the page holds its record links' look (the view drew it).
+    const QString ganzMarkiert = uebersicht()->document()->toHtml();
+    EXPECT_NE(ganzMarkiert, ganz);
+    EXPECT_TRUE(ReadTestFile(ganzRtf + QStringLiteral(".rtf")).contains("Times New Roman"));
     TKRDetail::SetJahresTeile(5, 0);
     const auto teilweise = [&] {
         seite().miJahrestag1Click();
@@ -944,7 +996,7 @@ TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
     m_dialogs.answerText(teilRtf);
     EXPECT_TRUE(imTeil([&] { seite().miSpeichernunter1Click(); }));
     EXPECT_EQ(ReadTestFile(teilRtf + QStringLiteral(".rtf")), ReadTestFile(ganzRtf + QStringLiteral(".rtf")));
-    EXPECT_EQ(uebersicht()->document()->toHtml(), ganz);
+    EXPECT_EQ(uebersicht()->document()->toHtml(), ganzMarkiert);
 
     // Print to PDF: the page is whole when the print dialog comes.
     ASSERT_TRUE(teilweise());
@@ -1152,31 +1204,43 @@ TEST_F(MainUebersichtTest, LongStartPageIsLaidOutFromTheEventLoop)
     }
     starten();
     QTextDocument* doc = uebersicht()->document();
-    const auto angelegt = [&](const QTextBlock& b) { return b.layout() && b.layout()->lineCount() > 0; };
-    // The page is whole at once; the view has laid out its beginning, the
-    // rest is left to the event loop.
+    auto* layout = dynamic_cast<ui::SeitenLayout*>(doc->documentLayout());
+    ASSERT_TRUE(layout);
+    const auto abstand = [&] {
+        return layout->blockBoundingRect(doc->lastBlock()).top() - layout->blockBoundingRect(doc->findBlockByNumber(3)).top();
+    };
+    // The page is whole at once; the view has measured its beginning, the
+    // rest is left to the event loop; no paragraph keeps a layout of its own.
     const auto pruefe = [&] {
         ASSERT_GT(doc->blockCount(), 1500);
         EXPECT_TRUE(doc->toPlainText().contains(QStringLiteral("Frau NAME1499, Eva feiert am")));
-        EXPECT_TRUE(angelegt(doc->findBlockByNumber(3)));
-        EXPECT_FALSE(angelegt(doc->lastBlock().previous()));
+        EXPECT_GT(layout->blockBoundingRect(doc->findBlockByNumber(3)).height(), 0);
+        for (const QTextBlock& b : {doc->findBlockByNumber(10), doc->lastBlock().previous()})
+            EXPECT_EQ(b.layout()->lineCount(), 0);
         EXPECT_EQ(uebersicht()->textCursor().position(), 0);
         EXPECT_FALSE(uebersicht()->textCursor().hasSelection());
         EXPECT_TRUE(uebersicht()->isEnabled());
     };
     pruefe();
-    // What the event loop does in parts.
-    doc->documentLayout()->blockBoundingRect(doc->lastBlock());
-    EXPECT_TRUE(angelegt(doc->lastBlock().previous()));
+    // What the event loop does in parts: the page measured whole, each
+    // entry a line below the one before it.
+    for (int i = 0; i < 1000 && layout->MisstNoch(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(layout->MisstNoch());
+    const qreal ganz = abstand();
+    EXPECT_GT(ganz, 1500 * QFontMetricsF(doc->defaultFont()).height() * 0.8);
 
     // Rebuilt with a selection in the middle of the page: the caret goes
-    // back to the start, the new page is again laid out from the event loop.
+    // back to the start, the new page is again measured from the event loop.
     QTextCursor markiert(doc);
     markiert.setPosition(doc->characterCount() / 2);
     markiert.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
     uebersicht()->setTextCursor(markiert);
     seite().miEreignisse1Click();
+    EXPECT_TRUE(layout->MisstNoch());
     pruefe();
+    layout->AllesMessen();
+    EXPECT_EQ(abstand(), ganz);
 
     // Written in parts: the whole page takes the place of its first screen
     // and is again laid out from the event loop, not up to its end at once.
@@ -1187,6 +1251,8 @@ TEST_F(MainUebersichtTest, LongStartPageIsLaidOutFromTheEventLoop)
         QCoreApplication::processEvents();
     ASSERT_FALSE(m_programm.DetailModul->SeiteUnvollstaendig());
     doc = uebersicht()->document();
+    layout = dynamic_cast<ui::SeitenLayout*>(doc->documentLayout());
+    ASSERT_TRUE(layout);
     pruefe();
 }
 

@@ -320,3 +320,33 @@ TEST(LinkSpan, WordsAreFoundRegardlessOfCase)
 }
 
 } // namespace
+
+TEST(LinkSpan, LinkFormateGiveEachParagraphTheLookFormatHyperlinksGivesIt)
+{
+    const QStringList absaetze = {
+        kAuf + "Mirvelo: 100034" + kZu + " Frau NAME, Vorname feiert am 01.01. ihren 77. Geburtstag.",
+        kAuf + "[DB: 2] - Kalvaro: 5" + kZu + " und " + kAuf + "a@b.de" + kZu + " " + kAuf + "?" + kZu,
+        "Name " + kAuf + "Eva" + kZu + " ohne Link, " + kAuf + "Protokoll anzeigen" + kZu,
+        "ohne Spanne",
+        // A span no » closes ends with the page (FormatHyperlinks would
+        // take it on into the next paragraph).
+        "offen " + kAuf + "www.x.de",
+    };
+    for (const bool nameList : {false, true}) {
+        SCOPED_TRACE(nameList);
+        QTextDocument ganz, absatzweise;
+        for (QTextDocument* d : {&ganz, &absatzweise})
+            d->setPlainText(absaetze.join(QLatin1Char('\n')));
+        FormatHyperlinks(ganz, nameList);
+        for (QTextBlock b = absatzweise.begin(); b.isValid(); b = b.next()) {
+            for (const TLinkFormat& f : LinkFormate(b.text(), nameList)) {
+                QTextCursor c(&absatzweise);
+                c.setPosition(b.position() + f.start);
+                c.setPosition(b.position() + f.start + f.laenge, QTextCursor::KeepAnchor);
+                c.mergeCharFormat(f.format);
+            }
+        }
+        EXPECT_EQ(zeichen(absatzweise), zeichen(ganz));
+        EXPECT_EQ(absatzweise.toHtml(), ganz.toHtml());
+    }
+}

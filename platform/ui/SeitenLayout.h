@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ui {
+
+// A layout for a long read-only page of plain paragraphs (alignment, first
+// line indent, margins, character formats; no tables, frames, lists or
+// images), placed as QTextDocumentLayout places them. It keeps no layout
+// per paragraph: each paragraph is laid out once to measure its height and
+// then dropped, and only the paragraphs drawn or hit lately keep their
+// lines (a few screens' worth). The view's document therefore costs a few
+// bytes per paragraph beside its text, where Qt's own layout keeps a text
+// layout object and its lines for every paragraph.
+//
+// A paragraph's own QTextLayout (QTextBlock::layout()) is laid out only
+// when its place is asked for (blockBoundingRect: a cursor's rectangle),
+// for the last few paragraphs asked about; drawing and hits use the lines
+// kept here.
+//
+// Paragraphs added or changed are measured at once up to a screen, the
+// rest from the event loop. A new width, font or margin of the whole page
+// marks every paragraph: each keeps its old height until measured again,
+// the ones drawn at once, the rest from the event loop a part at a time,
+// so a resized window never waits for a long page.
+class SeitenLayout : public QAbstractTextDocumentLayout {
+public:
+    explicit SeitenLayout(QTextDocument* doc);
+    ~SeitenLayout() override;
+
+    void draw(QPainter* painter, const PaintContext& context) override;
+    int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override;
+    QRectF frameBoundingRect(QTextFrame* frame) const override;
+    QRectF blockBoundingRect(const QTextBlock& block) const override;
+
+    // Formats merged over those of a paragraph's text when it is laid out
+    // and drawn (a look the document does not hold, such as marked links):
+    // given the paragraph, in the order they are merged. The paragraphs are
+    // measured anew.
+    using ZusatzFormate = std::function<QList<QTextLayout::FormatRange>(const QTextBlock& absatz)>;
+    void SetZusatzFormate(ZusatzFormate formate);
+
+    // Paragraphs whose lines are kept at the moment (tests).
+    int GehalteneZeilen() const { return int(m_gehalten.size()); }
+    // Whether paragraphs wait to be measured again; measures them all now.
+    bool MisstNoch() const { return m_offenAb >= 0; }
+    void AllesMessen();
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
+private:
+    // What the height of every paragraph depends on besides its own text.
+    struct Rahmen {
+        qreal breite = -1; // the page's width (the view's), -1 for none
+        qreal rand = 0;
+        QFont schrift;
+        QTextOption::WrapMode umbruch = QTextOption::WrapAtWordBoundaryOrAnywhere;
+        bool designMetrik = false;
+        bool operator==(const Rahmen&) const = default;
+    };
+    Rahmen aktuellerRahmen() const;
+    qreal textBreite() const;
+
+    // Lays the paragraph out at the page's width, its lines placed within
+    // the paragraph (0,0 its top left corner).
+    std::unique_ptr<QTextLayout> auslegen(const QTextBlock& block) const;
+    void zeilenSetzen(QTextLayout& tl, const QTextBlock& block) const;
+    // Empties the own layouts of the first anzahl paragraphs in m_eigene.
+    void eigeneVergessen(std::size_t anzahl) const;
+    // Measures the paragraphs nr.. of the count given into m_hoehe.
+    void messe(int nr, int anzahl);
+    // Marks paragraph nr to be measured again.
+    void vormerken(int nr);
+    // Measures marked paragraphs from m_offenAb on for about ms
+    // milliseconds (all for ms < 0); the first one measured, or -1.
+    int nachmessen(qint64 ms);
+    // Measures the marked paragraphs among von..bis; whether any was.
+    bool messeMarkierte(int von, int bis);
+    // The top of paragraph nr below the page's top margin.
+    double oben(int nr) const;
+    // The paragraph at y (below the top margin), clamped to the page: the
+    // last one whose top is at or above y; untenDazu: the first whose
+    // bottom is at or below y.
+    int absatz(double y, bool untenDazu) const;
+    int absatzBei(double y) const;
+    // The tops from paragraph nr on may have moved.
+    void ungueltigAb(int nr) const;
+    // The lines of paragraph nr, laid out anew when not kept.
+    QTextLayout* zeilen(int nr) const;
+    void vergessen();
+    void groesseMelden();
+
+    Rahmen m_rahmen;
+    ZusatzFormate m_zusatz;
+    // Per paragraph: its height, and whether it waits to be measured again
+    // (its height then the old one or an estimate).
+    std::vector<float> m_hoehe;
+    std::vector<bool> m_vorgemerkt;
+    // The widest line measured (the page's width when it has none).
+    float m_breiteste = 0;
+    // Tops of every 64th paragraph, the first m_stueckeGueltig valid.
+    mutable std::vector<double> m_stueckOben;
+    mutable int m_stueckeGueltig = 0;
+    QSizeF m_groesse;
+    // The first paragraph that may wait to be measured again (-1: none).
+    int m_offenAb = -1;
+    QTimer m_nachmessen;
+    // Lines kept for drawing and hits, most recent last.
+    struct Gehalten {
+        int nr;
+        std::unique_ptr<QTextLayout> layout;
+    };
+    mutable std::vector<Gehalten> m_gehalten;
+    // Paragraphs whose own layout blockBoundingRect laid out, oldest first.
+    mutable std::vector<int> m_eigene;
+};
+
+} // namespace ui
