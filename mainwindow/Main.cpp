@@ -48,6 +48,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FensterAbbau.h"
+#include "platform/ui/SeitenAnsicht.h"
 
 QPointer<TKR1F> KR1F;
 
@@ -121,7 +122,7 @@ void TKR1F::BuildForm()
     m_taskSplitter->setObjectName(QStringLiteral("SplitterTask"));
     m_taskSplitter->setChildrenCollapsible(false);
     uebersichtLayout->addWidget(m_taskSplitter);
-    RichEditUebersicht = new QTextBrowser(m_taskSplitter);
+    RichEditUebersicht = new ui::SeitenAnsicht(m_taskSplitter);
     RichEditUebersicht->setObjectName(QStringLiteral("RichEditUebersicht"));
     RichEditUebersicht->setOpenLinks(false);
     auto* tabDetail = new QWidget;

@@ -36,6 +36,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Rtf.h"
+#include "platform/ui/SeitenAnsicht.h"
 #include "platform/ui/SeitenLayout.h"
 #include "platform/win/Clock.h"
 #include "platform/win/SaveFile.h"
@@ -395,6 +396,12 @@ void TUebersichtSeite::AttachDetail(TKRDetail& detail)
         detail.Uebersicht()->setDocumentLayout(layout);
     }
     detail.SetLinksInDerAnsicht(true);
+    // A copied selection carries the links the view draws.
+    if (auto* ansicht = dynamic_cast<ui::SeitenAnsicht*>(m_c.RichEditUebersicht))
+        ansicht->SetKopie([d = &detail](QTextDocument& auswahl) {
+            if (d->LinksOffen())
+                FormatHyperlinks(auswahl, false);
+        });
     m_c.RichEditUebersicht->setDocument(detail.Uebersicht());
     RichEditTask->setDocument(detail.Aufgaben());
     SetDetailButtonCaptions();
@@ -408,6 +415,8 @@ void TUebersichtSeite::DetachDetail()
     if (!m_detail)
         return;
     m_detail->SetHost(nullptr);
+    if (auto* ansicht = dynamic_cast<ui::SeitenAnsicht*>(m_c.RichEditUebersicht))
+        ansicht->SetKopie({});
     // The browsers must not keep documents the engine frees.
     m_c.RichEditUebersicht->setDocument(new QTextDocument(m_c.RichEditUebersicht));
     RichEditTask->setDocument(new QTextDocument(RichEditTask));

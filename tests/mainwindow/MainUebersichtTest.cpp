@@ -1,6 +1,9 @@
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -852,7 +855,20 @@ TEST_F(MainUebersichtTest, AClickedLinkOfTheYearOverviewKeepsItsColour)
         c.setPosition(pos + 1, QTextCursor::KeepAnchor);
         return c.charFormat();
     };
-    // Not in the text: drawn by the view.
+    // Not in the text: drawn by the view, and carried by a copy.
+    EXPECT_FALSE(format(link + 2).fontUnderline());
+    uebersicht()->selectAll();
+    uebersicht()->copy();
+    uebersicht()->moveCursor(QTextCursor::Start);
+    QTextDocument kopie;
+    kopie.setHtml(QGuiApplication::clipboard()->mimeData()->html());
+    const int inKopie = kopie.toPlainText().indexOf(QStringLiteral("Mirvelo: 0002"));
+    ASSERT_GE(inKopie, 0);
+    QTextCursor k(&kopie);
+    k.setPosition(inKopie + 2);
+    k.setPosition(inKopie + 3, QTextCursor::KeepAnchor);
+    EXPECT_TRUE(k.charFormat().fontUnderline());
+    EXPECT_EQ(k.charFormat().foreground().color(), QColor(Qt::blue));
     EXPECT_FALSE(format(link + 2).fontUnderline());
     seite().RichEditUebersichtMouseUp(link + 3, Qt::LeftButton);
     const QTextCharFormat geklickt = format(link + 2);
