@@ -247,7 +247,10 @@ void laufe(int n)
     QTemporaryDir tmp;
     const QString kept = qEnvironmentVariable("MIRVELO_BENCH_DATEN");
     const QString folder = kept.isEmpty() ? tmp.path() + QStringLiteral("/data") : kept + QStringLiteral("/grid%1").arg(n);
-    const bool filled = !kept.isEmpty() && !QDir(folder).entryList({QStringLiteral("krdaten.db")}, QDir::Files).isEmpty();
+    const bool filled = !kept.isEmpty() && !QDir(folder).entryList({QStringLiteral("krdaten.db")}, QDir::Files).isEmpty()
+                        && FuellungVollstaendig(folder, n);
+    if (!filled)
+        QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     out << QStringLiteral("== %1 addresses\n").arg(n);
     adressen = n;
@@ -258,6 +261,7 @@ void laufe(int n)
     if (!filled) {
         const Stopwatch uhr;
         FuelleAdressen(folder, n);
+        FuellungVermerken(folder, n);
         out << QStringLiteral("  (table filled in %1)\n").arg(uhr.elapsed());
     }
 
