@@ -86,6 +86,8 @@ int main(int argc, char** argv)
     std::printf("field of %d MB: %d added, %d rejected\n", mb, ImportZaehler.Hinzugefuegt, ImportZaehler.Abgebrochen);
     for (const QString& z : ImportFehlerListe)
         std::printf("  %s\n", z.left(160).toLocal8Bit().constData());
-    std::printf("peak resident: %.1f MB (before the import %.1f MB; target under 300 MB)\n", spitzeMb(), vorher);
+    const double spitze = spitzeMb();
+    std::printf("peak resident: %.1f MB (before the import %.1f MB)  [target under 300 MB: %s]\n", spitze, vorher,
+                spitze < 300 ? "met" : "OVER");
     return 0;
 }
