@@ -40,7 +40,9 @@ QList<int> AlleNummern(const QString& ordner)
     return nummern;
 }
 
-// One prepared DELETE per key in one transaction, straight on the table's file.
+// One prepared DELETE per key in one transaction, straight on the table's
+// file, with the page cache the engine gives a table it writes (16,000 KiB;
+// SQLite's default of 2 MB would make the anchor slow, not the command fast).
 double PlainDelete(const QString& datei, const QList<int>& nummern, int& geloescht)
 {
     sqlite3* db = nullptr;
@@ -49,6 +51,7 @@ double PlainDelete(const QString& datei, const QList<int>& nummern, int& geloesc
         return -1;
     // The table's indexes and triggers use the engine's upper case.
     db::RegisterSqlFunctions(db);
+    sqlite3_exec(db, "PRAGMA cache_size = -16000", nullptr, nullptr, nullptr);
     QElapsedTimer uhr;
     uhr.start();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);

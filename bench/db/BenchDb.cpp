@@ -168,7 +168,10 @@ double plainInsert(const QString& folder, int n, bool mitIndizes = false)
     sqlite3_open(QFile::encodeName(folder + QStringLiteral("/KRDaten.DB")).constData(), &db);
     if (mitIndizes)
         db::RegisterSqlFunctions(db);
-    sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    // The page cache the engine gives a table it writes (16,000 KiB): with
+    // SQLite's default of 2 MB the indexed anchor is slow, not the dataset fast.
+    sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA cache_size = -16000", nullptr,
+                 nullptr, nullptr);
     const char* sql =
         "INSERT INTO KRDaten (Nummer, Nachname, Vorname, Anrede, Titel, Land, PLZ, Ort, Strasse, PTel, Mobil, Email, "
         "Kategorie, Status, Firma, Bemerk, ERFDAT, ERFUSER, Mark, Kunde, Lieferant, Privat, Sonstige, PAdrArt, "

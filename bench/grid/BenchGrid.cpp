@@ -131,7 +131,7 @@ void messe(const char* name, ui::DataSetModel& model, const std::function<void()
            const std::function<void()>& vorher = {})
 {
     const QStringList nur = qEnvironmentVariable("BENCH_GRID_NUR").split(u'|', Qt::SkipEmptyParts);
-    if (!nur.isEmpty() && std::none_of(nur.begin(), nur.end(), [&](const QString& n) { return QLatin1String(name).contains(n); }))
+    if (!nur.isEmpty() && std::none_of(nur.begin(), nur.end(), [&](const QString& n) { return QString::fromUtf8(name).contains(n); }))
         return;
     QString zeilen[3] = {QStringLiteral("-"), QString(), QString()};
     const int ab = qEnvironmentVariableIsSet("BENCH_GRID_NUR_INDEX") ? 1 : 0;
@@ -154,7 +154,7 @@ void messe(const char* name, ui::DataSetModel& model, const std::function<void()
         zeilen[lauf] = QStringLiteral("%1, %2 rows%3%4").arg(gemessen).arg(liste->RecordCount()).arg(rest, schluesselHash(*liste));
     }
     out << QStringLiteral("  %1 unindexed %2\n  %3   indexed %4\n  %3      warm %5\n")
-               .arg(QLatin1String(name), -34)
+               .arg(QString::fromUtf8(name), -34)
                .arg(zeilen[0])
                .arg(QString(), -34)
                .arg(zeilen[1], zeilen[2]);
@@ -247,7 +247,10 @@ void laufe(int n)
     QTemporaryDir tmp;
     const QString kept = qEnvironmentVariable("MIRVELO_BENCH_DATEN");
     const QString folder = kept.isEmpty() ? tmp.path() + QStringLiteral("/data") : kept + QStringLiteral("/grid%1").arg(n);
-    const bool filled = !kept.isEmpty() && !QDir(folder).entryList({QStringLiteral("krdaten.db")}, QDir::Files).isEmpty();
+    const bool filled = !kept.isEmpty() && !QDir(folder).entryList({QStringLiteral("krdaten.db")}, QDir::Files).isEmpty()
+                        && FuellungVollstaendig(folder, n);
+    if (!filled)
+        QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     out << QStringLiteral("== %1 addresses\n").arg(n);
     adressen = n;
@@ -258,6 +261,7 @@ void laufe(int n)
     if (!filled) {
         const Stopwatch uhr;
         FuelleAdressen(folder, n);
+        FuellungVermerken(folder, n);
         out << QStringLiteral("  (table filled in %1)\n").arg(uhr.elapsed());
     }
 

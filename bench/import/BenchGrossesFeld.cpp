@@ -1,7 +1,10 @@
-// A file with one quoted field of 50 MB (first argument: its size in MB)
-// among ordinary address lines, imported as the command imports it (the
-// file read a piece at a time). Prints the counts, the refused line's
-// reason and the process's peak resident memory (target: under 300 MB).
+// A file with one quoted field of 50 MB (first argument: its size in MB,
+// at most kGroessteMb) among ordinary address lines, imported as the
+// command imports it (the file read a piece at a time). Prints the counts,
+// the refused line's reason and the process's peak resident memory
+// (target: under 300 MB). A larger argument is the address count every
+// bench is given (`make bench-million`), which this file does not have:
+// the field stays at 50 MB.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +23,10 @@
 
 namespace {
 
+// Above this the argument is not a field size: a million would write a
+// file of a terabyte.
+constexpr int kGroessteMb = 4096;
+
 double spitzeMb()
 {
     rusage r{};
@@ -32,7 +39,10 @@ double spitzeMb()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int mb = argc > 1 ? std::atoi(argv[1]) : 50;
+    const int angegeben = argc > 1 ? std::atoi(argv[1]) : 50;
+    const int mb = angegeben > 0 && angegeben <= kGroessteMb ? angegeben : 50;
+    if (mb != angegeben)
+        std::printf("(argument %d is no field size of 1 to %d MB: a field of %d MB)\n", angegeben, kGroessteMb, mb);
     QTemporaryDir tmp;
     const QString pfad = tmp.filePath(QStringLiteral("gross.csv"));
     {
@@ -41,9 +51,14 @@ int main(int argc, char** argv)
             return 1;
         f.write("Nachname;Vorname;Bemerk\r\nErste;a;x\r\nGross;b;\"");
         const QByteArray stueck(1 << 20, 'x');
-        for (int i = 0; i < mb; ++i)
-            f.write(stueck);
-        f.write("\"\r\nDanach;c;y\r\nLetzte;d;z\r\n");
+        bool geschrieben = true;
+        for (int i = 0; i < mb && geschrieben; ++i)
+            geschrieben = f.write(stueck) == stueck.size();
+        geschrieben = geschrieben && f.write("\"\r\nDanach;c;y\r\nLetzte;d;z\r\n") > 0 && f.flush();
+        if (!geschrieben) {
+            std::printf("error: the file was not written (%s)\n", qPrintable(f.errorString()));
+            return 1;
+        }
     }
     const double vorher = spitzeMb();
     try {
@@ -71,6 +86,8 @@ int main(int argc, char** argv)
     std::printf("field of %d MB: %d added, %d rejected\n", mb, ImportZaehler.Hinzugefuegt, ImportZaehler.Abgebrochen);
     for (const QString& z : ImportFehlerListe)
         std::printf("  %s\n", z.left(160).toLocal8Bit().constData());
-    std::printf("peak resident: %.1f MB (before the import %.1f MB; target under 300 MB)\n", spitzeMb(), vorher);
+    const double spitze = spitzeMb();
+    std::printf("peak resident: %.1f MB (before the import %.1f MB)  [target under 300 MB: %s]\n", spitze, vorher,
+                spitze < 300 ? "met" : "OVER");
     return 0;
 }

@@ -154,10 +154,15 @@ void BackupUndRestore(const QStringList& dateien, const QString& daten, const QS
         bytes += QFileInfo(d).size();
     for (int lauf = 1; lauf <= laeufe; ++lauf) {
         const QString last = Last();
-        for (const char* ordner : {"/plain", "/synced", "/cp"}) {
+        for (const char* ordner : {"/plain", "/synced", "/cp", "/vorab"}) {
             QDir(arbeit + QLatin1String(ordner)).removeRecursively();
             QDir().mkpath(arbeit + QLatin1String(ordner));
         }
+        // One copy untimed first: the first step timed would else read the
+        // files from the disk and every later one from the cache, which
+        // makes the anchor slow rather than the backup fast.
+        PlainCopy(dateien, arbeit + QStringLiteral("/vorab"), false);
+        QDir(arbeit + QStringLiteral("/vorab")).removeRecursively();
         const TZeit plain = Miss([&] { PlainCopy(dateien, arbeit + QStringLiteral("/plain"), false); });
         const TZeit synced = Miss([&] { PlainCopy(dateien, arbeit + QStringLiteral("/synced"), true); });
         const TZeit ueber = Miss([&] { PlainCopy(dateien, arbeit + QStringLiteral("/plain"), false); });

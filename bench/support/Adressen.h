@@ -203,10 +203,11 @@ inline bool AdressenMitGeburtstagOrdner(const QString& tmp, int n, QString& date
 {
     const QString behalten = qEnvironmentVariable("MIRVELO_BENCH_DATEN");
     daten = (behalten.isEmpty() ? tmp : behalten) + QStringLiteral("/daten%1").arg(n);
-    if (!behalten.isEmpty() && TabelleVorhanden(daten, TTabelle::Adressen))
+    if (!behalten.isEmpty() && TabelleVorhanden(daten, TTabelle::Adressen) && FuellungVollstaendig(daten, n))
         return false;
     QDir(daten).removeRecursively();
     QDir().mkpath(daten);
     FuelleAdressenMitGeburtstag(daten, n);
+    FuellungVermerken(daten, n);
     return true;
 }

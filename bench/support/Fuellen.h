@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 
@@ -24,4 +25,27 @@ inline void OhneTextIndex(sqlite3* db, const QString& tabelle)
 inline void TextIndexNachFuellen(const QString& folder)
 {
     db::Database::ForFolder(folder)->CreateTextIndex(QStringLiteral("krdaten.db"));
+}
+
+// A table kept for the next run (MIRVELO_BENCH_DATEN) is taken again only
+// when its fill ran to the end: a fill that was stopped (a timeout, a
+// kill) leaves a table of fewer rows, or without its indexes, whose
+// figures would pass for the full count. The mark holds the row count and
+// is written after the fill's last step.
+inline QString FuellMarke(const QString& folder)
+{
+    return folder + QStringLiteral("/bench-fill-complete");
+}
+
+inline bool FuellungVollstaendig(const QString& folder, int n)
+{
+    QFile f(FuellMarke(folder));
+    return f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == QByteArray::number(n);
+}
+
+inline void FuellungVermerken(const QString& folder, int n)
+{
+    QFile f(FuellMarke(folder));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(QByteArray::number(n) + '\n');
 }

@@ -29,6 +29,7 @@
 
 #include "appointments/TerminForm.h"
 #include "bench/support/BenchFenster.h"
+#include "bench/support/Fuellen.h"
 #include "bench/support/Bilanz.h"
 #include "bench/support/Stopwatch.h"
 #include "core/DaMoTermin.h"
@@ -117,11 +118,12 @@ bool TabelleBereit(const QString& tmp, int n, const QString& arbeit)
     const QString daten = (behalten.isEmpty() ? tmp : behalten) + QStringLiteral("/termine%1").arg(n);
     const QString datei = TabellenDatei(TTabelle::Termine);
     bool gefuellt = false;
-    if (behalten.isEmpty() || !TabelleVorhanden(daten, TTabelle::Termine)) {
+    if (behalten.isEmpty() || !TabelleVorhanden(daten, TTabelle::Termine) || !FuellungVollstaendig(daten, n)) {
         QDir(daten).removeRecursively();
         QDir().mkpath(daten);
         try {
             fuelle(daten, n);
+            FuellungVermerken(daten, n);
         } catch (...) {
             QDir(daten).removeRecursively(); // never kept half filled
             throw;

@@ -2,10 +2,11 @@
 // window. For each address count: the whole start page (the event queries
 // of the report period, Tage 6, TageR 10, the month view and the whole
 // overview), a month change of the detail page and the birthday year
-// overview; at 100,000 addresses (or less) also the whole overview with
-// five further databases, and the year overview opened in the main window
-// as a user does (the year-search dialog confirmed, to the first page
-// painted and to the whole page written and laid out).
+// overview; the whole overview with five further databases, and the year
+// overview opened in the main window as a user does (the year-search
+// dialog confirmed, to the first page painted and to the whole page
+// written and laid out; the window's longest event-loop pass from the
+// click on checked against 200 ms).
 //   bench_uebersicht                  100,000 and 1,000,000 addresses
 //   bench_uebersicht 100000           the given count only
 //   bench_uebersicht 100000 50000     further databases of 50,000 addresses
@@ -186,7 +187,7 @@ public:
 };
 
 // The engine on n addresses in the folder daten; weitere: addresses of
-// each further database (none above 200,000 addresses).
+// each further database (none when 0).
 void engine(const QString& daten, int n, int weitere, Schritte schritte)
 {
     const bool nurStart = schritte == Schritte::Start;
@@ -323,13 +324,15 @@ void engine(const QString& daten, int n, int weitere, Schritte schritte)
     // appointment, task and note tables.
     for (int i = 1; i <= kMDBAAnzahl; ++i) {
         MDBA[i] = daten + QStringLiteral("/weitere%1").arg(i);
-        if (TabelleVorhanden(MDBA[i], TTabelle::Adressen))
+        if (TabelleVorhanden(MDBA[i], TTabelle::Adressen) && FuellungVollstaendig(MDBA[i], weitere))
             continue;
+        QDir(MDBA[i]).removeRecursively();
         QDir().mkpath(MDBA[i]);
         FuelleAdressenMitGeburtstag(MDBA[i], weitere);
         db::Query q;
         for (TTabelle t : {TTabelle::Termine, TTabelle::Aufgaben, TTabelle::Notizen})
             CreateTabelle(q, MDBA[i], t);
+        FuellungVermerken(MDBA[i], weitere);
     }
     zeile(QStringLiteral("%1 further databases of %2 addresses written: ").arg(kMDBAAnzahl).arg(weitere) + m.lap());
     Optionen.UseMultiDBA = true;
@@ -382,18 +385,27 @@ void fenster(const QString& daten, int n)
     // How long the window answers no input at worst: the longest pass of
     // its event loop from the click on, the click's own command (which
     // runs before the loop gets control back) counted as the first pass.
-    qint64 laengsterDurchlauf = 0;
-    QElapsedTimer durchlauf;
+    double laengsterDurchlauf = 0; // wall ms
+    double laengsterCpu = 0;       // its cpu ms
+    double meisteCpu = 0;          // the most cpu ms of a pass
+    Stopwatch durchlauf;
+    const auto gemessen = [&] {
+        if (durchlauf.wallSeconds() * 1e3 > laengsterDurchlauf) {
+            laengsterDurchlauf = durchlauf.wallSeconds() * 1e3;
+            laengsterCpu = durchlauf.cpuSeconds() * 1e3;
+        }
+        meisteCpu = std::max(meisteCpu, durchlauf.cpuSeconds() * 1e3);
+    };
     const auto ereignisse = [&] {
-        durchlauf.start();
+        durchlauf.restart();
         QCoreApplication::processEvents();
-        laengsterDurchlauf = std::max(laengsterDurchlauf, durchlauf.elapsed());
+        gemessen();
     };
     m.restart();
-    durchlauf.start();
+    durchlauf.restart();
     knopf->trigger();
-    const qint64 klick = durchlauf.elapsed();
-    laengsterDurchlauf = klick;
+    const qint64 klick = qint64(durchlauf.wallSeconds() * 1e3);
+    gemessen();
     // The first page as the user sees it: the view enabled with its first
     // lines, painted.
     const auto bereit = [&] { return text->isEnabled() && text->document()->blockCount() > 30; };
@@ -425,12 +437,16 @@ void fenster(const QString& daten, int n)
     const int seiten = text->document()->documentLayout()->pageCount();
     text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
     text->viewport()->repaint();
-    zeile(QStringLiteral("  then to the whole page written, laid out and its end painted (%1 lines of text, %2 pages, "
-                         "longest event-loop pass from the click on, its command included, %3 ms): ")
+    zeile(QStringLiteral("  then to the whole page written, laid out and its end painted (%1 lines of text, %2 pages): ")
               .arg(text->document()->blockCount())
               .arg(seiten)
-              .arg(laengsterDurchlauf)
           + ganz.lap(gross(n) ? 10000 : 1000));
+    zeile(QStringLiteral("  the longest event-loop pass from the click on, its command included: %1 ms (cpu %2 ms; the most cpu "
+                         "of a pass %3 ms)  [target 200 ms: %4]")
+              .arg(laengsterDurchlauf, 0, 'f', 1)
+              .arg(laengsterCpu, 0, 'f', 1)
+              .arg(meisteCpu, 0, 'f', 1)
+              .arg(QLatin1String(laengsterDurchlauf <= 200 ? "met" : meisteCpu <= 200 ? "met on cpu" : "OVER")));
     // What the shown page costs while the user reads it.
     {
         QEventLoop ruhe;
@@ -478,8 +494,8 @@ int main(int argc, char** argv)
             if (AdressenMitGeburtstagOrdner(dir.path(), n, daten))
                 zeile(QStringLiteral("%1 addresses written: ").arg(n) + m.lap());
             if (schritte != Schritte::Fenster)
-                engine(daten, n, gross(n) ? 0 : weitere, schritte);
-            if ((!gross(n) && schritte == Schritte::Alle) || schritte == Schritte::Fenster)
+                engine(daten, n, weitere, schritte);
+            if (schritte == Schritte::Alle || schritte == Schritte::Fenster)
                 fenster(daten, n);
         }
     } catch (const std::exception& e) {

@@ -100,13 +100,15 @@ void lauf(int n)
     const QString behalten = qEnvironmentVariable("MIRVELO_BENCH_DATEN");
     const QString fremd = behalten.isEmpty() ? dir.path() + QStringLiteral("/fremd")
                                              : behalten + QStringLiteral("/viewer%1").arg(n);
-    const bool gefuellt = !behalten.isEmpty() && TabelleVorhanden(fremd, TTabelle::Adressen);
+    const bool gefuellt = !behalten.isEmpty() && TabelleVorhanden(fremd, TTabelle::Adressen) && FuellungVollstaendig(fremd, n);
     if (!gefuellt)
         QDir(fremd).removeRecursively();
     QDir().mkpath(fremd);
     Stopwatch uhr;
-    if (!gefuellt)
+    if (!gefuellt) {
         FuelleAdressen(fremd, n);
+        FuellungVermerken(fremd, n);
+    }
     out << "addresses: " << n << (gefuellt ? ", kept table " : ", filled in ") << uhr.lap() << "\n";
     AdressViewerVerwaltung.DBPfad = fremd;
 
