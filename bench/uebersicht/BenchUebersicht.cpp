@@ -410,13 +410,13 @@ void fenster(const QString& daten, int n)
     // lines, painted.
     const auto bereit = [&] { return text->isEnabled() && text->document()->blockCount() > 30; };
     // Whole: written, and every paragraph measured by the view's layout.
-    const auto gemessen = [&] {
+    const auto ausgemessen = [&] {
         const auto* layout = dynamic_cast<const ui::SeitenLayout*>(text->document()->documentLayout());
         return !layout || !layout->MisstNoch();
     };
     const auto fertig = [&] {
         return !programm.DetailModul
-               || (!programm.DetailModul->SeiteUnvollstaendig() && !programm.DetailModul->Baut() && gemessen());
+               || (!programm.DetailModul->SeiteUnvollstaendig() && !programm.DetailModul->Baut() && ausgemessen());
     };
     do
         ereignisse();
