@@ -292,6 +292,8 @@ private:
     // A new page replaces the one still being written.
     void JahresRestVerwerfen();
     // The next part from the event loop (once, however often asked).
+    // Runs weiter(false) from the event loop after ms, once however often asked.
+    void TeilPlanen(bool& geplant, int ms, void (TKRDetail::*weiter)(bool));
     void WeiterPlanen(int ms);
     bool m_weiterGeplant = false;
     // Merges the link formats into the paragraph's text unless it holds

@@ -411,15 +411,20 @@ void TKRDetail::StartSchluss(TRichWriter& w)
     w.Leerzeile(ea(0).Name);
 }
 
+void TKRDetail::TeilPlanen(bool& geplant, int ms, void (TKRDetail::*weiter)(bool))
+{
+    if (geplant)
+        return;
+    geplant = true;
+    QTimer::singleShot(ms, this, [this, &geplant, weiter] {
+        geplant = false;
+        (this->*weiter)(false);
+    });
+}
+
 void TKRDetail::StartPlanen(int ms)
 {
-    if (m_startGeplant)
-        return;
-    m_startGeplant = true;
-    QTimer::singleShot(ms, this, [this] {
-        m_startGeplant = false;
-        StartWeiter(false);
-    });
+    TeilPlanen(m_startGeplant, ms, &TKRDetail::StartWeiter);
 }
 
 void TKRDetail::StartWeiter(bool ganz)
@@ -747,13 +752,7 @@ bool TKRDetail::JahresSeite(const std::vector<TJahresRest::Abfrage>& abfragen, i
 
 void TKRDetail::WeiterPlanen(int ms)
 {
-    if (m_weiterGeplant)
-        return;
-    m_weiterGeplant = true;
-    QTimer::singleShot(ms, this, [this] {
-        m_weiterGeplant = false;
-        JahresWeiter(false);
-    });
+    TeilPlanen(m_weiterGeplant, ms, &TKRDetail::JahresWeiter);
 }
 
 void TKRDetail::JahresWeiter(bool ganz)
