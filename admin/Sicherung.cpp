@@ -445,8 +445,13 @@ QString SchemaAbweichung(db::Database& kopie, const QString& name, db::Database&
     return QString();
 }
 
-// The program's own empty table of that file name, made in the folder.
-QString Vorlage(const QString& ordner, const QString& name)
+// The program's own empty table of that file name, made in the folder,
+// with its columns in the order of felder (the copy's): an upgrade appends
+// the columns it adds, and the text index and its triggers list the text
+// columns in the table's order. So the copy is compared with what the
+// program makes for a table of its order, whichever version made, upgraded
+// or rebuilt it.
+QString Vorlage(const QString& ordner, const QString& name, const QList<db::FieldDef>& felder)
 {
     QDir().mkpath(ordner);
     const QString datei = ordner + u'/' + name;
@@ -454,8 +459,14 @@ QString Vorlage(const QString& ordner, const QString& name)
         return name;
     db::Query q;
     if (const auto tabelle = TabelleZu(name)) {
-        if (!CreateTabelle(q, ordner, *tabelle))
+        QStringList folge;
+        for (const db::FieldDef& f : felder)
+            folge << f.name;
+        try {
+            db::Database::ForFolder(ordner)->ExecSQL(CreateTableLines(*tabelle, folge).join(u'\n'));
+        } catch (const db::DbError&) {
             throw db::DbError(db::DbError::Kind::Io, QStringLiteral("Die Vergleichstabelle %1 kann nicht angelegt werden.").arg(name));
+        }
         CreateTabellenIndizes(ordner, *tabelle);
         return TabellenDatei(*tabelle);
     }
@@ -489,7 +500,7 @@ QString TabelleUngeeignet(db::Database& db, const QString& name, const QString& 
     const QStringList fremd = db.ForeignObjects(name);
     if (!fremd.isEmpty())
         return QStringLiteral("Die Datei %1 enthält Objekte, die Mirvelo nicht anlegt (%2).").arg(name, fremd.join(QLatin1String(", ")));
-    const QString vorlageName = Vorlage(vorlagen, name);
+    const QString vorlageName = Vorlage(vorlagen, name, felder);
     auto vorlage = db::Database::ForFolder(vorlagen);
     const QString schema = SchemaAbweichung(db, name, *vorlage, vorlageName);
     if (!schema.isEmpty())
@@ -557,7 +568,13 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
         e.Ursache = QString::fromUtf8(ex.what());
         return e;
     }
-    aufraeumen();
+    // An old file an earlier swap left there, whose own the data folder
+    // lacks, may be its only copy: the restore does not go on over it.
+    if (QString warum; !EntferneArbeitsordner(temp, &warum) && !warum.isEmpty()) {
+        e.Result = win::CopyResult::WriteFailed;
+        e.Ursache = warum;
+        return e;
+    }
     if (!QDir().mkpath(temp)) {
         e.Result = win::CopyResult::TargetFullOrProtected;
         e.Ursache = QStringLiteral("Der Arbeitsordner %1 kann nicht angelegt werden.").arg(QDir::toNativeSeparators(temp));

@@ -292,11 +292,21 @@ QString TabellenDatei(TTabelle tabelle)
 
 QStringList CreateTableLines(TTabelle tabelle)
 {
+    QStringList folge;
+    for (const TSpalte& s : TabellenSpalten(tabelle))
+        folge << QLatin1String(s.Name);
+    return CreateTableLines(tabelle, folge);
+}
+
+QStringList CreateTableLines(TTabelle tabelle, const QStringList& spaltenFolge)
+{
     QString datei = TabellenDatei(tabelle);
     datei.chop(2);
     QStringList lines{QStringLiteral("CREATE TABLE \"%1DB\"").arg(datei), QStringLiteral("(")};
-    for (const TSpalte& s : TabellenSpalten(tabelle))
-        lines << QStringLiteral("%1 %2,").arg(QLatin1String(s.Name), QLatin1String(s.Typ));
+    for (const QString& name : spaltenFolge)
+        for (const TSpalte& s : TabellenSpalten(tabelle))
+            if (name.compare(QLatin1String(s.Name), Qt::CaseInsensitive) == 0)
+                lines << QStringLiteral("%1 %2,").arg(QLatin1String(s.Name), QLatin1String(s.Typ));
     lines << QStringLiteral("PRIMARY KEY(Nr)") << QStringLiteral(")");
     return lines;
 }
@@ -549,20 +559,24 @@ bool OpenTabelleExklusiv(db::Table& table, const QString& folder, TTabelle tabel
             table.Close();
         return true;
     } catch (const db::DbError&) {
-        QString name = QStringLiteral("Datenbank");
-        if (tabelle == TTabelle::Termine)
-            name = QStringLiteral("Termin-Datenbank");
-        else if (tabelle == TTabelle::Aufgaben)
-            name = QStringLiteral("Aufgaben-Datenbank");
-        else if (tabelle == TTabelle::Notizen)
-            name = QStringLiteral("Notiz-Datenbank");
-        HelpMessageDlg(QStringLiteral("Die %1 kann für diese Bearbeitung\rnicht im Exklusive-Modus geöffnet werden."
-                                      "\rBeenden Sie zuerst alle anderen Programme,\rdie auf die Daten von MIRVELO "
-                                      "zugreifen\rund führen Sie die Funktion erneut aus.")
-                           .arg(name),
-                       ui::MsgKind::Error, ui::BtnOk | ui::BtnHelp, 900);
+        HelpMessageDlg(ExklusivMeldung(tabelle), ui::MsgKind::Error, ui::BtnOk | ui::BtnHelp, 900);
         return false;
     }
+}
+
+QString ExklusivMeldung(TTabelle tabelle)
+{
+    QString name = QStringLiteral("Datenbank");
+    if (tabelle == TTabelle::Termine)
+        name = QStringLiteral("Termin-Datenbank");
+    else if (tabelle == TTabelle::Aufgaben)
+        name = QStringLiteral("Aufgaben-Datenbank");
+    else if (tabelle == TTabelle::Notizen)
+        name = QStringLiteral("Notiz-Datenbank");
+    return QStringLiteral("Die %1 kann für diese Bearbeitung\rnicht im Exklusive-Modus geöffnet werden."
+                          "\rBeenden Sie zuerst alle anderen Programme,\rdie auf die Daten von MIRVELO "
+                          "zugreifen\rund führen Sie die Funktion erneut aus.")
+        .arg(name);
 }
 
 void CloseTabelleExklusiv(db::Table& table)

@@ -39,6 +39,12 @@ QString TabellenDatei(TTabelle tabelle);
 // one "name type," line per column, "PRIMARY KEY(Nr)", ")".
 QStringList CreateTableLines(TTabelle tabelle);
 
+// The same with the columns in the order given (names in any letter
+// case; names the table does not have are left out, and so are its
+// columns not named): the table as an upgrade leaves an older one, its
+// added columns last.
+QStringList CreateTableLines(TTabelle tabelle, const QStringList& spaltenFolge);
+
 // Whether the table file exists in the folder (any letter case).
 bool TabelleVorhanden(const QString& folder, TTabelle tabelle);
 
@@ -89,6 +95,10 @@ bool DropTabelle(db::Query& query, const QString& folder, TTabelle tabelle);
 // Bearbeitung ..." with help context 900 is shown and the result is false.
 // Other errors pass to the caller.
 bool OpenTabelleExklusiv(db::Table& table, const QString& folder, TTabelle tabelle, bool keepOpen);
+// The text of that box: "Die <Termin->Datenbank kann für diese
+// Bearbeitung\rnicht im Exklusive-Modus geöffnet werden. ..." (also for a
+// bulk write another program's hold refused).
+QString ExklusivMeldung(TTabelle tabelle);
 // Closes an exclusive table; errors are ignored, there is nothing to save.
 void CloseTabelleExklusiv(db::Table& table);
 

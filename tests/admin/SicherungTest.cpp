@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 
@@ -15,6 +16,7 @@
 #include <unistd.h>
 #endif
 
+#include "admin/ReOrg.h"
 #include "core/TabellenSchema.h"
 #include "core/WartungsOrdner.h"
 #include "platform/db/Database.h"
@@ -436,6 +438,76 @@ TEST_F(RestoreTest, RefusesForeignOrAlteredFilesNamingThem)
     }
 }
 
+// A table the program upgraded from an older layout (its new columns
+// appended, the text index and its triggers listing them last), or
+// upgraded and then reorganised, is backed up and restored like a new one.
+TEST_F(RestoreTest, UpgradedTablesAreBackedUpAndRestored)
+{
+    const auto ohne = [](std::initializer_list<const char*> a, std::initializer_list<const char*> b = {}) {
+        QStringList l;
+        for (const char* s : a)
+            l << QLatin1String(s);
+        for (const char* s : b)
+            l << QLatin1String(s);
+        return l;
+    };
+    const QStringList zweiterSchritt = ohne({"Land2", "Bundesland2", "PLZ2", "PPLZ2", "Ort2", "Strasse2", "Postfach2",
+                                             "T_Kontakt1", "T_Kontakt2", "S_Kontakt1", "S_Kontakt2", "S_Kontakt3",
+                                             "S_Kontakt4"});
+    const struct {
+        const char* fall;
+        TTabelle tabelle;
+        QStringList fehlend;
+        bool reorganisiert;
+    } faelle[] = {
+        {"Adressen ohne den zweiten Schritt", TTabelle::Adressen, zweiterSchritt, false},
+        {"Adressen ohne beide Schritte", TTabelle::Adressen,
+         zweiterSchritt + ohne({"AdrID", "Nummer2", "Rufname", "Firma2", "Branche", "Titel", "Bundesland", "Gruppe",
+                                "Bildpfad", "ERFUSER", "Kunde", "Zusatz3", "Zusatz8", "PAdresse1", "PAdresse7",
+                                "Sonstige", "PAdrArt"}),
+         false},
+        {"Adressen aufgerüstet und reorganisiert", TTabelle::Adressen, zweiterSchritt, true},
+        {"Termine ohne die späteren Spalten", TTabelle::Termine, ohne({"TSerienNr", "Prioritaet", "TStatus", "STSettings"}),
+         false},
+    };
+    TestDialogs dialoge;
+    int n = 0;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.fall);
+        const QString alt = m_roots.path(QStringLiteral("alt%1").arg(++n));
+        const QString sicherung = m_roots.path(QStringLiteral("sicherung%1").arg(n));
+        QDir().mkpath(alt);
+        QDir().mkpath(sicherung);
+        QStringList zeilen = CreateTableLines(f.tabelle);
+        zeilen.erase(std::remove_if(zeilen.begin(), zeilen.end(),
+                                    [&](const QString& z) { return f.fehlend.contains(z.section(u' ', 0, 0)); }),
+                     zeilen.end());
+        auto database = db::Database::ForFolder(alt);
+        database->ExecSQL(zeilen.join(u'\n'));
+        const QString spalte = f.tabelle == TTabelle::Adressen ? QStringLiteral("Nachname") : QStringLiteral("TerminArt");
+        database->ExecSQL(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES ('Gesichert')").arg(TabellenDatei(f.tabelle), spalte));
+        database.reset();
+        // The program's upgrade, as at start.
+        if (f.tabelle == TTabelle::Adressen)
+            EXPECT_TRUE(ConvertTable(alt));
+        else
+            EXPECT_TRUE(ConvertTerminTable(alt));
+        if (f.reorganisiert)
+            ASSERT_TRUE(ReOrgTabelle(alt, f.tabelle).Success);
+        const QString datei = db::Database::ForFolder(alt)->TableFilePath(TabellenDatei(f.tabelle));
+        QString ursache;
+        ASSERT_EQ(SichereDateien({datei}, sicherung, {}, &ursache), 0) << ursache.toStdString();
+        const TRestoreErgebnis e = RestoreDateien({sicherung + u'/' + QFileInfo(datei).fileName()}, m_daten);
+        ASSERT_EQ(e.Result, 0) << e.Ursache.toStdString();
+        RestoreAufraeumenAbwarten();
+        db::Query q;
+        q.SetDatabaseName(m_daten);
+        q.SQL().Add(QStringLiteral("SELECT %1 FROM \"%2\"").arg(spalte, TabellenDatei(f.tabelle)));
+        q.Open();
+        EXPECT_EQ(q.Fields(0).AsString(), QStringLiteral("Gesichert"));
+    }
+}
+
 // A backup made by the program restores with its manifest checked; the
 // temporary file a killed backup left goes with the next backup.
 TEST_F(RestoreTest, BackupWithManifestRestores)
@@ -616,6 +688,105 @@ TEST_F(RestoreTest, KillAtEachStepLeavesTheOldSetAfterTheNextStart)
     }
     EXPECT_EQ(schritte, 2 + 2 * 5 + 2); // record written and renamed, two renames per file, sync, commit
     EXPECT_EQ(Nachname(), QStringLiteral("Gesichert"));
+}
+
+// A rebuild and a restore killed between the two renames of the address
+// table (its old file only in the working folder), then the record changed
+// at one field, or gone: the next start undoes nothing and removes nothing,
+// says what lies where, and the old table reads whole.
+TEST_F(RestoreTest, ChangedRecordAfterAKillKeepsTheOldTable)
+{
+    enum class Lauf { Reorganisation, Wiederherstellung };
+    const struct {
+        const char* fall;
+        int feld; // field of the table's line; -1: the record removed
+        const char* wert;
+    } aenderungen[] = {
+        {"Zieldatei falsch geschrieben", 0, "KRDaten.dx"},
+        {"neue Datei falsch geschrieben", 1, nullptr},
+        {"bisherige Datei falsch geschrieben", 2, nullptr},
+        {"Kennzeichen 0 statt 1", 3, "0"},
+        {"Vermerk entfernt", -1, nullptr},
+    };
+    int n = 0;
+    for (const Lauf lauf : {Lauf::Reorganisation, Lauf::Wiederherstellung})
+        for (const auto& a : aenderungen) {
+            SCOPED_TRACE(std::string(lauf == Lauf::Reorganisation ? "Reorganisation: " : "Wiederherstellung: ") + a.fall);
+            const QString daten = m_roots.path(QStringLiteral("faelle/%1").arg(++n));
+            QDir().mkpath(daten);
+            for (TTabelle t : {TTabelle::Adressen, TTabelle::Termine, TTabelle::Aufgaben, TTabelle::Notizen}) {
+                db::Query q;
+                ASSERT_TRUE(CreateTabelle(q, daten, t));
+            }
+            Add(daten, QStringLiteral("Alt"));
+            WriteTestFile(daten + QStringLiteral("/Anreden.dat"), "alt\n");
+            const QString tabelle = db::Database::ForFolder(daten)->TableFilePath(QStringLiteral("KRDaten.db"));
+            const QByteArray altInhalt = ReadTestFile(tabelle);
+
+            db::SetReplaceFaultHook([](const QString& s) {
+                if (s.startsWith(QLatin1String("new krdaten"), Qt::CaseInsensitive))
+                    throw db::ReplaceKilled{};
+            });
+            if (lauf == Lauf::Reorganisation) {
+                EXPECT_FALSE(ReOrgTabelle(daten, TTabelle::Adressen).Success);
+            } else {
+                try {
+                    (void)RestoreDateien(Quellen(), daten);
+                    ADD_FAILURE() << "not killed";
+                } catch (const db::ReplaceKilled&) {
+                }
+            }
+            db::SetReplaceFaultHook({});
+            RestoreAufraeumenAbwarten();
+            const QString arbeit = lauf == Lauf::Reorganisation ? ReOrgTempFolder(daten) : RestoreTempFolder(daten);
+            QString altDatei;
+            for (const QString& f : QDir(arbeit).entryList({QStringLiteral("krdaten.db.alt")}, QDir::Files))
+                altDatei = arbeit + u'/' + f;
+            ASSERT_FALSE(altDatei.isEmpty()) << "the old table lies only in the working folder";
+            ASSERT_FALSE(TabelleVorhanden(daten, TTabelle::Adressen));
+
+            const QString vermerk = daten + u'/' + db::Database::IntentFileName();
+            QList<QByteArray> zeilen = ReadTestFile(vermerk).split('\n');
+            if (a.feld < 0) {
+                ASSERT_TRUE(QFile::remove(vermerk));
+            } else {
+                bool geaendert = false;
+                for (QByteArray& z : zeilen) {
+                    QList<QByteArray> felder = z.split('\t');
+                    if (felder.size() != 4 || !felder[0].toLower().startsWith("krdaten.db"))
+                        continue;
+                    felder[a.feld] = a.wert ? QByteArray(a.wert) : felder[a.feld].left(felder[a.feld].size() - 1) + 'x';
+                    z = felder.join('\t');
+                    geaendert = true;
+                }
+                ASSERT_TRUE(geaendert);
+                WriteTestFile(vermerk, zeilen.join('\n'));
+            }
+            const QStringList vorher = QDir(arbeit).entryList(QDir::Files);
+
+            QString grund;
+            EXPECT_FALSE(WartungNachAbbruch(daten, &grund)); // what the program start runs
+            EXPECT_TRUE(grund.contains(QDir::toNativeSeparators(altDatei))) << grund.toStdString();
+            EXPECT_EQ(QFileInfo::exists(vermerk), a.feld >= 0);
+            EXPECT_EQ(QDir(arbeit).entryList(QDir::Files), vorher);
+            EXPECT_EQ(ReadTestFile(altDatei), altInhalt);
+            // The old table reads whole where it lies.
+            const QString pruefung = daten + QStringLiteral("-pruefung");
+            QDir().mkpath(pruefung);
+            ASSERT_TRUE(QFile::copy(altDatei, pruefung + QStringLiteral("/KRDaten.db")));
+            db::Query q;
+            q.SetDatabaseName(pruefung);
+            q.SQL().Add(QStringLiteral("SELECT Nachname FROM krdaten.db"));
+            q.Open();
+            EXPECT_EQ(q.FieldByName(QStringLiteral("Nachname")).AsString(), QStringLiteral("Alt"));
+            // Neither a rebuild nor a restore goes on over it.
+            if (a.feld < 0) {
+                EXPECT_FALSE(ReOrgTabelle(daten, TTabelle::Adressen).Success);
+                if (lauf == Lauf::Wiederherstellung)
+                    EXPECT_NE(RestoreDateien(Quellen(), daten).Result, 0);
+                EXPECT_EQ(ReadTestFile(altDatei), altInhalt);
+            }
+        }
 }
 
 } // namespace
