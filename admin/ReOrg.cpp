@@ -165,16 +165,6 @@ bool GleicherInhalt(db::DataSet& quelle, db::DataSet& ziel, const std::vector<TK
     return ziel.Eof();
 }
 
-// The engine's own files of the working folder go with it (nothing holds
-// it open any more); anything else (a
-// leftover of another table) keeps the folder in place.
-void RemoveFolderIfEmpty(const QString& folder)
-{
-    for (const char* name : {"Mirvelo.lck", "Mirvelo.sdb", "Mirvelo.sdb-journal"})
-        QFile::remove(folder + u'/' + QLatin1String(name));
-    QDir().rmdir(folder);
-}
-
 } // namespace
 
 TReOrgErgebnis ReOrgTabelle(const QString& folder, TTabelle tabelle, const TReOrgOptionen& optionen)
@@ -189,10 +179,12 @@ TReOrgErgebnis ReOrgTabelle(const QString& folder, TTabelle tabelle, const TReOr
         // A swap that could not be undone keeps its files for the next start.
         if (QFileInfo::exists(folder + u'/' + db::Database::IntentFileName()))
             return;
+        // The new table only: an old one under the keep name is this run's
+        // only after the swap, which removes it itself; before, it is an
+        // earlier swap's (maybe the only copy of the table).
         QFile::remove(neu);
         QFile::remove(neu + QStringLiteral("-journal"));
-        QFile::remove(alt);
-        RemoveFolderIfEmpty(temp);
+        EntferneOrdnerWennLeer(temp);
     };
 
     std::shared_ptr<db::Database> database;
@@ -364,7 +356,7 @@ TReOrgErgebnis ReOrgTabelle(const QString& folder, TTabelle tabelle, const TReOr
                               QStringLiteral("Die neue Tabelle kann nicht auf den Datenträger geschrieben werden."));
         database->ReplaceTableFile(datei, neu, alt);
         QFile::remove(alt);
-        RemoveFolderIfEmpty(temp);
+        EntferneOrdnerWennLeer(temp);
         e.Success = true;
         return e;
     } catch (const std::exception& ex) {

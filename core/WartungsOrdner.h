@@ -17,9 +17,23 @@ QString RestoreTempFolder(const QString& dataFolder); // "<data>/KRDBRestore": t
 // logged. Does nothing while another program is rebuilding or restoring
 // in the folder. A swap that cannot be undone, or whose record cannot be
 // obeyed, is logged with its reason (into *grund as well); the folder and
-// its working folders are then left as they are. Returns false only then.
+// its working folders are then left as they are. So is a working folder
+// that holds an old file the undo did not bring back (see
+// EntferneArbeitsordner). Returns false only then.
 bool WartungNachAbbruch(const QString& dataFolder, QString* grund = nullptr);
 
 // Removes a working folder with its files; a link in its place is removed
-// as a link (logged), its target stays. True when nothing is left.
-bool EntferneArbeitsordner(const QString& ordner);
+// as a link (logged), its target stays. True when nothing is left. A
+// folder holding an old file a swap moved aside ("<name>.alt") whose own
+// the data folder (the folder's parent) lacks stays whole: it may be the
+// only copy. Why into *grund then.
+bool EntferneArbeitsordner(const QString& ordner, QString* grund = nullptr);
+
+// Why the working folder must stay (see above); empty when it need not.
+QString ArbeitsordnerHaeltAltdateien(const QString& ordner);
+
+// Removes the folder when it holds nothing but the files the database
+// engine makes in a folder it opens (its lock and main file); those go
+// with it. A link, or a folder with anything else in it, stays as it is.
+// True when the folder is gone.
+bool EntferneOrdnerWennLeer(const QString& ordner);

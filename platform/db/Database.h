@@ -155,6 +155,11 @@ public:
     // record, and RecoverReplace puts the old files back at the next start.
     // The new files must be complete and on the disk already. Entries whose
     // name has no file in the folder are added (and removed on the way back).
+    // newFile lies in a working folder (all of one replacement in the same)
+    // under the file's name, any letter case; keepOldAs is newFile + ".alt"
+    // (DbError State otherwise): the recovery checks a record against that.
+    // A file already under keepOldAs is removed only when the folder holds
+    // the file it belonged to (DbError State otherwise).
     struct FileReplacement {
         QString name;      // file name in the folder, any letter case
         QString newFile;   // the complete new file, same volume
@@ -182,7 +187,11 @@ public:
     // it never holds, a name outside the folder, a link or a folder in its
     // place): then nothing is changed, the record and the working folders
     // stay, and the message names the record and what the working folders
-    // hold. Files are renamed and removed as names: a link is never followed.
+    // hold. The same when the record reads well but does not fit the files
+    // it names: names that break the rule of FileReplacement, or files
+    // lying otherwise than a kill of its swap leaves them (a changed name
+    // or flag would make the undo miss the old file). Files are renamed
+    // and removed as names: a link is never followed.
     static QString RecoverReplace(const QString& folder);
 
     // The folder's maintenance lock: held by a rebuild, a restore and each

@@ -246,6 +246,82 @@ bool Present(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
+// How a replacement names its files: the new file and the kept old one
+// lie in one working folder of the data folder, the new file under the
+// target's name (any letter case), the old one under that name + ".alt".
+// Empty when the entries keep to it; else why not.
+QString NamingFault(const QString& folder, const QList<Entry>& entries)
+{
+    const QDir dir(folder);
+    QString workFolder;
+    for (const Entry& e : entries) {
+        const QString name = QFileInfo(e.target).fileName();
+        const QString sub = dir.relativeFilePath(QFileInfo(e.newFile).absolutePath());
+        if (!Database::ReplaceFolderNames().contains(sub))
+            return QStringLiteral("die neue Datei %1 liegt nicht in einem Arbeitsordner").arg(dir.relativeFilePath(e.newFile));
+        if (workFolder.isEmpty())
+            workFolder = sub;
+        else if (sub != workFolder)
+            return QStringLiteral("die Dateien liegen in zwei Arbeitsordnern (%1, %2)").arg(workFolder, sub);
+        if (QFileInfo(e.newFile).fileName().compare(name, Qt::CaseInsensitive) != 0)
+            return QStringLiteral("die neue Datei %1 hat nicht den Namen von %2").arg(dir.relativeFilePath(e.newFile), name);
+        if (e.keep.compare(e.newFile + QStringLiteral(".alt"), Qt::CaseInsensitive) != 0)
+            return QStringLiteral("die bisherige Datei %1 soll nicht unter %2.alt liegen")
+                .arg(name, dir.relativeFilePath(e.newFile));
+        for (const Entry& f : entries)
+            if (&f != &e && f.target.compare(e.target, Qt::CaseInsensitive) == 0)
+                return QStringLiteral("die Datei %1 ist zweimal genannt").arg(name);
+    }
+    return {};
+}
+
+// Where a swap stands with one file: not begun, the old file moved aside
+// only, or both renames made. Anything else (a file missing, one too many)
+// no swap of this record leaves, and undoing it could lose the old file.
+enum class SwapState { Untouched, Half, Done, None };
+
+SwapState StateOf(const Entry& e)
+{
+    const bool target = Present(e.target), neu = Present(e.newFile), keep = Present(e.keep);
+    if (e.hadOld) {
+        if (target && neu && !keep)
+            return SwapState::Untouched;
+        if (!target && neu && keep)
+            return SwapState::Half;
+        if (target && !neu && keep)
+            return SwapState::Done;
+    } else {
+        if (!target && neu && !keep)
+            return SwapState::Untouched;
+        if (target && !neu && !keep)
+            return SwapState::Done;
+    }
+    return SwapState::None;
+}
+
+// Whether the files lie as a kill of this record's swap (or of its way
+// back) leaves them: the files done first, at most one half done, the rest
+// not begun. Empty when they do; else why not, naming the file.
+QString StateFault(const QString& folder, const QList<Entry>& entries)
+{
+    const QDir dir(folder);
+    SwapState before = SwapState::Done;
+    for (const Entry& e : entries) {
+        const SwapState state = StateOf(e);
+        const QString name = QFileInfo(e.target).fileName();
+        if (state == SwapState::None)
+            return QStringLiteral("die Dateien zu %1 liegen nicht so, wie der Austausch sie hinterlässt (%2: %3, %4: %5, "
+                                  "%6: %7)")
+                .arg(name, name, Present(e.target) ? QStringLiteral("vorhanden") : QStringLiteral("fehlt"),
+                     dir.relativeFilePath(e.newFile), Present(e.newFile) ? QStringLiteral("vorhanden") : QStringLiteral("fehlt"),
+                     dir.relativeFilePath(e.keep), Present(e.keep) ? QStringLiteral("vorhanden") : QStringLiteral("fehlt"));
+        if (before != SwapState::Done && state != SwapState::Untouched)
+            return QStringLiteral("die Datei %1 ist ausgetauscht, eine vor ihr genannte nicht").arg(name);
+        before = state;
+    }
+    return {};
+}
+
 // Puts one file back as it was before the replacement, from what lies
 // where: the old file under its keep name means the swap got past it.
 void Undo(const Entry& e)
@@ -353,12 +429,25 @@ void Database::ReplaceFiles(const QList<FileReplacement>& files)
         if (!QFileInfo(e.newFile).isFile() || QFileInfo::exists(e.newFile + QStringLiteral("-journal")))
             throw DbError(DbError::Kind::Io, QStringLiteral("Die neue Datei %1 ist nicht vollständig.")
                                                  .arg(QDir::toNativeSeparators(e.newFile)));
-        QFile::remove(e.keep);
+        // A file under the keep name is an earlier swap's old file: of no
+        // use once its target is back in the folder, else maybe its only copy.
+        if (Present(e.keep)) {
+            if (!e.hadOld)
+                throw DbError(DbError::Kind::State,
+                              QStringLiteral("%1 liegt noch im Arbeitsordner, die Datei %2 fehlt im Datenordner: bitte "
+                                             "prüfen Sie die Datei, sie wird nicht überschrieben.")
+                                  .arg(QDir::toNativeSeparators(e.keep), QFileInfo(e.target).fileName()));
+            QFile::remove(e.keep);
+        }
         const QString keepFolder = QFileInfo(e.keep).absolutePath();
         if (!keepFolders.contains(keepFolder))
             keepFolders << keepFolder;
         entries.push_back(e);
     }
+
+    // Only a record the recovery obeys.
+    if (const QString fault = NamingFault(d->folder, entries); !fault.isEmpty())
+        throw DbError(DbError::Kind::State, QStringLiteral("Der Austausch wird nicht begonnen: %1.").arg(fault));
 
     bool intent = false;
     try {
@@ -418,7 +507,15 @@ QString Database::RecoverReplace(const QString& folder)
     const auto unlock = qScopeGuard([&] { database->UnlockMaintenance(); });
     const QString path = IntentPath(database->Folder());
     QList<Entry> entries;
-    const QString unreadable = ReadIntent(database->Folder(), entries);
+    QString unreadable = ReadIntent(database->Folder(), entries);
+    // A record that reads well but does not fit the files it names (a
+    // changed name or flag) is not obeyed either: its undo would find
+    // nothing to move back, and the working folder goes with the only
+    // copy of a table.
+    if (unreadable.isEmpty())
+        unreadable = NamingFault(database->Folder(), entries);
+    if (unreadable.isEmpty())
+        unreadable = StateFault(database->Folder(), entries);
     if (!unreadable.isEmpty())
         // Nothing is undone and nothing removed: the working folders may
         // hold the only copy of a table, and the record stays as evidence.
