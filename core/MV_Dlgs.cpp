@@ -183,6 +183,7 @@ TMV_MessageForm* CreateHelpMessageDialog(const QString& msg, ui::MsgKind kind, u
     form->m_message->setGeometry(left, vMargin, textRect.width(), textRect.height());
 
     // Default: OK, else Ja, else Wiederholen. Esc: Abbrechen, else Nein, else OK.
+    // A set may name another (ui::DefaultTo).
     int defaultResult = -1;
     for (ui::Btn b : {ui::BtnOk, ui::BtnYes, ui::BtnRetry}) {
         if (buttons & b) {
@@ -190,6 +191,8 @@ TMV_MessageForm* CreateHelpMessageDialog(const QString& msg, ui::MsgKind kind, u
             break;
         }
     }
+    if (buttons >> 16)
+        defaultResult = ui::ResultOfButton(ui::Btn(ui::DefaultButton(buttons)));
     for (ui::Btn b : {ui::BtnCancel, ui::BtnNo, ui::BtnOk}) {
         if (buttons & b) {
             form->m_escapeResult = ui::ResultOfButton(b);

@@ -172,8 +172,10 @@ TStartSchritt PruefeBekanntenDatenordner(const TStartKontext& k)
     AddProtokollEntry(FehlercodeText(10, QStringLiteral("Die Datenbank - ") + DBPath +
                                              QStringLiteral(" - konnte nicht gefunden werden.")),
                       true);
+    // Return ends without changes: the tables may lie elsewhere (a swap cut
+    // short, a folder moved), and Ja would start on an empty database.
     const int answer = ui::MessageDlg(msgNichtGefunden(DBPath), ui::MsgKind::Error,
-                                      ui::BtnYes | ui::BtnCancel | ui::BtnRetry | ui::BtnIgnore);
+                                      ui::BtnYes | ui::BtnCancel | ui::BtnRetry | ui::BtnIgnore | ui::DefaultTo(ui::BtnCancel));
     switch (answer) {
     case ui::mrYes:
         DBPath.clear();

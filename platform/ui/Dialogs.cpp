@@ -67,6 +67,16 @@ int ResultOfButton(Btn button)
     return mrNone;
 }
 
+unsigned DefaultButton(unsigned buttons)
+{
+    if (const unsigned named = buttons >> 16; named && (buttons & named))
+        return named;
+    for (const Btn b : {BtnYes, BtnOk})
+        if (buttons & b)
+            return b;
+    return 0;
+}
+
 DialogService& dialogs()
 {
     return g_service ? *g_service : realDialogs();
@@ -125,12 +135,13 @@ int RealDialogs::message(MsgKind kind, const QString& title, const QString& text
     std::map<QAbstractButton*, int> results;
     QPushButton* defaultButton = nullptr;
     QPushButton* escapeButton = nullptr;
+    const unsigned vorgabe = DefaultButton(buttons);
     for (const ButtonInfo& info : kButtons) {
         if (!(buttons & info.bit) || info.bit == BtnHelp)
             continue;
         QPushButton* b = box.addButton(QString::fromUtf8(info.caption), info.role);
         results[b] = ResultOfButton(info.bit);
-        if (!defaultButton && (info.bit == BtnOk || info.bit == BtnYes))
+        if (info.bit == vorgabe)
             defaultButton = b;
         if (info.bit == BtnCancel || (!escapeButton && info.bit == BtnNo))
             escapeButton = b;
@@ -359,6 +370,17 @@ ScriptedDialogs& ScriptedDialogs::answer(int modalResult)
     return *this;
 }
 
+namespace {
+// The scripted answer "Return": the message's default button.
+constexpr int kReturn = -0x7EE7;
+} // namespace
+
+ScriptedDialogs& ScriptedDialogs::pressReturn()
+{
+    m_answers.emplace_back(kReturn);
+    return *this;
+}
+
 ScriptedDialogs& ScriptedDialogs::answerText(std::optional<QString> text)
 {
     m_answers.emplace_back(std::move(text));
@@ -385,10 +407,11 @@ const ScriptedDialogs::Answer* ScriptedDialogs::next(const QString& what)
 
 int ScriptedDialogs::message(MsgKind, const QString& title, const QString& text, unsigned buttons)
 {
-    Asked a{QStringLiteral("message"), title, text, buttons, QString(), mrCancel};
+    Asked a{QStringLiteral("message"), title, text, ButtonsOf(buttons), QString(), mrCancel};
+    a.defaultButton = DefaultButton(buttons);
     if (const Answer* ans = next(QStringLiteral("message: ") + text)) {
         if (auto* r = std::get_if<int>(ans))
-            a.result = *r;
+            a.result = *r == kReturn ? ResultOfButton(Btn(a.defaultButton)) : *r;
     }
     m_asked.push_back(a);
     return a.result;

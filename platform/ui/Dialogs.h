@@ -56,6 +56,16 @@ enum ModalResult : int {
 // The result a button of the set returns.
 int ResultOfButton(Btn button);
 
+// The button the Return key presses: added to a set, DefaultTo names it
+// (a box whose first button would throw data away names a safe one);
+// without it the box's own rule holds (Ja, else OK).
+constexpr unsigned DefaultTo(Btn button) { return unsigned(button) << 16; }
+// The buttons of a set without the default's mark.
+constexpr unsigned ButtonsOf(unsigned buttons) { return buttons & 0xFFFFu; }
+// The default of a set: the one named by DefaultTo, else Ja, else OK;
+// 0 when the set has neither.
+unsigned DefaultButton(unsigned buttons);
+
 // What was asked, as recorded by ScriptedDialogs.
 struct Asked {
     QString what; // "message", "modal", "open", "save", "folder", "input", "show"
@@ -66,6 +76,7 @@ struct Asked {
     int result = 0;
     QString folder; // where a chooser starts (a file path preselects that name)
     QString filter; // a chooser's filter, in Qt's form
+    unsigned defaultButton = 0; // of a message: the button Return presses
 };
 
 // File choosers take their filter in Qt's form "Name (*.a *.b);;Name (*.c)"
@@ -174,6 +185,8 @@ public:
     void install();
 
     ScriptedDialogs& answer(int modalResult);
+    // The next message is answered with its default button (Return).
+    ScriptedDialogs& pressReturn();
     ScriptedDialogs& answerText(std::optional<QString> text); // input boxes and choosers
     ScriptedDialogs& onModal(const QString& objectName, ModalHandler handler);
     void setOnExhausted(std::function<void(const QString&)> callback) { m_onExhausted = std::move(callback); }

@@ -153,6 +153,48 @@ TEST_F(MainWindowTest, StartUndoesASwapCutShortByAKill)
     EXPECT_FALSE(QDir(neu).exists()) << "the working folder goes too";
 }
 
+// The same kill, then the record changed (its flag reads 0): the start
+// undoes and removes nothing and says so; a user who then presses Return
+// in each box ends the program with the data as they were, never on a new
+// empty database.
+TEST_F(MainWindowTest, ReturnAfterAChangedSwapRecordKeepsTheData)
+{
+    const QString folder = datenordner({{"Alt"}});
+    const QString neu = folder + QStringLiteral("/KRDBRestore");
+    QDir().mkpath(neu);
+    {
+        db::Query q;
+        ASSERT_TRUE(CreateTabelle(q, neu, TTabelle::Adressen));
+    }
+    const QString datei = QFileInfo(db::Database::ForFolder(neu)->TableFilePath(QStringLiteral("krdaten.db"))).fileName();
+    db::SetReplaceFaultHook([](const QString& s) {
+        if (s.startsWith(QLatin1String("new ")))
+            throw db::ReplaceKilled{};
+    });
+    EXPECT_THROW(db::Database::ForFolder(folder)->ReplaceFiles(
+                     {{QStringLiteral("krdaten.db"), neu + u'/' + datei, neu + u'/' + datei + QStringLiteral(".alt")}}),
+                 db::ReplaceKilled);
+    db::SetReplaceFaultHook({});
+    const QString vermerk = folder + u'/' + db::Database::IntentFileName();
+    QByteArray text = ReadTestFile(vermerk);
+    ASSERT_TRUE(text.contains("\t1\n"));
+    text.replace("\t1\n", "\t0\n");
+    WriteTestFile(vermerk, text);
+    const QByteArray alt = ReadTestFile(neu + u'/' + datei + QStringLiteral(".alt"));
+
+    m_dialogs.pressReturn().pressReturn();
+    m_programm = CreateMainWindowAndModules({});
+    ASSERT_EQ(m_dialogs.asked().size(), 2u);
+    EXPECT_TRUE(m_dialogs.asked()[0].text.contains(db::Database::IntentFileName())) << m_dialogs.asked()[0].text.toStdString();
+    EXPECT_TRUE(m_dialogs.asked()[1].text.startsWith(QStringLiteral("Fehlercode <010>:")));
+    EXPECT_EQ(m_dialogs.asked()[1].defaultButton, unsigned(ui::BtnCancel));
+    EXPECT_TRUE(!m_programm.MainForm || m_programm.MainForm->StartAborted());
+    EXPECT_EQ(DBPath, folder);
+    EXPECT_FALSE(TabelleVorhanden(folder, TTabelle::Adressen)) << "no new empty table";
+    EXPECT_EQ(ReadTestFile(neu + u'/' + datei + QStringLiteral(".alt")), alt);
+    EXPECT_TRUE(QFileInfo::exists(vermerk));
+}
+
 } // namespace
 
 namespace {
