@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@
 #include "core/HelpContext.h"
 #include "core/MV_Dlgs.h"
 #include "core/ProgressForm.h"
+#include "core/WartungsOrdner.h"
 #include "overview/DialogTeile.h"
 #include "overview/NamenstagU.h"
 #include "platform/db/Database.h"
@@ -774,14 +776,21 @@ bool TNamenstagF::BackupNamenstagTabelle()
 {
     const QString ordner = BackupOrdner();
     QStringList quellen;
+    m_gesichert.clear();
     for (const char* n : {"Namenstage.db", "Namenstage.px"}) {
         const QString pfad = win::FindFileNoCase(DBPath, QString::fromLatin1(n));
         if (!pfad.isEmpty())
             quellen << pfad;
     }
-    QDir().mkpath(ordner);
+    // Never into a folder elsewhere through a link in its place.
+    const bool verknuepft = QFileInfo(ordner).isSymLink();
+    if (!verknuepft)
+        QDir().mkpath(ordner);
     QNamenstag.FlushToDisk();
-    const int r = win::CopyFilesToFolder(quellen, ordner);
+    const int r = verknuepft ? win::CopyResult::TargetFolderMissing : win::CopyFilesToFolder(quellen, ordner);
+    if (r == win::CopyResult::Ok)
+        for (const QString& q : quellen)
+            m_gesichert << QFileInfo(q).fileName();
     if (r != win::CopyResult::Ok || quellen.isEmpty()) {
         ui::MessageDlg(FehlercodeText(4810, QStringLiteral("Datenbank konnte nicht kopiert werden.\rReorganisation "
                                                            "wird abgebrochen.")),
@@ -845,9 +854,17 @@ void TNamenstagF::RestoreBenutzerEintraege()
 
 void TNamenstagF::DeleteNamenstagBackup()
 {
-    // The folder belongs to this backup alone (the copies and what reading
-    // them left behind); errors leave it for the next rebuild.
-    QDir(BackupOrdner()).removeRecursively();
+    // The two copies by name, never through a link; the folder only when
+    // nothing else (but what reading them left) is in it. Errors leave it
+    // for the next rebuild.
+    const QString ordner = BackupOrdner();
+    const QFileInfo info(ordner);
+    if (info.isSymLink() || !info.isDir())
+        return;
+    for (const QString& name : std::as_const(m_gesichert))
+        QFile::remove(ordner + u'/' + name);
+    m_gesichert.clear();
+    EntferneOrdnerWennLeer(ordner);
 }
 
 void TNamenstagF::BBNewTableClick()

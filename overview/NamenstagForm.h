@@ -126,6 +126,7 @@ private:
     QButtonGroup* m_sortierung = nullptr;
     std::vector<ui::DataSetModel::Column> m_gridSpalten;
     bool m_aktiviert = false;
+    QStringList m_gesichert; // the file names the backup copied into its folder
 };
 
 extern QPointer<TNamenstagF> NamenstagF;

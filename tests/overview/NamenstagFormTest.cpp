@@ -235,6 +235,57 @@ TEST_F(NamenstagFormTest, AFailedCopyStopsTheRebuildWith4810)
     EXPECT_EQ(zeilen(), vorher);
 }
 
+#ifdef Q_OS_UNIX
+// The backup folder of a rebuild may hold the user's files and links, or be
+// a link itself: the rebuild removes only its two copies, never through a
+// link, and never writes into a folder elsewhere.
+TEST_F(NamenstagFormTest, ForeignFilesAndLinksOfTheBackupFolderSurviveARebuild)
+{
+    const QString anderswo = QFileInfo(DBPath).absolutePath() + QStringLiteral("/anderswo");
+    QDir().mkpath(anderswo);
+    const struct {
+        const char* fall;
+        bool ordnerIstVerknuepfung;
+    } faelle[] = {{"fremde Datei und Verknüpfung im Ordner", false}, {"Ordner ist eine Verknüpfung", true}};
+    auto f = gefuellt();
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        const QString ordner = f->BackupOrdner();
+        WriteTestFile(anderswo + QStringLiteral("/wichtig.txt"), "wichtig");
+        if (fall.ordnerIstVerknuepfung) {
+            ASSERT_TRUE(QFile::link(anderswo, ordner));
+        } else {
+            QDir().mkpath(ordner);
+            WriteTestFile(ordner + QStringLiteral("/Notiz.txt"), "eigene Notiz");
+            ASSERT_TRUE(QFile::link(anderswo, ordner + QStringLiteral("/Verweis")));
+        }
+        const int vorher = zeilen();
+        m_dialogs->clearAsked();
+        if (fall.ordnerIstVerknuepfung)
+            m_dialogs->answer(ui::mrOk); // 4810: nothing is copied through the link
+        else
+            m_dialogs->answer(ui::mrYes).answer(ui::mrYes);
+        f->BBNewTableClick();
+        EXPECT_EQ(ReadTestFile(anderswo + QStringLiteral("/wichtig.txt")), "wichtig");
+        EXPECT_EQ(QDir(anderswo).entryList(QDir::Files), QStringList{QStringLiteral("wichtig.txt")});
+        if (fall.ordnerIstVerknuepfung) {
+            ASSERT_EQ(gefragt().size(), 1);
+            EXPECT_TRUE(gefragt()[0].startsWith(QStringLiteral("Fehlercode <4810>")));
+            EXPECT_EQ(zeilen(), vorher);
+            EXPECT_TRUE(QFileInfo(ordner).isSymLink());
+            QFile::remove(ordner);
+        } else {
+            EXPECT_EQ(gefragt().size(), 2);
+            EXPECT_EQ(ReadTestFile(ordner + QStringLiteral("/Notiz.txt")), "eigene Notiz");
+            EXPECT_TRUE(QFileInfo(ordner + QStringLiteral("/Verweis")).isSymLink());
+            EXPECT_TRUE(QDir(ordner).entryList({QStringLiteral("Namenstage.*")}, QDir::Files).isEmpty())
+                << "the two copies are gone";
+            QDir(ordner).removeRecursively();
+        }
+    }
+}
+#endif
+
 TEST_F(NamenstagFormTest, ADropRefusedByAnotherProgramStopsTheRebuild)
 {
     auto f = gefuellt();
