@@ -13,6 +13,7 @@
 #include "core/ExtrWork.h"
 #include "core/ListenU.h"
 #include "core/ListenUDefaults.h"
+#include "core/TabellenSchema.h"
 #include "core/shared/SharedStrings.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -167,6 +168,14 @@ const ImportRegeln& regeln(TransferArt art)
 QString fehlerText(int code, const QString& text)
 {
     return QStringLiteral("Fehlercode <%1>: %2").arg(code < 100 ? IntToZeroPadded(code, 3) : QString::number(code), text);
+}
+
+// Whether another program's hold on the table refused the step: the user
+// is told that, not that the data could not be read.
+bool gesperrt(const std::exception& e)
+{
+    const auto* d = dynamic_cast<const db::DbError*>(&e);
+    return d && d->kind() == db::DbError::Kind::Locked;
 }
 
 // Date text "dd.mm.yyyy" of a value the regional conversion reads, else nullopt.
@@ -518,6 +527,8 @@ private:
     };
 
     QString grund(const QString& text) const { return m_r.punkt ? text + u'.' : text; }
+    // Another program holds the table: the box the exclusive opening shows.
+    QString gesperrtText() const { return ExklusivMeldung(TTabelle(int(m_a.art))); }
     void abbruch(const QString& grundText, const QString& zeile, const QStringList& werte);
     QString pflichtGrund() const;
     // Writes the values as a new record (nr 0) or over record nr; false
@@ -1092,9 +1103,9 @@ ImportEnde Importer::lauf()
         for (const TEintrag& e : m_a.felder)
             m_ziele.push_back(zielVon(e.Feld));
         m_neuFelder = felderVon(m_neu);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         if (m_a.fehler)
-            m_a.fehler(fehlerText(m_r.leseFehler, m_r.leseText));
+            m_a.fehler(gesperrt(e) ? gesperrtText() : fehlerText(m_r.leseFehler, m_r.leseText));
         return ImportEnde::Fehler;
     }
 
@@ -1224,7 +1235,9 @@ ImportEnde Importer::lauf()
             ImportZaehler.Ersetzt = festgeschrieben.Ersetzt;
         }
         if (m_a.fehler)
-            m_a.fehler(schreibFehler ? fehlerText(m_r.schreibFehler, m_r.schreibText) : fehlerText(m_r.leseFehler, m_r.leseText));
+            m_a.fehler(gesperrt(e)     ? gesperrtText()
+                       : schreibFehler ? fehlerText(m_r.schreibFehler, m_r.schreibText)
+                                       : fehlerText(m_r.leseFehler, m_r.leseText));
         return ImportEnde::Fehler;
     }
     if (ende == ImportEnde::Abgebrochen)

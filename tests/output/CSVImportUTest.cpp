@@ -747,6 +747,38 @@ TEST_F(CSVImportUTest, ALargeImportBuildsTheIndexesAtItsEndAndAfterAKill)
 }
 
 #ifdef Q_OS_UNIX
+// Another program holds the table: the import stops with the box of a
+// table held elsewhere (as the exclusive opening shows it), not with a
+// read error, and the table keeps its rows.
+TEST_F(CSVImportUTest, ATableHeldByAnotherProgramIsNamedAsHeld)
+{
+    const struct {
+        TransferArt art;
+        const char* tabelle;
+        const char* text;
+        const char* name;
+    } faelle[] = {
+        {TransferArt::Adressen, "krdaten.db", "Nachname;Ort\r\nMeier;Bonn\r\n", "Die Datenbank kann"},
+        {TransferArt::Termine, "mvtermin.db", "TerminArt;TerminDat\r\nZahnarzt;01.02.2026\r\n", "Die Termin-Datenbank kann"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.tabelle);
+        fehler.clear();
+        const qsizetype vorher = zeilen(QLatin1String(f.tabelle), {QStringLiteral("Nr")}).size();
+        {
+            AndererProzess anderer(m_dir, QLatin1String(f.tabelle));
+            ASSERT_TRUE(anderer.holds());
+            ImportAuftrag a = auftrag(f.art, QString::fromUtf8(f.text));
+            EXPECT_EQ(ImportCSV(a), ImportEnde::Fehler);
+        }
+        ASSERT_EQ(fehler.size(), 1);
+        EXPECT_TRUE(fehler[0].startsWith(QLatin1String(f.name))) << fehler[0].toStdString();
+        EXPECT_TRUE(fehler[0].contains(QStringLiteral("nicht im Exklusive-Modus geöffnet werden"))) << fehler[0].toStdString();
+        EXPECT_EQ(zeilen(QLatin1String(f.tabelle), {QStringLiteral("Nr")}).size(), vorher);
+    }
+}
+
+#ifdef Q_OS_UNIX
 // An import in a process whose files may not grow past a limit (as on a
 // disk that fills up): the batch whose commit fails is rolled back, the
 // summary counts only the addresses the table holds, and the box names a
