@@ -330,11 +330,12 @@ void TDBChangeF::BBDBShiftClick()
                 const QStringList quellen = QuellDateien();
                 const int r = win::CopyFilesToFolder(quellen, m_ziel);
                 if (r == 0) {
-                    // A source goes only once its copy holds the same bytes.
+                    // A source goes only once its copy holds the same bytes;
+                    // a link (the program made none) stays where it is.
                     QStringList uebrig;
                     for (const QString& q : quellen) {
                         const QString kopie = m_ziel + u'/' + QFileInfo(q).fileName();
-                        if (!GleicheDatei(q, kopie) || !QFile::remove(q))
+                        if (QFileInfo(q).isSymLink() || !GleicheDatei(q, kopie) || !QFile::remove(q))
                             uebrig << QFileInfo(q).fileName();
                     }
                     ReadLists();
