@@ -117,17 +117,16 @@ TEST_F(MainWindowTest, WriteProbeOfAFolder)
 
 namespace {
 
-// A restore killed between its renames leaves no address table under its
-// name; the start puts the old one back before it looks for the data
-// folder, says so in the log and asks nothing.
-TEST_F(MainWindowTest, StartUndoesASwapCutShortByAKill)
+// A restore of the address table (its one address "Neu") killed between
+// its renames: the old table lies only in KRDBRestore, under the new
+// table's file name (returned) + ".alt".
+QString AbgebrochenerTausch(const QString& folder)
 {
-    const QString folder = datenordner({{"Alt"}});
     const QString neu = folder + QStringLiteral("/KRDBRestore");
     QDir().mkpath(neu);
     {
         db::Query q;
-        ASSERT_TRUE(CreateTabelle(q, neu, TTabelle::Adressen));
+        EXPECT_TRUE(CreateTabelle(q, neu, TTabelle::Adressen));
         q.Close();
         q.SQL().SetText(QStringLiteral("INSERT INTO krdaten.db (Nachname) VALUES ('Neu')"));
         q.ExecSQL();
@@ -141,7 +140,17 @@ TEST_F(MainWindowTest, StartUndoesASwapCutShortByAKill)
                      {{QStringLiteral("krdaten.db"), neu + u'/' + datei, neu + u'/' + datei + QStringLiteral(".alt")}}),
                  db::ReplaceKilled);
     db::SetReplaceFaultHook({});
-    ASSERT_FALSE(TabelleVorhanden(folder, TTabelle::Adressen));
+    EXPECT_FALSE(TabelleVorhanden(folder, TTabelle::Adressen));
+    return datei;
+}
+
+// The start puts the old table back before it looks for the data folder,
+// says so in the log and asks nothing.
+TEST_F(MainWindowTest, StartUndoesASwapCutShortByAKill)
+{
+    const QString folder = datenordner({{"Alt"}});
+    const QString neu = folder + QStringLiteral("/KRDBRestore");
+    (void)AbgebrochenerTausch(folder);
 
     starten();
     ASSERT_TRUE(KRDB->QMain.Active());
@@ -161,20 +170,7 @@ TEST_F(MainWindowTest, ReturnAfterAChangedSwapRecordKeepsTheData)
 {
     const QString folder = datenordner({{"Alt"}});
     const QString neu = folder + QStringLiteral("/KRDBRestore");
-    QDir().mkpath(neu);
-    {
-        db::Query q;
-        ASSERT_TRUE(CreateTabelle(q, neu, TTabelle::Adressen));
-    }
-    const QString datei = QFileInfo(db::Database::ForFolder(neu)->TableFilePath(QStringLiteral("krdaten.db"))).fileName();
-    db::SetReplaceFaultHook([](const QString& s) {
-        if (s.startsWith(QLatin1String("new ")))
-            throw db::ReplaceKilled{};
-    });
-    EXPECT_THROW(db::Database::ForFolder(folder)->ReplaceFiles(
-                     {{QStringLiteral("krdaten.db"), neu + u'/' + datei, neu + u'/' + datei + QStringLiteral(".alt")}}),
-                 db::ReplaceKilled);
-    db::SetReplaceFaultHook({});
+    const QString datei = AbgebrochenerTausch(folder);
     const QString vermerk = folder + u'/' + db::Database::IntentFileName();
     QByteArray text = ReadTestFile(vermerk);
     ASSERT_TRUE(text.contains("\t1\n"));
