@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QGroupBox>
 #include <QHeaderView>
