@@ -777,6 +777,7 @@ TEST_F(CSVImportUTest, ATableHeldByAnotherProgramIsNamedAsHeld)
         EXPECT_EQ(zeilen(QLatin1String(f.tabelle), {QStringLiteral("Nr")}).size(), vorher);
     }
 }
+#endif
 
 #ifdef Q_OS_UNIX
 // An import in a process whose files may not grow past a limit (as on a
