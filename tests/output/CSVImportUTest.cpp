@@ -747,7 +747,8 @@ TEST_F(CSVImportUTest, ALargeImportBuildsTheIndexesAtItsEndAndAfterAKill)
 }
 
 #ifdef Q_OS_UNIX
-// Another program holds the table: the import stops with the box of a
+// Another program holds the table (exclusively, as its rebuild does): the
+// import stops with the box of a
 // table held elsewhere (as the exclusive opening shows it), not with a
 // read error, and the table keeps its rows.
 TEST_F(CSVImportUTest, ATableHeldByAnotherProgramIsNamedAsHeld)
@@ -766,7 +767,7 @@ TEST_F(CSVImportUTest, ATableHeldByAnotherProgramIsNamedAsHeld)
         fehler.clear();
         const qsizetype vorher = zeilen(QLatin1String(f.tabelle), {QStringLiteral("Nr")}).size();
         {
-            AndererProzess anderer(m_dir, QLatin1String(f.tabelle));
+            AndererProzess anderer(m_dir, QLatin1String(f.tabelle), true);
             ASSERT_TRUE(anderer.holds());
             ImportAuftrag a = auftrag(f.art, QString::fromUtf8(f.text));
             EXPECT_EQ(ImportCSV(a), ImportEnde::Fehler);

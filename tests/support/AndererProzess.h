@@ -12,13 +12,15 @@
 
 #include <QByteArray>
 
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 
 // Another program that has a table open (a shared lock, as any reader
-// holds): a forked child keeps a query open until the object goes.
+// holds): a forked child keeps a query open until the object goes. With
+// exklusiv it holds the table exclusively instead, as a rebuild does.
 class AndererProzess {
 public:
-    AndererProzess(const QString& folder, const QString& tabelle)
+    AndererProzess(const QString& folder, const QString& tabelle, bool exklusiv = false)
     {
         int ready[2];
         if (::pipe(ready) != 0 || ::pipe(m_release) != 0)
@@ -30,9 +32,15 @@ public:
             char ok = '0';
             try {
                 db::Query q;
-                q.SetDatabaseName(folder);
-                q.SQL().Add(QStringLiteral("SELECT * FROM ") + tabelle);
-                q.Open();
+                std::shared_ptr<db::Database> halter;
+                if (exklusiv) {
+                    halter = db::Database::ForFolder(folder);
+                    halter->AcquireExclusive(tabelle);
+                } else {
+                    q.SetDatabaseName(folder);
+                    q.SQL().Add(QStringLiteral("SELECT * FROM ") + tabelle);
+                    q.Open();
+                }
                 ok = '1';
                 (void)!::write(ready[1], &ok, 1);
                 (void)!::read(m_release[0], &ok, 1);
