@@ -31,7 +31,7 @@ constexpr sqlite3_int64 kGrowthKeptBytes = 16LL * 1024 * 1024;
 std::atomic<long long> kept{0};
 
 sqlite3_vfs* inner = nullptr;
-sqlite3_vfs layer;
+sqlite3_vfs layer{};
 
 // The layer's file: the system's file behind it.
 struct File {
@@ -163,13 +163,16 @@ const char* xNextSystemCall(sqlite3_vfs*, const char* name) { return inner->xNex
 
 const char* KeptMappingVfs()
 {
-    static std::once_flag once;
-    static bool ok = false;
-    std::call_once(once, [] {
-        inner = sqlite3_vfs_find(nullptr);
-        if (!inner || inner->iVersion < 2)
-            return;
-        std::memset(&layer, 0, sizeof layer);
+    // Over the default file layer as it is now (a test may put one of its
+    // own in front); the files already open keep theirs.
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
+    sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
+    if (!system || system == &layer || system->iVersion < 2)
+        return nullptr;
+    if (system != inner) {
+        const bool registered = inner != nullptr;
+        inner = system;
         layer.iVersion = std::min(inner->iVersion, 3);
         layer.szOsFile = static_cast<int>(sizeof(File)) + inner->szOsFile;
         layer.mxPathname = inner->mxPathname;
@@ -187,14 +190,15 @@ const char* KeptMappingVfs()
         layer.xCurrentTime = xCurrentTime;
         layer.xGetLastError = xGetLastError;
         layer.xCurrentTimeInt64 = xCurrentTimeInt64;
-        if (layer.iVersion >= 3) {
-            layer.xSetSystemCall = xSetSystemCall;
-            layer.xGetSystemCall = xGetSystemCall;
-            layer.xNextSystemCall = xNextSystemCall;
+        layer.xSetSystemCall = layer.iVersion >= 3 ? xSetSystemCall : nullptr;
+        layer.xGetSystemCall = layer.iVersion >= 3 ? xGetSystemCall : nullptr;
+        layer.xNextSystemCall = layer.iVersion >= 3 ? xNextSystemCall : nullptr;
+        if (!registered && sqlite3_vfs_register(&layer, 0) != SQLITE_OK) {
+            inner = nullptr;
+            return nullptr;
         }
-        ok = sqlite3_vfs_register(&layer, 0) == SQLITE_OK;
-    });
-    return ok ? kName : nullptr;
+    }
+    return kName;
 }
 
 long long KeptMappings() { return kept.load(std::memory_order_relaxed); }
