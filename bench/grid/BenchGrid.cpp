@@ -181,6 +181,7 @@ void messe(const char* name, ui::DataSetModel& model, const std::function<void()
             hash[lauf] = hashDerSchluessel(*liste);
         zeilen[lauf] = QStringLiteral("%1, %2 rows%3%4").arg(gemessen).arg(liste->RecordCount()).arg(rest, schluesselHash(*liste));
     }
+    db::SetIndexesUsed(true);
     const bool gleich = hash[Fremd] == hash[Eigen] && hash[Eigen] == hash[Warm];
     // Without a change (a line that writes in vorher) the runs are named so.
     out << QStringLiteral("  %1 %8 %2\n  %3 %9 %4\n  %3          warm %5\n  %3     unindexed %6\n%7")
