@@ -117,17 +117,19 @@ TEST_F(KeptMappingTest, EveryReadAfterAnotherCommitGivesTheFile)
 TEST_F(KeptMappingTest, AnotherCommitLeavesThePagesMapped)
 {
     // The faults of a read of every page after another connection changed
-    // a row: with the mapping dropped each page (with its neighbours) is
-    // mapped again; kept, none is.
+    // a row (the read sees the change): with the mapping dropped each page
+    // (with its neighbours) is mapped again; kept, none is.
     long faults[2] = {};
     for (const bool reuse : {false, true}) {
         db::SetReuse(reuse);
         scan();
         scan();
-        other("UPDATE krdaten SET Ort = 'Neu' WHERE Nr = 17");
+        other("UPDATE krdaten SET Bemerk = 'zz" + std::to_string(reuse) + "' WHERE Nr = 17");
         const long before = minorFaults();
-        scan();
+        EXPECT_EQ(scan(), u("1"));
         faults[reuse] = minorFaults() - before;
+        other("UPDATE krdaten SET Bemerk = 'kurz' WHERE Nr = 17");
+        EXPECT_EQ(scan(), u("0"));
     }
     // About 3,000 pages: some 190 faults where the kernel maps 16 pages a fault.
     ASSERT_GT(faults[false], 40) << "no page mapped again without the kept mapping";
