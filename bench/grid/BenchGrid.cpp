@@ -28,6 +28,7 @@
 
 #include "bench/support/Adressen.h"
 #include "bench/support/Bilanz.h"
+#include "bench/support/FremdesProgramm.h"
 #include "bench/support/Fuellen.h"
 #include "bench/support/Speicher.h"
 #include "bench/support/Stopwatch.h"
@@ -68,9 +69,13 @@ int ersteZeilen(ui::DataSetModel& model)
 // A real change of the table, untimed before each command (an address
 // added and removed): the engine keeps the keys of a long list for a
 // reopen while nothing was written that the list could see, and a command
-// is timed as the user meets it after an edit (cold), beside the repeat of
-// the same command a moment later (warm).
+// is timed as the user meets it after a change (cold), beside the repeat
+// of the same command a moment later (warm). The change comes from this
+// program (schreibe) and, before that, from another program on the same
+// folder (fremd), as a second copy of the program on a shared data folder
+// makes it: then SQLite learns of it only from the file's change counter.
 std::function<void()> schreibe;
+std::function<void()> fremd;
 
 qint64 spitzeAnon = 0;
 
@@ -96,17 +101,23 @@ QString restDerSchluessel(std::initializer_list<db::DataSet*> dataSets)
     return QStringLiteral("; rest of the keys %1").arg(uhr.elapsed());
 }
 
-// "; keys in order 0123abcd" (BENCH_GRID_SCHLUESSEL), else empty.
-QString schluesselHash(db::DataSet& d)
+// The list's keys in their order, as a short hash.
+QString hashDerSchluessel(db::DataSet& d)
 {
-    if (!qEnvironmentVariableIsSet("BENCH_GRID_SCHLUESSEL"))
-        return {};
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (const QVariant& v : d.ColumnValues(d.FieldByName(QStringLiteral("Nr")).Index())) {
         const qint64 key = v.toLongLong();
         hash.addData(QByteArrayView(reinterpret_cast<const char*>(&key), sizeof key));
     }
-    return QStringLiteral("; keys in order %1").arg(QString::fromLatin1(hash.result().toHex().left(16)));
+    return QString::fromLatin1(hash.result().toHex().left(16));
+}
+
+// "; keys in order 0123abcd" (BENCH_GRID_SCHLUESSEL), else empty.
+QString schluesselHash(db::DataSet& d)
+{
+    if (!qEnvironmentVariableIsSet("BENCH_GRID_SCHLUESSEL"))
+        return {};
+    return QStringLiteral("; keys in order %1").arg(hashDerSchluessel(d));
 }
 
 // BENCH_GRID_PERF=fifo: the control fifo of "perf record --control
@@ -123,50 +134,77 @@ void perfSteuerung(bool indexed, const char* befehl)
     }
 }
 
-// The command without the indexes, then with them (each after the
-// untimed step vorher, which puts the list back where the command starts,
-// and a real change of the table, schreibe); with them also warm: the
-// same again after vorher alone, nothing written in between.
+// The commands cold and unmet against their target, counted for the
+// run's last line.
+int ueberZiel = 0;
+
+// The command with the indexes after another program's change (fremd),
+// the first time it runs, with nothing warmed before it; then after this
+// program's change (schreibe), warm (the same again, nothing written in
+// between) and last without the indexes. Each after the untimed step
+// vorher, which puts the list back where the command starts. The keys of
+// the three indexed runs must be the same (the change leaves the rows as
+// they were).
 void messe(const char* name, ui::DataSetModel& model, const std::function<void()>& befehl,
            const std::function<void()>& vorher = {})
 {
     const QStringList nur = qEnvironmentVariable("BENCH_GRID_NUR").split(u'|', Qt::SkipEmptyParts);
     if (!nur.isEmpty() && std::none_of(nur.begin(), nur.end(), [&](const QString& n) { return QString::fromUtf8(name).contains(n); }))
         return;
-    QString zeilen[3] = {QStringLiteral("-"), QString(), QString()};
-    const int ab = qEnvironmentVariableIsSet("BENCH_GRID_NUR_INDEX") ? 1 : 0;
+    enum { Fremd, Eigen, Warm, OhneIndex, Laeufe };
+    QString zeilen[Laeufe] = {QString(), QString(), QString(), QStringLiteral("-")};
+    QString hash[Laeufe];
+    const int bis = qEnvironmentVariableIsSet("BENCH_GRID_NUR_INDEX") ? Warm : OhneIndex;
     const int n = adressen;
-    for (int lauf = ab; lauf < 3; ++lauf) {
-        const bool warm = lauf == 2;
-        db::SetIndexesUsed(lauf >= 1);
+    for (int lauf = Fremd; lauf <= bis; ++lauf) {
+        db::SetIndexesUsed(lauf != OhneIndex);
         if (vorher)
             vorher();
-        if (schreibe && !warm)
-            schreibe();
-        perfSteuerung(lauf == 1, "enable\n");
+        const std::function<void()>& aenderung = lauf == Fremd ? fremd : lauf == Warm ? std::function<void()>() : schreibe;
+        if (aenderung)
+            aenderung();
+        perfSteuerung(lauf == Fremd, "enable\n");
         const Stopwatch uhr;
         befehl();
         ersteZeilen(model);
-        perfSteuerung(lauf == 1, "disable\n");
-        const QString gemessen = lauf == 0 ? uhr.elapsed() : MitZiel(uhr, warm ? ZielBei(n, 20, 200) : ZielBei(n, 30, 300));
+        perfSteuerung(lauf == Fremd, "disable\n");
+        QString gemessen = uhr.elapsed();
+        if (lauf != OhneIndex) {
+            const double ziel = lauf == Warm ? ZielBei(n, 20, 200) : ZielBei(n, 30, 300);
+            gemessen = MitZiel(uhr, ziel);
+            if (lauf != Warm && ZeitUrteil(uhr.wallSeconds() * 1e3, uhr.cpuSeconds() * 1e3, ziel) == std::string_view("OVER"))
+                ++ueberZiel;
+        }
         const QString rest = restDerSchluessel({liste});
         spitzeAnon = std::max<qint64>(spitzeAnon, SpeicherKb("RssAnon"));
+        if (lauf != OhneIndex)
+            hash[lauf] = hashDerSchluessel(*liste);
         zeilen[lauf] = QStringLiteral("%1, %2 rows%3%4").arg(gemessen).arg(liste->RecordCount()).arg(rest, schluesselHash(*liste));
     }
-    out << QStringLiteral("  %1 unindexed %2\n  %3   indexed %4\n  %3      warm %5\n")
+    db::SetIndexesUsed(true);
+    const bool gleich = hash[Fremd] == hash[Eigen] && hash[Eigen] == hash[Warm];
+    // Without a change (a line that writes in vorher) the runs are named so.
+    out << QStringLiteral("  %1 %8 %2\n  %3 %9 %4\n  %3          warm %5\n  %3     unindexed %6\n%7")
                .arg(QString::fromUtf8(name), -34)
-               .arg(zeilen[0])
+               .arg(zeilen[Fremd])
                .arg(QString(), -34)
-               .arg(zeilen[1], zeilen[2]);
+               .arg(zeilen[Eigen], zeilen[Warm], zeilen[OhneIndex],
+                    gleich ? QString()
+                           : QStringLiteral("  DIFFERENT KEYS (%1 %2 %3)\n").arg(hash[Fremd], hash[Eigen], hash[Warm]),
+                    QLatin1String(fremd ? "other program" : "    unchanged"), QLatin1String(schreibe ? "   own change" : "        again"));
     out.flush();
 }
 
 // Keys of the program's full-text result for the text, through SQLite
-// alone on a connection of its own: the program's own statement (the same
-// columns, patterns and star-sign ranges), its LIKE terms answered by a
-// trigram lookup in the searched columns' part of the text index and
-// checked on the rows it finds, the star-sign ranges and the searched
-// columns without a text index read row by row.
+// alone on a connection of its own, as a trigram index answers such a
+// search: the program's own conditions (the same columns, patterns and
+// star-sign ranges), where a LIKE '%text%' on the upper case of a column
+// is the phrase of the text's upper case in that column of the text index
+// (the index holds each column's German upper case in trigrams), so the
+// index alone proves those rows; the case-sensitive memo's hits are
+// checked on their rows, and columns without a text index and the ranges
+// are read row by row. Only for a text of three letters or more without
+// "*", "%", "_" or a double quotation mark (one phrase).
 int TextIndexTreffer(const QString& folder, const QString& text)
 {
     const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"));
@@ -192,31 +230,33 @@ int TextIndexTreffer(const QString& folder, const QString& text)
             indiziert.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toUpper());
         sqlite3_finalize(st);
     }
-    // The program's conditions: LIKE terms (one column each) and ranges.
+    // The program's conditions: LIKE terms on the upper case of a column
+    // (proved by the index), on the memo as it is (checked), and the rest.
     const TVolltextSQL programm = VolltextSQL(text, {});
-    static const QRegularExpression spalteDerBedingung(QStringLiteral("^\\((?:UPPER\\()?(\\w+)\\)? LIKE "));
-    QStringList mitIndex, ohneIndex, bereiche, spalten;
+    static const QRegularExpression spalteDerBedingung(QStringLiteral("^\\((UPPER\\()?(\\w+)\\)? LIKE "));
+    QStringList bewiesen, geprueft, gepruefteSpalten, ohneIndex;
     for (QString zeile : programm.lines.mid(2)) {
         if (zeile.startsWith(QLatin1String("OR")))
             zeile = zeile.mid(2);
         const QRegularExpressionMatch m = spalteDerBedingung.match(zeile);
-        if (!m.hasMatch())
-            bereiche << zeile;
-        else if (indiziert.contains(m.captured(1).toUpper())) {
-            mitIndex << zeile;
-            spalten << m.captured(1);
-        } else
+        if (!m.hasMatch() || !indiziert.contains(m.captured(2).toUpper()))
             ohneIndex << zeile;
+        else if (!m.captured(1).isEmpty())
+            bewiesen << m.captured(2);
+        else {
+            geprueft << zeile;
+            gepruefteSpalten << m.captured(2);
+        }
     }
-    // The text as the index holds it (German upper case), in the searched
-    // columns only.
     QStringList zweige;
-    if (!mitIndex.isEmpty())
-        zweige << QStringLiteral("SELECT t.rowid FROM (SELECT rowid AS r FROM \"%1\" WHERE \"%1\" MATCH :spalten || "
-                                 "mvupper(:text) || '\"') CROSS JOIN \"%2\" t ON t.rowid = r WHERE %3")
-                      .arg(index, tabelle, mitIndex.join(QLatin1String(" OR ")));
-    if (!ohneIndex.isEmpty() || !bereiche.isEmpty())
-        zweige << QStringLiteral("SELECT rowid FROM \"%1\" WHERE %2").arg(tabelle, (ohneIndex + bereiche).join(QLatin1String(" OR ")));
+    if (!bewiesen.isEmpty())
+        zweige << QStringLiteral("SELECT rowid FROM \"%1\" WHERE \"%1\" MATCH :bewiesen").arg(index);
+    if (!geprueft.isEmpty())
+        zweige << QStringLiteral("SELECT t.rowid FROM (SELECT rowid AS r FROM \"%1\" WHERE \"%1\" MATCH :geprueft) "
+                                 "CROSS JOIN \"%2\" t ON t.rowid = r WHERE %3")
+                      .arg(index, tabelle, geprueft.join(QLatin1String(" OR ")));
+    if (!ohneIndex.isEmpty())
+        zweige << QStringLiteral("SELECT rowid FROM \"%1\" WHERE %2").arg(tabelle, ohneIndex.join(QLatin1String(" OR ")));
     const QByteArray sql = QStringLiteral("SELECT count(*) FROM (%1)").arg(zweige.join(QLatin1String(" UNION "))).toUtf8();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
@@ -227,8 +267,11 @@ int TextIndexTreffer(const QString& folder, const QString& text)
         if (i > 0)
             sqlite3_bind_text(st, i, wert.constData(), int(wert.size()), SQLITE_TRANSIENT);
     }
-    const QByteArray bindung[2][2] = {{":spalten", (u'{' + spalten.join(u' ') + QStringLiteral("} : \"")).toUtf8()},
-                                       {":text", text.toUtf8()}};
+    // The phrase: the text in the program's upper case, in the named columns.
+    const QString phrase = QStringLiteral("\"%1\"").arg(db::GermanUpper(text));
+    const QByteArray bindung[2][2] = {
+        {":bewiesen", (u'{' + bewiesen.join(u' ') + QStringLiteral("} : ") + phrase).toUtf8()},
+        {":geprueft", (u'{' + gepruefteSpalten.join(u' ') + QStringLiteral("} : ") + phrase).toUtf8()}};
     for (const auto& b : bindung)
         if (const int i = sqlite3_bind_parameter_index(st, b[0].constData()); i > 0)
             sqlite3_bind_text(st, i, b[1].constData(), int(b[1].size()), SQLITE_TRANSIENT);
@@ -296,15 +339,8 @@ void laufe(int n)
                .arg(rest)
                .arg(krdb.QMain.RecordCount());
 
-    schreibe = [&] {
-        db::Query w;
-        w.SetDatabaseName(folder);
-        w.SQL().Add(QStringLiteral("INSERT INTO krdaten.db (Nachname, Vorname, Ort) VALUES ('Zwischen', 'Bench', 'Berlin')"));
-        w.ExecSQL();
-        w.SQL().Clear();
-        w.SQL().Add(QStringLiteral("DELETE FROM krdaten.db WHERE Nachname = 'Zwischen' AND Vorname = 'Bench'"));
-        w.ExecSQL();
-    };
+    schreibe = [&] { AdresseHinUndWeg(folder); };
+    fremd = [&] { AdresseHinUndWegFremd(folder); };
     const auto ohneFilter = [&] { liste.AufhebenSuchfilter(); };
     const auto titel = [&] { liste.DBGrid1TitleClick(model.ColumnOfField(QStringLiteral("Nachname"))); };
     // Input order with no sort kept: the next click on a title sorts
@@ -337,6 +373,7 @@ void laufe(int n)
         // complete, with nothing written since its keys were read (the
         // lines above write before each command).
         const auto geschrieben = std::exchange(schreibe, nullptr);
+        const auto fremdGeschrieben = std::exchange(fremd, nullptr);
         messe("full-text, common, list unchanged:", model, [&] { liste.Volltextsuche(QStringLiteral("mann")); },
               [&] {
                   geschrieben();
@@ -344,6 +381,7 @@ void laufe(int n)
                   ::liste->ReadRemainingKeys();
               });
         schreibe = geschrieben;
+        fremd = fremdGeschrieben;
     }
     {
         // The same search right after a start with the list sorted by
@@ -376,18 +414,42 @@ void laufe(int n)
         Sortierung = vorher;
     }
     {
-        // The anchor: the same search through SQLite alone (every key of
-        // the result, no order, no row shown), beside the rows of the list
-        // the line above left, which shows that search.
+        // The anchor: the same search through SQLite and its trigram index
+        // alone (every key of the result, no order, no row shown), beside
+        // the program's whole search after another program's change (to
+        // the first rows, then the rest of the keys), each on a cold
+        // SQLite cache, and their ratio.
+        fremd();
+        const Stopwatch programm;
+        liste.Volltextsuche(QStringLiteral("mann"));
+        ersteZeilen(model);
+        ::liste->ReadRemainingKeys();
+        const double programmMs = programm.wallSeconds() * 1e3;
+        const double programmCpu = programm.cpuSeconds() * 1e3;
         const int zeilen = ::liste->RecordCount();
         const Stopwatch uhr;
         const int treffer = TextIndexTreffer(folder, QStringLiteral("mann"));
-        out << QStringLiteral("  %1 %2, %3 keys, the list %4 rows%5\n")
+        const double ankerMs = uhr.wallSeconds() * 1e3;
+        const double ankerCpu = uhr.cpuSeconds() * 1e3;
+        // The program orders its keys and reads the first rows besides.
+        constexpr double kZielVerhaeltnis = 2.0;
+        const double verhaeltnis = programmMs / std::max(ankerMs, 0.001);
+        const double verhaeltnisCpu = programmCpu / std::max(ankerCpu, 0.001);
+        out << QStringLiteral("  %1 %2, %3 keys, the list %4 rows%5\n  %6 %7 ms (cpu %8 ms): %9 times the anchor")
                    .arg(QStringLiteral("(anchor: SQLite and FTS5 alone)"), -34)
                    .arg(uhr.elapsed())
                    .arg(treffer)
                    .arg(zeilen)
-                   .arg(treffer == zeilen ? QString() : QStringLiteral(" (DIFFERENT RESULTS)"));
+                   .arg(treffer == zeilen ? QString() : QStringLiteral(" (DIFFERENT RESULTS)"),
+                        QStringLiteral("the program's whole search:").leftJustified(34),
+                        QString::number(programmMs, 'f', 1), QString::number(programmCpu, 'f', 1),
+                        QString::number(verhaeltnis, 'f', 2))
+            << QStringLiteral(" (cpu %1)  [target %2: %3]\n")
+                   .arg(verhaeltnisCpu, 0, 'f', 2)
+                   .arg(kZielVerhaeltnis, 0, 'f', 1)
+                   .arg(QLatin1String(verhaeltnis <= kZielVerhaeltnis      ? "met"
+                                      : verhaeltnisCpu <= kZielVerhaeltnis ? "met on cpu"
+                                                                           : "OVER"));
         out.flush();
     }
     messe("show all again (sorted):", model, [&] { liste.ShowAllAddresses(1); });
@@ -440,6 +502,8 @@ void laufe(int n)
 
 int main(int argc, char** argv)
 {
+    if (int rc = 0; AlsFremdesProgramm(argc, argv, rc))
+        return rc;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir roots;
@@ -468,6 +532,7 @@ int main(int argc, char** argv)
         out.flush();
         return 1;
     }
+    out << QStringLiteral("cold commands over their target: %1\n").arg(ueberZiel);
     out.flush(); // before the run's line
     return 0;
 }

@@ -10,9 +10,12 @@
 // Each variant runs twice, in turns, so the file cache treats them alike.
 // Then the program itself (build/bin/Mirvelo, main()'s whole path) starts
 // on an Xvfb of its own, watched from outside: its main window shown, the
-// first key it answers (checked against 1.5 s from the launch), and the
+// first key it answers (checked against 1.5 s from the launch), the
 // longest any key waits from the window on until the start's work is done
-// (checked against 200 ms), each with the machine's load.
+// (checked against 200 ms, on the wall clock or the cpu of all the
+// program's threads), each with the machine's load, and its end after the
+// window manager's close, timed from outside; and once more closed during
+// the start's work, right after the first key it answered.
 // MIRVELO_BENCH_DATEN names a folder that keeps the filled address tables
 // for the next run. Each step prints wall and cpu time and the peak of the anonymous memory
 // (RssAnon) beside its target. Prints figures only; never fails on a time.
@@ -147,13 +150,19 @@ QString last()
                                        : QStringLiteral("?");
 }
 
-// The program itself under X: false when it could not be measured.
-bool starteUnterX(unterx::TXServer& x, const QString& wie)
+// The end of the program after the close of its window, timed from
+// outside (ms): as the quit above, and the process's own end besides.
+constexpr double kEndeZielMs = 500;
+
+// The program itself under X: false when it could not be measured. With
+// imRest its window is closed during the start's work, after the first
+// key it answered.
+bool starteUnterX(unterx::TXServer& x, const QString& wie, bool imRest = false)
 {
     const QString vorher = last();
     QString fehler;
     const std::optional<unterx::TStart> s =
-        unterx::StarteProgramm(x, QCoreApplication::applicationDirPath() + QStringLiteral("/Mirvelo"), fehler);
+        unterx::StarteProgramm(x, QCoreApplication::applicationDirPath() + QStringLiteral("/Mirvelo"), fehler, imRest);
     if (!s) {
         zeile(QStringLiteral("  the program under X, ") + wie + QStringLiteral("FAILED: ") + fehler);
         return false;
@@ -164,15 +173,29 @@ bool starteUnterX(unterx::TXServer& x, const QString& wie)
               .arg(s->bedienbar, 0, 'f', 0)
               .arg(s->bedienbarCpu, 0, 'f', 0)
               .arg(QLatin1String(ZeitUrteil(s->bedienbar, s->bedienbarCpu, 1500))));
-    zeile(QStringLiteral("    the longest wait of a key %1 ms (main thread cpu %2 ms), from %3 ms   [target 200 ms: %4]")
+    if (imRest) {
+        zeile(QStringLiteral("    closed after %1 ms: the process ended %2 ms (cpu %3 ms) after the close   [target %4 ms: %5]")
+                  .arg(s->bedienbar, 0, 'f', 0)
+                  .arg(s->ende, 0, 'f', 1)
+                  .arg(s->endeCpu, 0, 'f', 1)
+                  .arg(kEndeZielMs, 0, 'f', 0)
+                  .arg(QLatin1String(ZeitUrteil(s->ende, s->endeCpu, kEndeZielMs))));
+        return true;
+    }
+    zeile(QStringLiteral("    the longest wait of a key %1 ms (cpu of the program %2 ms), from %3 ms   [target 200 ms: %4]")
               .arg(s->laengste, 0, 'f', 1)
               .arg(s->laengsteCpu, 0, 'f', 1)
               .arg(s->laengsteAb, 0, 'f', 0)
               .arg(QLatin1String(ZeitUrteil(s->laengste, s->laengsteCpu, 200))));
-    zeile(QStringLiteral("    the start's work done %1 ms (cpu %2 ms), %3 keys answered")
+    zeile(QStringLiteral("    the start's work done %1 ms (cpu %2 ms), %3 keys answered; ended %4 ms (cpu %5 ms) after the "
+                         "close   [target %6 ms: %7]")
               .arg(s->fertig, 0, 'f', 0)
               .arg(s->fertigCpu, 0, 'f', 0)
-              .arg(s->antworten));
+              .arg(s->antworten)
+              .arg(s->ende, 0, 'f', 1)
+              .arg(s->endeCpu, 0, 'f', 1)
+              .arg(kEndeZielMs, 0, 'f', 0)
+              .arg(QLatin1String(ZeitUrteil(s->ende, s->endeCpu, kEndeZielMs))));
     return true;
 }
 
@@ -223,6 +246,11 @@ int main(int argc, char** argv)
                         return 1;
                 }
             }
+            // Closed by the window manager while the start page's rest and
+            // the lists' keys are still under way.
+            for (int runde = 0; runde < 2; ++runde)
+                if (!starteUnterX(x, QStringLiteral("closed during the start's work: "), true))
+                    return 1;
             // Settings a user may choose that change the start's work: the
             // address page shown first, the longest preview, a stored order
             // of the list without an index of its own, and a further

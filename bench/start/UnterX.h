@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -185,17 +186,36 @@ struct TStart {
     double bedienbar = 0;   // the first key answered after it
     double bedienbarCpu = 0; // the program's cpu until then
     double laengste = 0;    // the longest wait of a key from the window on
-    double laengsteCpu = 0; // the main thread's cpu within that wait
+    double laengsteCpu = 0; // the program's cpu within that wait (all threads)
     double laengsteAb = 0;  // when that wait began
     double fertig = 0;      // the start's work done: the main thread quiet
     double fertigCpu = 0;   // the program's cpu until then
     int antworten = 0;      // keys answered
+    double ende = 0;        // closed during the start's work: from the close to the process's end
+    double endeCpu = 0;     // the program's cpu from the close to its end
+};
+
+// The cpu of a process that may have ended (then the last reading).
+struct TCpuUhr {
+    pid_t pid;
+    double zuletzt = 0;
+    double operator()()
+    {
+        const double jetzt = CpuMs(pid, false);
+        zuletzt = std::max(zuletzt, jetzt);
+        return zuletzt;
+    }
 };
 
 // Starts the program and watches it until its main thread has been quiet
-// for a second (the start's work done), then closes its window. Empty
-// with the reason when the program ended or showed no window.
-inline std::optional<TStart> StarteProgramm(TXServer& x, const QString& programm, QString& fehler)
+// for a second (the start's work done), then closes its window as the
+// window manager does (WM_DELETE_WINDOW, from this process). With
+// imRestSchliessen the close is sent at once after the first key was
+// answered, while the start's work goes on, and the time to the process's
+// end is measured from here. Empty with the reason when the program ended
+// or showed no window, or did not end after the close.
+inline std::optional<TStart> StarteProgramm(TXServer& x, const QString& programm, QString& fehler,
+                                            bool imRestSchliessen = false)
 {
     xcb_connection_t* c = x.Verbindung();
     const xcb_window_t root = x.Wurzel();
@@ -273,7 +293,7 @@ inline std::optional<TStart> StarteProgramm(TXServer& x, const QString& programm
                     ++s.antworten;
                     if (warte > s.laengste) {
                         s.laengste = warte;
-                        s.laengsteCpu = CpuMs(pid, true) - gesendetCpu;
+                        s.laengsteCpu = CpuMs(pid, false) - gesendetCpu;
                         s.laengsteAb = gesendet;
                     }
                     nummer = 0;
@@ -281,6 +301,8 @@ inline std::optional<TStart> StarteProgramm(TXServer& x, const QString& programm
             }
             free(e);
         }
+        if (imRestSchliessen && s.antworten)
+            break;
         if (fenster && !nummer) {
             // Every 50 ms a key, then always a ping: each answer is followed
             // by the next question at once.
@@ -306,7 +328,7 @@ inline std::optional<TStart> StarteProgramm(TXServer& x, const QString& programm
             p.data.data32[1] = nummer;
             p.data.data32[2] = fenster;
             gesendet = ms();
-            gesendetCpu = CpuMs(pid, true);
+            gesendetCpu = CpuMs(pid, false);
             sende(&p);
             xcb_flush(c);
         }
@@ -326,12 +348,14 @@ inline std::optional<TStart> StarteProgramm(TXServer& x, const QString& programm
         pollfd pf{xcb_get_file_descriptor(c), POLLIN, 0};
         poll(&pf, 1, 1);
     }
-    if (!s.fertig) {
+    if (!s.fertig && !(imRestSchliessen && s.antworten)) {
         fehler = fenster ? QStringLiteral("the program was not quiet within two minutes")
                          : QStringLiteral("no main window within two minutes");
         Beende(pid);
         return std::nullopt;
     }
+    TCpuUhr cpu{pid};
+    const double cpuVorher = cpu();
     xcb_client_message_event_t z{};
     z.response_type = XCB_CLIENT_MESSAGE;
     z.format = 32;
@@ -340,11 +364,22 @@ inline std::optional<TStart> StarteProgramm(TXServer& x, const QString& programm
     z.data.data32[0] = schliessen;
     sende(&z);
     xcb_flush(c);
-    if (!Beendet(pid, 30000)) {
-        fehler = QStringLiteral("the program did not end within 30 s of closing its window");
+    const double geschlossen = ms();
+    // Polled every millisecond, the cpu read while the process is there.
+    bool beendet = false;
+    while (!beendet && ms() - geschlossen < 30000) {
+        cpu();
+        beendet = waitpid(pid, nullptr, WNOHANG) == pid;
+        if (!beendet)
+            usleep(1000);
+    }
+    if (!beendet) {
+        fehler = QStringLiteral("the program did not end within 30 s of closing its window (the close was lost)");
         Beende(pid);
         return std::nullopt;
     }
+    s.ende = ms() - geschlossen;
+    s.endeCpu = cpu.zuletzt - cpuVorher;
     return s;
 }
 

@@ -27,6 +27,7 @@
 #include "bench/support/Adressen.h"
 #include "bench/support/BenchFenster.h"
 #include "bench/support/Bilanz.h"
+#include "bench/support/FremdesProgramm.h"
 #include "bench/support/Stopwatch.h"
 #include "core/DaMoKR.h"
 #include "core/Globals.h"
@@ -54,36 +55,41 @@ QString schluessel(db::DataSet& d)
     return QString::fromLatin1(hash.result().toHex().left(16));
 }
 
-// A list command timed cold (after the real change schreibe), warm (the
-// same again, nothing written) and with reuse off; each after the untimed
-// step vorher that puts the list back where the command starts.
+// A list command timed cold after another program's change (fremd), the
+// first time it runs, then cold after this program's change (schreibe),
+// warm (the same again, nothing written) and with reuse off; each after
+// the untimed step vorher that puts the list back where the command
+// starts. The keys of all four must be the same.
 void messe(const char* name, int n, ui::DataSetModel& model, db::DataSet& liste, const std::function<void()>& befehl,
-           const std::function<void()>& vorher, const std::function<void()>& schreibe)
+           const std::function<void()>& vorher, const std::function<void()>& schreibe, const std::function<void()>& fremd)
 {
-    QString zeilen[3];
-    QString hash[3];
-    for (int lauf = 0; lauf < 3; ++lauf) {
-        const bool warm = lauf == 1;
-        db::SetReuse(lauf != 2);
+    enum { Fremd, Eigen, Warm, OhneReuse, Laeufe };
+    QString zeilen[Laeufe];
+    QString hash[Laeufe];
+    for (int lauf = Fremd; lauf < Laeufe; ++lauf) {
+        db::SetReuse(lauf != OhneReuse);
         vorher();
-        if (!warm)
+        if (lauf == Fremd)
+            fremd();
+        else if (lauf != Warm)
             schreibe();
         const Stopwatch uhr;
         befehl();
         ersteZeilen(model);
-        zeilen[lauf] = lauf == 2 ? uhr.elapsed() : MitZiel(uhr, warm ? ZielBei(n, 20, 200) : ZielBei(n, 30, 300));
+        zeilen[lauf] = lauf == OhneReuse ? uhr.elapsed() : MitZiel(uhr, lauf == Warm ? ZielBei(n, 20, 200) : ZielBei(n, 30, 300));
         liste.ReadRemainingKeys();
         hash[lauf] = schluessel(liste);
         zeilen[lauf] += QStringLiteral(", %1 rows").arg(liste.RecordCount());
     }
     db::SetReuse(true);
-    const bool gleich = hash[0] == hash[1] && hash[1] == hash[2];
-    out << QStringLiteral("%1 cold %2\n%3 warm %4\n%3 reuse off %5; keys %6\n")
+    const bool gleich = std::all_of(std::begin(hash), std::end(hash), [&](const QString& h) { return h == hash[0]; });
+    out << QStringLiteral("%1 other program %2\n%3    own change %4\n%3          warm %5\n%3     reuse off %6; keys %7\n")
                .arg(QLatin1String(name), -22)
-               .arg(zeilen[0])
+               .arg(zeilen[Fremd])
                .arg(QString(), -22)
-               .arg(zeilen[1], zeilen[2], gleich ? QStringLiteral("the same") : QStringLiteral("DIFFERENT (") + hash[0]
-                                                                                       + u' ' + hash[1] + u' ' + hash[2] + u')');
+               .arg(zeilen[Eigen], zeilen[Warm], zeilen[OhneReuse],
+                    gleich ? QStringLiteral("the same")
+                           : QStringLiteral("DIFFERENT (") + QStringList(std::begin(hash), std::end(hash)).join(u' ') + u')');
     out.flush();
 }
 
@@ -136,27 +142,21 @@ void lauf(int n)
     out << "whole window painted: " << uhr.elapsed() << "  (later pages made)\n";
     out.flush();
 
-    // A real change of the table: an address added and removed.
-    const auto schreibe = [&] {
-        db::Query w;
-        w.SetDatabaseName(fremd);
-        w.SQL().Add(QStringLiteral("INSERT INTO krdaten.db (Nachname, Vorname, Ort) VALUES ('Zwischen', 'Bench', 'Berlin')"));
-        w.ExecSQL();
-        w.SQL().Clear();
-        w.SQL().Add(QStringLiteral("DELETE FROM krdaten.db WHERE Nachname = 'Zwischen' AND Vorname = 'Bench'"));
-        w.ExecSQL();
-    };
+    // A real change of the table: an address added and removed, by this
+    // program or another one on the same folder.
+    const auto schreibe = [&] { AdresseHinUndWeg(fremd); };
+    const auto anderes = [&] { AdresseHinUndWegFremd(fremd); };
     const QString nachname = FeldNameToCaption(QStringLiteral("Nachname"));
     const auto ohneFilter = [&] {
         form.RemoveFilter();
         modul.QMain.ReadRemainingKeys();
     };
     messe("Nachname filter:", n, model, modul.QMain, [&] { form.SetFilter(QStringLiteral("Mül"), nachname); }, ohneFilter,
-          schreibe);
+          schreibe, anderes);
     messe("Alter 30 filter:", n, model, modul.QMain,
-          [&] { form.SetFilter(QStringLiteral("30"), FeldNameToCaption(QStringLiteral("Alter"))); }, ohneFilter, schreibe);
+          [&] { form.SetFilter(QStringLiteral("30"), FeldNameToCaption(QStringLiteral("Alter"))); }, ohneFilter, schreibe, anderes);
     messe("filter off:", n, model, modul.QMain, [&] { form.RemoveFilter(); },
-          [&] { form.SetFilter(QStringLiteral("Mül"), nachname); }, schreibe);
+          [&] { form.SetFilter(QStringLiteral("Mül"), nachname); }, schreibe, anderes);
     form.hide();
     {
         // As from the running program: Qt's fonts and styles are loaded.
@@ -177,6 +177,8 @@ void lauf(int n)
 
 int main(int argc, char** argv)
 {
+    if (int rc = 0; AlsFremdesProgramm(argc, argv, rc))
+        return rc;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const BenchBilanz bilanz;

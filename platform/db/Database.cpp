@@ -28,6 +28,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/DatabaseImpl.h"
+#include "platform/db/KeptMapping.h"
 #include "platform/db/Reuse.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlFunctions.h"
@@ -92,16 +93,17 @@ DatabaseImpl::DatabaseImpl(QString f) : folder(std::move(f)), locks(folder)
     // across a crash. Where the folder takes no file, the main database is
     // in memory and each table file commits on its own.
     // Used by one thread only (the one that made it), so without SQLite's
-    // lock around every call.
+    // lock around every call. Its files keep their mapping across other
+    // programs' commits (KeptMapping.h).
     int rc = sqlite3_open_v2(QFile::encodeName(folder + u'/' + QLatin1String(kMainFile)).constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, KeptMappingVfs());
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
         db = nullptr;
         rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+                             KeptMappingVfs());
     }
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("kein Speicher");

@@ -2057,6 +2057,7 @@ public:
             if (!narrow.isEmpty())
                 plan.where = narrow + QStringLiteral(" AND (") + plan.where + u')';
             // Without the indexes nothing is read through them (keys in order, or the sort's values).
+            plan.indexesUsed = g_indexesUsed;
             if (!g_indexesUsed)
                 plan.from += QStringLiteral(" NOT INDEXED");
         } else {
@@ -2236,7 +2237,7 @@ bool IndexesUsed() { return g_indexesUsed; }
 
 bool SelectPlan::KeysOrdered() const { return sortTerms.empty() || (sortTerms.size() == 1 && sortTerms[0].rowKey); }
 
-bool SelectPlan::KeysMayRepeat() const { return lookupJoin && !lookupJoin->rest.isEmpty() && g_indexesUsed; }
+bool SelectPlan::KeysMayRepeat() const { return lookupJoin && !lookupJoin->rest.isEmpty() && indexesUsed; }
 
 QString SelectPlan::KeysSql(const QString& extraCondition, bool unsorted) const
 {
@@ -2246,7 +2247,7 @@ QString SelectPlan::KeysSql(const QString& extraCondition, bool unsorted) const
     if (!ordered)
         for (const SortTerm& t : sortTerms)
             s += QStringLiteral(", ") + t.sql;
-    if (lookupJoin && g_indexesUsed) {
+    if (lookupJoin && indexesUsed) {
         // The rows the lookup finds, then those of the other ranges (a row
         // in both comes twice: KeysMayRepeat).
         const QString extra = extraCondition.isEmpty() ? QString() : QStringLiteral(" AND (") + extraCondition + u')';
@@ -2281,7 +2282,7 @@ QString SelectPlan::KeysSql(const QString& extraCondition, bool unsorted) const
     // A floor of the row key is checked on each key, not taken as a range
     // of the table: SQLite then reads the smallest index instead.
     if (!where.isEmpty())
-        conds << (whereRowKeyFloor && g_indexesUsed ? QStringLiteral("+(") + where + u')' : where);
+        conds << (whereRowKeyFloor && indexesUsed ? QStringLiteral("+(") + where + u')' : where);
     if (!extraCondition.isEmpty())
         conds << u'(' + extraCondition + u')';
     if (!conds.isEmpty())
@@ -2294,7 +2295,9 @@ QString SelectPlan::KeysSql(const QString& extraCondition, bool unsorted) const
 
 QString SelectPlan::OrderIndex() const
 {
-    if (!lazy || !source || !g_indexesUsed || sortTerms.empty())
+    // As translated: a dataset opened without the indexes and read again
+    // after the switch turned reads its FROM ... NOT INDEXED.
+    if (!lazy || !source || !indexesUsed || sortTerms.empty())
         return {};
     QStringList columns;
     for (const SortTerm& t : sortTerms) {

@@ -84,6 +84,9 @@ struct SelectPlan {
     QString where;   // condition, may be empty
     bool whereOnRowKey = false; // the condition reads only the row key (or there is none)
     bool whereRowKeyFloor = false; // the condition only bounds the row key from below
+    // The index switch when it was translated: without the indexes its FROM
+    // says NOT INDEXED, and no statement of it may name one.
+    bool indexesUsed = true;
     QString groupBy;
     QString having;
     QString orderBy; // terms with German sort keys for text, may be empty

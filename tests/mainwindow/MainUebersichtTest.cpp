@@ -45,6 +45,7 @@
 #include "platform/db/SqlFunctions.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/SeitenLayout.h"
+#include "platform/teile/Teile.h"
 #include "platform/win/Clock.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/PdfLesen.h"
@@ -105,10 +106,10 @@ protected:
     }
 
     // Gives befehl as a user's input arrives while a year overview is
-    // written in parts: from a timer that fires inside the writing of a
-    // part (its progress handles input), never from the test body; then
-    // lets the event loop run until the page is whole and the command done.
-    // Whether it was given inside a part.
+    // written in parts: from a timer that fires while the rest of the page
+    // is pending (between two parts), never from the test body; then lets
+    // the event loop run until the page is whole and the command done.
+    // Whether it was given while the rest was pending.
     bool imTeil(const std::function<void()>& befehl, const std::function<bool()>& fertig = {})
     {
         TKRDetail& detail = *m_programm.DetailModul;
@@ -116,7 +117,7 @@ protected:
         QTimer t;
         t.setInterval(0);
         QObject::connect(&t, &QTimer::timeout, [&] {
-            if (gegeben || !detail.Baut() || !detail.SeiteUnvollstaendig())
+            if (gegeben || !detail.SeiteUnvollstaendig())
                 return;
             gegeben = true;
             t.stop();
@@ -893,7 +894,7 @@ TEST_F(MainUebersichtTest, YearOverviewInPartsIsTheWholePage)
     vierzigGeburtstage();
     TKRDetail& detail = *m_programm.DetailModul;
     struct Zurueck {
-        ~Zurueck() { TKRDetail::SetJahresTeile(400, 40); }
+        ~Zurueck() { TKRDetail::SetJahresTeile(400); teile::SetBudgetMs(teile::kBudgetMs); }
     } zurueck;
     const auto jahresuebersicht = [&] {
         seite().miJahrestag1Click();
@@ -910,7 +911,8 @@ TEST_F(MainUebersichtTest, YearOverviewInPartsIsTheWholePage)
             texte << l->text();
         return texte;
     };
-    TKRDetail::SetJahresTeile(100000, 40);
+    TKRDetail::SetJahresTeile(100000);
+    teile::SetBudgetMs(teile::kBudgetMs);
     const auto [ganzInTeilen, ganz] = jahresuebersicht();
     // The view draws the record links; saving and printing mark them in
     // the document first.
@@ -925,7 +927,8 @@ TEST_F(MainUebersichtTest, YearOverviewInPartsIsTheWholePage)
     ASSERT_TRUE(ganz.contains(QStringLiteral("NAME39")));
     ASSERT_TRUE(ganz.contains(QStringLiteral("eva0@example.org")));
 
-    TKRDetail::SetJahresTeile(5, 0);
+    TKRDetail::SetJahresTeile(5);
+    teile::SetBudgetMs(0);
     seite().miJahrestag1Click();
     ASSERT_TRUE(detail.SeiteUnvollstaendig());
     EXPECT_TRUE(uebersicht()->isEnabled());
@@ -972,7 +975,7 @@ TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
     const QString folder = vierzigGeburtstage();
     TKRDetail& detail = *m_programm.DetailModul;
     struct Zurueck {
-        ~Zurueck() { TKRDetail::SetJahresTeile(400, 40); }
+        ~Zurueck() { TKRDetail::SetJahresTeile(400); teile::SetBudgetMs(teile::kBudgetMs); }
     } zurueck;
     const auto status = [&] {
         QStringList texte;
@@ -987,7 +990,8 @@ TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
             n << m.next().captured();
         return n;
     };
-    TKRDetail::SetJahresTeile(100000, 40);
+    TKRDetail::SetJahresTeile(100000);
+    teile::SetBudgetMs(teile::kBudgetMs);
     seite().miJahrestag1Click();
     ASSERT_FALSE(detail.SeiteUnvollstaendig());
     const QString ganz = uebersicht()->document()->toHtml();
@@ -1000,7 +1004,8 @@ TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
     const QString ganzMarkiert = uebersicht()->document()->toHtml();
     EXPECT_NE(ganzMarkiert, ganz);
     EXPECT_TRUE(ReadTestFile(ganzRtf + QStringLiteral(".rtf")).contains("Times New Roman"));
-    TKRDetail::SetJahresTeile(5, 0);
+    TKRDetail::SetJahresTeile(5);
+    teile::SetBudgetMs(0);
     const auto teilweise = [&] {
         seite().miJahrestag1Click();
         return detail.SeiteUnvollstaendig();
@@ -1077,7 +1082,8 @@ TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
     db::RegisterSqlFunctions(roh); // the indexes use them
     // A day read at a time: the rest of the year is still to be read when
     // the address moves from 1 January to 30 December.
-    TKRDetail::SetJahresTeile(5, 0, 1);
+    TKRDetail::SetJahresTeile(5, 1);
+    teile::SetBudgetMs(0);
     for (sqlite3* wer : {static_cast<sqlite3*>(nullptr), roh}) {
         const int nummer = wer ? 12 : 0; // born on 1 January
         ASSERT_TRUE(teilweise());
@@ -1115,12 +1121,13 @@ TEST_F(MainUebersichtTest, StartPageCommandsGivenWhileItIsWritten)
     vierzigGeburtstage();
     TKRDetail& detail = *m_programm.DetailModul;
     struct Zurueck {
-        ~Zurueck() { TKRDetail::SetStartTeile(400, 25); }
+        ~Zurueck() { TKRDetail::SetStartTeile(400); teile::SetBudgetMs(teile::kBudgetMs); }
     } zurueck;
     // A month ahead: six entries, four of them on one day.
     Vorausschau.Tage = 30;
     SuchTage.resize(31);
-    TKRDetail::SetStartTeile(100000, 40);
+    TKRDetail::SetStartTeile(100000);
+    teile::SetBudgetMs(teile::kBudgetMs);
     seite().miEreignisse1Click();
     ASSERT_FALSE(detail.SeiteUnvollstaendig());
     const QString ganz = uebersicht()->document()->toHtml();
@@ -1136,7 +1143,8 @@ TEST_F(MainUebersichtTest, StartPageCommandsGivenWhileItIsWritten)
         letzter = m.next().captured();
     ASSERT_FALSE(letzter.isEmpty());
 
-    TKRDetail::SetStartTeile(1, 0);
+    TKRDetail::SetStartTeile(1);
+    teile::SetBudgetMs(0);
     const auto teilweise = [&] {
         seite().miEreignisse1Click();
         return detail.SeiteUnvollstaendig();
@@ -1198,10 +1206,11 @@ TEST_F(MainUebersichtTest, LongStartPageIsLaidOutFromTheEventLoop)
 {
     const QString folder = ordner();
     struct Zurueck {
-        ~Zurueck() { TKRDetail::SetStartTeile(400, 25); }
+        ~Zurueck() { TKRDetail::SetStartTeile(400); teile::SetBudgetMs(teile::kBudgetMs); }
     } zurueck;
     // The whole page at once: what the view lays out from the event loop.
-    TKRDetail::SetStartTeile(100000, 40);
+    TKRDetail::SetStartTeile(100000);
+    teile::SetBudgetMs(teile::kBudgetMs);
     {
         db::Transaction tx(folder);
         db::Query q;
@@ -1260,7 +1269,8 @@ TEST_F(MainUebersichtTest, LongStartPageIsLaidOutFromTheEventLoop)
 
     // Written in parts: the whole page takes the place of its first screen
     // and is again laid out from the event loop, not up to its end at once.
-    TKRDetail::SetStartTeile(400, 0);
+    TKRDetail::SetStartTeile(400);
+    teile::SetBudgetMs(0);
     seite().miEreignisse1Click();
     ASSERT_TRUE(m_programm.DetailModul->SeiteUnvollstaendig());
     for (int i = 0; i < 1000 && m_programm.DetailModul->SeiteUnvollstaendig(); ++i)

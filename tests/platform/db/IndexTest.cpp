@@ -572,6 +572,35 @@ TEST_F(IndexTest, SortedListsReadAlongAnOrderIndexInTheSameOrder)
         EXPECT_EQ(!db::sql::Translate(QLatin1String(f.sql), katalog, {}).select.IndexOrderSql().isEmpty(), f.walk) << f.sql;
 }
 
+TEST_F(IndexTest, AListOpenedWithoutTheIndexesIsReadAgainAfterTheSwitchTurned)
+{
+    // A list opened with the switch in one position and read again (a
+    // filter taken off, a refresh) with it in the other reads as it was
+    // translated: its FROM says NOT INDEXED when it was opened without the
+    // indexes, and no statement of it may then name one.
+    m_db->CreateOrderIndex(QStringLiteral("krdaten.db"), QStringLiteral("Nachname"));
+    for (const char* order : {"Nachname", "Nachname DESC"}) {
+        const QStringList expected = Beide(QStringLiteral("SELECT Nr FROM krdaten.db ORDER BY ") + QLatin1String(order));
+        for (const bool firstOpen : {false, true}) {
+            SCOPED_TRACE(std::string(order) + (firstOpen ? ", opened with the indexes" : ", opened without them"));
+            db::SetIndexesUsed(firstOpen);
+            db::Query q;
+            q.SetKeysInBackground(true);
+            OpenQuery(q, {QStringLiteral("SELECT * FROM krdaten.db WHERE (nr >= 1) ORDER BY ") + QLatin1String(order)});
+            q.SetFilter(QStringLiteral("Ort = 'Köln'"));
+            q.SetFiltered(true);
+            db::SetIndexesUsed(!firstOpen);
+            QStringList rows;
+            ASSERT_NO_THROW(q.SetFiltered(false));
+            for (q.First(); !q.Eof(); q.Next())
+                rows << q.FieldByName(QStringLiteral("Nr")).AsString();
+            EXPECT_EQ(rows, expected);
+            ASSERT_NO_THROW(q.Refresh());
+            EXPECT_EQ(q.RecordCount(), expected.size());
+        }
+    }
+}
+
 TEST_F(IndexTest, IndexesSetAsideForAnImportComeBackWhole)
 {
     Indizes();
