@@ -12,9 +12,9 @@ namespace ui {
 
 SeitenAnsicht::SeitenAnsicht(QWidget* parent) : QTextBrowser(parent)
 {
-    // The view has made the cursor visible when these come.
+    // The view has made the cursor visible when this comes (a changed
+    // selection is told before).
     connect(this, &QTextEdit::cursorPositionChanged, this, &SeitenAnsicht::ankern);
-    connect(this, &QTextEdit::selectionChanged, this, &SeitenAnsicht::ankern);
     // The user scrolls: the view stays where the user puts it.
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { m_anker = QTextCursor(); });
 }

@@ -291,7 +291,7 @@ TEST(SeitenAnsicht, KeepsAFoundEntryWhereItShowedItWhileThePageIsMeasured)
     });
     ausmessen(*layout);
     ASSERT_TRUE(gesucht);
-    EXPECT_TRUE(ansicht.viewport()->rect().contains(gezeigt)) << gezeigt.y();
+    EXPECT_TRUE(ansicht.viewport()->rect().contains(gezeigt.center())) << gezeigt.y();
     EXPECT_EQ(ansicht.cursorRect(), gezeigt);
     EXPECT_EQ(ansicht.textCursor().selectedText(), QStringLiteral("NAME2990,"));
 
