@@ -23,7 +23,9 @@ namespace ui {
 // A paragraph's own QTextLayout (QTextBlock::layout()) is laid out only
 // when its place is asked for (blockBoundingRect: a cursor's rectangle),
 // for the last few paragraphs asked about; drawing and hits use the lines
-// kept here.
+// kept here. Asked for a paragraph's place, the layout first measures it
+// and a screen around it, so that a view shows it where it will stay
+// (SeitenAnsicht keeps it there while the rest is measured).
 //
 // Paragraphs added or changed are measured at once up to a screen, the
 // rest from the event loop. A new width, font or margin of the whole page
