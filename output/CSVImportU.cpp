@@ -1387,7 +1387,7 @@ bool istQuote(QChar c, int begrenzung)
 
 } // namespace
 
-qsizetype CSVMaxSatzZeichen = qsizetype(16) << 20;
+qsizetype CSVMaxSatzZeichen = qsizetype(4) << 20;
 
 namespace {
 
