@@ -162,11 +162,5 @@ void RunBVZRTImport(QWidget* owner)
     if ((ImportZaehler.Hinzugefuegt > 0 || ImportZaehler.Ersetzt > 0) && NachImportHook())
         NachImportHook()();
     ShowImportSummary(owner);
-    if (UebersichtNeuHook()
-        && ui::MessageDlg(QStringLiteral("Durch den Importvorgang wurden möglicherweise neue Daten hinzugefügt,\r"
-                                         "sodass die derzeitige Gesamtübersicht nicht dem aktuellen Stand entspricht.\r\r"
-                                         "Möchten Sie jetzt eine neue Gesamtübersicht erstellen lassen?"),
-                          ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
-               == ui::mrYes)
-        UebersichtNeuHook()();
+    NeueUebersichtAnbieten();
 }

@@ -1172,9 +1172,9 @@ ImportEnde Importer::lauf()
                 ++n;
         return n;
     };
+    // Of the list's records: the first and last line of the one read last.
     qsizetype dateiZeile = 1;
-    if (erste > 0 && letzte >= 0)
-        dateiZeile += zeilenVon(m_kopf);
+    qsizetype bisZeile = zeilenVon(m_kopf);
 
     ImportEnde ende = ImportEnde::Fertig;
     QString satz;
@@ -1193,15 +1193,26 @@ ImportEnde Importer::lauf()
             if (z > 0 && !lies(satz))
                 break;
             const QString& zeile = z == 0 ? m_kopf : satz;
+            if (z > 0 && datei) {
+                dateiZeile = datei->Zeile();
+                bisZeile = datei->BisZeile();
+            } else if (z > 0) {
+                dateiZeile = z < m_a.zeilenAnfang.size() ? m_a.zeilenAnfang.at(z) : bisZeile + 1;
+                bisZeile = dateiZeile + zeilenVon(zeile) - 1;
+            }
+            // A blank line is no record (the file's reader leaves them out too).
+            if (z > 0 && satzFehler == CSVSatzFehler::Keiner && IstLeererCSVSatz(zeile))
+                continue;
             bool offen = false;
             QStringList werte = SplitCSVFields(zeile, m_sep, m_a.einstellung.CSVBegrenzung, &offen);
             while (werte.size() < qsizetype(m_a.felder.size()))
                 werte << QString();
-            if (z > 0 && satzFehler == CSVSatzFehler::FeldZuLang) {
-                abbruch(grund(kAuto + QStringLiteral("Feld in Zeile %1 länger als %2 Zeichen").arg(dateiZeile).arg(CSVMaxFeldZeichen)),
-                        zeile, {});
-            } else if (z > 0 && satzFehler == CSVSatzFehler::SatzZuLang) {
-                abbruch(grund(kAuto + QStringLiteral("Datensatz in Zeile %1 länger als %2 Zeichen").arg(dateiZeile).arg(CSVMaxSatzZeichen())),
+            if (z > 0 && satzFehler == CSVSatzFehler::SatzZuLang) {
+                // Too long to take: the record goes whole, with its first line logged.
+                abbruch(grund(kAuto + QStringLiteral("Datensatz in Zeile %1 bis %2 länger als %3 Zeichen")
+                                          .arg(dateiZeile)
+                                          .arg(bisZeile)
+                                          .arg(CSVMaxSatzZeichen)),
                         zeile, {});
             } else if (offen) {
                 abbruch(grund(kAuto + QStringLiteral("Anführungszeichen in Zeile %1 nicht geschlossen").arg(dateiZeile)),
@@ -1211,7 +1222,6 @@ ImportEnde Importer::lauf()
             } else {
                 verarbeite(werte, zeile);
             }
-            dateiZeile += zeilenVon(zeile);
             if (++imBatch >= m_a.batch)
                 commit();
         }
@@ -1249,6 +1259,46 @@ ImportEnde Importer::lauf()
 
 // ---- Reading the file
 
+namespace {
+
+// Bytes looked at past the first one that is not UTF-8, to weigh the
+// UTF-8 characters against the bytes that are none.
+constexpr qsizetype kKodierungsProbe = 1 << 20;
+
+// UTF-16 without a BOM, told by its zero bytes (Latin text has one in
+// every character): 1 little endian, 2 big endian, 0 neither.
+int utf16OhneBom(QByteArrayView b)
+{
+    const qsizetype paare = std::min<qsizetype>(b.size(), 4096) / 2;
+    if (paare < 2)
+        return 0;
+    qsizetype geradeNull = 0, ungeradeNull = 0;
+    for (qsizetype k = 0; k < paare; ++k) {
+        geradeNull += b[2 * k] == 0;
+        ungeradeNull += b[2 * k + 1] == 0;
+    }
+    if (2 * ungeradeNull >= paare && 20 * geradeNull <= paare)
+        return 1;
+    if (2 * geradeNull >= paare && 20 * ungeradeNull <= paare)
+        return 2;
+    return 0;
+}
+
+QString utf16Text(int art)
+{
+    return art == 1 ? QStringLiteral("UTF-16 (Little Endian)") : QStringLiteral("UTF-16 (Big Endian)");
+}
+
+// UTF-16 units of the bytes (an odd last byte left out).
+QString utf16Dekodiert(QByteArrayView b, bool le, bool anfang)
+{
+    QStringDecoder d(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                     anfang ? QStringDecoder::Flag::Stateless : QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return d.decode(b.first(b.size() & ~qsizetype(1)));
+}
+
+} // namespace
+
 QString DecodeImportText(const QByteArray& bytes, bool oem)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -1257,6 +1307,8 @@ QString DecodeImportText(const QByteArray& bytes, bool oem)
         QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
         return utf16.decode(QByteArrayView(bytes.constData() + 2, bytes.size() - 2));
     }
+    if (const int ohneBom = utf16OhneBom(bytes))
+        return utf16Dekodiert(bytes, ohneBom == 1, true);
     bool ascii = true;
     for (char c : bytes)
         if (static_cast<unsigned char>(c) >= 0x80) {
@@ -1341,16 +1393,6 @@ QString StripCSVBegrenzung(const QString& value, const QString& begrenzung)
 
 namespace {
 
-// A character the UTF-8 decoder made of two or more bytes (not its
-// replacement of an invalid one).
-bool utf8Zeichen(const QString& text)
-{
-    for (QChar c : text)
-        if (c.unicode() >= 0x80 && c != QChar::ReplacementCharacter)
-            return true;
-    return false;
-}
-
 bool istQuote(QChar c, int begrenzung)
 {
     return c == u'"' || (begrenzung == 1 && c == u'\'');
@@ -1358,12 +1400,7 @@ bool istQuote(QChar c, int begrenzung)
 
 } // namespace
 
-qsizetype CSVMaxFeldZeichen = 1 << 20;
-
-qsizetype CSVMaxSatzZeichen()
-{
-    return 4 * CSVMaxFeldZeichen;
-}
+qsizetype CSVMaxSatzZeichen = qsizetype(4) << 20;
 
 namespace {
 
@@ -1390,14 +1427,34 @@ bool zeilenEnde(const QString& text, qsizetype i, bool amEnde, qsizetype& ende, 
     return true;
 }
 
+// The line ends in text[von, bis) (CR LF is one).
+qsizetype zeilenEnden(const QString& text, qsizetype von, qsizetype bis)
+{
+    qsizetype n = 0;
+    for (qsizetype k = von; k < bis; ++k)
+        if (text.at(k) == u'\n' ? (k == von || text.at(k - 1) != u'\r') : text.at(k) == u'\r')
+            ++n;
+    return n;
+}
+
+// A record of blanks only (an empty line, or spaces and Tabs).
+bool leererSatz(const QString& text, qsizetype von, qsizetype bis)
+{
+    for (qsizetype k = von; k < bis; ++k)
+        if (text.at(k) != u' ' && text.at(k) != u'\t')
+            return false;
+    return true;
+}
+
 // The record that starts at i of the text read so far (amEnde: the text is
 // all there is). Satz: ende and weiter are its end and where the next one
-// starts. Kaputt: its quoting is broken or it is too long (fehler); ende and
-// weiter are those of its first line, -1 when that line runs past the text.
-// Mehr: the text ends before that is known; nothing is decided on a part.
-// A quote opens a field only at the field's start; the field runs across
-// line ends to its closing quote, which must be followed by a separator or
-// the line's end; a doubled quote inside is one quote.
+// starts. Kaputt: its quoting is broken (Anfuehrung), or it runs past the
+// record bound (SatzZuLang: where it ends is for satzEnde to find); ende
+// and weiter are those of its first line, -1 when that line runs past the
+// text. Mehr: the text ends before that is known; nothing is decided on a
+// part. A quote opens a field only at the field's start; the field runs
+// across line ends to its closing quote, which must be followed by a
+// separator or the line's end; a doubled quote inside is one quote.
 Grenze satzGrenze(const QString& text, qsizetype i, bool amEnde, QChar s, int begrenzung, qsizetype& ende, qsizetype& weiter,
                   CSVSatzFehler& fehler)
 {
@@ -1411,17 +1468,16 @@ Grenze satzGrenze(const QString& text, qsizetype i, bool amEnde, QChar s, int be
         return Grenze::Kaputt;
     };
     bool feldAnfang = true;
-    qsizetype feldStart = i;
     while (i < n) {
-        if (i - start > CSVMaxSatzZeichen())
+        if (i - start > CSVMaxSatzZeichen)
             return kaputt(CSVSatzFehler::SatzZuLang);
         const QChar c = t[i];
         if (feldAnfang && istQuote(c, begrenzung)) {
             const QChar q = c;
             qsizetype k = i + 1;
             while (true) {
-                if (k - i > CSVMaxFeldZeichen + 1)
-                    return kaputt(CSVSatzFehler::FeldZuLang);
+                if (k - start > CSVMaxSatzZeichen + 1)
+                    return kaputt(CSVSatzFehler::SatzZuLang);
                 if (k >= n)
                     return amEnde ? kaputt(CSVSatzFehler::Anfuehrung) : Grenze::Mehr;
                 if (t[k] == q) {
@@ -1450,14 +1506,7 @@ Grenze satzGrenze(const QString& text, qsizetype i, bool amEnde, QChar s, int be
             weiter = (c == u'\r' && i + 1 < n && t[i + 1] == u'\n') ? i + 2 : i + 1;
             return Grenze::Satz;
         }
-        if (c == s) {
-            feldAnfang = true;
-            feldStart = i + 1;
-        } else {
-            feldAnfang = false;
-            if (i - feldStart >= CSVMaxFeldZeichen)
-                return kaputt(CSVSatzFehler::FeldZuLang);
-        }
+        feldAnfang = c == s;
         ++i;
     }
     if (!amEnde)
@@ -1467,37 +1516,125 @@ Grenze satzGrenze(const QString& text, qsizetype i, bool amEnde, QChar s, int be
     return Grenze::Satz;
 }
 
+// The end of a record past the bound, found by the rules of satzGrenze
+// while its text goes by a piece at a time, none of it kept.
+struct SatzEnde {
+    enum class Ort { FeldAnfang, Feld, Drin, NachQuote } ort = Ort::FeldAnfang;
+    QChar quote;
+    bool cr = false;      // inside quotes, the last character was a CR
+    qsizetype zeilen = 0; // line ends inside its quoted fields so far
+};
+enum class SatzEndeIst { Mehr, Da, Kaputt };
+
+// Goes on from t[i]. Da: the record ends at i (the CR or LF there, or the
+// end of the text). Kaputt: a quote is not closed as a field's end.
+SatzEndeIst satzEnde(SatzEnde& e, const QChar* t, qsizetype n, qsizetype& i, QChar s, int begrenzung, bool amEnde)
+{
+    using Ort = SatzEnde::Ort;
+    for (; i < n; ++i) {
+        const QChar c = t[i];
+        switch (e.ort) {
+        case Ort::Drin:
+            if (c == e.quote)
+                e.ort = Ort::NachQuote;
+            else if (c == u'\r' || (c == u'\n' && !e.cr))
+                ++e.zeilen;
+            e.cr = c == u'\r';
+            continue;
+        case Ort::NachQuote:
+            if (c == e.quote) {
+                e.ort = Ort::Drin;
+                e.cr = false;
+                continue;
+            }
+            if (c == u'\r' || c == u'\n')
+                return SatzEndeIst::Da;
+            if (c != s)
+                return SatzEndeIst::Kaputt;
+            e.ort = Ort::FeldAnfang;
+            continue;
+        case Ort::FeldAnfang:
+            if (istQuote(c, begrenzung)) {
+                e.ort = Ort::Drin;
+                e.quote = c;
+                e.cr = false;
+                continue;
+            }
+            [[fallthrough]];
+        case Ort::Feld:
+            if (c == u'\r' || c == u'\n')
+                return SatzEndeIst::Da;
+            e.ort = c == s ? Ort::FeldAnfang : Ort::Feld;
+            continue;
+        }
+    }
+    if (!amEnde)
+        return SatzEndeIst::Mehr;
+    return e.ort == Ort::Drin ? SatzEndeIst::Kaputt : SatzEndeIst::Da;
+}
+
 QChar trennzeichen(const QString& sep)
 {
     return sep.isEmpty() ? QChar(u';') : sep.at(0);
 }
 
-// What a broken record keeps: its first line, at most a record's bound of it.
-qsizetype kaputtLaenge(qsizetype laenge)
+// What a broken or too long record keeps: its first line, at most the
+// record bound of it.
+QString ersteZeileVon(const QString& text, qsizetype von)
 {
-    return std::min(laenge, CSVMaxSatzZeichen());
+    qsizetype bis = von;
+    while (bis < text.size() && bis - von < CSVMaxSatzZeichen && text.at(bis) != u'\r' && text.at(bis) != u'\n')
+        ++bis;
+    return text.mid(von, bis - von);
 }
 
 } // namespace
 
-QStringList SplitCSVRecords(const QString& text, const QString& sep, int begrenzung, QList<CSVSatzFehler>* fehler)
+bool IstLeererCSVSatz(const QString& satz)
+{
+    return leererSatz(satz, 0, satz.size());
+}
+
+QStringList SplitCSVRecords(const QString& text, const QString& sep, int begrenzung, QList<CSVSatzFehler>* fehler,
+                            QList<qsizetype>* zeilen)
 {
     QStringList records;
     const QChar s = trennzeichen(sep);
+    const qsizetype n = text.size();
     qsizetype i = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
-    while (i < text.size()) {
+    qsizetype zeile = 1;
+    bool erster = true;
+    while (i < n) {
         qsizetype ende = 0;
         qsizetype weiter = 0;
         CSVSatzFehler f = CSVSatzFehler::Keiner;
-        if (satzGrenze(text, i, true, s, begrenzung, ende, weiter, f) == Grenze::Kaputt) {
-            // One broken record costs its first line only: reading goes on after it.
-            records << text.mid(i, kaputtLaenge(ende - i));
-        } else {
+        QString satz;
+        const Grenze g = satzGrenze(text, i, true, s, begrenzung, ende, weiter, f);
+        if (g == Grenze::Satz) {
             f = CSVSatzFehler::Keiner;
-            records << text.mid(i, ende - i);
+            satz = text.mid(i, ende - i);
+        } else {
+            SatzEnde e;
+            qsizetype k = i;
+            if (f == CSVSatzFehler::SatzZuLang
+                && satzEnde(e, text.constData(), n, k, s, begrenzung, true) == SatzEndeIst::Da) {
+                // Too long to take, but one record: it goes whole.
+                weiter = k >= n ? n : (text.at(k) == u'\r' && k + 1 < n && text.at(k + 1) == u'\n') ? k + 2 : k + 1;
+            } else {
+                // A broken quote costs its first line only: reading goes on after it.
+                f = CSVSatzFehler::Anfuehrung;
+            }
+            satz = ersteZeileVon(text, i);
         }
-        if (fehler)
-            *fehler << f;
+        if (erster || f != CSVSatzFehler::Keiner || !IstLeererCSVSatz(satz)) {
+            records << satz;
+            if (fehler)
+                *fehler << f;
+            if (zeilen)
+                *zeilen << zeile;
+        }
+        erster = false;
+        zeile += zeilenEnden(text, i, weiter);
         i = weiter;
     }
     return records;
@@ -1514,11 +1651,10 @@ struct CSVDatei::Daten {
     bool oem = false;
     Kodierung kodierung = Kodierung::Einzelbyte;
     QString hinweis;
-    // UTF-16 keeps its state from piece to piece (a character may be split).
-    std::optional<QStringDecoder> utf16;
     qint64 anfang = 0; // after a BOM
     // Bytes read but not decoded yet: UTF-8 is decoded up to an ASCII byte,
-    // where every decoder is back in step, so the pieces decode as the whole.
+    // where every decoder is back in step, UTF-16 up to a whole unit, so
+    // the pieces decode as the whole.
     QByteArray roh;
     bool dateiEnde = false;
     QString text; // decoded, from pos on not yet taken
@@ -1532,10 +1668,15 @@ struct CSVDatei::Daten {
     qsizetype gelesen = 0;
     bool ueberspringen = false; // in the first line of a broken record
     bool nachCR = false;        // a CR ended it; an LF may follow
+    qsizetype zeile = 1;        // the file's line at pos
+    qsizetype satzZeile = 0;    // lines of the record read last
+    qsizetype satzBis = 0;
     // The count, for these characters
     qsizetype anzahl = -1;
     QString anzahlSep;
     int anzahlBegrenzung = -1;
+
+    bool utf16() const { return kodierung == Kodierung::Utf16LE || kodierung == Kodierung::Utf16BE; }
 
     QByteArray lies(qint64 mindestens)
     {
@@ -1557,8 +1698,28 @@ struct CSVDatei::Daten {
         erstesStueck = true;
         ueberspringen = false;
         nachCR = false;
-        if (kodierung == Kodierung::Utf16LE || kodierung == Kodierung::Utf16BE)
-            utf16.emplace(kodierung == Kodierung::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        zeile = 1;
+    }
+
+    // Where the reading stands, to come back to (the text is shared, not copied).
+    struct Stand {
+        qint64 dateiPos;
+        QByteArray roh;
+        QString text;
+        qsizetype pos;
+        bool dateiEnde, textAnfang, erstesStueck;
+    };
+    Stand stand() const { return {datei.pos(), roh, text, pos, dateiEnde, textAnfang, erstesStueck}; }
+    void zurueckZu(const Stand& s)
+    {
+        if (!datei.seek(s.dateiPos))
+            throw std::runtime_error(datei.errorString().toStdString());
+        roh = s.roh;
+        text = s.text;
+        pos = s.pos;
+        dateiEnde = s.dateiEnde;
+        textAnfang = s.textAnfang;
+        erstesStueck = s.erstesStueck;
     }
 
     // Adds at least one more piece to the text not taken yet; false at the end.
@@ -1573,25 +1734,25 @@ struct CSVDatei::Daten {
         while (true) {
             const QByteArray bytes = lies(mindestens);
             dateiEnde = bytes.isEmpty();
-            if (utf16) {
-                text = rest + utf16->decode(bytes);
-                return !dateiEnde;
-            }
             roh += bytes;
             qsizetype bis = roh.size();
             if (!dateiEnde && kodierung == Kodierung::Utf8) {
                 while (bis > 0 && static_cast<unsigned char>(roh.at(bis - 1)) >= 0x80)
                     --bis;
-                if (bis == 0)
-                    continue; // no ASCII byte yet: read on
+            } else if (utf16()) {
+                bis &= ~qsizetype(1);
             }
+            if (bis == 0 && !dateiEnde)
+                continue; // nothing to decode yet: read on
             if (bis == 0) {
                 text = rest;
                 return false;
             }
             const QByteArrayView stueck(roh.constData(), bis);
             QString neu;
-            if (kodierung == Kodierung::Utf8 && erstesStueck) {
+            if (utf16()) {
+                neu = utf16Dekodiert(stueck, kodierung == Kodierung::Utf16LE, erstesStueck);
+            } else if (kodierung == Kodierung::Utf8 && erstesStueck) {
                 neu = QString::fromUtf8(stueck); // drops a BOM at the start, as for the whole
             } else if (kodierung == Kodierung::Utf8) {
                 QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
@@ -1606,8 +1767,9 @@ struct CSVDatei::Daten {
         }
     }
 
-    // Drops the rest of a broken record's first line; false while more is to be read.
-    bool ueberspringe()
+    // Drops the rest of a broken record's first line (ueberspringen) or the
+    // LF after its CR (nachCR).
+    void ueberspringe()
     {
         while (true) {
             if (nachCR) {
@@ -1615,11 +1777,11 @@ struct CSVDatei::Daten {
                     if (text.at(pos) == u'\n')
                         ++pos;
                     nachCR = false;
-                    return true;
+                    return;
                 }
                 if (dateiEnde) {
                     nachCR = false;
-                    return true;
+                    return;
                 }
                 fuelle();
                 continue;
@@ -1629,23 +1791,58 @@ struct CSVDatei::Daten {
             if (pos < text.size()) {
                 nachCR = text.at(pos) == u'\r';
                 ++pos;
+                ++zeile;
                 ueberspringen = false;
                 if (!nachCR)
-                    return true;
+                    return;
                 continue;
             }
             if (dateiEnde) {
                 ueberspringen = false;
-                return true;
+                return;
             }
+            pos = text.size();
             fuelle();
         }
     }
 
+    // A record past the bound from pos on: read to its end without keeping
+    // it. 1: dropped up to its line end, 0: up to the end of the file.
+    // -1: a quote in it is not closed as a field's end; the reading stands
+    // at its start again.
+    int ueberlang(QChar s)
+    {
+        const Stand start = stand();
+        SatzEnde e;
+        qsizetype i = pos;
+        while (true) {
+            const SatzEndeIst ist = satzEnde(e, text.constData(), text.size(), i, s, begrenzung, dateiEnde);
+            if (ist == SatzEndeIst::Mehr) {
+                pos = text.size();
+                fuelle();
+                i = pos;
+                continue;
+            }
+            if (ist == SatzEndeIst::Kaputt) {
+                zurueckZu(start);
+                return -1;
+            }
+            zeile += e.zeilen;
+            pos = i;
+            if (i >= text.size())
+                return 0;
+            nachCR = text.at(i) == u'\r';
+            ++pos;
+            ++zeile;
+            return 1;
+        }
+    }
+
     // The next record, into satz when given; false after the last one.
-    bool naechster(QString* satz, CSVSatzFehler* fehler)
+    bool einer(QString* satz, CSVSatzFehler* fehler, bool* leer)
     {
         const QChar s = trennzeichen(sep);
+        *leer = false;
         while (true) {
             if (textAnfang && !text.isEmpty()) {
                 if (text.at(0) == QChar(0xFEFF))
@@ -1659,29 +1856,57 @@ struct CSVDatei::Daten {
             if (pos < text.size() || dateiEnde) {
                 if (pos >= text.size())
                     return false;
+                satzZeile = zeile;
                 qsizetype ende = 0;
                 qsizetype weiter = 0;
                 CSVSatzFehler f = CSVSatzFehler::Keiner;
                 const Grenze g = satzGrenze(text, pos, dateiEnde, s, begrenzung, ende, weiter, f);
-                if (g == Grenze::Satz || (g == Grenze::Kaputt && ende >= 0)) {
+                if (g == Grenze::Satz) {
+                    *leer = leererSatz(text, pos, ende);
                     if (satz)
-                        *satz = text.mid(pos, g == Grenze::Satz ? ende - pos : kaputtLaenge(ende - pos));
+                        *satz = text.mid(pos, ende - pos);
                     if (fehler)
-                        *fehler = g == Grenze::Satz ? CSVSatzFehler::Keiner : f;
+                        *fehler = CSVSatzFehler::Keiner;
+                    zeile += zeilenEnden(text, pos, weiter);
+                    satzBis = zeile - (weiter > ende ? 1 : 0);
                     pos = weiter;
-                    ++gelesen;
                     return true;
                 }
-                if (g == Grenze::Kaputt && text.size() - pos > CSVMaxSatzZeichen()) {
+                if (g == Grenze::Kaputt && f == CSVSatzFehler::SatzZuLang) {
+                    const QString erste = satz ? ersteZeileVon(text, pos) : QString();
+                    if (const int bis = ueberlang(s); bis >= 0) {
+                        if (satz)
+                            *satz = erste;
+                        if (fehler)
+                            *fehler = f;
+                        satzBis = zeile - bis;
+                        return true;
+                    }
+                    // Broken: its first line, as far as the text reaches.
+                    f = CSVSatzFehler::Anfuehrung;
+                    if (!zeilenEnde(text, pos, dateiEnde, ende, weiter))
+                        ende = weiter = -1;
+                }
+                if (g == Grenze::Kaputt && ende >= 0) {
+                    if (satz)
+                        *satz = ersteZeileVon(text, pos);
+                    if (fehler)
+                        *fehler = f;
+                    satzBis = zeile;
+                    zeile += zeilenEnden(text, pos, weiter);
+                    pos = weiter;
+                    return true;
+                }
+                if (g == Grenze::Kaputt && text.size() - pos > CSVMaxSatzZeichen) {
                     // A first line longer than the bound: its start is kept,
                     // the rest dropped as it is read.
                     if (satz)
-                        *satz = text.mid(pos, CSVMaxSatzZeichen());
+                        *satz = text.mid(pos, CSVMaxSatzZeichen);
                     if (fehler)
                         *fehler = f;
-                    pos += CSVMaxSatzZeichen();
+                    satzBis = zeile;
+                    pos += CSVMaxSatzZeichen;
                     ueberspringen = true;
-                    ++gelesen;
                     return true;
                 }
             }
@@ -1689,6 +1914,19 @@ struct CSVDatei::Daten {
             // so a long one is scanned a few times only.
             fuelle(text.size() - pos);
         }
+    }
+
+    // The next record but blank ones (the first, the header, is always one).
+    bool naechster(QString* satz, CSVSatzFehler* fehler)
+    {
+        bool leer = false;
+        while (einer(satz, fehler, &leer)) {
+            if (leer && gelesen > 0)
+                continue;
+            ++gelesen;
+            return true;
+        }
+        return false;
     }
 };
 
@@ -1698,20 +1936,65 @@ CSVDatei::CSVDatei(const QString& pfad, bool oem) : d(std::make_unique<Daten>())
     d->oem = oem;
     if (!d->datei.open(QIODevice::ReadOnly))
         throw std::runtime_error(d->datei.errorString().toStdString());
+    const QString zeichensatz = oem ? QStringLiteral("DOS (Codepage 850)") : QStringLiteral("Windows-1252");
     // The encoding as DecodeImportText finds it, without holding the file.
-    QByteArray bom = d->datei.peek(3);
+    const QByteArray bom = d->datei.peek(3);
+    const int ohneBom = utf16OhneBom(d->datei.peek(4096));
     if (bom == "\xEF\xBB\xBF") {
         d->kodierung = Daten::Kodierung::Utf8;
         d->anfang = 3;
+        // A byte that is not UTF-8 reads as the replacement character.
+        d->datei.seek(3);
+        QByteArray rest;
+        bool fehler = false;
+        while (!fehler) {
+            const QByteArray neu = d->lies(0);
+            rest += neu;
+            qsizetype bis = rest.size();
+            if (!neu.isEmpty())
+                while (bis > 0 && static_cast<unsigned char>(rest.at(bis - 1)) >= 0x80)
+                    --bis;
+            QStringDecoder pruefung(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString probe = pruefung.decode(QByteArrayView(rest.constData(), bis));
+            fehler = pruefung.hasError();
+            rest.remove(0, bis);
+            if (neu.isEmpty())
+                break;
+        }
+        if (fehler)
+            d->hinweis = QStringLiteral("Die Datei ist als UTF-8 gekennzeichnet, enthält aber Bytes, die in UTF-8 ungültig sind.\r"
+                                        "Diese Bytes werden als Ersatzzeichen (\uFFFD) gelesen; Umlaute und Sonderzeichen "
+                                        "können an diesen Stellen falsch erscheinen.");
     } else if (bom.startsWith("\xFF\xFE") || bom.startsWith("\xFE\xFF")) {
         d->kodierung = bom.startsWith("\xFF\xFE") ? Daten::Kodierung::Utf16LE : Daten::Kodierung::Utf16BE;
         d->anfang = 2;
+    } else if (ohneBom) {
+        d->kodierung = ohneBom == 1 ? Daten::Kodierung::Utf16LE : Daten::Kodierung::Utf16BE;
+        d->hinweis = QStringLiteral("Die Datei hat keine Kennung ihres Zeichensatzes, ist aber offenbar im Zeichensatz %1 "
+                                    "geschrieben.\rSie wird deshalb in diesem Zeichensatz gelesen; erscheinen Umlaute und "
+                                    "Sonderzeichen falsch, speichern Sie die Datei bitte mit Kennung (BOM).")
+                         .arg(utf16Text(ohneBom));
     } else {
         bool ascii = true;
         bool utf8 = true;
-        bool utf8Folgen = false; // a character of two or more bytes decoded
+        // Past the first byte that is not UTF-8, a sample: its UTF-8
+        // characters (of two or more bytes) against the bytes that are none.
+        qsizetype zeichen = 0;
+        qsizetype ungueltig = 0;
+        qsizetype probe = 0;
         QByteArray rest;
-        while (utf8) {
+        const auto zaehle = [&](QByteArrayView b) {
+            QStringDecoder pruefung(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString text = pruefung.decode(b);
+            for (QChar c : text) {
+                if (c == QChar::ReplacementCharacter)
+                    ++ungueltig;
+                else if (c.unicode() >= 0x80)
+                    ++zeichen;
+            }
+            return !pruefung.hasError();
+        };
+        while (utf8 || probe < kKodierungsProbe) {
             const QByteArray neu = d->lies(0);
             if (neu.isEmpty())
                 break;
@@ -1729,26 +2012,22 @@ CSVDatei::CSVDatei(const QString& pfad, bool oem) : d(std::make_unique<Daten>())
             }
             while (bis > 0 && static_cast<unsigned char>(rest.at(bis - 1)) >= 0x80)
                 --bis;
-            QStringDecoder pruefung(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            const QString probe = pruefung.decode(QByteArrayView(rest.constData(), bis));
-            utf8 = !pruefung.hasError();
-            utf8Folgen = utf8Folgen || utf8Zeichen(probe);
+            if (!utf8)
+                probe += bis;
+            utf8 = zaehle(QByteArrayView(rest.constData(), bis)) && utf8;
             rest.remove(0, bis);
         }
-        if (utf8 && !ascii && !rest.isEmpty()) {
-            QStringDecoder pruefung(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            const QString probe = pruefung.decode(rest);
-            utf8 = !pruefung.hasError();
-            utf8Folgen = utf8Folgen || utf8Zeichen(probe);
-        }
+        if (!ascii && !rest.isEmpty())
+            utf8 = zaehle(rest) && utf8;
         d->kodierung = !ascii && utf8 ? Daten::Kodierung::Utf8 : Daten::Kodierung::Einzelbyte;
-        // UTF-8 characters up to a byte that is none: the file is not what
-        // it seems, and its umlauts may read wrong.
-        if (!utf8 && utf8Folgen)
+        // Mostly UTF-8 characters, some bytes that are none: the file is not
+        // what it seems, and its umlauts may read wrong. (Windows-1252 text
+        // makes a UTF-8 character now and then, beside many bytes that are none.)
+        if (!utf8 && zeichen > 0 && zeichen >= ungueltig)
             d->hinweis = QStringLiteral("Die Datei enthält UTF-8-Zeichen, aber auch Bytes, die in UTF-8 ungültig sind.\r"
                                         "Sie wird deshalb im Zeichensatz %1 gelesen; Umlaute und Sonderzeichen "
                                         "können falsch erscheinen.")
-                             .arg(oem ? QStringLiteral("DOS (Codepage 850)") : QStringLiteral("Windows-1252"));
+                             .arg(zeichensatz);
     }
     d->zurueck();
 }
@@ -1761,9 +2040,9 @@ QString CSVDatei::Kodierung() const
     case Daten::Kodierung::Utf8:
         return QStringLiteral("UTF-8");
     case Daten::Kodierung::Utf16LE:
-        return QStringLiteral("UTF-16 (Little Endian)");
+        return utf16Text(1);
     case Daten::Kodierung::Utf16BE:
-        return QStringLiteral("UTF-16 (Big Endian)");
+        return utf16Text(2);
     case Daten::Kodierung::Einzelbyte:
         break;
     }
@@ -1795,8 +2074,8 @@ QString CSVDatei::ErsteZeile()
         while (ende < d->text.size() && d->text.at(ende) != u'\r' && d->text.at(ende) != u'\n')
             ++ende;
         // A header past the record bound is not read further.
-        if (ende < d->text.size() || ende > CSVMaxSatzZeichen() || !d->fuelle(d->text.size()))
-            return d->text.left(std::min(ende, CSVMaxSatzZeichen()));
+        if (ende < d->text.size() || ende > CSVMaxSatzZeichen || !d->fuelle(d->text.size()))
+            return d->text.left(std::min(ende, CSVMaxSatzZeichen));
     }
 }
 
@@ -1813,18 +2092,24 @@ bool CSVDatei::Naechster(QString& satz, CSVSatzFehler* fehler)
     return d->naechster(&satz, fehler);
 }
 
+qsizetype CSVDatei::Zeile() const
+{
+    return d->satzZeile;
+}
+
+qsizetype CSVDatei::BisZeile() const
+{
+    return d->satzBis;
+}
+
 qsizetype CSVDatei::Anzahl(const QString& sep, int begrenzung)
 {
     if (d->anzahl >= 0 && d->anzahlSep == sep && d->anzahlBegrenzung == begrenzung)
         return d->anzahl;
     Anfang(sep, begrenzung);
-    QString kopf;
     qsizetype n = 0;
-    if (Naechster(kopf)) {
-        n = 1;
-        while (d->naechster(nullptr, nullptr))
-            ++n;
-    }
+    while (d->naechster(nullptr, nullptr))
+        ++n;
     d->anzahl = n;
     d->anzahlSep = sep;
     d->anzahlBegrenzung = begrenzung;

@@ -23,7 +23,8 @@ class DataSet;
 // ---- Reading the file
 
 // A BOM or valid UTF-8 with non-ASCII bytes is UTF-8, a UTF-16 BOM (either
-// byte order) UTF-16; anything else is Windows-1252, or DOS code page 850
+// byte order) UTF-16, and so is text whose first bytes have a zero byte in
+// every other place; anything else is Windows-1252, or DOS code page 850
 // when oem is set. A BOM is dropped.
 QString DecodeImportText(const QByteArray& bytes, bool oem);
 
@@ -43,23 +44,28 @@ QString StripCSVBegrenzung(const QString& value, const QString& begrenzung);
 // at the field's start (a double quote, or "'" when that is the delimiter);
 // the field runs across line ends to its closing quote, and a doubled quote
 // inside is one quote. CR LF, LF and a lone CR end lines; a last line
-// without line end counts; empty lines are kept (they import as empty
-// records). A record is broken when a closing quote is followed by anything
-// but the separator or the line's end, when a quote is still open at the
-// end of the text, or when a field grows past CSVMaxFeldZeichen characters
-// (or the record past CSVMaxSatzZeichen()). A broken record is its first
-// line alone (at most CSVMaxSatzZeichen() characters of it), and the next
-// record starts on the line after it: one broken quote costs one record.
-enum class CSVSatzFehler { Keiner, Anfuehrung, FeldZuLang, SatzZuLang };
-extern qsizetype CSVMaxFeldZeichen;
-qsizetype CSVMaxSatzZeichen();
-QStringList SplitCSVRecords(const QString& text, const QString& sep, int begrenzung, QList<CSVSatzFehler>* fehler = nullptr);
+// without line end counts; a blank line (empty, or spaces and Tabs only)
+// is no record, but for the first (the header). A record is broken when a
+// closing quote is followed by anything but the separator or the line's
+// end, or when a quote is still open at the end of the text: it is its
+// first line alone, and the next record starts on the line after it, so
+// one stray quote costs one record. A record longer than
+// CSVMaxSatzZeichen characters (any field may fill it) is too long: it
+// still ends where its quoting says, and is its first line alone (at most
+// CSVMaxSatzZeichen characters of it); the next record starts after it.
+// zeilen: the line each record starts on.
+enum class CSVSatzFehler { Keiner, Anfuehrung, SatzZuLang };
+extern qsizetype CSVMaxSatzZeichen;
+QStringList SplitCSVRecords(const QString& text, const QString& sep, int begrenzung, QList<CSVSatzFehler>* fehler = nullptr,
+                            QList<qsizetype>* zeilen = nullptr);
+bool IstLeererCSVSatz(const QString& satz);
 
 // A delimited text file read a piece at a time: the same text, first line
 // and records as DecodeImportText, ErsteZeile and SplitCSVRecords give for
-// the whole file, in memory bounded by the piece and the longest record,
-// whatever the file's size. Finding the encoding reads the file once (up
-// to its first byte that rules out UTF-8); counting the records once more.
+// the whole file, in memory bounded by the piece and the record bound,
+// whatever the file's size (a record too long is read to its end without
+// being kept). Finding the encoding reads the file once (up to a sample
+// past its first byte that rules out UTF-8); counting the records once more.
 // A file that cannot be opened or read throws std::runtime_error.
 extern qsizetype CSVLeseBytes; // bytes read at a time
 class CSVDatei {
@@ -72,8 +78,10 @@ public:
     // The encoding the file is read in ("UTF-8", "UTF-16 (Little Endian)",
     // "Windows-1252", ...).
     QString Kodierung() const;
-    // A message when the file is read in another encoding than it seems
-    // to be written in (UTF-8 characters beside invalid bytes); else empty.
+    // A message when the file may read wrong: mostly UTF-8 characters
+    // beside bytes that are none (read as Windows-1252), a UTF-8 BOM before
+    // such bytes (read as replacement characters), UTF-16 without a BOM
+    // (read as UTF-16); else empty.
     QString Hinweis() const;
     // The text holds nothing but white space.
     bool Leer();
@@ -84,6 +92,9 @@ public:
     void Anfang(const QString& sep, int begrenzung);
     // The next record and, when given, what broke it; false after the last one.
     bool Naechster(QString& satz, CSVSatzFehler* fehler = nullptr);
+    // The file's lines the record read last starts and ends on.
+    qsizetype Zeile() const;
+    qsizetype BisZeile() const;
 
 private:
     struct Daten;
@@ -128,6 +139,9 @@ struct ImportAuftrag {
     TransferArt art = TransferArt::Adressen;
     QString ordner;                 // data folder
     QStringList zeilen;             // record 0 is the header
+    // The file line each record of zeilen starts on (none: counted from
+    // their line ends).
+    QList<qsizetype> zeilenAnfang;
     // The file instead of zeilen: its records are read as they are imported.
     std::shared_ptr<CSVDatei> datei;
     TEintraege felder;              // the linked import field table

@@ -385,8 +385,15 @@ void RunImport(TransferArt art, QWidget* owner, const TImportRahmen& rahmen)
     if ((ImportZaehler.Hinzugefuegt > 0 || ImportZaehler.Ersetzt > 0) && NachImportHook())
         NachImportHook()();
     ShowImportSummary(owner);
-    if ((ImportZaehler.Hinzugefuegt > 0 || ImportZaehler.Ersetzt > 0) && UebersichtNeuHook()
-        && ui::MessageDlg(QStringLiteral("Durch den Importvorgang wurden möglicherweise neue Daten hinzugefügt,\r"
+    if (ImportZaehler.Hinzugefuegt > 0 || ImportZaehler.Ersetzt > 0)
+        NeueUebersichtAnbieten();
+}
+
+void NeueUebersichtAnbieten()
+{
+    // One sentence, wrapped by the box, and the question on its own.
+    if (UebersichtNeuHook()
+        && ui::MessageDlg(QStringLiteral("Durch den Importvorgang wurden möglicherweise neue Daten hinzugefügt, "
                                          "sodass die derzeitige Gesamtübersicht nicht dem aktuellen Stand entspricht.\r\r"
                                          "Möchten Sie jetzt eine neue Gesamtübersicht erstellen lassen?"),
                           ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)

@@ -18,6 +18,8 @@ bool CheckImportFehlerListe(const QString& kindName, QWidget* owner);
 // With listeDanach the list is not shown here: true tells the caller (a
 // window inside the old list) to close and have the new list shown.
 bool ShowImportSummary(QWidget* owner, bool listeDanach = false);
+// After an import: the question whether to build the overview anew (Ja builds it).
+void NeueUebersichtAnbieten();
 void ShowImportFehlerListe(QWidget* owner);
 
 // Runs an order with the program's question, error boxes and progress

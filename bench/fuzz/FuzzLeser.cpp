@@ -116,13 +116,20 @@ qint64 leseParadox(const QString& pfad)
 
 qint64 leseCSV(const QByteArray& bytes, const QString& ordner, bool importieren)
 {
+    // Every third input with a record bound of a few dozen characters:
+    // records too long to take fall on it.
+    const qsizetype grenzeVorher = CSVMaxSatzZeichen;
+    if (bytes.size() % 3 == 0)
+        CSVMaxSatzZeichen = 16 + bytes.size() % 48;
     const QString text = DecodeImportText(bytes, bytes.size() % 2 == 1);
     const QString kopf = ErsteZeile(text);
     const int sepIndex = qMax(0, DetectCSVSep(kopf));
     static const QString seps[] = {QStringLiteral(";"), QStringLiteral(","), QStringLiteral("\t")};
     const QString sep = seps[sepIndex];
     const int begrenzung = DetectCSVBegrenzung(kopf);
-    const QStringList saetze = SplitCSVRecords(text, sep, begrenzung);
+    QList<CSVSatzFehler> fehler;
+    QList<qsizetype> zeilen;
+    const QStringList saetze = SplitCSVRecords(text, sep, begrenzung, &fehler, &zeilen);
     // The file read in pieces (of a size the input picks) gives the same.
     const QString pfad = ordner + QStringLiteral("/import.csv");
     schreibe(pfad, bytes);
@@ -130,11 +137,17 @@ qint64 leseCSV(const QByteArray& bytes, const QString& ordner, bool importieren)
     CSVLeseBytes = 1 + bytes.size() % 13;
     auto datei = std::make_shared<CSVDatei>(pfad, bytes.size() % 2 == 1);
     QStringList stuecke;
+    QList<CSVSatzFehler> stueckFehler;
+    QList<qsizetype> stueckZeilen;
     datei->Anfang(sep, begrenzung);
-    for (QString satz; datei->Naechster(satz);)
+    CSVSatzFehler f = CSVSatzFehler::Keiner;
+    for (QString satz; datei->Naechster(satz, &f);) {
         stuecke << satz;
-    if (datei->Leer() != text.trimmed().isEmpty() || datei->ErsteZeile() != kopf || stuecke != saetze
-        || datei->Anzahl(sep, begrenzung) != saetze.size()) {
+        stueckFehler << f;
+        stueckZeilen << datei->Zeile();
+    }
+    if (datei->Leer() != text.trimmed().isEmpty() || datei->ErsteZeile() != kopf.left(CSVMaxSatzZeichen) || stuecke != saetze || stueckFehler != fehler
+        || stueckZeilen != zeilen || datei->Anzahl(sep, begrenzung) != saetze.size()) {
         std::fprintf(stderr, "the file read in pieces differs from the whole\n");
         std::abort();
     }
@@ -164,6 +177,7 @@ qint64 leseCSV(const QByteArray& bytes, const QString& ordner, bool importieren)
         }
     }
     CSVLeseBytes = bytesVorher;
+    CSVMaxSatzZeichen = grenzeVorher;
     return felder;
 }
 

@@ -8,6 +8,7 @@
 #include <QTextFrame>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace ui {
@@ -73,7 +74,7 @@ qreal SeitenLayout::textBreite() const
     return m_rahmen.breite > 0 ? std::max<qreal>(0, m_rahmen.breite - 2 * m_rahmen.rand) : -1;
 }
 
-void SeitenLayout::zeilenSetzen(QTextLayout& tl, const QTextBlock& block) const
+qreal SeitenLayout::zeilenSetzen(QTextLayout& tl, const QTextBlock& block) const
 {
     const QTextBlockFormat bf = block.blockFormat();
     QTextOption option = document()->defaultTextOption();
@@ -83,11 +84,15 @@ void SeitenLayout::zeilenSetzen(QTextLayout& tl, const QTextBlock& block) const
     if (bf.nonBreakableLines() || breite < 0)
         option.setWrapMode(QTextOption::NoWrap);
     tl.setTextOption(option);
-    // As QTextDocumentLayout places a paragraph's lines: the first indented,
-    // each as high as its fonts with their leading.
+    // As QTextDocumentLayout places a paragraph's lines: the first indented;
+    // the next line starts below a line's fonts and their leading, rounded
+    // up (a negative leading moves it up), while a line's own height counts
+    // a positive leading only, so the paragraph ends at the lower of its
+    // last line's bottom and where a next line would start.
     const qreal links = bf.leftMargin();
     const qreal rechts = bf.rightMargin();
     qreal y = bf.topMargin();
+    qreal unten = y;
     bool erste = true;
     tl.beginLayout();
     for (QTextLine line = tl.createLine(); line.isValid(); line = tl.createLine()) {
@@ -99,12 +104,14 @@ void SeitenLayout::zeilenSetzen(QTextLayout& tl, const QTextBlock& block) const
         else
             line.setLineWidth(std::numeric_limits<int>::max() / 256.0);
         line.setPosition(QPointF(links + einzug, y));
-        y += line.height();
+        unten = std::max(unten, y + line.height());
+        y += std::ceil(line.ascent() + line.descent() + line.leading());
     }
     tl.endLayout();
+    return std::max(y, unten);
 }
 
-std::unique_ptr<QTextLayout> SeitenLayout::auslegen(const QTextBlock& block) const
+std::unique_ptr<QTextLayout> SeitenLayout::auslegen(const QTextBlock& block, qreal* unten) const
 {
     auto tl = std::make_unique<QTextLayout>(block.text(), block.charFormat().font(), paintDevice());
     QList<QTextLayout::FormatRange> formate;
@@ -116,7 +123,9 @@ std::unique_ptr<QTextLayout> SeitenLayout::auslegen(const QTextBlock& block) con
     if (m_zusatz)
         formate += m_zusatz(block);
     tl->setFormats(formate);
-    zeilenSetzen(*tl, block);
+    const qreal u = zeilenSetzen(*tl, block);
+    if (unten)
+        *unten = u;
     return tl;
 }
 
@@ -124,15 +133,14 @@ void SeitenLayout::messe(int nr, int anzahl)
 {
     QTextBlock block = document()->findBlockByNumber(nr);
     for (int i = nr; i < nr + anzahl && block.isValid(); ++i, block = block.next()) {
-        const std::unique_ptr<QTextLayout> tl = auslegen(block);
+        qreal unten = 0;
+        const std::unique_ptr<QTextLayout> tl = auslegen(block, &unten);
         const QTextBlockFormat bf = block.blockFormat();
-        qreal hoehe = bf.topMargin() + bf.bottomMargin();
         for (int k = 0; k < tl->lineCount(); ++k) {
             const QTextLine line = tl->lineAt(k);
-            hoehe += line.height();
             m_breiteste = std::max(m_breiteste, float(line.x() + line.naturalTextWidth() + bf.rightMargin()));
         }
-        m_hoehe[std::size_t(i)] = float(hoehe);
+        m_hoehe[std::size_t(i)] = float(unten + bf.bottomMargin());
         m_vorgemerkt[std::size_t(i)] = false;
     }
 }
@@ -193,6 +201,15 @@ bool SeitenLayout::messeMarkierte(int von, int bis)
         return false;
     ungueltigAb(erster);
     return true;
+}
+
+void SeitenLayout::umgebungMessen(int nr)
+{
+    const int n = int(m_hoehe.size());
+    if (!messeMarkierte(std::max(0, nr - kSofort), std::min(n - 1, nr + kSofort)))
+        return;
+    groesseMelden();
+    emit update();
 }
 
 void SeitenLayout::AllesMessen()
@@ -396,6 +413,10 @@ QRectF SeitenLayout::blockBoundingRect(const QTextBlock& block) const
     const int nr = block.isValid() && block.document() == document() ? block.blockNumber() : -1;
     if (nr < 0 || nr >= int(m_hoehe.size()))
         return QRectF();
+    // Who asks for a paragraph's place mostly shows it next (a found entry,
+    // the cursor): it and a screen around it are measured first, so that it
+    // lands where the view then keeps it while the rest is measured.
+    const_cast<SeitenLayout*>(this)->umgebungMessen(nr);
     // Who asks for a paragraph's place reads its own layout next (a
     // cursor's rectangle, a cursor moved by lines): it is laid out, for the
     // few paragraphs asked about last.

@@ -24,7 +24,9 @@ namespace ui {
 // A paragraph's own QTextLayout (QTextBlock::layout()) is laid out only
 // when its place is asked for (blockBoundingRect: a cursor's rectangle),
 // for the last few paragraphs asked about; drawing and hits use the lines
-// kept here.
+// kept here. Asked for a paragraph's place, the layout first measures it
+// and a screen around it, so that a view shows it where it will stay
+// (SeitenAnsicht keeps it there while the rest is measured).
 //
 // Paragraphs added or changed are measured at once up to a screen, the
 // rest from the event loop. A new width, font or margin of the whole page
@@ -73,9 +75,10 @@ private:
     qreal textBreite() const;
 
     // Lays the paragraph out at the page's width, its lines placed within
-    // the paragraph (0,0 its top left corner).
-    std::unique_ptr<QTextLayout> auslegen(const QTextBlock& block) const;
-    void zeilenSetzen(QTextLayout& tl, const QTextBlock& block) const;
+    // the paragraph (0,0 its top left corner); *unten: where its lines end.
+    std::unique_ptr<QTextLayout> auslegen(const QTextBlock& block, qreal* unten = nullptr) const;
+    // Places the lines; returns where they end.
+    qreal zeilenSetzen(QTextLayout& tl, const QTextBlock& block) const;
     // Empties the own layouts of the first anzahl paragraphs in m_eigene.
     void eigeneVergessen(std::size_t anzahl) const;
     // Measures the paragraphs nr.. of the count given into m_hoehe.
@@ -89,6 +92,8 @@ private:
     void spaeterMessen();
     // Measures the marked paragraphs among von..bis; whether any was.
     bool messeMarkierte(int von, int bis);
+    // Measures the marked paragraphs of a screen and more around nr.
+    void umgebungMessen(int nr);
     // The top of paragraph nr below the page's top margin.
     double oben(int nr) const;
     // The paragraph at y (below the top margin), clamped to the page: the

@@ -76,15 +76,17 @@ protected:
 
     // Forty birthdays (Name0 .. Name39) over the year in the window, with
     // links, and the year search for 2024 scripted.
-    QString vierzigGeburtstage()
+    QString vierzigGeburtstage() { return geburtstage(40); }
+    QString geburtstage(int anzahl)
     {
         const QString folder = ordner();
-        for (int i = 0; i < 40; ++i) {
+        db::Transaction tx(folder);
+        for (int i = 0; i < anzahl; ++i) {
             db::Query q;
             q.SetDatabaseName(folder);
             q.SQL().SetText(QStringLiteral("INSERT INTO krdaten.db (Nachname, Vorname, Anrede, Email, Geburtstag, GBS, "
                                            "GBSi) VALUES (:n, 'Eva', 'Frau', :e, :d, :s, :i)"));
-            const QDate geburt(1950 + i, 1 + i % 12, 1 + (i * 7) % 28);
+            const QDate geburt(1950 + i % 50, 1 + i % 12, 1 + (i * 7) % 28);
             q.SetParam(QStringLiteral("n"), QStringLiteral("Name%1").arg(i));
             q.SetParam(QStringLiteral("e"), i % 3 ? QString() : QStringLiteral("eva%1@example.org").arg(i));
             q.SetParam(QStringLiteral("d"), geburt);
@@ -92,6 +94,7 @@ protected:
             q.SetParam(QStringLiteral("i"), DayIndex2000(DateToStrDE(geburt)));
             q.ExecSQL();
         }
+        tx.Commit();
         EreignisAusgabe.Flinkfass = true;
         EreignisAusgabe.SetEreignisLinks = true;
         starten();
@@ -964,6 +967,39 @@ TEST_F(MainUebersichtTest, YearOverviewInPartsIsTheWholePage)
     EXPECT_FALSE(text.contains(QStringLiteral("NAME39")));
 }
 
+
+// A search given while a long year overview is written finds an entry of
+// December: the view shows it, and keeps showing it while it measures the
+// paragraphs above it.
+TEST_F(MainUebersichtTest, AFoundEntryOfALongYearOverviewStaysInView)
+{
+    geburtstage(1500);
+    TKRDetail& detail = *m_programm.DetailModul;
+    struct Zurueck {
+        ~Zurueck() { TKRDetail::SetJahresTeile(400, 40); }
+    } zurueck;
+    TKRDetail::SetJahresTeile(5, 0);
+    seite().miJahrestag1Click();
+    ASSERT_TRUE(detail.SeiteUnvollstaendig());
+    const QString gesucht = QStringLiteral("NAME1499,"); // 22 December
+    QRect gezeigt;
+    // Where the view shows the entry when it has found it.
+    QObject::connect(uebersicht(), &QTextEdit::cursorPositionChanged, uebersicht(), [&] {
+        if (gezeigt.isNull() && uebersicht()->textCursor().selectedText() == gesucht)
+            gezeigt = uebersicht()->cursorRect();
+    });
+    EXPECT_TRUE(imTeil([&] { seite().FindDialog1Find(gesucht, false, false); }));
+    auto* layout = dynamic_cast<ui::SeitenLayout*>(uebersicht()->document()->documentLayout());
+    ASSERT_TRUE(layout);
+    for (int i = 0; i < 5000 && layout->MisstNoch(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(layout->MisstNoch());
+    EXPECT_EQ(uebersicht()->textCursor().selectedText(), gesucht);
+    ASSERT_FALSE(gezeigt.isNull());
+    EXPECT_GT(uebersicht()->viewport()->height(), 50);
+    EXPECT_TRUE(uebersicht()->viewport()->rect().contains(gezeigt.center())) << gezeigt.y();
+    EXPECT_EQ(uebersicht()->cursorRect(), gezeigt);
+}
 
 // Input arrives while a part of the year overview is being written (the
 // part's progress handles it). Save, print and find wait for the part and

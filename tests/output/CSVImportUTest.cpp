@@ -45,6 +45,47 @@ TEST(CSVImportLesen, DetectAndDecode)
     EXPECT_EQ(StripCSVBegrenzung(QStringLiteral("\"a\"b"), QStringLiteral("\"")), QStringLiteral("ab"));
 }
 
+TEST(CSVImportLesen, TheFileSaysWhenItMayReadWrong)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString pfad = tmp.filePath(QStringLiteral("d.csv"));
+    const auto utf16 = [](QStringEncoder::Encoding e, const QString& t) { return QByteArray(QStringEncoder(e).encode(t)); };
+    // Windows-1252 makes a UTF-8 character now and then ("ß…" is one), beside many bytes that are none.
+    QByteArray cp1252 = "Nachname;Ort;Gruss\r\n";
+    for (int i = 0; i < 20; ++i)
+        cp1252 += "M\xFCller;K\xF6ln;Viele Gr\xFC\xDF\x65\r\n";
+    cp1252 += "J\xFCrgens;Stra\xDF\x93Nord\x94;Gr\xFC\xDF\x85\r\n";
+    const struct {
+        QByteArray bytes;
+        const char* kodierung;
+        const char* hinweis; // a part of the note, nullptr: none
+        const char* kopf;
+    } faelle[] = {
+        {"\xEF\xBB\xBFName;Ort\r\nM\xC3\xBCller;K\xF6ln\r\n", "UTF-8", "Ersatzzeichen", "Name;Ort"},
+        {"\xEF\xBB\xBFName;Ort\r\nM\xC3\xBCller;K\xC3\xB6ln\r\n", "UTF-8", nullptr, "Name;Ort"},
+        {utf16(QStringEncoder::Utf16LE, QStringLiteral("Name;Ort\r\nMüller;Köln\r\n")), "UTF-16 (Little Endian)",
+         "keine Kennung", "Name;Ort"},
+        {utf16(QStringEncoder::Utf16BE, QStringLiteral("Name;Ort\r\nSüß;€\r\n")), "UTF-16 (Big Endian)", "UTF-16 (Big Endian)",
+         "Name;Ort"},
+        {cp1252, "Windows-1252", nullptr, "Nachname;Ort;Gruss"},
+        {"Name;Ort\r\nM\xC3\xBCller;K\xF6ln\r\n", "Windows-1252", "UTF-8-Zeichen", "Name;Ort"},
+        {"Name;Ort\r\nM\xFCller;K\xF6ln\r\n", "Windows-1252", nullptr, "Name;Ort"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.bytes.toHex().left(40).toStdString());
+        WriteTestFile(pfad, f.bytes);
+        CSVDatei datei(pfad);
+        EXPECT_EQ(datei.Kodierung(), QLatin1String(f.kodierung));
+        if (f.hinweis)
+            EXPECT_TRUE(datei.Hinweis().contains(QString::fromUtf8(f.hinweis))) << datei.Hinweis().toStdString();
+        else
+            EXPECT_EQ(datei.Hinweis(), QString());
+        EXPECT_EQ(datei.ErsteZeile(), QLatin1String(f.kopf));
+        EXPECT_EQ(ErsteZeile(DecodeImportText(f.bytes, false)), QLatin1String(f.kopf));
+    }
+}
+
 TEST(CSVImportLesen, RecordsAndFieldsByRfc4180)
 {
     const QString text = QStringLiteral(
@@ -136,12 +177,23 @@ TEST(CSVImportLesen, TheFileReadInPiecesGivesTheWholeFilesRecords)
         "A;B\nkurz;x\nueberlang_ohne_quote;y\n\"ueberlang\nmit quote\";z\nnach;w\r\n"
         "1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17\r\nende;v\r",
         "A;B\r\n" + QByteArray(70, 'x') + "\r\nzwei;z\r\n\"" + QByteArray(70, 'q') + "\r\ndrei;d",
+        // Blank lines are no records.
+        "A;B\r\n\r\nx;y\r\n  \t\r\n\nz;w\r\n\r\n",
+        // A quoted memo over many lines, past the small bound: closed as a
+        // field's end, or not (a letter after it, the end of the file).
+        "A;B\r\neins;\"" + QByteArray("memo\r\n").repeated(40) + "ende\";x\r\nzwei;y\r\n",
+        "A;B\n\"" + QByteArray("memo;\"\"\n").repeated(40) + "\"\nzwei;y\n\"" + QByteArray("z\r").repeated(30) + "\"",
+        "A;B\r\n\"" + QByteArray("zeile;x\r\n").repeated(40) + "\"zu\"rest;x\r\nnach;y\r\n",
+        "A;B\r\nx;\"offen\r\n" + QByteArray("z;y\r\n").repeated(40),
+        // UTF-16 without a BOM.
+        QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(QStringLiteral("Name;Ort\r\nM\u00fcller;\"K\u00f6ln\r\nS\u00fcd\"\r\n\U0001F600;x\r"))),
+        QByteArray(QStringEncoder(QStringEncoder::Utf16BE).encode(QStringLiteral("Name;Ort\nS\u00fc\u00df;\u20ac\n"))),
     };
-    const qsizetype grenzeVorher = CSVMaxFeldZeichen;
+    const qsizetype grenzeVorher = CSVMaxSatzZeichen;
     const qsizetype bytesVorher = CSVLeseBytes;
     const QString pfad = tmp.filePath(QStringLiteral("d.csv"));
-    for (const qsizetype grenze : {grenzeVorher, qsizetype(8)}) {
-        CSVMaxFeldZeichen = grenze;
+    for (const qsizetype grenze : {grenzeVorher, qsizetype(32)}) {
+        CSVMaxSatzZeichen = grenze;
         for (std::size_t fall = 0; fall < std::size(faelle); ++fall) {
             WriteTestFile(pfad, faelle[fall]);
             for (const bool oem : {false, true}) {
@@ -151,7 +203,8 @@ TEST(CSVImportLesen, TheFileReadInPiecesGivesTheWholeFilesRecords)
                 const QString sep = sepIndex == 1 ? QStringLiteral(",") : QStringLiteral(";");
                 const int begrenzung = DetectCSVBegrenzung(kopf);
                 QList<CSVSatzFehler> erwartetFehler;
-                const QStringList erwartet = SplitCSVRecords(text, sep, begrenzung, &erwartetFehler);
+                QList<qsizetype> erwartetZeilen;
+                const QStringList erwartet = SplitCSVRecords(text, sep, begrenzung, &erwartetFehler, &erwartetZeilen);
                 for (const qsizetype block : {1, 2, 3, 5, 7, 16, 64, 1 << 20}) {
                     SCOPED_TRACE(QStringLiteral("case %1, oem %2, block %3, bound %4").arg(fall).arg(oem).arg(block).arg(grenze).toStdString());
                     CSVLeseBytes = block;
@@ -161,19 +214,22 @@ TEST(CSVImportLesen, TheFileReadInPiecesGivesTheWholeFilesRecords)
                     EXPECT_EQ(datei.Anzahl(sep, begrenzung), erwartet.size());
                     QStringList gelesen;
                     QList<CSVSatzFehler> gelesenFehler;
+                    QList<qsizetype> gelesenZeilen;
                     datei.Anfang(sep, begrenzung);
                     CSVSatzFehler f = CSVSatzFehler::Keiner;
                     for (QString satz; datei.Naechster(satz, &f);) {
                         gelesen << satz;
                         gelesenFehler << f;
+                        gelesenZeilen << datei.Zeile();
                     }
                     EXPECT_EQ(gelesen, erwartet);
                     EXPECT_EQ(gelesenFehler, erwartetFehler);
+                    EXPECT_EQ(gelesenZeilen, erwartetZeilen);
                 }
             }
         }
     }
-    CSVMaxFeldZeichen = grenzeVorher;
+    CSVMaxSatzZeichen = grenzeVorher;
     CSVLeseBytes = bytesVorher;
     EXPECT_THROW(CSVDatei(tmp.filePath(QStringLiteral("fehlt.csv"))), std::runtime_error);
 }
@@ -208,20 +264,52 @@ protected:
     {
         ImportAuftrag a;
         a.art = art;
+        verknuepfe(a, ErsteZeile(text));
+        a.zeilen = SplitCSVRecords(text, GetSep(a.einstellung.CSVSep), a.einstellung.CSVBegrenzung, nullptr, &a.zeilenAnfang);
+        return a;
+    }
+    // The order's characters by the header, every column linked to the field of its name.
+    void verknuepfe(ImportAuftrag& a, const QString& kopf)
+    {
         a.ordner = m_dir;
-        const QString kopf = ErsteZeile(text);
         a.einstellung.CSVSep = DetectCSVSep(kopf);
         a.einstellung.CSVBegrenzung = DetectCSVBegrenzung(kopf);
-        a.zeilen = SplitCSVRecords(text, GetSep(a.einstellung.CSVSep), a.einstellung.CSVBegrenzung);
         ParseImportHeader(a.felder, kopf, GetSep(a.einstellung.CSVSep), a.einstellung.CSVBegrenzung);
         for (TEintrag& e : a.felder) {
             e.Feld = e.Caption;
             e.Auswahl = !e.Caption.isEmpty();
         }
         a.fehler = [this](const QString& t) { fehler << t; };
-        return a;
     }
     static QString GetSep(int i) { return i == 1 ? QStringLiteral(",") : i == 2 ? QStringLiteral("\t") : QStringLiteral(";"); }
+
+    // A folder beside the data folder with an empty address table.
+    QString quellOrdner()
+    {
+        const QString quelle = m_roots.path(QStringLiteral("quelle"));
+        QDir().mkpath(quelle);
+        db::Query anlegen;
+        EXPECT_TRUE(CreateTabelle(anlegen, quelle, TTabelle::Adressen));
+        return quelle;
+    }
+
+    // Every address of the data folder deleted.
+    void leeren()
+    {
+        db::Query q;
+        q.SetDatabaseName(m_dir);
+        q.SQL().Add(QStringLiteral("DELETE FROM krdaten.db"));
+        q.ExecSQL();
+    }
+
+    // An order of addresses over the file, read as the command reads it.
+    ImportAuftrag dateiAuftrag(const QString& pfad)
+    {
+        ImportAuftrag a;
+        a.datei = std::make_shared<CSVDatei>(pfad);
+        verknuepfe(a, a.datei->ErsteZeile());
+        return a;
+    }
 
     // The rows of the table (in the data folder unless another is named),
     // each value as wert gives it (by default its text, "<null>" for NULL).
@@ -316,19 +404,120 @@ TEST_F(CSVImportUTest, StrayQuotesAreRejectedWithTheirLines)
     EXPECT_TRUE(ImportFehlerListe[3].contains(QStringLiteral("Anführungszeichen in Zeile 11 nicht geschlossen")));
     EXPECT_TRUE(ImportSummaryText(ImportZaehler).endsWith(QStringLiteral("3   Datensätze wurden abgebrochen.")));
 
-    // Past the bounds (a field of 8, a record of 32 characters) a record is
-    // broken too, quoted or not; it keeps its first line.
-    const qsizetype vorher = CSVMaxFeldZeichen;
-    CSVMaxFeldZeichen = 8;
+    // Past the bound (32 characters here) a record is too long, quoted or
+    // not; it still ends where its quoting says. A quote not closed as a
+    // field's end breaks its record, which keeps its first line.
+    const qsizetype vorher = CSVMaxSatzZeichen;
+    CSVMaxSatzZeichen = 32;
     QList<CSVSatzFehler> fehlerListe;
-    const QStringList saetze = SplitCSVRecords(QStringLiteral("A;B\nkurz;\"zwei\nbis\"\nueberlang_ohne;y\n\"ueberlang\nmit;z\n"
+    QList<qsizetype> zeilenListe;
+    const QStringList saetze = SplitCSVRecords(QStringLiteral("A;B\nkurz;\"zwei\nbis\"\nlang;\"eins\nzwei\ndrei\nvier\nfuenf\nsechs\nsieben\"\n"
+                                                              "\n\"ueberlang\nmit;z\n"
                                                               "1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17\r\nende;v"),
-                                               QStringLiteral(";"), 0, &fehlerListe);
-    CSVMaxFeldZeichen = vorher;
+                                               QStringLiteral(";"), 0, &fehlerListe, &zeilenListe);
+    CSVMaxSatzZeichen = vorher;
     using F = CSVSatzFehler;
-    EXPECT_EQ(saetze, (QStringList{"A;B", "kurz;\"zwei\nbis\"", "ueberlang_ohne;y", "\"ueberlang", "mit;z",
-                                   "1;2;3;4;5;6;7;8;9;10;11;12;13;14", "ende;v"})); // cut at the record bound
-    EXPECT_EQ(fehlerListe, (QList<F>{F::Keiner, F::Keiner, F::FeldZuLang, F::FeldZuLang, F::Keiner, F::SatzZuLang, F::Keiner}));
+    EXPECT_EQ(saetze, (QStringList{"A;B", "kurz;\"zwei\nbis\"", "lang;\"eins", "\"ueberlang", "mit;z",
+                                   "1;2;3;4;5;6;7;8;9;10;11;12;13;14", "ende;v"})); // cut at the bound
+    EXPECT_EQ(fehlerListe, (QList<F>{F::Keiner, F::Keiner, F::SatzZuLang, F::Anfuehrung, F::Keiner, F::SatzZuLang, F::Keiner}));
+    EXPECT_EQ(zeilenListe, (QList<qsizetype>{1, 2, 4, 12, 13, 14, 15}));
+}
+
+TEST_F(CSVImportUTest, BlankLinesAreNoRecords)
+{
+    // Blank lines (at the end too) are neither imported nor rejected; a
+    // rejected record after them names its own line.
+    const QByteArray bytes = "Nachname;Ort\r\nA;x\r\n\r\n   \r\n\t\r\nB;y\r\n\"C;z\r\n\r\n\r\n";
+    const QString pfad = m_roots.path(QStringLiteral("docs/leer.csv"));
+    WriteTestFile(pfad, bytes);
+    for (const bool ausDatei : {false, true}) {
+        SCOPED_TRACE(ausDatei);
+        ImportFehlerListe.clear();
+        ImportFehlerKopf = false;
+        ImportAuftrag a = ausDatei ? dateiAuftrag(pfad) : auftrag(TransferArt::Adressen, DecodeImportText(bytes, false));
+        a.frage = [](const QString&, int) { return DuplikatAntwort::Ignorieren; };
+        ASSERT_EQ(ImportCSV(a), ImportEnde::Fertig);
+        EXPECT_EQ(ImportZaehler.Hinzugefuegt, 2);
+        EXPECT_EQ(ImportZaehler.Abgebrochen, 1);
+        ASSERT_EQ(ImportFehlerListe.size(), 2);
+        EXPECT_TRUE(ImportFehlerListe[1].contains(QStringLiteral("Anführungszeichen in Zeile 7 nicht geschlossen")))
+            << ImportFehlerListe[1].toStdString();
+        if (ausDatei) {
+            EXPECT_EQ(a.datei->Anzahl(QStringLiteral(";"), 0), 4);
+        }
+    }
+}
+
+TEST_F(CSVImportUTest, AQuotedMemoOfManyLinesIsOneRecordTakenOrRejectedWhole)
+{
+    // A memo of 28,000 lines in a file read in small pieces: within the
+    // bound it is taken; past it (a small bound here) the record is
+    // rejected whole, naming its lines. Either way the next record is read
+    // after it, and no line of the memo becomes an address.
+    QByteArray memo;
+    for (int i = 0; i < 28000; ++i)
+        memo += "Zeile " + QByteArray::number(i) + "; mit \"\"Zitat\"\" und etwas Text dazu\r\n";
+    memo.chop(2);
+    ASSERT_GT(memo.size(), 1 << 20);
+    const QString pfad = m_roots.path(QStringLiteral("docs/memo.csv"));
+    WriteTestFile(pfad, "Nachname;Bemerk;Ort\r\nEins;\"" + memo + "\";Ulm\r\nZwei;kurz;Bonn\r\n");
+    const qsizetype grenzeVorher = CSVMaxSatzZeichen;
+    const qsizetype bytesVorher = CSVLeseBytes;
+    CSVLeseBytes = 4096;
+    for (const qsizetype grenze : {grenzeVorher, qsizetype(100000)}) {
+        SCOPED_TRACE(grenze);
+        CSVMaxSatzZeichen = grenze;
+        leeren();
+        ImportFehlerListe.clear();
+        ImportFehlerKopf = false;
+        ImportAuftrag a = dateiAuftrag(pfad);
+        ASSERT_EQ(ImportCSV(a), ImportEnde::Fertig);
+        const auto z = zeilen(QStringLiteral("krdaten.db"), {QStringLiteral("Nachname"), QStringLiteral("Ort")});
+        if (grenze == grenzeVorher) {
+            EXPECT_EQ(z, (QList<QStringList>{{"Eins", "Ulm"}, {"Zwei", "Bonn"}}));
+            EXPECT_EQ(ImportZaehler.Abgebrochen, 0);
+            const auto bemerk = zeilen(QStringLiteral("krdaten.db"), {QStringLiteral("Bemerk")});
+            EXPECT_EQ(bemerk[0][0], QString::fromUtf8(memo).replace(QStringLiteral("\"\""), QStringLiteral("\"")));
+        } else {
+            EXPECT_EQ(z, (QList<QStringList>{{"Zwei", "Bonn"}}));
+            EXPECT_EQ(ImportZaehler.Abgebrochen, 1);
+            ASSERT_EQ(ImportFehlerListe.size(), 2);
+            EXPECT_TRUE(ImportFehlerListe[1].contains(QStringLiteral("Datensatz in Zeile 2 bis 28001 länger als 100000 Zeichen")))
+                << ImportFehlerListe[1].toStdString();
+            EXPECT_TRUE(ImportFehlerListe[1].endsWith(QStringLiteral("*}Eins;Zeile 0; mit Zitat und etwas Text dazu")))
+                << ImportFehlerListe[1].toStdString();
+        }
+    }
+    CSVMaxSatzZeichen = grenzeVorher;
+
+    // The export writes a memo as one line; one longer than a mebibyte
+    // comes back.
+    const QString quelle = quellOrdner();
+    db::Query q;
+    q.SetDatabaseName(quelle);
+    q.SetRequestLive(true);
+    q.SQL().Add(QStringLiteral("SELECT * FROM krdaten.db"));
+    q.Open();
+    q.Append();
+    q.FieldByName(QStringLiteral("Nachname")).SetAsString(QStringLiteral("Lang"));
+    const QString langerMemo = QStringLiteral("Eine Zeile der Bemerkung\r\n").repeated(60000);
+    q.FieldByName(QStringLiteral("Bemerk")).SetAsString(langerMemo);
+    q.Post();
+    const TEintraege felder{{QStringLiteral("Nachname"), {}, QStringLiteral("Nachname"), true},
+                            {QStringLiteral("Bemerk"), {}, QStringLiteral("Bemerk"), true}};
+    QStringList exportZeilen;
+    int count = 0;
+    ASSERT_EQ(BuildCSVList(ExportRegeln::Adressen, q, felder, false, true, QStringLiteral(";"), QString(), exportZeilen, count),
+              BuildErgebnis::Ok);
+    ASSERT_GT(exportZeilen.at(1).size(), 1 << 20);
+    WriteTestFile(pfad, ExportBytes(exportZeilen, ExportKodierung::Utf8MitBom));
+    leeren();
+    ImportAuftrag a = dateiAuftrag(pfad);
+    ASSERT_EQ(ImportCSV(a), ImportEnde::Fertig);
+    EXPECT_EQ(ImportZaehler.Hinzugefuegt, 1);
+    EXPECT_EQ(ImportZaehler.Abgebrochen, 0);
+    EXPECT_EQ(zeilen(QStringLiteral("krdaten.db"), {QStringLiteral("Bemerk")}).value(0).value(0), CleanCSVValue(langerMemo));
+    CSVLeseBytes = bytesVorher;
 }
 
 TEST_F(CSVImportUTest, ExportThenImportOfAThousandAddressesKeepsEveryValueTheExportKeeps)
@@ -344,12 +533,7 @@ TEST_F(CSVImportUTest, ExportThenImportOfAThousandAddressesKeepsEveryValueTheExp
             spalten << QLatin1String(s.Name);
             felder.push_back({spalten.last(), {}, spalten.last(), true});
         }
-    const QString quelle = m_roots.path(QStringLiteral("quelle"));
-    QDir().mkpath(quelle);
-    {
-        db::Query anlegen;
-        ASSERT_TRUE(CreateTabelle(anlegen, quelle, TTabelle::Adressen));
-    }
+    const QString quelle = quellOrdner();
     db::Query q;
     q.SetDatabaseName(quelle);
     q.SetRequestLive(true);

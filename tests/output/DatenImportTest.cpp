@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 #include "core/DaMoTermin.h"
 #include "core/Globals.h"
@@ -44,9 +45,11 @@ protected:
 
     // Imports the bytes as a file through the address command, every column
     // linked by "Automatisch verknüpfen"; answers the summary (and, with
-    // rejected records, no to their list; OK to a note on the encoding).
+    // rejected records, no to their list; OK to a note on the encoding;
+    // danach, when given, to one more question after them).
     // The table's rows in the columns.
-    QList<QStringList> importiere(const QByteArray& bytes, const QStringList& spalten, bool mitAbbruch, bool mitHinweis = false)
+    QList<QStringList> importiere(const QByteArray& bytes, const QStringList& spalten, bool mitAbbruch, bool mitHinweis = false,
+                                  std::optional<int> danach = std::nullopt)
     {
         if (!m_tabelle) {
             db::Query q;
@@ -68,6 +71,8 @@ protected:
         m_dialogs.answer(ui::mrOk);
         if (mitAbbruch)
             m_dialogs.answer(ui::mrNo);
+        if (danach)
+            m_dialogs.answer(*danach);
         RunImport(TransferArt::Adressen, nullptr);
         EXPECT_TRUE(m_dialogs.allAnswersUsed());
         db::Query r;
@@ -225,6 +230,22 @@ TEST_F(DatenImportTest, AQuotedFieldOverLinesIsOneValueAndAStrayQuoteCostsOneRec
     EXPECT_TRUE(ImportFehlerListe[1].endsWith(QStringLiteral("*}Eins;kaputt;Ulm;x"))) << ImportFehlerListe[1].toStdString();
     EXPECT_TRUE(ImportFehlerListe[2].contains(QStringLiteral("Anführungszeichen in Zeile 4 nicht geschlossen")));
     EXPECT_TRUE(ImportFehlerListe[2].endsWith(QStringLiteral("*}Drei;auch;Essen;z"))) << ImportFehlerListe[2].toStdString();
+}
+
+TEST_F(DatenImportTest, TheQuestionForANewOverviewIsOneSentenceAndAQuestion)
+{
+    // The box wraps the sentence; a line break of its own after
+    // "hinzugefügt," left a line of that word alone.
+    int neu = 0;
+    UebersichtNeuHook() = [&neu] { ++neu; };
+    importiere("Nachname;Ort\r\nNeu;Bonn\r\n", {QStringLiteral("Nachname")}, false, false, ui::mrYes);
+    UebersichtNeuHook() = {};
+    EXPECT_EQ(neu, 1);
+    ASSERT_FALSE(m_dialogs.asked().empty());
+    EXPECT_EQ(m_dialogs.asked().back().text,
+              QStringLiteral("Durch den Importvorgang wurden möglicherweise neue Daten hinzugefügt, sodass die derzeitige "
+                             "Gesamtübersicht nicht dem aktuellen Stand entspricht.\r\r"
+                             "Möchten Sie jetzt eine neue Gesamtübersicht erstellen lassen?"));
 }
 
 TEST_F(DatenImportTest, ANameDayOnTheTwentyNinthOfFebruaryIsStored)

@@ -1,11 +1,16 @@
 #include "platform/ui/SeitenLayout.h"
 
+#include "platform/ui/SeitenAnsicht.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -76,10 +81,18 @@ struct Paar {
     }
 };
 
+// The event loop until the layout has measured every paragraph.
+void ausmessen(ui::SeitenLayout& layout)
+{
+    for (int i = 0; i < 100000 && layout.MisstNoch(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(layout.MisstNoch());
+}
+
+// The same places as Qt's layout once the event loop has measured the page.
 void gleicheLage(Paar& p)
 {
-    p.layout->AllesMessen();
-    EXPECT_FALSE(p.layout->MisstNoch());
+    ausmessen(*p.layout);
     ASSERT_EQ(p.qt.blockCount(), p.seite.blockCount());
     QAbstractTextDocumentLayout* qt = p.qt.documentLayout();
     for (QTextBlock a = p.qt.begin(), b = p.seite.begin(); a.isValid(); a = a.next(), b = b.next()) {
@@ -169,6 +182,11 @@ TEST(SeitenLayout, FollowsChangesOfTextFormatAndWidth)
         beide([](QTextDocument& d) { fuelle(d, 15); });
     }
     {
+        // More than are measured at once: the rest from the event loop.
+        SCOPED_TRACE("many paragraphs appended in one edit");
+        beide([](QTextDocument& d) { fuelle(d, 900); });
+    }
+    {
         SCOPED_TRACE("a larger font over some paragraphs");
         beide([](QTextDocument& d) {
             QTextCursor c(d.findBlockByNumber(8));
@@ -248,4 +266,41 @@ TEST(SeitenLayout, KeepsLinesOfTheParagraphsDrawnLatelyOnly)
     // No paragraph's own layout was laid out.
     for (QTextBlock b = p.seite.begin(); b.isValid(); b = b.next())
         ASSERT_EQ(b.layout()->lineCount(), 0) << b.blockNumber();
+}
+
+TEST(SeitenAnsicht, KeepsAFoundEntryWhereItShowedItWhileThePageIsMeasured)
+{
+    // A long page whose paragraphs are higher than the layout's estimate; a
+    // search from a timer selects an entry near its end while the layout
+    // still measures. The entry lands in the view and stays where it
+    // landed as the paragraphs above it are measured.
+    ui::SeitenAnsicht ansicht;
+    ansicht.resize(400, 300);
+    ansicht.show();
+    QTextDocument* doc = ansicht.document();
+    auto* layout = new ui::SeitenLayout(doc);
+    doc->setDocumentLayout(layout);
+    fuelle(*doc, 3000);
+    ASSERT_TRUE(layout->MisstNoch());
+    QRect gezeigt;
+    bool gesucht = false;
+    QTimer::singleShot(0, &ansicht, [&] {
+        gesucht = layout->MisstNoch();
+        ansicht.setTextCursor(doc->find(QStringLiteral("NAME2990,")));
+        gezeigt = ansicht.cursorRect();
+    });
+    ausmessen(*layout);
+    ASSERT_TRUE(gesucht);
+    EXPECT_TRUE(ansicht.viewport()->rect().contains(gezeigt.center())) << gezeigt.y();
+    EXPECT_EQ(ansicht.cursorRect(), gezeigt);
+    EXPECT_EQ(ansicht.textCursor().selectedText(), QStringLiteral("NAME2990,"));
+
+    // The user scrolls: the view stays where the user puts it.
+    const int wert = ansicht.verticalScrollBar()->value();
+    ansicht.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    const int gescrollt = ansicht.verticalScrollBar()->value();
+    EXPECT_LT(gescrollt, wert);
+    doc->setPageSize(QSizeF(300, -1)); // measured anew
+    ausmessen(*layout);
+    EXPECT_EQ(ansicht.verticalScrollBar()->value(), gescrollt);
 }
