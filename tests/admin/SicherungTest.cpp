@@ -20,7 +20,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlFunctions.h"
 #include "platform/db/Table.h"
+#include "platform/win/FileCopy.h"
+#include "tests/platform/win/FileSizeLimit.h"
 #include "tests/support/AndererProzess.h"
 #include "tests/support/TestSupport.h"
 
@@ -442,10 +445,22 @@ TEST_F(RestoreTest, BackupWithManifestRestores)
 {
     const QString sicherung = m_roots.path(QStringLiteral("sicherung"));
     QDir().mkpath(sicherung);
-    WriteTestFile(sicherung + QStringLiteral("/KRDaten.DB.0a1b2c3d~"), QByteArray(1000, 'x'));
-    // A killed backup's copy is removed also when other files are saved.
+    // What a killed backup leaves: copies, their journals, the list's
+    // temporary file; a link of such a name goes as a link.
+    const QStringList reste{QStringLiteral("KRDaten.DB.0a1b2c3d~"), QStringLiteral("KRDaten.DB.0a1b2c3d~-journal"),
+                            ManifestDatei() + QStringLiteral(".x1Y2z3"), QStringLiteral("MVTask.db.00aa11bb~")};
+    for (const QString& r : reste.mid(0, 3))
+        WriteTestFile(sicherung + u'/' + r, QByteArray(1000, 'x'));
+    const QString fremd = m_roots.path(QStringLiteral("fremd.db"));
+    WriteTestFile(fremd, "fremd");
+#ifdef Q_OS_UNIX
+    ASSERT_TRUE(QFile::link(fremd, sicherung + u'/' + reste[3]));
+#endif
+    // A killed backup's leftovers are removed also when other files are saved.
     ASSERT_EQ(SichereDateien({m_backup + QStringLiteral("/Anreden.dat")}, sicherung), 0);
-    EXPECT_FALSE(QFile::exists(sicherung + QStringLiteral("/KRDaten.DB.0a1b2c3d~")));
+    for (const QString& r : reste)
+        EXPECT_FALSE(QFileInfo(sicherung + u'/' + r).exists() || QFileInfo(sicherung + u'/' + r).isSymLink()) << r.toStdString();
+    EXPECT_EQ(ReadTestFile(fremd), "fremd");
     ASSERT_EQ(SichereDateien(Quellen(), sicherung), 0);
     EXPECT_TRUE(ReadTestFile(sicherung + u'/' + ManifestDatei()).contains("anreden.dat"));
     RestoresFrom(sicherung);
@@ -616,6 +631,319 @@ TEST_F(RestoreTest, KillAtEachStepLeavesTheOldSetAfterTheNextStart)
     }
     EXPECT_EQ(schritte, 2 + 2 * 5 + 2); // record written and renamed, two renames per file, sync, commit
     EXPECT_EQ(Nachname(), QStringLiteral("Gesichert"));
+}
+
+
+// ---- The backup as one set ---------------------------------------------------
+
+// One value of a table file, read as it lies (a backup folder's copy).
+QString Wert(const QString& datei, const char* sql)
+{
+    sqlite3* db = nullptr;
+    QString wert;
+    if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            wert = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return wert;
+}
+
+class BackupSetTest : public RestoreTest {
+protected:
+    void SetUp() override
+    {
+        RestoreTest::SetUp();
+        // Each generation's appointment beside its address and its list.
+        Termin(m_daten, QStringLiteral("Alt"));
+        Termin(m_backup, QStringLiteral("Gesichert"));
+        m_sicherung = m_roots.path(QStringLiteral("sicherung"));
+        QDir().mkpath(m_sicherung);
+    }
+
+    static void Termin(const QString& ordner, const QString& text)
+    {
+        db::Table t;
+        t.SetDatabaseName(ordner);
+        t.SetTableName(QStringLiteral("MVTermin.db"));
+        t.Open();
+        t.Append();
+        t.FieldByName(QStringLiteral("Zusatz1")).SetAsString(text);
+        t.Post();
+    }
+
+    static QStringList Dateien(const QString& ordner)
+    {
+        QStringList q;
+        for (const QString& f : QDir(ordner).entryList({QStringLiteral("*.db"), QStringLiteral("*.dat")}, QDir::Files))
+            q << ordner + u'/' + f;
+        return q;
+    }
+
+    // The generation of each part of the data folder: address, appointment, list.
+    QStringList Generationen()
+    {
+        db::Query q;
+        q.SetDatabaseName(m_daten);
+        q.SQL().SetLines({QStringLiteral("SELECT Zusatz1 FROM mvtermin.db")});
+        q.Open();
+        const QString termin = q.FieldByName(QStringLiteral("Zusatz1")).AsString();
+        const QByteArray liste = ReadTestFile(m_daten + QStringLiteral("/Anreden.dat"));
+        return {Nachname(), termin, liste == "gesichert\n" ? QStringLiteral("Gesichert") : QStringLiteral("Alt")};
+    }
+
+    QString m_sicherung;
+};
+
+#ifdef Q_OS_UNIX
+// A backup of the "Gesichert" files over an older one of the "Alt" files,
+// killed (SIGKILL) or failing at each rename and removal, and at each write
+// of the set record: what the folder then restores is one whole set, or the
+// restore refuses it with a reason. The killed backup's leftovers go with
+// the next backup, which restores the new set.
+TEST_F(BackupSetTest, KillOrFailureAtEachStepLeavesOneSetOrARefusal)
+{
+    const QStringList alt = Dateien(m_daten);
+    const QStringList neu = Dateien(m_backup);
+    const QString vorlage = m_roots.path(QStringLiteral("aeltere"));
+    QDir().mkpath(vorlage);
+    ASSERT_EQ(SichereDateien(alt, vorlage), 0);
+    const QString datenVorlage = m_roots.path(QStringLiteral("datenvorlage"));
+    QDir().mkpath(datenVorlage);
+    for (const QString& f : QDir(m_daten).entryList(QDir::Files))
+        QFile::copy(m_daten + u'/' + f, datenVorlage + u'/' + f);
+
+    for (const bool toeten : {true, false}) {
+        int schritte = 0, ganz = 0, abgelehnt = 0;
+        for (int k = 0;; ++k) {
+            SCOPED_TRACE(QStringLiteral("%1 at step %2").arg(toeten ? "kill" : "failure").arg(k).toStdString());
+            // The older backup, with what an earlier killed backup left.
+            QDir(m_sicherung).removeRecursively();
+            QDir().mkpath(m_sicherung);
+            for (const QString& f : QDir(vorlage).entryList(QDir::Files))
+                ASSERT_TRUE(QFile::copy(vorlage + u'/' + f, m_sicherung + u'/' + f));
+            WriteTestFile(m_sicherung + QStringLiteral("/KRDaten.db.0a1b2c3d~"), "halb");
+            WriteTestFile(m_sicherung + QStringLiteral("/KRDaten.db.0a1b2c3d~-journal"), "halb");
+            WriteTestFile(m_sicherung + u'/' + ManifestDatei() + QStringLiteral(".Ab12Cd"), "halb");
+            // The data folder as it was.
+            for (const QString& f : QDir(datenVorlage).entryList(QDir::Files)) {
+                QFile::remove(m_daten + u'/' + f);
+                ASSERT_TRUE(QFile::copy(datenVorlage + u'/' + f, m_daten + u'/' + f));
+            }
+            RestoreAufraeumenAbwarten();
+            const pid_t kind = ::fork();
+            if (kind == 0) {
+                int n = 0;
+                bool getroffen = false;
+                win::SetFileStepHook([&](const QString& schritt) {
+                    // A leftover that cannot be removed is no failure of the backup.
+                    if ((!toeten && schritt.startsWith(QLatin1String("remove"))) || n++ != k)
+                        return true;
+                    getroffen = true;
+                    if (toeten)
+                        ::kill(::getpid(), SIGKILL);
+                    return false;
+                });
+                const int r = SichereDateien(neu, m_sicherung);
+                ::_exit(getroffen ? (r == 0 ? 2 : 1) : (r == 0 ? 0 : 3));
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+            const bool getoetet = WIFSIGNALED(status);
+            const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            if (!getoetet && code == 0) {
+                RestoresFrom(m_sicherung);
+                EXPECT_EQ(Generationen(), QStringList(3, QStringLiteral("Gesichert")));
+                break; // past the last step: the backup completed
+            }
+            ++schritte;
+            if (toeten)
+                EXPECT_TRUE(getoetet) << code;
+            else
+                EXPECT_EQ(code, 1) << "a failed step is reported as a failure";
+            const TRestoreErgebnis e = RestoreDateien(Dateien(m_sicherung), m_daten);
+            RestoreAufraeumenAbwarten();
+            const QStringList g = Generationen();
+            if (e.Result == 0) {
+                ++ganz;
+                EXPECT_TRUE(g == QStringList(3, QStringLiteral("Alt")) || g == QStringList(3, QStringLiteral("Gesichert")))
+                    << g.join(u' ').toStdString();
+            } else {
+                ++abgelehnt;
+                EXPECT_FALSE(e.Ursache.isEmpty());
+                EXPECT_EQ(g, QStringList(3, QStringLiteral("Alt"))) << "a refused restore changes nothing";
+            }
+            // The next backup clears up and restores the new set.
+            ASSERT_EQ(SichereDateien(neu, m_sicherung), 0);
+            for (const QString& f : QDir(m_sicherung).entryList(QDir::Files | QDir::Hidden))
+                EXPECT_TRUE(f.endsWith(QLatin1String(".db"), Qt::CaseInsensitive) || f.endsWith(QLatin1String(".dat")) || f == ManifestDatei())
+                    << f.toStdString();
+            RestoresFrom(m_sicherung);
+            EXPECT_EQ(Generationen(), QStringList(3, QStringLiteral("Gesichert")));
+        }
+        std::cout << (toeten ? "kill" : "failure") << ": " << schritte << " steps, " << ganz << " whole, " << abgelehnt
+                  << " refused" << std::endl;
+        EXPECT_GE(schritte, (toeten ? 3 : 0) + 2 + 5); // three leftovers, two records, five renames
+        EXPECT_GT(abgelehnt, 0);
+    }
+}
+
+// Another program commits 100 addresses and 100 appointments per
+// transaction while backups are taken: each backup holds as many of the
+// one as of the other.
+TEST_F(BackupSetTest, BackupWhileAnotherProgramWritesTwoTablesHoldsOneMoment)
+{
+    // The files by name: this process keeps no connection over the fork.
+    const QString adressen = m_daten + u'/' + QDir(m_daten).entryList({QStringLiteral("krdaten.db")}, QDir::Files).at(0);
+    const QString termine = m_daten + u'/' + QDir(m_daten).entryList({QStringLiteral("mvtermin.db")}, QDir::Files).at(0);
+    int stop[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    const pid_t schreiber = ::fork();
+    if (schreiber == 0) {
+        ::close(stop[1]);
+        ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+        char c;
+        const auto db = db::Database::ForFolder(m_daten);
+        while (::read(stop[0], &c, 1) < 0) {
+            try {
+                db::Transaction tx(db);
+                for (int i = 0; i < 100; ++i)
+                    db->ExecSQL(QStringLiteral("INSERT INTO krdaten.db (Nachname) VALUES ('Anderer')"));
+                for (int i = 0; i < 100; ++i)
+                    db->ExecSQL(QStringLiteral("INSERT INTO mvtermin.db (Zusatz1) VALUES ('Anderer')"));
+                tx.Commit();
+            } catch (...) {
+                // Refused while the backup holds a table: go on.
+            }
+        }
+        ::_exit(0);
+    }
+    ::close(stop[0]);
+    int gesund = 0;
+    for (int runde = 0; runde < 12; ++runde) {
+        SCOPED_TRACE(runde);
+        const QString ziel = m_roots.path(QStringLiteral("laufend%1").arg(runde));
+        QDir().mkpath(ziel);
+        QString ursache;
+        if (SichereDateien({adressen, termine}, ziel, {}, &ursache) != 0)
+            continue;
+        ++gesund;
+        const QString a = Wert(ziel + u'/' + QFileInfo(adressen).fileName(), "SELECT count(*) FROM KRDaten");
+        const QString t = Wert(ziel + u'/' + QFileInfo(termine).fileName(), "SELECT count(*) FROM MVTermin");
+        EXPECT_EQ(a, t) << "addresses and appointments of one moment";
+    }
+    ::close(stop[1]);
+    int status = 0;
+    ::waitpid(schreiber, &status, 0);
+    EXPECT_GT(gesund, 0);
+    EXPECT_NE(Wert(adressen, "SELECT count(*) FROM KRDaten"), QStringLiteral("1")) << "the other program wrote";
+}
+
+// A table another program left in the middle of a commit (killed with its
+// journal beside the table): the backup rolls the journal back, as any
+// opening of the table does, and saves the table as last committed.
+TEST_F(BackupSetTest, TableWithAHotJournalIsSavedAsLastCommitted)
+{
+    const QString tabelle = db::Database::ForFolder(m_daten)->TableFilePath(QStringLiteral("KRDaten.db"));
+    {
+        db::Table t;
+        t.SetDatabaseName(m_daten);
+        t.SetTableName(QStringLiteral("KRDaten.db"));
+        t.Open();
+        db::Transaction tx(m_daten);
+        for (int i = 0; i < 3000; ++i) {
+            t.Append();
+            t.FieldByName(QStringLiteral("Nachname")).SetAsString(QStringLiteral("Fest"));
+            t.FieldByName(QStringLiteral("Bemerk")).SetAsString(QStringLiteral("Bemerkung %1 ").arg(i).repeated(8));
+            t.Post();
+        }
+        tx.Commit();
+    }
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(tabelle).constData(), &db);
+        db::RegisterSqlFunctions(db); // the text index's triggers use them
+        // A small cache: the changed pages reach the file before the commit.
+        sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN; UPDATE KRDaten SET Nachname = 'Halb'", nullptr, nullptr, nullptr);
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    ASSERT_TRUE(QFile::exists(tabelle + QStringLiteral("-journal")));
+
+    QString ursache;
+    ASSERT_EQ(SichereDateien({tabelle}, m_sicherung, {}, &ursache), 0) << ursache.toStdString();
+    const QString kopie = m_sicherung + u'/' + QFileInfo(tabelle).fileName();
+    EXPECT_EQ(Wert(kopie, "SELECT count(*) FROM KRDaten WHERE Nachname = 'Halb'"), QStringLiteral("0"));
+    EXPECT_EQ(Wert(kopie, "SELECT count(*) FROM KRDaten WHERE Nachname = 'Fest'"), QStringLiteral("3000"));
+    EXPECT_EQ(Wert(tabelle, "SELECT count(*) FROM KRDaten WHERE Nachname = 'Halb'"), QStringLiteral("0"));
+}
+
+// No room for the copies: a failure with SQLite's own reason, the older
+// backup as it was.
+TEST_F(BackupSetTest, FullDiskFailsWithItsReasonAndLeavesTheOlderBackup)
+{
+    ASSERT_EQ(SichereDateien(Dateien(m_daten), m_sicherung), 0);
+    {
+        db::Table t;
+        t.SetDatabaseName(m_backup);
+        t.SetTableName(QStringLiteral("KRDaten.db"));
+        t.Open();
+        db::Transaction tx(m_backup);
+        for (int i = 0; i < 2000; ++i) {
+            t.Append();
+            t.FieldByName(QStringLiteral("Bemerk")).SetAsString(QStringLiteral("Bemerkung %1 ").arg(i).repeated(8));
+            t.Post();
+        }
+        tx.Commit();
+    }
+    QMap<QString, QByteArray> vorher;
+    for (const QString& f : QDir(m_sicherung).entryList(QDir::Files))
+        vorher[f] = ReadTestFile(m_sicherung + u'/' + f);
+    QString ursache;
+    int r = 0;
+    {
+        FileSizeLimit grenze(256 * 1024);
+        ASSERT_TRUE(grenze.isSet());
+        r = SichereDateien(Dateien(m_backup), m_sicherung, {}, &ursache);
+    }
+    EXPECT_NE(r, 0);
+    EXPECT_FALSE(ursache.isEmpty());
+    EXPECT_FALSE(ursache.contains(QLatin1String("not an error"))) << ursache.toStdString();
+    QMap<QString, QByteArray> nachher;
+    for (const QString& f : QDir(m_sicherung).entryList(QDir::Files))
+        nachher[f] = ReadTestFile(m_sicherung + u'/' + f);
+    EXPECT_TRUE(nachher == vorher) << "the older backup as it was";
+}
+#endif
+
+// A cancel while the copies are checked: the older backup stays, and
+// nothing of the new one is left.
+TEST_F(BackupSetTest, CancelWhileCheckingLeavesTheOlderBackup)
+{
+    ASSERT_EQ(SichereDateien(Dateien(m_daten), m_sicherung), 0);
+    QMap<QString, QByteArray> vorher;
+    for (const QString& f : QDir(m_sicherung).entryList(QDir::Files | QDir::Hidden))
+        vorher[f] = ReadTestFile(m_sicherung + u'/' + f);
+    win::CopyOptions o;
+    QStringList schritte;
+    o.progress = [&](const win::CopyProgress& p) {
+        if (!schritte.contains(p.step))
+            schritte << p.step;
+        EXPECT_LE(p.bytesDone, p.bytesTotal);
+        return p.step.isEmpty();
+    };
+    EXPECT_EQ(SichereDateien(Dateien(m_backup), m_sicherung, o), win::CopyResult::Cancelled);
+    EXPECT_EQ(schritte, QStringList({QString(), QStringLiteral("Prüfen")}));
+    QMap<QString, QByteArray> nachher;
+    for (const QString& f : QDir(m_sicherung).entryList(QDir::Files | QDir::Hidden))
+        nachher[f] = ReadTestFile(m_sicherung + u'/' + f);
+    EXPECT_TRUE(nachher == vorher) << QStringList(nachher.keys()).join(u' ').toStdString();
+    const TRestoreErgebnis e = RestoreDateien(Dateien(m_sicherung), m_daten);
+    EXPECT_EQ(e.Result, 0) << e.Ursache.toStdString();
 }
 
 } // namespace
