@@ -161,6 +161,8 @@ TableSnapshot::TableSnapshot(const QStringList& sources) : d(std::make_unique<Im
                 throw Failure(nullptr, rc, QStringLiteral("Die Tabelle %1 kann nicht gelesen werden").arg(name), name);
             }
             d->connections.push_back(c);
+            // Attaching reads the table's schema: a commit under way is waited for.
+            sqlite3_busy_timeout(c, kSnapshotBusyMs);
             onLast = 0;
         }
         ++onLast;

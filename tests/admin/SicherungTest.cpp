@@ -795,6 +795,20 @@ TEST_F(BackupSetTest, KillOrFailureAtEachStepLeavesOneSetOrARefusal)
 // one as of the other.
 TEST_F(BackupSetTest, BackupWhileAnotherProgramWritesTwoTablesHoldsOneMoment)
 {
+    // Tables that take a moment to copy.
+    for (const char* tabelle : {"KRDaten.db", "MVTermin.db"}) {
+        db::Table t;
+        t.SetDatabaseName(m_daten);
+        t.SetTableName(QLatin1String(tabelle));
+        t.Open();
+        db::Transaction tx(m_daten);
+        for (int i = 0; i < 3000; ++i) {
+            t.Append();
+            t.FieldByName(QStringLiteral("Bemerk")).SetAsString(QStringLiteral("Bemerkung %1 ").arg(i).repeated(20));
+            t.Post();
+        }
+        tx.Commit();
+    }
     // The files by name: this process keeps no connection over the fork.
     const QString adressen = m_daten + u'/' + QDir(m_daten).entryList({QStringLiteral("krdaten.db")}, QDir::Files).at(0);
     const QString termine = m_daten + u'/' + QDir(m_daten).entryList({QStringLiteral("mvtermin.db")}, QDir::Files).at(0);
@@ -817,6 +831,7 @@ TEST_F(BackupSetTest, BackupWhileAnotherProgramWritesTwoTablesHoldsOneMoment)
             } catch (...) {
                 // Refused while the backup holds a table: go on.
             }
+            ::usleep(2000); // a program that does more than write
         }
         ::_exit(0);
     }
