@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,7 +34,6 @@
 
 #include "admin/ReOrg.h"
 #include "admin/Sicherung.h"
-#include "bench/support/Adressen.h"
 #include "bench/support/AdressenFuellen.h"
 #include "bench/support/Bilanz.h"
 #include "bench/support/Stopwatch.h"
@@ -120,10 +120,11 @@ void SystemCp(const QStringList& dateien, const QString& ziel)
         std::printf("cp failed\n");
 }
 
-// The anchor of the program's backup: what a user would do by hand with
-// the sqlite3 shell and coreutils, file by file: ".backup" (a copy at one
-// moment), "PRAGMA quick_check" of the copy and "sha256sum" of it. False
-// when a step fails (or the shell is missing).
+// The anchor of the program's backup: what a user would do by hand, file
+// by file: the sqlite3 shell's ".backup" (a copy at one moment), "PRAGMA
+// quick_check" of the copy, and "sha256sum" of it. The shell lacks the
+// program's collations, so the check runs through the same SQLite library
+// with them registered. False when a step fails.
 bool ShellDreiSchritte(const QStringList& dateien, const QString& ziel)
 {
     bool ok = true;
@@ -132,12 +133,18 @@ bool ShellDreiSchritte(const QStringList& dateien, const QString& ziel)
         p.start(programm, argumente);
         p.waitForFinished(-1);
         ok &= p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-        return p.readAllStandardOutput();
     };
     for (const QString& d : dateien) {
         const QString kopie = ziel + u'/' + QFileInfo(d).fileName();
         lauf(QStringLiteral("sqlite3"), {d, QStringLiteral(".backup '%1'").arg(kopie)});
-        ok &= lauf(QStringLiteral("sqlite3"), {kopie, QStringLiteral("PRAGMA quick_check")}).trimmed() == "ok";
+        sqlite3* db = nullptr;
+        sqlite3_stmt* stmt = nullptr;
+        ok &= sqlite3_open_v2(QFile::encodeName(kopie).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+        db::RegisterSqlFunctions(db);
+        ok &= sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW
+              && QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
         lauf(QStringLiteral("sha256sum"), {kopie});
     }
     return ok;
@@ -258,9 +265,20 @@ int main(int argc, char** argv)
         return ReorgKind(QString::fromLocal8Bit(argv[2]));
     if (argc > 2 && QByteArray(argv[1]) == "--backup") {
         // Only backup and restore of N addresses (MIRVELO_BENCH_DATEN keeps the fill).
+        const int anzahl = QString::fromLatin1(argv[2]).toInt();
         QTemporaryDir tmp;
-        QString daten;
-        AdressenMitGeburtstagOrdner(tmp.path(), QString::fromLatin1(argv[2]).toInt(), daten);
+        const QString behalten = qEnvironmentVariable("MIRVELO_BENCH_DATEN");
+        const QString daten = (behalten.isEmpty() ? tmp.path() : behalten) + QStringLiteral("/sicherung%1").arg(anzahl);
+        const QString fertig = daten + QStringLiteral("/../sicherung%1.fertig").arg(anzahl);
+        if (!QFile::exists(fertig)) {
+            QDir(daten).removeRecursively();
+            QDir().mkpath(daten);
+            FuelleAdressen(daten, anzahl);
+            if (anzahl > kDatasetRows)
+                FuelleAdressenRest(daten, kDatasetRows, anzahl);
+            if (!behalten.isEmpty())
+                QFile(fertig).open(QIODevice::WriteOnly);
+        }
         QTemporaryDir arbeit(QDir(daten).absolutePath() + QStringLiteral("/../backup-XXXXXX"));
         BackupUndRestore(Tabellen(daten), daten, arbeit.path(), 1);
         return 0;
