@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
 #include <iostream>
 
 #ifdef Q_OS_UNIX
@@ -86,14 +87,16 @@ protected:
     // The replaced files go in the background; the folder goes after them.
     void TearDown() override { RestoreAufraeumenAbwarten(); }
 
-    static void Add(const QString& ordner, const QString& name)
+    // One record with the text in the field (an address's surname unless told).
+    static void Add(const QString& ordner, const QString& name, const char* tabelle = "KRDaten.db",
+                    const char* feld = "Nachname")
     {
         db::Table t;
         t.SetDatabaseName(ordner);
-        t.SetTableName(QStringLiteral("KRDaten.db"));
+        t.SetTableName(QLatin1String(tabelle));
         t.Open();
         t.Append();
-        t.FieldByName(QStringLiteral("Nachname")).SetAsString(name);
+        t.FieldByName(QLatin1String(feld)).SetAsString(name);
         t.Post();
     }
 
@@ -485,6 +488,45 @@ TEST_F(RestoreTest, OversizedChecksumListIsReplacedByTheBackup)
 }
 
 #ifdef Q_OS_UNIX
+// Another program that writes until the object goes: a forked child runs
+// the step (with its round) in a loop; a step refused meanwhile is no end.
+class Schreiber {
+public:
+    explicit Schreiber(const std::function<void(int runde)>& schritt)
+    {
+        if (::pipe(m_stop) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(m_stop[1]);
+            ::fcntl(m_stop[0], F_SETFL, O_NONBLOCK);
+            char c;
+            for (int i = 0; ::read(m_stop[0], &c, 1) < 0; ++i) {
+                try {
+                    schritt(i);
+                } catch (...) {
+                    // Refused while the backup holds a table: go on.
+                }
+            }
+            ::_exit(0);
+        }
+        ::close(m_stop[0]);
+    }
+    ~Schreiber()
+    {
+        ::close(m_stop[1]);
+        int status = 0;
+        if (m_pid > 0)
+            ::waitpid(m_pid, &status, 0);
+    }
+    Schreiber(const Schreiber&) = delete;
+    Schreiber& operator=(const Schreiber&) = delete;
+
+private:
+    int m_stop[2] = {-1, -1};
+    pid_t m_pid = -1;
+};
+
 // A backup while another program posts addresses, each post its own
 // commit, in a loop: every table copy the backup reports passes the
 // thorough check, or the backup fails and names the table; never success
@@ -507,32 +549,19 @@ TEST_F(RestoreTest, BackupWhileAnotherProgramWritesIsSoundOrRefused)
         tx.Commit();
     }
     const QString tabelle = db::Database::ForFolder(m_daten)->TableFilePath(QStringLiteral("KRDaten.db"));
-    int stop[2];
-    ASSERT_EQ(::pipe(stop), 0);
-    const pid_t schreiber = ::fork();
-    if (schreiber == 0) {
-        ::close(stop[1]);
-        ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
-        char c;
-        for (int i = 0; ::read(stop[0], &c, 1) < 0; ++i) {
-            try {
-                db::Table t;
-                t.SetDatabaseName(m_daten);
-                t.SetTableName(QStringLiteral("KRDaten.db"));
-                t.Open();
-                for (int k = 0; k < 50; ++k) {
-                    t.Append();
-                    t.FieldByName(QStringLiteral("Nachname")).SetAsString(QStringLiteral("Anderer %1").arg(i * 50 + k));
-                    t.FieldByName(QStringLiteral("Ort")).SetAsString(QStringLiteral("Ort %1").arg(k));
-                    t.Post();
-                }
-            } catch (...) {
-                // Refused while the backup holds the table: go on posting.
-            }
+    std::optional<Schreiber> anderer;
+    anderer.emplace([&](int i) {
+        db::Table t;
+        t.SetDatabaseName(m_daten);
+        t.SetTableName(QStringLiteral("KRDaten.db"));
+        t.Open();
+        for (int k = 0; k < 50; ++k) {
+            t.Append();
+            t.FieldByName(QStringLiteral("Nachname")).SetAsString(QStringLiteral("Anderer %1").arg(i * 50 + k));
+            t.FieldByName(QStringLiteral("Ort")).SetAsString(QStringLiteral("Ort %1").arg(k));
+            t.Post();
         }
-        ::_exit(0);
-    }
-    ::close(stop[0]);
+    });
     int gesund = 0, abgelehnt = 0;
     for (int runde = 0; runde < 4; ++runde) {
         SCOPED_TRACE(runde);
@@ -550,9 +579,7 @@ TEST_F(RestoreTest, BackupWhileAnotherProgramWritesIsSoundOrRefused)
         EXPECT_TRUE(ReadTestFile(ziel + u'/' + ManifestDatei()).contains("krdaten.db"));
         EXPECT_NO_THROW(db::Database::ForFolder(ziel)->CheckTableThorough(QStringLiteral("KRDaten.db")));
     }
-    ::close(stop[1]);
-    int status = 0;
-    ::waitpid(schreiber, &status, 0);
+    anderer.reset();
     EXPECT_GT(gesund, 0) << "the other program's posts wait for the copy";
     std::cout << "sound " << gesund << " refused " << abgelehnt << std::endl;
 }
@@ -663,15 +690,24 @@ protected:
         QDir().mkpath(m_sicherung);
     }
 
-    static void Termin(const QString& ordner, const QString& text)
+    static void Termin(const QString& ordner, const QString& text) { Add(ordner, text, "MVTermin.db", "Zusatz1"); }
+
+    // anzahl records with a memo of some length (and a surname when given), in one transaction.
+    static void Fuellen(const QString& ordner, const char* tabelle, int anzahl, int laenge, const QString& nachname = {})
     {
         db::Table t;
         t.SetDatabaseName(ordner);
-        t.SetTableName(QStringLiteral("MVTermin.db"));
+        t.SetTableName(QLatin1String(tabelle));
         t.Open();
-        t.Append();
-        t.FieldByName(QStringLiteral("Zusatz1")).SetAsString(text);
-        t.Post();
+        db::Transaction tx(ordner);
+        for (int i = 0; i < anzahl; ++i) {
+            t.Append();
+            if (!nachname.isEmpty())
+                t.FieldByName(QStringLiteral("Nachname")).SetAsString(nachname);
+            t.FieldByName(QStringLiteral("Bemerk")).SetAsString(QStringLiteral("Bemerkung %1 ").arg(i).repeated(laenge));
+            t.Post();
+        }
+        tx.Commit();
     }
 
     static QStringList Dateien(const QString& ordner)
@@ -796,46 +832,22 @@ TEST_F(BackupSetTest, KillOrFailureAtEachStepLeavesOneSetOrARefusal)
 TEST_F(BackupSetTest, BackupWhileAnotherProgramWritesTwoTablesHoldsOneMoment)
 {
     // Tables that take a moment to copy.
-    for (const char* tabelle : {"KRDaten.db", "MVTermin.db"}) {
-        db::Table t;
-        t.SetDatabaseName(m_daten);
-        t.SetTableName(QLatin1String(tabelle));
-        t.Open();
-        db::Transaction tx(m_daten);
-        for (int i = 0; i < 3000; ++i) {
-            t.Append();
-            t.FieldByName(QStringLiteral("Bemerk")).SetAsString(QStringLiteral("Bemerkung %1 ").arg(i).repeated(20));
-            t.Post();
-        }
-        tx.Commit();
-    }
+    for (const char* tabelle : {"KRDaten.db", "MVTermin.db"})
+        Fuellen(m_daten, tabelle, 3000, 20);
     // The files by name: this process keeps no connection over the fork.
     const QString adressen = m_daten + u'/' + QDir(m_daten).entryList({QStringLiteral("krdaten.db")}, QDir::Files).at(0);
     const QString termine = m_daten + u'/' + QDir(m_daten).entryList({QStringLiteral("mvtermin.db")}, QDir::Files).at(0);
-    int stop[2];
-    ASSERT_EQ(::pipe(stop), 0);
-    const pid_t schreiber = ::fork();
-    if (schreiber == 0) {
-        ::close(stop[1]);
-        ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
-        char c;
+    std::optional<Schreiber> anderer;
+    anderer.emplace([&](int) {
         const auto db = db::Database::ForFolder(m_daten);
-        while (::read(stop[0], &c, 1) < 0) {
-            try {
-                db::Transaction tx(db);
-                for (int i = 0; i < 100; ++i)
-                    db->ExecSQL(QStringLiteral("INSERT INTO krdaten.db (Nachname) VALUES ('Anderer')"));
-                for (int i = 0; i < 100; ++i)
-                    db->ExecSQL(QStringLiteral("INSERT INTO mvtermin.db (Zusatz1) VALUES ('Anderer')"));
-                tx.Commit();
-            } catch (...) {
-                // Refused while the backup holds a table: go on.
-            }
-            ::usleep(2000); // a program that does more than write
-        }
-        ::_exit(0);
-    }
-    ::close(stop[0]);
+        db::Transaction tx(db);
+        for (int i = 0; i < 100; ++i)
+            db->ExecSQL(QStringLiteral("INSERT INTO krdaten.db (Nachname) VALUES ('Anderer')"));
+        for (int i = 0; i < 100; ++i)
+            db->ExecSQL(QStringLiteral("INSERT INTO mvtermin.db (Zusatz1) VALUES ('Anderer')"));
+        tx.Commit();
+        ::usleep(2000); // a program that does more than write
+    });
     int gesund = 0;
     for (int runde = 0; runde < 12; ++runde) {
         SCOPED_TRACE(runde);
@@ -849,9 +861,7 @@ TEST_F(BackupSetTest, BackupWhileAnotherProgramWritesTwoTablesHoldsOneMoment)
         const QString t = Wert(ziel + u'/' + QFileInfo(termine).fileName(), "SELECT count(*) FROM MVTermin");
         EXPECT_EQ(a, t) << "addresses and appointments of one moment";
     }
-    ::close(stop[1]);
-    int status = 0;
-    ::waitpid(schreiber, &status, 0);
+    anderer.reset();
     EXPECT_GT(gesund, 0);
     EXPECT_NE(Wert(adressen, "SELECT count(*) FROM KRDaten"), QStringLiteral("1")) << "the other program wrote";
 }
@@ -862,20 +872,7 @@ TEST_F(BackupSetTest, BackupWhileAnotherProgramWritesTwoTablesHoldsOneMoment)
 TEST_F(BackupSetTest, TableWithAHotJournalIsSavedAsLastCommitted)
 {
     const QString tabelle = db::Database::ForFolder(m_daten)->TableFilePath(QStringLiteral("KRDaten.db"));
-    {
-        db::Table t;
-        t.SetDatabaseName(m_daten);
-        t.SetTableName(QStringLiteral("KRDaten.db"));
-        t.Open();
-        db::Transaction tx(m_daten);
-        for (int i = 0; i < 3000; ++i) {
-            t.Append();
-            t.FieldByName(QStringLiteral("Nachname")).SetAsString(QStringLiteral("Fest"));
-            t.FieldByName(QStringLiteral("Bemerk")).SetAsString(QStringLiteral("Bemerkung %1 ").arg(i).repeated(8));
-            t.Post();
-        }
-        tx.Commit();
-    }
+    Fuellen(m_daten, "KRDaten.db", 3000, 8, QStringLiteral("Fest"));
     const pid_t kind = ::fork();
     if (kind == 0) {
         sqlite3* db = nullptr;
@@ -902,19 +899,7 @@ TEST_F(BackupSetTest, TableWithAHotJournalIsSavedAsLastCommitted)
 TEST_F(BackupSetTest, FullDiskFailsWithItsReasonAndLeavesTheOlderBackup)
 {
     ASSERT_EQ(SichereDateien(Dateien(m_daten), m_sicherung), 0);
-    {
-        db::Table t;
-        t.SetDatabaseName(m_backup);
-        t.SetTableName(QStringLiteral("KRDaten.db"));
-        t.Open();
-        db::Transaction tx(m_backup);
-        for (int i = 0; i < 2000; ++i) {
-            t.Append();
-            t.FieldByName(QStringLiteral("Bemerk")).SetAsString(QStringLiteral("Bemerkung %1 ").arg(i).repeated(8));
-            t.Post();
-        }
-        tx.Commit();
-    }
+    Fuellen(m_backup, "KRDaten.db", 2000, 8);
     QMap<QString, QByteArray> vorher;
     for (const QString& f : QDir(m_sicherung).entryList(QDir::Files))
         vorher[f] = ReadTestFile(m_sicherung + u'/' + f);
