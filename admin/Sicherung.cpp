@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <map>
 #include <memory>
@@ -173,16 +175,35 @@ QString ManifestDatei() { return QStringLiteral("Mirvelo-Sicherung.sha256"); }
 namespace {
 
 constexpr qint64 kManifestBytesProDatei = 1024;
+constexpr qint64 kSummenPuffer = 1 << 20;
 
 struct TManifestEintrag {
-    QByteArray Sha256; // hex
+    QByteArray Sha256; // hex; empty: no entry (the file was not listed)
     qint64 Groesse = -1;
+    bool operator==(const TManifestEintrag&) const = default;
 };
 
-// One line per file: SHA-256 in hex, size in bytes, name.
-std::map<QString, TManifestEintrag> LiesManifest(const QString& ordner)
+// The set record of a backup folder: each file's SHA-256 and size, so that
+// a restore notices a file changed since. While a backup replaces files
+// the record is marked unfinished and also keeps, for each file being
+// replaced, what it held before: a folder left so by a kill or a failure
+// is refused by the restore until a later backup has made it one set again.
+struct TManifest {
+    std::map<QString, TManifestEintrag> Eintraege; // lower-case name: the set
+    std::map<QString, TManifestEintrag> Vorher;    // unfinished: the files being replaced, as they were
+    bool Unvollstaendig = false;
+};
+
+const QByteArray kUnvollstaendig = QByteArrayLiteral("# unvollständig: eine Datensicherung ersetzt die Dateien");
+const QByteArray kVorher = QByteArrayLiteral("vorher");
+
+// One line per file: SHA-256 in hex, size in bytes, name; an unfinished
+// record begins with kUnvollstaendig and has a line "vorher <hash> <size>
+// <name>" per file being replaced ("-" and -1 for a file without an entry).
+// Older versions of the program skip those lines.
+TManifest LiesManifest(const QString& ordner)
 {
-    std::map<QString, TManifestEintrag> m;
+    TManifest m;
     const QFileInfo info(ordner + u'/' + ManifestDatei());
     if (info.isSymLink() || !info.isFile())
         return m;
@@ -194,33 +215,182 @@ std::map<QString, TManifestEintrag> LiesManifest(const QString& ordner)
         AddProtokollEntry(f.error, true);
         return m;
     }
-    for (const QByteArray& zeile : f.data.split('\n')) {
+    for (QByteArray zeile : f.data.split('\n')) {
+        if (zeile == kUnvollstaendig) {
+            m.Unvollstaendig = true;
+            continue;
+        }
+        auto* ziel = &m.Eintraege;
+        if (zeile.startsWith(kVorher + ' ')) {
+            ziel = &m.Vorher;
+            zeile = zeile.mid(kVorher.size() + 1);
+        }
         const QList<QByteArray> teile = zeile.split(' ');
         if (teile.size() < 3)
             continue;
         bool ok = false;
         const qint64 groesse = teile[1].toLongLong(&ok);
         if (ok)
-            m[QString::fromUtf8(zeile.mid(teile[0].size() + teile[1].size() + 2)).toLower()] = {teile[0], groesse};
+            (*ziel)[QString::fromUtf8(zeile.mid(teile[0].size() + teile[1].size() + 2)).toLower()] = {
+                teile[0] == "-" ? QByteArray() : teile[0], groesse};
     }
     return m;
 }
 
-bool SchreibeManifest(const QString& ordner, const std::map<QString, TManifestEintrag>& m, QString* fehler)
+// Written under a temporary name and renamed (SaveToFile), then the folder
+// synced: the record is on the disk before any file it describes is renamed.
+bool SchreibeManifest(const QString& ordner, const TManifest& m, QString* fehler)
 {
     QByteArray text;
-    for (const auto& [name, eintrag] : m)
+    if (m.Unvollstaendig)
+        text += kUnvollstaendig + '\n';
+    for (const auto& [name, eintrag] : m.Eintraege)
         text += eintrag.Sha256 + ' ' + QByteArray::number(eintrag.Groesse) + ' ' + name.toUtf8() + '\n';
-    return win::SaveToFile(ordner + u'/' + ManifestDatei(), text, fehler);
+    if (m.Unvollstaendig)
+        for (const auto& [name, eintrag] : m.Vorher)
+            text += kVorher + ' ' + (eintrag.Sha256.isEmpty() ? QByteArray("-") : eintrag.Sha256) + ' '
+                    + QByteArray::number(eintrag.Sha256.isEmpty() ? -1 : eintrag.Groesse) + ' ' + name.toUtf8() + '\n';
+    const QString pfad = ordner + u'/' + ManifestDatei();
+    if (!win::FileStep(QStringLiteral("write ") + pfad)) {
+        if (fehler)
+            *fehler = QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(QDir::toNativeSeparators(pfad));
+        return false;
+    }
+    if (!win::SaveToFile(pfad, text, fehler))
+        return false;
+    if (win::SyncToDisk({ordner}) != win::CopyResult::Ok) {
+        if (fehler)
+            *fehler = QStringLiteral("Der Ordner %1 kann nicht auf den Datenträger geschrieben werden.")
+                          .arg(QDir::toNativeSeparators(ordner));
+        return false;
+    }
+    return true;
 }
 
-QByteArray Sha256(const QString& pfad)
+// SHA-256 of the file in hex, empty when it cannot be read; *fertig counts
+// the bytes read, *stopp (set from elsewhere) ends it early (empty result).
+QByteArray Sha256(const QString& pfad, std::atomic<qint64>* fertig = nullptr, const std::atomic<bool>* stopp = nullptr)
 {
     QFile f(pfad);
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!f.open(QIODevice::ReadOnly) || !h.addData(&f))
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    QByteArray puffer(kSummenPuffer, Qt::Uninitialized);
+    for (;;) {
+        if (stopp && *stopp)
+            return {};
+        const qint64 n = f.read(puffer.data(), puffer.size());
+        if (n < 0)
+            return {};
+        if (n == 0)
+            break;
+        h.addData(QByteArrayView(puffer.constData(), n));
+        if (fertig)
+            *fertig += n;
+    }
     return h.result().toHex();
+}
+
+// The entry of the file as it is now; empty when it is not there.
+TManifestEintrag EintragJetzt(const QString& pfad)
+{
+    const QFileInfo info(pfad);
+    if (info.isSymLink() || !info.isFile())
+        return {};
+    return {Sha256(pfad), info.size()};
+}
+
+// An unfinished record once the files it left in doubt are known: when each
+// of them holds what it held before, or each what the cut-short backup
+// wrote, the folder is one set again (the record says which). Otherwise it
+// stays unfinished.
+void Aufloesen(const QString& ordner, TManifest& m)
+{
+    if (!m.Unvollstaendig)
+        return;
+    bool alle_alt = true, alle_neu = true;
+    std::map<QString, TManifestEintrag> jetzt;
+    for (const auto& [name, vorher] : m.Vorher) {
+        const TManifestEintrag e = EintragJetzt(DateiImOrdner(ordner, name));
+        const auto neu = m.Eintraege.find(name);
+        alle_neu &= neu != m.Eintraege.end() && e == neu->second;
+        alle_alt &= vorher.Sha256.isEmpty() ? e.Sha256.isEmpty() || neu == m.Eintraege.end() || !(e == neu->second)
+                                            : e == vorher;
+    }
+    if (!alle_alt && !alle_neu)
+        return;
+    if (!alle_neu)
+        for (const auto& [name, vorher] : m.Vorher) {
+            if (vorher.Sha256.isEmpty())
+                m.Eintraege.erase(name);
+            else
+                m.Eintraege[name] = vorher;
+        }
+    m.Vorher.clear();
+    m.Unvollstaendig = false;
+}
+
+// What a killed backup left in the folder, removed by name (a link as a
+// link): copies under a temporary name ("<name>.<8 hex>~"), their journals
+// ("~-journal"), and the record's temporary file ("<record>.XXXXXX").
+void RaeumeAbgebrocheneAuf(const QString& ordner)
+{
+    const QRegularExpression kopie(QStringLiteral("^(.+)\\.[0-9a-f]{8}~(-journal)?$"));
+    const QRegularExpression liste(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(ManifestDatei())));
+    for (const QString& f : QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = kopie.match(f);
+        if ((m.hasMatch() && QDir::match(BackupDateiMaske(), m.captured(1))) || liste.match(f).hasMatch())
+            win::RemoveFile(ordner + u'/' + f);
+    }
+}
+
+int Ergebnis(const db::DbError& e)
+{
+    return e.kind() == db::DbError::Kind::DiskFull ? win::CopyResult::TargetFullOrProtected : win::CopyResult::ReadFailed;
+}
+
+// The check of one complete copy before it gets its name: a table passes
+// SQLite's check while a second thread takes the checksum of the copy.
+// progress(bytes done) returns false on cancel. Returns a CopyResult.
+int PruefeKopie(const QString& kopie, const QString& quelle, TManifestEintrag& eintrag,
+                const std::function<bool(qint64)>& fortschritt, QString& fehler)
+{
+    std::atomic<qint64> summiert{0};
+    std::atomic<bool> stopp{false};
+    std::future<QByteArray> summe;
+    try {
+        summe = std::async(std::launch::async, [&] { return Sha256(kopie, &summiert, &stopp); });
+    } catch (const std::system_error&) {
+        summe = std::async(std::launch::deferred, [&] { return Sha256(kopie, &summiert, &stopp); });
+    }
+    const auto beenden = qScopeGuard([&] {
+        stopp = true;
+        if (summe.valid())
+            summe.wait();
+    });
+    qint64 geprueft = 0;
+    if (IstTabelle(QFileInfo(quelle).fileName())) {
+        try {
+            if (!db::CheckTableCopy(kopie, quelle, [&](qint64 fertig, qint64) {
+                    geprueft = fertig;
+                    return fortschritt(geprueft + summiert);
+                }))
+                return win::CopyResult::Cancelled;
+        } catch (const db::DbError& e) {
+            fehler = e.message();
+            return Ergebnis(e);
+        }
+        geprueft = QFileInfo(kopie).size();
+    }
+    while (summe.wait_for(std::chrono::milliseconds(50)) == std::future_status::timeout)
+        if (!fortschritt(geprueft + summiert))
+            return win::CopyResult::Cancelled;
+    eintrag = {summe.get(), QFileInfo(kopie).size()};
+    if (eintrag.Sha256.isEmpty()) {
+        fehler = QStringLiteral("Die Kopie von %1 kann nicht gelesen werden.").arg(QDir::toNativeSeparators(quelle));
+        return win::CopyResult::ReadFailed;
+    }
+    return fortschritt(geprueft + summiert) ? win::CopyResult::Ok : win::CopyResult::Cancelled;
 }
 
 } // namespace
@@ -228,89 +398,165 @@ QByteArray Sha256(const QString& pfad)
 int SichereDateien(const QStringList& quellen, const QString& ziel, const win::CopyOptions& optionen, QString* ursache)
 {
     const QString ordner = QDir::cleanPath(ziel);
-    std::map<QString, TManifestEintrag> manifest = LiesManifest(ordner);
     QString fehler;
-    // Copies a killed backup left under a temporary name.
-    const QRegularExpression verwaist(QStringLiteral("^(.+)\\.[0-9a-f]{8}~$"));
-    for (const QString& f : QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch m = verwaist.match(f);
-        if (m.hasMatch() && QDir::match(BackupDateiMaske(), m.captured(1)))
-            QFile::remove(ordner + u'/' + f);
+    const auto fehlschlag = [&](int r) {
+        if (ursache && !fehler.isEmpty())
+            *ursache = fehler;
+        return r;
+    };
+    if (ziel.isEmpty() || !QFileInfo(ordner).isDir())
+        return win::CopyResult::TargetFolderMissing;
+    RaeumeAbgebrocheneAuf(ordner);
+    TManifest manifest = LiesManifest(ordner);
+
+    // The questions before anything is read: the tables are held for the
+    // copies, and no answer is waited for meanwhile.
+    QStringList auswahl;
+    for (const QString& q : quellen) {
+        if (!QFileInfo(q).isFile())
+            return win::CopyResult::SourceMissing;
+        const QFileInfo vorhanden(ordner + u'/' + QFileInfo(q).fileName());
+        if ((vorhanden.exists() || vorhanden.isSymLink()) && optionen.confirmOverwrite) {
+            const win::OverwriteAnswer a = optionen.confirmOverwrite(vorhanden.filePath());
+            if (a == win::OverwriteAnswer::Cancel)
+                return win::CopyResult::Cancelled;
+            if (a == win::OverwriteAnswer::Skip)
+                continue;
+        }
+        auswahl << q;
     }
-    QStringList uebersprungen;
-    win::CopyOptions o = optionen;
-    // Each table as it stands at one moment, checked before it gets its
-    // name (a copy of a file another program writes meanwhile is damaged).
-    QString tabellenFehler;
+
+    // Every table of the backup at one moment: one read transaction over
+    // all of them while they are copied.
+    QStringList tabellen;
+    qint64 pruefBytes = 0;
+    for (const QString& q : auswahl) {
+        const qint64 groesse = QFileInfo(q).size();
+        pruefBytes += groesse; // the checksum
+        if (IstTabelle(QFileInfo(q).fileName())) {
+            tabellen << q;
+            pruefBytes += groesse; // the table's check
+        }
+    }
+    std::optional<db::TableSnapshot> stand;
+    try {
+        if (!tabellen.isEmpty())
+            stand.emplace(tabellen);
+    } catch (const db::DbError& e) {
+        fehler = e.message();
+        return fehlschlag(Ergebnis(e));
+    }
+
+    // Progress over copy, check and checksum; a cancel in any of them
+    // leaves the folder as it was.
+    win::CopyProgress stand_jetzt;
+    const auto melden = [&](const win::CopyProgress& p) {
+        stand_jetzt = p;
+        stand_jetzt.bytesTotal = p.bytesTotal + pruefBytes;
+        return !optionen.progress || optionen.progress(stand_jetzt);
+    };
+    win::CopyOptions o;
+    o.progress = melden;
+    int kopiert = 0;
     o.writeFile = [&](const QString& quelle, const QString& temporaer, const std::function<bool(qint64)>& fortschritt) {
         if (!IstTabelle(QFileInfo(quelle).fileName()))
             return win::CopyResult::PlainCopy;
         try {
-            if (!db::SnapshotTableFile(quelle, temporaer, [&](qint64 fertig, qint64) { return fortschritt(fertig); }))
+            if (!stand->CopyTable(quelle, temporaer, [&](qint64 fertig, qint64) { return fortschritt(fertig); }))
                 return win::CopyResult::Cancelled;
-            return win::CopyResult::Ok;
         } catch (const db::DbError& e) {
-            tabellenFehler = e.message();
-            return e.kind() == db::DbError::Kind::DiskFull ? win::CopyResult::TargetFullOrProtected
-                                                            : win::CopyResult::ReadFailed;
+            fehler = e.message();
+            return Ergebnis(e);
         }
+        // The last table copied: other programs may commit again.
+        if (++kopiert == tabellen.size())
+            stand->End();
+        return win::CopyResult::Ok;
     };
-    if (optionen.confirmOverwrite)
-        o.confirmOverwrite = [&](const QString& z) {
-            const win::OverwriteAnswer a = optionen.confirmOverwrite(z);
-            if (a == win::OverwriteAnswer::Skip)
-                uebersprungen << QFileInfo(z).fileName().toLower();
-            return a;
-        };
-    // Every copy complete and checked before the first takes its name: a
-    // cancel or failure leaves the folder as it was. Then the files about
-    // to be replaced lose their entries: a backup cut short between the
-    // renames leaves them without one (checked like an older backup),
-    // never with an entry that no longer fits.
+    // Every copy complete, checked and summed before the first takes its
+    // name; then the record, marked unfinished, names the new set and what
+    // the replaced files held before.
     o.allOrNothing = true;
-    o.beforeRenames = [&] {
-        bool betroffen = false;
-        for (const QString& q : quellen) {
-            const QString name = QFileInfo(q).fileName().toLower();
-            if (!uebersprungen.contains(name))
-                betroffen |= manifest.erase(name) > 0;
+    TManifest neu = manifest;
+    QStringList ersetzt;
+    o.beforeRenames = [&](const std::vector<std::pair<QString, QString>>& kopien) {
+        stand.reset();
+        win::CopyProgress p = stand_jetzt;
+        p.step = QStringLiteral("Prüfen");
+        const qint64 basis = p.bytesDone;
+        qint64 vorige = 0;
+        p.filesDone = 0;
+        for (const auto& [temporaer, datei] : kopien) {
+            const QString name = QFileInfo(datei).fileName();
+            QString quelle;
+            for (const QString& q : auswahl)
+                if (QFileInfo(q).fileName() == name)
+                    quelle = q;
+            p.currentFile = quelle;
+            TManifestEintrag eintrag;
+            const int r = PruefeKopie(temporaer, quelle, eintrag, [&](qint64 fertig) {
+                p.bytesDone = std::min(p.bytesTotal, basis + vorige + fertig);
+                return !optionen.progress || optionen.progress(p);
+            }, fehler);
+            if (r != win::CopyResult::Ok)
+                return r;
+            vorige += (IstTabelle(name) ? 2 : 1) * eintrag.Groesse;
+            ++p.filesDone;
+            const QString schluessel = name.toLower();
+            if (!neu.Vorher.count(schluessel)) {
+                const auto alt = manifest.Eintraege.find(schluessel);
+                neu.Vorher[schluessel] = alt == manifest.Eintraege.end() ? TManifestEintrag{} : alt->second;
+            }
+            neu.Eintraege[schluessel] = eintrag;
+            ersetzt << schluessel;
         }
-        if (betroffen && !SchreibeManifest(ordner, manifest, &fehler))
+        neu.Unvollstaendig = true;
+        if (!SchreibeManifest(ordner, neu, &fehler))
             return win::CopyResult::TargetFullOrProtected;
         return win::CopyResult::Ok;
     };
-    const int r = win::CopyFilesToFolder(quellen, ordner, o);
+    const int r = win::CopyFilesToFolder(auswahl, ordner, o);
+    stand.reset();
     if (r != win::CopyResult::Ok) {
-        if (ursache && !tabellenFehler.isEmpty())
-            *ursache = tabellenFehler;
-        else if (ursache && !fehler.isEmpty())
-            *ursache = fehler;
-        return r;
-    }
-    for (const QString& q : quellen) {
-        const QString name = QFileInfo(q).fileName();
-        if (uebersprungen.contains(name.toLower()))
-            continue;
-        const QString kopie = ordner + u'/' + name;
-        const QByteArray summe = Sha256(kopie);
-        if (summe.isEmpty()) {
-            if (ursache)
-                *ursache = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(QDir::toNativeSeparators(kopie));
-            return win::CopyResult::ReadFailed;
+        if (neu.Unvollstaendig) {
+            // Renames failed on the way: the record says what is known.
+            Aufloesen(ordner, neu);
+            QString nebenbei;
+            if (!neu.Unvollstaendig)
+                (void)SchreibeManifest(ordner, neu, &nebenbei);
+            else if (fehler.isEmpty())
+                fehler = QStringLiteral("Die Dateien im Ordner %1 können nicht alle ersetzt werden; die Sicherung dort ist "
+                                        "unvollständig und wird nicht wiederhergestellt.")
+                             .arg(QDir::toNativeSeparators(ordner));
         }
-        manifest[name.toLower()] = {summe, QFileInfo(kopie).size()};
+        return fehlschlag(r);
     }
-    if (!SchreibeManifest(ordner, manifest, &fehler)) {
-        if (ursache)
-            *ursache = fehler;
-        return win::CopyResult::TargetFullOrProtected;
+    // All renamed: the folder's entries on the disk, then the record of a
+    // whole set (a backup cut short before leaves files in doubt that this
+    // one did not replace: it stays unfinished unless they form one set).
+    if (win::SyncToDisk({ordner}) != win::CopyResult::Ok) {
+        fehler = QStringLiteral("Der Ordner %1 kann nicht auf den Datenträger geschrieben werden.")
+                     .arg(QDir::toNativeSeparators(ordner));
+        return fehlschlag(win::CopyResult::WriteFailed);
+    }
+    for (const QString& name : ersetzt)
+        neu.Vorher.erase(name);
+    Aufloesen(ordner, neu);
+    if (!SchreibeManifest(ordner, neu, &fehler))
+        return fehlschlag(win::CopyResult::TargetFullOrProtected);
+    if (neu.Unvollstaendig) {
+        fehler = QStringLiteral("Die Sicherung im Ordner %1 ist unvollständig: Eine frühere Datensicherung in diesen Ordner "
+                                "wurde abgebrochen, und nicht alle ihrer Dateien wurden jetzt neu gesichert. Sichern Sie "
+                                "bitte alle Dateien erneut.")
+                     .arg(QDir::toNativeSeparators(ordner));
+        return fehlschlag(win::CopyResult::WriteFailed);
     }
     return win::CopyResult::Ok;
 }
 
 QString ManifestAbweichung(const QString& sicherung, const QString& kopie, const QString& name)
 {
-    const auto manifest = LiesManifest(sicherung);
+    const auto manifest = LiesManifest(sicherung).Eintraege;
     const auto it = manifest.find(name.toLower());
     if (it == manifest.end())
         return QString();
@@ -529,6 +775,23 @@ TRestoreErgebnis RestoreDateien(const QStringList& quellen, const QString& dataF
                                                                          : win::CopyResult::SourceMissing;
             return e;
         }
+    }
+    // A backup cut short in that folder left no one set there.
+    {
+        QStringList ordner;
+        for (const QString& q : quellen)
+            if (!ordner.contains(QFileInfo(q).absolutePath()))
+                ordner << QFileInfo(q).absolutePath();
+        for (const QString& o : ordner)
+            if (LiesManifest(o).Unvollstaendig) {
+                e.Result = win::CopyResult::ReadFailed;
+                e.Ursache = QStringLiteral("Die Sicherung im Ordner %1 ist unvollständig: Eine Datensicherung in diesen Ordner "
+                                           "wurde abgebrochen, bevor alle Dateien ersetzt waren. Sie wird nicht "
+                                           "wiederhergestellt; führen Sie die Datensicherung bitte erneut durch oder wählen "
+                                           "Sie eine andere Sicherung.")
+                                .arg(QDir::toNativeSeparators(o));
+                return e;
+            }
     }
     // The question of a copy over the data folder, before anything is copied.
     QStringList auswahl;

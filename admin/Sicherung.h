@@ -31,12 +31,19 @@ QString AuswahlCaption(const QString& titel, int anzahl, qint64 bytes);
 bool ListenWiederhergestellt(const QStringList& dateien);
 
 
-// The manifest a backup writes into its folder: each file's size and
-// SHA-256, so that a restore notices a file changed since.
+// The set record a backup writes into its folder: each file's size and
+// SHA-256, so that a restore notices a file changed since, and whether a
+// backup into the folder was cut short (the restore then refuses it).
 QString ManifestDatei(); // "Mirvelo-Sicherung.sha256"
 
-// The backup copy: the files into the folder (see CopyFilesToFolder), then
-// their entries in the folder's manifest (entries of other files stay).
+// The backup, as one set: the overwrite questions first; every table read
+// in one read transaction (the data folder at one moment); each copy
+// checked and summed under its temporary name; then the record, marked
+// unfinished, names the new set, the copies take their names, and the
+// record without the mark makes the set valid (entries of other files
+// stay). Progress and cancel in every phase (CopyProgress::step "Prüfen"
+// after the copy); a cancel or failure before the renames leaves the
+// folder as it was. Leftovers of a killed backup are removed by name.
 // Returns a CopyResult; why it failed in *ursache where known.
 [[nodiscard]] int SichereDateien(const QStringList& quellen, const QString& ziel, const win::CopyOptions& optionen = {},
                                  QString* ursache = nullptr);

@@ -75,8 +75,10 @@ win::CopyOptions KopierOptionen(const QString& titel)
         // The window lives as long as the options (and their copies).
         auto fenster = std::make_shared<ui::CopyProgressWindow>(titel);
         o.progress = [fenster](const win::CopyProgress& p) {
-            return fenster->Update(QStringLiteral("Datei %1 von %2:  %3")
-                                       .arg(std::min(p.filesDone + 1, std::max(p.filesTotal, 1)))
+            // After the copy: "Prüfen - Datei 1 von 4:  ..."
+            return fenster->Update((p.step.isEmpty() ? QString() : p.step + QStringLiteral(" - "))
+                                       + QStringLiteral("Datei %1 von %2:  %3")
+                                             .arg(std::min(p.filesDone + 1, std::max(p.filesTotal, 1)))
                                        .arg(p.filesTotal)
                                        .arg(QDir::toNativeSeparators(p.currentFile)),
                                    p.bytesDone, p.bytesTotal);

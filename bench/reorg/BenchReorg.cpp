@@ -1,13 +1,18 @@
 // The address reorganisation, backup and restore on N addresses (first
 // argument, default 100,000): the reorganisation's rows per second against
 // the dataset bulk insert of the same run, its peak memory, and backup and
-// restore (with their checks) against a plain copy of the same files; and
-// how long the first rows of a folder take to show after a switch.
+// restore (with their checks) against a plain copy of the same files, the
+// program's backup against the sqlite3 shell's ".backup", "quick_check"
+// and sha256sum of the same files (the ratio printed); and how long the
+// first rows of a folder take to show after a switch.
 //
 // Above 100,000 the first 100,000 rows go through the dataset (for its
 // insert rate) and the rest through plain SQLite, the text index built
 // after them. The reorganisation runs in a fresh process of this program
 // ("--reorg <folder>"), so that its peak memory is its own.
+//
+// "--backup N" fills N addresses (MIRVELO_BENCH_DATEN keeps them for the
+// next run) and measures only backup and restore of them.
 //
 // "--restore <folder> [runs]" measures only backup and restore of the
 // tables of a kept data folder (BENCH_KEEP=1 keeps the run's folder), each
@@ -21,6 +26,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,6 +120,36 @@ void SystemCp(const QStringList& dateien, const QString& ziel)
         std::printf("cp failed\n");
 }
 
+// The anchor of the program's backup: what a user would do by hand, file
+// by file: the sqlite3 shell's ".backup" (a copy at one moment), "PRAGMA
+// quick_check" of the copy, and "sha256sum" of it. The shell lacks the
+// program's collations, so the check runs through the same SQLite library
+// with them registered. False when a step fails.
+bool ShellDreiSchritte(const QStringList& dateien, const QString& ziel)
+{
+    bool ok = true;
+    const auto lauf = [&](const QString& programm, const QStringList& argumente) {
+        QProcess p;
+        p.start(programm, argumente);
+        p.waitForFinished(-1);
+        ok &= p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    for (const QString& d : dateien) {
+        const QString kopie = ziel + u'/' + QFileInfo(d).fileName();
+        lauf(QStringLiteral("sqlite3"), {d, QStringLiteral(".backup '%1'").arg(kopie)});
+        sqlite3* db = nullptr;
+        sqlite3_stmt* stmt = nullptr;
+        ok &= sqlite3_open_v2(QFile::encodeName(kopie).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+        db::RegisterSqlFunctions(db);
+        ok &= sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW
+              && QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        lauf(QStringLiteral("sha256sum"), {kopie});
+    }
+    return ok;
+}
+
 QString Last()
 {
     QFile f(QStringLiteral("/proc/loadavg"));
@@ -172,6 +208,27 @@ void BackupUndRestore(const QStringList& dateien, const QString& daten, const QS
         QDir().mkpath(backup);
         int r = 0;
         const TZeit bak = Miss([&] { r = win::CopyFilesToFolder(dateien, backup); });
+        // The program's backup (one moment over all tables, each copy
+        // checked and summed before it counts) against the shell's three
+        // steps of the same files, in the same run.
+        const QString shell = arbeit + QStringLiteral("/shell");
+        const QString sicherung = arbeit + QStringLiteral("/sicherung");
+        for (const QString& o : {shell, sicherung}) {
+            QDir(o).removeRecursively();
+            QDir().mkpath(o);
+        }
+        bool shellOk = false;
+        const TZeit drei = Miss([&] { shellOk = ShellDreiSchritte(dateien, shell); });
+        QString ursache;
+        int rs = 0;
+        const TZeit sich = Miss([&] { rs = SichereDateien(dateien, sicherung, {}, &ursache); });
+        std::printf("program backup (copy at one moment, check, checksum) %.2f s (cpu %.2f s), result %d; sqlite3 shell "
+                    ".backup + quick_check + sha256sum %.2f s%s; ratio %.2fx (target at most 1.2x)\n",
+                    sich.wall, sich.cpu, rs, drei.wall, shellOk ? "" : " (FAILED)", sich.wall / drei.wall);
+        if (rs != 0)
+            std::fprintf(stderr, "%s\n", qPrintable(ursache));
+        QDir(shell).removeRecursively();
+        QDir(sicherung).removeRecursively();
         QStringList zurueck;
         for (const QString& f : QDir(backup).entryList(QDir::Files))
             zurueck << backup + u'/' + f;
@@ -206,6 +263,26 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc > 2 && QByteArray(argv[1]) == "--reorg")
         return ReorgKind(QString::fromLocal8Bit(argv[2]));
+    if (argc > 2 && QByteArray(argv[1]) == "--backup") {
+        // Only backup and restore of N addresses (MIRVELO_BENCH_DATEN keeps the fill).
+        const int anzahl = QString::fromLatin1(argv[2]).toInt();
+        QTemporaryDir tmp;
+        const QString behalten = qEnvironmentVariable("MIRVELO_BENCH_DATEN");
+        const QString daten = (behalten.isEmpty() ? tmp.path() : behalten) + QStringLiteral("/sicherung%1").arg(anzahl);
+        const QString fertig = daten + QStringLiteral("/../sicherung%1.fertig").arg(anzahl);
+        if (!QFile::exists(fertig)) {
+            QDir(daten).removeRecursively();
+            QDir().mkpath(daten);
+            FuelleAdressen(daten, anzahl);
+            if (anzahl > kDatasetRows)
+                FuelleAdressenRest(daten, kDatasetRows, anzahl);
+            if (!behalten.isEmpty())
+                QFile(fertig).open(QIODevice::WriteOnly);
+        }
+        QTemporaryDir arbeit(QDir(daten).absolutePath() + QStringLiteral("/../backup-XXXXXX"));
+        BackupUndRestore(Tabellen(daten), daten, arbeit.path(), 1);
+        return 0;
+    }
     if (argc > 2 && QByteArray(argv[1]) == "--restore") {
         const QString daten = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
         QTemporaryDir arbeit(daten + QStringLiteral("/../restore-XXXXXX"));

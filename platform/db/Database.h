@@ -292,16 +292,41 @@ private:
     std::unique_ptr<DatabaseImpl> d;
 };
 
-// Copies the table file source into target (a new or empty file) as it
-// stands at one moment: the whole copy is read in one read transaction, so
-// another program's commit waits for it (and one under way is waited for;
-// DbError Locked, naming the table, when it does not end in time). The
-// copy is checked (quick_check, with the engine's SQL functions) before
-// this returns. progress(done, total) in bytes; returning false cancels
-// (false is returned, target is left for the caller to remove). Throws
-// DbError (Locked, Damaged, DiskFull, Io).
-bool SnapshotTableFile(const QString& source, const QString& target,
-                       const std::function<bool(qint64 done, qint64 total)>& progress = {});
+// Copies of several table files as they stand at one moment: one read
+// transaction over all of them, held from the constructor to End (or the
+// destructor), so that a commit of another program over several tables is
+// in every copy or in none. Commits under way are waited for (DbError
+// Locked, naming the table, when they do not end in time); later ones wait
+// for End. A commit another program left cut short (a hot journal) is
+// rolled back first, as any opening of the table does; nothing else is
+// written to the sources. Throws DbError (Locked, Damaged, DiskFull, Io).
+class TableSnapshot {
+public:
+    explicit TableSnapshot(const QStringList& sources);
+    ~TableSnapshot();
+    TableSnapshot(const TableSnapshot&) = delete;
+    TableSnapshot& operator=(const TableSnapshot&) = delete;
+    // Copies one of the sources into target (a new or empty file, without
+    // a journal: it counts only once the caller has checked and synced
+    // it). progress(done, total) in bytes; returning false cancels (false
+    // is returned, target is left for the caller to remove).
+    bool CopyTable(const QString& source, const QString& target,
+                   const std::function<bool(qint64 done, qint64 total)>& progress = {});
+    // Lets other programs commit again.
+    void End();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Checks a copy of a table (every page, record and constraint: SQLite's
+// quick_check with the engine's SQL functions). name (the table's own
+// file) is named in the message. progress(done, total) in bytes read, an
+// estimate; returning false cancels (false is returned). Throws DbError
+// Damaged when the copy is not whole.
+bool CheckTableCopy(const QString& file, const QString& name,
+                    const std::function<bool(qint64 done, qint64 total)>& progress = {});
 
 // Test seam of ReplaceFiles: called before each step ("intent", "old
 // <name>", "new <name>", "sync", "commit"). A DbError thrown from it fails

@@ -20,6 +20,12 @@
 namespace win {
 namespace {
 
+std::function<bool(const QString&)>& StepHook()
+{
+    static std::function<bool(const QString&)> hook;
+    return hook;
+}
+
 // One buffer for every step; larger ones were not faster (4 MB took
 // several times the processor time).
 constexpr qint64 kChunk = 256 * 1024;
@@ -74,12 +80,14 @@ void removeStaleTemporaries(const QString& target)
     const QDir dir(t.absolutePath());
     for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden))
         if (stale.match(f).hasMatch())
-            QFile::remove(dir.filePath(f));
+            RemoveFile(dir.filePath(f));
 }
 
 // Replaces the target in one step.
 bool renameOver(const QString& from, const QString& to)
 {
+    if (!FileStep(QStringLiteral("rename ") + to))
+        return false;
 #ifdef Q_OS_UNIX
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 #else
@@ -241,7 +249,7 @@ int CopyFilesToFolder(const QStringList& sources, const QString& targetFolder, c
             return CopyResult::Cancelled;
     }
     if (options.beforeRenames)
-        if (const int result = options.beforeRenames(); result != CopyResult::Ok)
+        if (const int result = options.beforeRenames(waiting); result != CopyResult::Ok)
             return result;
     while (!waiting.empty()) {
         const auto [temporary, target] = waiting.front();
@@ -252,6 +260,22 @@ int CopyFilesToFolder(const QStringList& sources, const QString& targetFolder, c
         waiting.erase(waiting.begin());
     }
     return CopyResult::Ok;
+}
+
+bool RemoveFile(const QString& path)
+{
+    if (!FileStep(QStringLiteral("remove ") + path))
+        return false;
+    // QFile removes a link itself, never its target.
+    return QFile::remove(path);
+}
+
+void SetFileStepHook(std::function<bool(const QString& step)> hook) { StepHook() = std::move(hook); }
+
+bool FileStep(const QString& step)
+{
+    const auto& hook = StepHook();
+    return !hook || hook(step);
 }
 
 RemoveResult RemoveFolderTree(const QString& path)

@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 // Copies files into a folder with progress, overwrite questions and cancel,
 // in place of the shell's file operation. Each file is written under a
@@ -31,6 +33,7 @@ struct CopyProgress {
     int filesDone = 0;
     int filesTotal = 0;
     QString currentFile; // the source being copied
+    QString step;        // the phase after the copy ("Prüfen", ...); empty while copying
 };
 
 enum class OverwriteAnswer { Replace, Skip, Cancel };
@@ -54,9 +57,11 @@ struct CopyOptions {
     // All files are written under their temporary names first and renamed
     // only when every one is complete: a cancel or failure on the way
     // leaves every target as it was. beforeRenames (when set) runs then,
-    // before the first rename; a result other than Ok stops there too.
+    // before the first rename, with each complete file's temporary name and
+    // target in the order of the renames; a result other than Ok stops
+    // there too (the temporary files are removed).
     bool allOrNothing = false;
-    std::function<int()> beforeRenames;
+    std::function<int(const std::vector<std::pair<QString, QString>>& temporaryAndTarget)> beforeRenames;
 };
 
 // Copies every source file into targetFolder under its own name. All
@@ -69,6 +74,18 @@ struct CopyOptions {
 // RemovedNothing when nothing had the name.
 enum class RemoveResult { Removed, LinkRemoved, Failed, RemovedNothing };
 RemoveResult RemoveFolderTree(const QString& path);
+
+// Removes the file path by its name: a link is removed as a link, never
+// what it points to. A step of the hook below ("remove <path>").
+bool RemoveFile(const QString& path);
+
+// Test seam: called before each rename of a copy into place ("rename
+// <target>") and each removal through RemoveFile, and by callers for steps
+// of their own (FileStep). Returning false fails the step as a refusing
+// file system would; a test may also end the process there, as a kill.
+void SetFileStepHook(std::function<bool(const QString& step)> hook);
+// Runs the hook for a step; true when none is set.
+bool FileStep(const QString& step);
 
 // Puts the files (their contents) and folders (their entries, e.g. after a
 // rename) on the disk. Returns a CopyResult: Ok, TargetFullOrProtected or

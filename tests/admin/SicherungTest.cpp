@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <iostream>
 
 #ifdef Q_OS_UNIX
@@ -22,7 +23,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlFunctions.h"
 #include "platform/db/Table.h"
+#include "platform/win/FileCopy.h"
+#include "tests/platform/win/FileSizeLimit.h"
 #include "tests/support/AndererProzess.h"
 #include "tests/support/TestSupport.h"
 
@@ -85,14 +89,16 @@ protected:
     // The replaced files go in the background; the folder goes after them.
     void TearDown() override { RestoreAufraeumenAbwarten(); }
 
-    static void Add(const QString& ordner, const QString& name)
+    // One record with the text in the field (an address's surname unless told).
+    static void Add(const QString& ordner, const QString& name, const char* tabelle = "KRDaten.db",
+                    const char* feld = "Nachname")
     {
         db::Table t;
         t.SetDatabaseName(ordner);
-        t.SetTableName(QStringLiteral("KRDaten.db"));
+        t.SetTableName(QLatin1String(tabelle));
         t.Open();
         t.Append();
-        t.FieldByName(QStringLiteral("Nachname")).SetAsString(name);
+        t.FieldByName(QLatin1String(feld)).SetAsString(name);
         t.Post();
     }
 
@@ -514,10 +520,22 @@ TEST_F(RestoreTest, BackupWithManifestRestores)
 {
     const QString sicherung = m_roots.path(QStringLiteral("sicherung"));
     QDir().mkpath(sicherung);
-    WriteTestFile(sicherung + QStringLiteral("/KRDaten.DB.0a1b2c3d~"), QByteArray(1000, 'x'));
-    // A killed backup's copy is removed also when other files are saved.
+    // What a killed backup leaves: copies, their journals, the list's
+    // temporary file; a link of such a name goes as a link.
+    const QStringList reste{QStringLiteral("KRDaten.DB.0a1b2c3d~"), QStringLiteral("KRDaten.DB.0a1b2c3d~-journal"),
+                            ManifestDatei() + QStringLiteral(".x1Y2z3"), QStringLiteral("MVTask.db.00aa11bb~")};
+    for (const QString& r : reste.mid(0, 3))
+        WriteTestFile(sicherung + u'/' + r, QByteArray(1000, 'x'));
+    const QString fremd = m_roots.path(QStringLiteral("fremd.db"));
+    WriteTestFile(fremd, "fremd");
+#ifdef Q_OS_UNIX
+    ASSERT_TRUE(QFile::link(fremd, sicherung + u'/' + reste[3]));
+#endif
+    // A killed backup's leftovers are removed also when other files are saved.
     ASSERT_EQ(SichereDateien({m_backup + QStringLiteral("/Anreden.dat")}, sicherung), 0);
-    EXPECT_FALSE(QFile::exists(sicherung + QStringLiteral("/KRDaten.DB.0a1b2c3d~")));
+    for (const QString& r : reste)
+        EXPECT_FALSE(QFileInfo(sicherung + u'/' + r).exists() || QFileInfo(sicherung + u'/' + r).isSymLink()) << r.toStdString();
+    EXPECT_EQ(ReadTestFile(fremd), "fremd");
     ASSERT_EQ(SichereDateien(Quellen(), sicherung), 0);
     EXPECT_TRUE(ReadTestFile(sicherung + u'/' + ManifestDatei()).contains("anreden.dat"));
     RestoresFrom(sicherung);
@@ -542,6 +560,45 @@ TEST_F(RestoreTest, OversizedChecksumListIsReplacedByTheBackup)
 }
 
 #ifdef Q_OS_UNIX
+// Another program that writes until the object goes: a forked child runs
+// the step (with its round) in a loop; a step refused meanwhile is no end.
+class Schreiber {
+public:
+    explicit Schreiber(const std::function<void(int runde)>& schritt)
+    {
+        if (::pipe(m_stop) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(m_stop[1]);
+            ::fcntl(m_stop[0], F_SETFL, O_NONBLOCK);
+            char c;
+            for (int i = 0; ::read(m_stop[0], &c, 1) < 0; ++i) {
+                try {
+                    schritt(i);
+                } catch (...) {
+                    // Refused while the backup holds a table: go on.
+                }
+            }
+            ::_exit(0);
+        }
+        ::close(m_stop[0]);
+    }
+    ~Schreiber()
+    {
+        ::close(m_stop[1]);
+        int status = 0;
+        if (m_pid > 0)
+            ::waitpid(m_pid, &status, 0);
+    }
+    Schreiber(const Schreiber&) = delete;
+    Schreiber& operator=(const Schreiber&) = delete;
+
+private:
+    int m_stop[2] = {-1, -1};
+    pid_t m_pid = -1;
+};
+
 // A backup while another program posts addresses, each post its own
 // commit, in a loop: every table copy the backup reports passes the
 // thorough check, or the backup fails and names the table; never success
@@ -564,32 +621,19 @@ TEST_F(RestoreTest, BackupWhileAnotherProgramWritesIsSoundOrRefused)
         tx.Commit();
     }
     const QString tabelle = db::Database::ForFolder(m_daten)->TableFilePath(QStringLiteral("KRDaten.db"));
-    int stop[2];
-    ASSERT_EQ(::pipe(stop), 0);
-    const pid_t schreiber = ::fork();
-    if (schreiber == 0) {
-        ::close(stop[1]);
-        ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
-        char c;
-        for (int i = 0; ::read(stop[0], &c, 1) < 0; ++i) {
-            try {
-                db::Table t;
-                t.SetDatabaseName(m_daten);
-                t.SetTableName(QStringLiteral("KRDaten.db"));
-                t.Open();
-                for (int k = 0; k < 50; ++k) {
-                    t.Append();
-                    t.FieldByName(QStringLiteral("Nachname")).SetAsString(QStringLiteral("Anderer %1").arg(i * 50 + k));
-                    t.FieldByName(QStringLiteral("Ort")).SetAsString(QStringLiteral("Ort %1").arg(k));
-                    t.Post();
-                }
-            } catch (...) {
-                // Refused while the backup holds the table: go on posting.
-            }
+    std::optional<Schreiber> anderer;
+    anderer.emplace([&](int i) {
+        db::Table t;
+        t.SetDatabaseName(m_daten);
+        t.SetTableName(QStringLiteral("KRDaten.db"));
+        t.Open();
+        for (int k = 0; k < 50; ++k) {
+            t.Append();
+            t.FieldByName(QStringLiteral("Nachname")).SetAsString(QStringLiteral("Anderer %1").arg(i * 50 + k));
+            t.FieldByName(QStringLiteral("Ort")).SetAsString(QStringLiteral("Ort %1").arg(k));
+            t.Post();
         }
-        ::_exit(0);
-    }
-    ::close(stop[0]);
+    });
     int gesund = 0, abgelehnt = 0;
     for (int runde = 0; runde < 4; ++runde) {
         SCOPED_TRACE(runde);
@@ -607,9 +651,7 @@ TEST_F(RestoreTest, BackupWhileAnotherProgramWritesIsSoundOrRefused)
         EXPECT_TRUE(ReadTestFile(ziel + u'/' + ManifestDatei()).contains("krdaten.db"));
         EXPECT_NO_THROW(db::Database::ForFolder(ziel)->CheckTableThorough(QStringLiteral("KRDaten.db")));
     }
-    ::close(stop[1]);
-    int status = 0;
-    ::waitpid(schreiber, &status, 0);
+    anderer.reset();
     EXPECT_GT(gesund, 0) << "the other program's posts wait for the copy";
     std::cout << "sound " << gesund << " refused " << abgelehnt << std::endl;
 }
@@ -787,6 +829,291 @@ TEST_F(RestoreTest, ChangedRecordAfterAKillKeepsTheOldTable)
                 EXPECT_EQ(ReadTestFile(altDatei), altInhalt);
             }
         }
+}
+
+// ---- The backup as one set ---------------------------------------------------
+
+// One value of a table file, read as it lies (a backup folder's copy).
+QString Wert(const QString& datei, const char* sql)
+{
+    sqlite3* db = nullptr;
+    QString wert;
+    if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            wert = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return wert;
+}
+
+class BackupSetTest : public RestoreTest {
+protected:
+    void SetUp() override
+    {
+        RestoreTest::SetUp();
+        // Each generation's appointment beside its address and its list.
+        Termin(m_daten, QStringLiteral("Alt"));
+        Termin(m_backup, QStringLiteral("Gesichert"));
+        m_sicherung = m_roots.path(QStringLiteral("sicherung"));
+        QDir().mkpath(m_sicherung);
+    }
+
+    static void Termin(const QString& ordner, const QString& text) { Add(ordner, text, "MVTermin.db", "Zusatz1"); }
+
+    // anzahl records with a memo of some length (and a surname when given), in one transaction.
+    static void Fuellen(const QString& ordner, const char* tabelle, int anzahl, int laenge, const QString& nachname = {})
+    {
+        db::Table t;
+        t.SetDatabaseName(ordner);
+        t.SetTableName(QLatin1String(tabelle));
+        t.Open();
+        db::Transaction tx(ordner);
+        for (int i = 0; i < anzahl; ++i) {
+            t.Append();
+            if (!nachname.isEmpty())
+                t.FieldByName(QStringLiteral("Nachname")).SetAsString(nachname);
+            t.FieldByName(QStringLiteral("Bemerk")).SetAsString(QStringLiteral("Bemerkung %1 ").arg(i).repeated(laenge));
+            t.Post();
+        }
+        tx.Commit();
+    }
+
+    static QStringList Dateien(const QString& ordner)
+    {
+        QStringList q;
+        for (const QString& f : QDir(ordner).entryList({QStringLiteral("*.db"), QStringLiteral("*.dat")}, QDir::Files))
+            q << ordner + u'/' + f;
+        return q;
+    }
+
+    // The generation of each part of the data folder: address, appointment, list.
+    QStringList Generationen()
+    {
+        db::Query q;
+        q.SetDatabaseName(m_daten);
+        q.SQL().SetLines({QStringLiteral("SELECT Zusatz1 FROM mvtermin.db")});
+        q.Open();
+        const QString termin = q.FieldByName(QStringLiteral("Zusatz1")).AsString();
+        const QByteArray liste = ReadTestFile(m_daten + QStringLiteral("/Anreden.dat"));
+        return {Nachname(), termin, liste == "gesichert\n" ? QStringLiteral("Gesichert") : QStringLiteral("Alt")};
+    }
+
+    QString m_sicherung;
+};
+
+#ifdef Q_OS_UNIX
+// A backup of the "Gesichert" files over an older one of the "Alt" files,
+// killed (SIGKILL) or failing at each rename and removal, and at each write
+// of the set record: what the folder then restores is one whole set, or the
+// restore refuses it with a reason. The killed backup's leftovers go with
+// the next backup, which restores the new set.
+TEST_F(BackupSetTest, KillOrFailureAtEachStepLeavesOneSetOrARefusal)
+{
+    const QStringList alt = Dateien(m_daten);
+    const QStringList neu = Dateien(m_backup);
+    const QString vorlage = m_roots.path(QStringLiteral("aeltere"));
+    QDir().mkpath(vorlage);
+    ASSERT_EQ(SichereDateien(alt, vorlage), 0);
+    const QString datenVorlage = m_roots.path(QStringLiteral("datenvorlage"));
+    QDir().mkpath(datenVorlage);
+    for (const QString& f : QDir(m_daten).entryList(QDir::Files))
+        QFile::copy(m_daten + u'/' + f, datenVorlage + u'/' + f);
+
+    for (const bool toeten : {true, false}) {
+        int schritte = 0, ganz = 0, abgelehnt = 0;
+        for (int k = 0;; ++k) {
+            SCOPED_TRACE(QStringLiteral("%1 at step %2").arg(toeten ? "kill" : "failure").arg(k).toStdString());
+            // The older backup, with what an earlier killed backup left.
+            QDir(m_sicherung).removeRecursively();
+            QDir().mkpath(m_sicherung);
+            for (const QString& f : QDir(vorlage).entryList(QDir::Files))
+                ASSERT_TRUE(QFile::copy(vorlage + u'/' + f, m_sicherung + u'/' + f));
+            WriteTestFile(m_sicherung + QStringLiteral("/KRDaten.db.0a1b2c3d~"), "halb");
+            WriteTestFile(m_sicherung + QStringLiteral("/KRDaten.db.0a1b2c3d~-journal"), "halb");
+            WriteTestFile(m_sicherung + u'/' + ManifestDatei() + QStringLiteral(".Ab12Cd"), "halb");
+            // The data folder as it was.
+            for (const QString& f : QDir(datenVorlage).entryList(QDir::Files)) {
+                QFile::remove(m_daten + u'/' + f);
+                ASSERT_TRUE(QFile::copy(datenVorlage + u'/' + f, m_daten + u'/' + f));
+            }
+            RestoreAufraeumenAbwarten();
+            const pid_t kind = ::fork();
+            if (kind == 0) {
+                int n = 0;
+                bool getroffen = false;
+                win::SetFileStepHook([&](const QString& schritt) {
+                    // A leftover that cannot be removed is no failure of the backup.
+                    if ((!toeten && schritt.startsWith(QLatin1String("remove"))) || n++ != k)
+                        return true;
+                    getroffen = true;
+                    if (toeten)
+                        ::kill(::getpid(), SIGKILL);
+                    return false;
+                });
+                const int r = SichereDateien(neu, m_sicherung);
+                ::_exit(getroffen ? (r == 0 ? 2 : 1) : (r == 0 ? 0 : 3));
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+            const bool getoetet = WIFSIGNALED(status);
+            const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            if (!getoetet && code == 0) {
+                RestoresFrom(m_sicherung);
+                EXPECT_EQ(Generationen(), QStringList(3, QStringLiteral("Gesichert")));
+                break; // past the last step: the backup completed
+            }
+            ++schritte;
+            if (toeten)
+                EXPECT_TRUE(getoetet) << code;
+            else
+                EXPECT_EQ(code, 1) << "a failed step is reported as a failure";
+            const TRestoreErgebnis e = RestoreDateien(Dateien(m_sicherung), m_daten);
+            RestoreAufraeumenAbwarten();
+            const QStringList g = Generationen();
+            if (e.Result == 0) {
+                ++ganz;
+                EXPECT_TRUE(g == QStringList(3, QStringLiteral("Alt")) || g == QStringList(3, QStringLiteral("Gesichert")))
+                    << g.join(u' ').toStdString();
+            } else {
+                ++abgelehnt;
+                EXPECT_FALSE(e.Ursache.isEmpty());
+                EXPECT_EQ(g, QStringList(3, QStringLiteral("Alt"))) << "a refused restore changes nothing";
+            }
+            // The next backup clears up and restores the new set.
+            ASSERT_EQ(SichereDateien(neu, m_sicherung), 0);
+            for (const QString& f : QDir(m_sicherung).entryList(QDir::Files | QDir::Hidden))
+                EXPECT_TRUE(f.endsWith(QLatin1String(".db"), Qt::CaseInsensitive) || f.endsWith(QLatin1String(".dat")) || f == ManifestDatei())
+                    << f.toStdString();
+            RestoresFrom(m_sicherung);
+            EXPECT_EQ(Generationen(), QStringList(3, QStringLiteral("Gesichert")));
+        }
+        std::cout << (toeten ? "kill" : "failure") << ": " << schritte << " steps, " << ganz << " whole, " << abgelehnt
+                  << " refused" << std::endl;
+        EXPECT_GE(schritte, (toeten ? 3 : 0) + 2 + 5); // three leftovers, two records, five renames
+        EXPECT_GT(abgelehnt, 0);
+    }
+}
+
+// Another program commits 100 addresses and 100 appointments per
+// transaction while backups are taken: each backup holds as many of the
+// one as of the other.
+TEST_F(BackupSetTest, BackupWhileAnotherProgramWritesTwoTablesHoldsOneMoment)
+{
+    // Tables that take a moment to copy.
+    for (const char* tabelle : {"KRDaten.db", "MVTermin.db"})
+        Fuellen(m_daten, tabelle, 3000, 20);
+    // The files by name: this process keeps no connection over the fork.
+    const QString adressen = m_daten + u'/' + QDir(m_daten).entryList({QStringLiteral("krdaten.db")}, QDir::Files).at(0);
+    const QString termine = m_daten + u'/' + QDir(m_daten).entryList({QStringLiteral("mvtermin.db")}, QDir::Files).at(0);
+    std::optional<Schreiber> anderer;
+    anderer.emplace([&](int) {
+        const auto db = db::Database::ForFolder(m_daten);
+        db::Transaction tx(db);
+        for (int i = 0; i < 100; ++i)
+            db->ExecSQL(QStringLiteral("INSERT INTO krdaten.db (Nachname) VALUES ('Anderer')"));
+        for (int i = 0; i < 100; ++i)
+            db->ExecSQL(QStringLiteral("INSERT INTO mvtermin.db (Zusatz1) VALUES ('Anderer')"));
+        tx.Commit();
+        ::usleep(2000); // a program that does more than write
+    });
+    int gesund = 0;
+    for (int runde = 0; runde < 12; ++runde) {
+        SCOPED_TRACE(runde);
+        const QString ziel = m_roots.path(QStringLiteral("laufend%1").arg(runde));
+        QDir().mkpath(ziel);
+        QString ursache;
+        if (SichereDateien({adressen, termine}, ziel, {}, &ursache) != 0)
+            continue;
+        ++gesund;
+        const QString a = Wert(ziel + u'/' + QFileInfo(adressen).fileName(), "SELECT count(*) FROM KRDaten");
+        const QString t = Wert(ziel + u'/' + QFileInfo(termine).fileName(), "SELECT count(*) FROM MVTermin");
+        EXPECT_EQ(a, t) << "addresses and appointments of one moment";
+    }
+    anderer.reset();
+    EXPECT_GT(gesund, 0);
+    EXPECT_NE(Wert(adressen, "SELECT count(*) FROM KRDaten"), QStringLiteral("1")) << "the other program wrote";
+}
+
+// A table another program left in the middle of a commit (killed with its
+// journal beside the table): the backup rolls the journal back, as any
+// opening of the table does, and saves the table as last committed.
+TEST_F(BackupSetTest, TableWithAHotJournalIsSavedAsLastCommitted)
+{
+    const QString tabelle = db::Database::ForFolder(m_daten)->TableFilePath(QStringLiteral("KRDaten.db"));
+    Fuellen(m_daten, "KRDaten.db", 3000, 8, QStringLiteral("Fest"));
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(tabelle).constData(), &db);
+        db::RegisterSqlFunctions(db); // the text index's triggers use them
+        // A small cache: the changed pages reach the file before the commit.
+        sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN; UPDATE KRDaten SET Nachname = 'Halb'", nullptr, nullptr, nullptr);
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    ASSERT_TRUE(QFile::exists(tabelle + QStringLiteral("-journal")));
+
+    QString ursache;
+    ASSERT_EQ(SichereDateien({tabelle}, m_sicherung, {}, &ursache), 0) << ursache.toStdString();
+    const QString kopie = m_sicherung + u'/' + QFileInfo(tabelle).fileName();
+    EXPECT_EQ(Wert(kopie, "SELECT count(*) FROM KRDaten WHERE Nachname = 'Halb'"), QStringLiteral("0"));
+    EXPECT_EQ(Wert(kopie, "SELECT count(*) FROM KRDaten WHERE Nachname = 'Fest'"), QStringLiteral("3000"));
+    EXPECT_EQ(Wert(tabelle, "SELECT count(*) FROM KRDaten WHERE Nachname = 'Halb'"), QStringLiteral("0"));
+}
+
+// No room for the copies: a failure with SQLite's own reason, the older
+// backup as it was.
+TEST_F(BackupSetTest, FullDiskFailsWithItsReasonAndLeavesTheOlderBackup)
+{
+    ASSERT_EQ(SichereDateien(Dateien(m_daten), m_sicherung), 0);
+    Fuellen(m_backup, "KRDaten.db", 2000, 8);
+    QMap<QString, QByteArray> vorher;
+    for (const QString& f : QDir(m_sicherung).entryList(QDir::Files))
+        vorher[f] = ReadTestFile(m_sicherung + u'/' + f);
+    QString ursache;
+    int r = 0;
+    {
+        FileSizeLimit grenze(256 * 1024);
+        ASSERT_TRUE(grenze.isSet());
+        r = SichereDateien(Dateien(m_backup), m_sicherung, {}, &ursache);
+    }
+    EXPECT_NE(r, 0);
+    EXPECT_FALSE(ursache.isEmpty());
+    EXPECT_FALSE(ursache.contains(QLatin1String("not an error"))) << ursache.toStdString();
+    QMap<QString, QByteArray> nachher;
+    for (const QString& f : QDir(m_sicherung).entryList(QDir::Files))
+        nachher[f] = ReadTestFile(m_sicherung + u'/' + f);
+    EXPECT_TRUE(nachher == vorher) << "the older backup as it was";
+}
+#endif
+
+// A cancel while the copies are checked: the older backup stays, and
+// nothing of the new one is left.
+TEST_F(BackupSetTest, CancelWhileCheckingLeavesTheOlderBackup)
+{
+    ASSERT_EQ(SichereDateien(Dateien(m_daten), m_sicherung), 0);
+    QMap<QString, QByteArray> vorher;
+    for (const QString& f : QDir(m_sicherung).entryList(QDir::Files | QDir::Hidden))
+        vorher[f] = ReadTestFile(m_sicherung + u'/' + f);
+    win::CopyOptions o;
+    QStringList schritte;
+    o.progress = [&](const win::CopyProgress& p) {
+        if (!schritte.contains(p.step))
+            schritte << p.step;
+        EXPECT_LE(p.bytesDone, p.bytesTotal);
+        return p.step.isEmpty();
+    };
+    EXPECT_EQ(SichereDateien(Dateien(m_backup), m_sicherung, o), win::CopyResult::Cancelled);
+    EXPECT_EQ(schritte, QStringList({QString(), QStringLiteral("Prüfen")}));
+    QMap<QString, QByteArray> nachher;
+    for (const QString& f : QDir(m_sicherung).entryList(QDir::Files | QDir::Hidden))
+        nachher[f] = ReadTestFile(m_sicherung + u'/' + f);
+    EXPECT_TRUE(nachher == vorher) << QStringList(nachher.keys()).join(u' ').toStdString();
+    const TRestoreErgebnis e = RestoreDateien(Dateien(m_sicherung), m_daten);
+    EXPECT_EQ(e.Result, 0) << e.Ursache.toStdString();
 }
 
 } // namespace
