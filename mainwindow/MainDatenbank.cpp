@@ -28,6 +28,7 @@
 #include "core/Globals.h"
 #include "core/ListenU.h"
 #include "core/MV_Dlgs.h"
+#include "core/ModalOeffner.h"
 #include "core/ModulDialoge.h"
 #include "core/ModulFenster.h"
 #include "core/ProgressForm.h"
@@ -58,12 +59,6 @@ struct Sanduhr {
             QApplication::restoreOverrideCursor();
     }
 };
-
-void Zentrieren(QWidget& haupt, QWidget& form)
-{
-    form.move(int(std::nearbyint(haupt.x() + (haupt.width() - form.width()) / 2.0)),
-              int(std::nearbyint(haupt.y() + (haupt.height() - form.height()) / 2.0)));
-}
 
 } // namespace
 
@@ -163,10 +158,7 @@ void ZeigeBackupForm(TKR1F& f)
 {
     TBackupF form(&f);
     form.LockDataSide();
-    Zentrieren(f, form);
-    ModalStatus = 1;
-    ui::dialogs().execModal(form);
-    ModalStatus = 0;
+    ZeigeModal(form, &f, 1, 0);
 }
 
 void ReportBackup(int r, const QString& ursache = {})
@@ -565,10 +557,7 @@ static void miDatenbankverwalten1Click(TKR1F& f)
         TDBChangeF form(&f);
         form.CloseAllDatasets = [] { CloseAllDatasets(); };
         form.IsDBFolderReadOnly = [](const QString& folder) { return IsDBFolderReadOnly(folder); };
-        Zentrieren(f, form);
-        ModalStatus = 80;
-        ui::dialogs().execModal(form);
-        ModalStatus = 0;
+        ZeigeModal(form, &f, 80, 0);
     }
     const bool offen = KRDB == nullptr || KRDB->QMain.Active();
     if (DBChange.OK) {
@@ -615,10 +604,7 @@ static void miDatenbankverwalten1Click(TKR1F& f)
 static void miRegDBClick(TKR1F& f)
 {
     TRegDBF form(&f);
-    Zentrieren(f, form);
-    ModalStatus = 81;
-    ui::dialogs().execModal(form);
-    ModalStatus = 0;
+    ZeigeModal(form, &f, 81, 0);
 }
 
 // ---- Settings ---------------------------------------------------------------------
@@ -628,11 +614,8 @@ void ShowOptionDialog(TKR1F& f, int page)
     Optionen.DialogOK = false;
     {
         TOptionF form(&f);
-        Zentrieren(f, form);
         form.SelectPage(page);
-        ModalStatus = 60;
-        ui::dialogs().execModal(form);
-        ModalStatus = 0;
+        ZeigeModal(form, &f, 60, 0);
     }
     if (!Optionen.DialogOK)
         return;
@@ -663,10 +646,7 @@ static void miBenutzerverwaltung1Click(TKR1F& f)
         // The note given, the administration opens all the same.
     }
     TUserAdminF form(&f);
-    Zentrieren(f, form);
-    ModalStatus = 60;
-    ui::dialogs().execModal(form);
-    ModalStatus = 0;
+    ZeigeModal(form, &f, 60, 0);
 }
 
 void BuildDatenbankBefehle(TKR1F& f)
