@@ -232,7 +232,7 @@ TSerienErgebnis BuildSerienTermine(const TSerienRegel& regel, const TAusnahmeKal
         listenEnde = std::max(listenEnde, kalender.AusnahmeTage.back());
     int leer = 0;
     const auto gekappt = [&](const QDate& naechster, bool weiter) {
-        if (naechster <= kSerieLetzterTag) {
+        if (naechster <= kSerieLetzterTag && int(tage.size()) < kSerieMaxTermine) {
             leer = weiter || DateToSerial(naechster) <= listenEnde ? 0 : leer + 1;
             if (leer < kSerieMaxLeerschritte)
                 return false;
@@ -284,9 +284,12 @@ TSerienErgebnis BuildSerienTermine(const TSerienRegel& regel, const TAusnahmeKal
                     if (t > ende && !weiterNachUeberlauf)
                         break;
                 }
-                // Every step moves towards the end date, so this walk ends.
+                // Every step moves towards the end date, so this walk ends;
+                // past the last day there is no date left to cut off.
                 const QDate naechster = folge.Naechster(d);
-                if (gekappt(naechster, true) || naechster <= d)
+                if (naechster > ende || naechster <= d)
+                    break;
+                if (gekappt(naechster, true))
                     break;
                 d = naechster;
             }

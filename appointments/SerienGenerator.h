@@ -21,8 +21,9 @@ void AddSerienTermin(QStringList& liste, const QDate& datum);
 struct TSerienErgebnis {
     QStringList Termine;   // sorted entries, each date once
     QDate EndeAnzeige;     // what the end-date box shows afterwards
-    // The walk stopped at a bound: it could never have ended (every date
-    // postponed for good) or it ran past the last year a date can have.
+    // The walk stopped at a bound before the rule's end: it could never
+    // have ended (every date postponed for good), a count ran past the last
+    // day a date can have, or the series reached kSerieMaxTermine dates.
     bool Gekappt = false;
     bool Fehler = false;   // a date could not be made; the entries so far stay
 };
@@ -35,6 +36,11 @@ struct TSerienErgebnis {
 constexpr int kSerieMaxLeerschritte = 4800;
 // No walk goes past the last day a date control can show.
 inline const QDate kSerieLetzterTag{9999, 12, 31};
+// The most dates a series holds: more than a daily series over the longest
+// period (99 years) has, and few enough that the list and the records
+// written from it stay a matter of megabytes. An end date far off (every
+// day up to 31.12.9999) is cut here.
+constexpr int kSerieMaxTermine = 100000;
 
 // Runs the rule from regel.SerieBeginn. The caller has already refused the
 // cases that generate nothing (an empty number box, a weekly rule without a

@@ -28,6 +28,7 @@
 #include "core/Fehlercode.h"
 #include "core/ModulDialoge.h"
 #include "core/Globals.h"
+#include "core/ModalOeffner.h"
 #include "core/HelpContext.h"
 #include "core/ListenU.h"
 #include "core/MV_Dlgs.h"
@@ -91,24 +92,10 @@ QDate DatumVon(const QDateEdit* e)
     return e->date();
 }
 
-void CentreOver(QWidget& dialog, const QWidget* owner)
-{
-    if (!owner)
-        return;
-    dialog.adjustSize();
-    const QRect o = owner->geometry();
-    dialog.move(o.left() + (o.width() - dialog.width()) / 2, o.top() + (o.height() - dialog.height()) / 2);
-}
-
 // Runs a modal dialog with its ModalStatus, restoring the one before.
 int ExecModal(QDialog& dialog, QWidget* owner, int status)
 {
-    CentreOver(dialog, owner);
-    const int vorher = ModalStatus;
-    ModalStatus = status;
-    const int result = dialogs().execModal(dialog);
-    ModalStatus = vorher;
-    return result;
+    return ZeigeModal(dialog, owner, status, ModalStatus);
 }
 
 void Hinweise(std::initializer_list<QPushButton*> knoepfe)

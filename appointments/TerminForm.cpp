@@ -1273,9 +1273,18 @@ void TTerminF::SetTerminControls(const QDate& datum, const QTime& start, const Q
 {
     const bool vorher = TerminChangeEventsOn;
     TerminChangeEventsOn = false;
-    static_cast<QDateEdit*>(edit(2))->setDate(datum);
-    static_cast<QTimeEdit*>(edit(3))->setTime(start);
-    static_cast<QTimeEdit*>(edit(4))->setTime(ende);
+    // While the record is edited, a date or time typed that does not read
+    // stays for the user to mend (the save names it as typed): the change
+    // of another field must not put the record's old value back over it.
+    const bool bearbeitet = m_modul.QTermin.Editing();
+    auto* d = static_cast<ui::DatumEdit*>(edit(2));
+    if (!(bearbeitet && d->Fehler()))
+        d->setDate(datum);
+    for (const auto& [nr, zeit] : {std::pair{3, start}, std::pair{4, ende}}) {
+        auto* t = static_cast<ui::ZeitEdit*>(edit(nr));
+        if (!(bearbeitet && t->Fehler()))
+            t->setTime(zeit);
+    }
     static_cast<QSpinBox*>(edit(11))->setValue(alarmInt);
     static_cast<QSpinBox*>(edit(12))->setValue(intervall);
     TerminChangeEventsOn = vorher;

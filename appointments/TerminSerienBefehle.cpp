@@ -139,6 +139,10 @@ void SchreibeTerminSerie(TTerminF& f)
         q.Locate(QStringLiteral("Nr"), a.VorlageNr);
         f.Modul().BuildTerminVorschau();
         f.Modul().BuildMonatsTermine();
+        // Written: nothing is left to create, also while the note says so.
+        f.SerieSpeichern = false;
+        f.SerienTermine.clear();
+        f.SetStatusBar();
         if (modus != 2 && a.Termine.size() > 1)
             Info(SerieErstelltMeldung(e.Geschrieben + 1));
         if (e.Fehlgeschlagen > 0)

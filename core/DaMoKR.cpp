@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QGuiApplication>
 
+#include <algorithm>
+
 #include "core/BenutzerLoginU.h"
 #include "core/DruckSQL.h"
 #include "core/DateCalc.h"
@@ -766,6 +768,22 @@ void TKRDB::QMainPTelSetText(db::Field& field, const QString& text)
     }
 }
 
+namespace {
+
+// A date typed as digits alone with its year ("211285", "21121985") in the
+// points' form. Four digits ("2012") carry no year: no date of a birth or an
+// anniversary, so they stay as typed and are refused.
+QString MitJahrGetippt(const QString& text)
+{
+    const QString t = text.trimmed();
+    const bool ziffern = std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+    if (!ziffern || (t.size() != 6 && t.size() != 8))
+        return text;
+    return t.left(2) + u'.' + t.mid(2, 2) + u'.' + t.mid(4);
+}
+
+} // namespace
+
 void TKRDB::QMainGeburtstagSetText(db::Field& field, const QString& text)
 {
     if (text.isEmpty()) {
@@ -777,7 +795,7 @@ void TKRDB::QMainGeburtstagSetText(db::Field& field, const QString& text)
     }
     QDate date;
     try {
-        date = DateTextToDate(CompleteDateYear(text));
+        date = DateTextToDate(CompleteDateYear(MitJahrGetippt(text)));
     } catch (const EConvertError&) {
     }
     if (!date.isValid()) {

@@ -8,6 +8,10 @@ class QWidget;
 // original platform rounded), ModalStatus set while it is shown and set
 // to the owner's number afterwards, shown through the dialog service.
 
+// Centres the window on the owner with the size it will show with (a window
+// not yet shown is laid out first), kept whole on the owner's screen's free
+// area: moved inside it, and made smaller, as far as its layout allows,
+// when it is larger.
 void ZentriereUeber(QWidget& fenster, const QWidget* owner);
 
 // Returns the dialog's result.

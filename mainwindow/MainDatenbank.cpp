@@ -28,6 +28,7 @@
 #include "core/Globals.h"
 #include "core/ListenU.h"
 #include "core/MV_Dlgs.h"
+#include "core/ModalOeffner.h"
 #include "core/ModulDialoge.h"
 #include "core/ModulFenster.h"
 #include "core/ProgressForm.h"
@@ -59,12 +60,6 @@ struct Sanduhr {
             QApplication::restoreOverrideCursor();
     }
 };
-
-void Zentrieren(QWidget& haupt, QWidget& form)
-{
-    form.move(int(std::nearbyint(haupt.x() + (haupt.width() - form.width()) / 2.0)),
-              int(std::nearbyint(haupt.y() + (haupt.height() - form.height()) / 2.0)));
-}
 
 } // namespace
 
@@ -165,10 +160,7 @@ void ZeigeBackupForm(TKR1F& f)
 {
     TBackupF form(&f);
     form.LockDataSide();
-    Zentrieren(f, form);
-    ModalStatus = 1;
-    ui::dialogs().execModal(form);
-    ModalStatus = 0;
+    ZeigeModal(form, &f, 1, 0);
 }
 
 void ReportBackup(int r, const QString& ursache = {})
@@ -558,10 +550,7 @@ static void miDatenbankverwalten1Click(TKR1F& f)
             CloseAllDatasets();
         };
         form.IsDBFolderReadOnly = [](const QString& folder) { return IsDBFolderReadOnly(folder); };
-        Zentrieren(f, form);
-        ModalStatus = 80;
-        ui::dialogs().execModal(form);
-        ModalStatus = 0;
+        ZeigeModal(form, &f, 80, 0);
     }
     const bool offen = KRDB == nullptr || KRDB->QMain.Active();
     if (DBChange.OK || DBPath != alt)
@@ -610,10 +599,7 @@ static void miDatenbankverwalten1Click(TKR1F& f)
 static void miRegDBClick(TKR1F& f)
 {
     TRegDBF form(&f);
-    Zentrieren(f, form);
-    ModalStatus = 81;
-    ui::dialogs().execModal(form);
-    ModalStatus = 0;
+    ZeigeModal(form, &f, 81, 0);
 }
 
 // ---- Settings ---------------------------------------------------------------------
@@ -623,11 +609,8 @@ void ShowOptionDialog(TKR1F& f, int page)
     Optionen.DialogOK = false;
     {
         TOptionF form(&f);
-        Zentrieren(f, form);
         form.SelectPage(page);
-        ModalStatus = 60;
-        ui::dialogs().execModal(form);
-        ModalStatus = 0;
+        ZeigeModal(form, &f, 60, 0);
     }
     if (!Optionen.DialogOK)
         return;
@@ -658,10 +641,7 @@ static void miBenutzerverwaltung1Click(TKR1F& f)
         // The note given, the administration opens all the same.
     }
     TUserAdminF form(&f);
-    Zentrieren(f, form);
-    ModalStatus = 60;
-    ui::dialogs().execModal(form);
-    ModalStatus = 0;
+    ZeigeModal(form, &f, 60, 0);
 }
 
 void BuildDatenbankBefehle(TKR1F& f)

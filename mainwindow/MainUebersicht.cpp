@@ -91,7 +91,7 @@ constexpr Spalte kDetailSpalten[] = {
     {"Naechster", "Nächster", 70, true, false, "100"},
     {"gbsi", "gbsi", 0, false, false, nullptr},
     {"name", "Name", 140, false, false, nullptr},
-    {"wohnort", "Wohnort", 120, false, false, nullptr},
+    {"wohnort", "Wohnort", 120, false, false, "60311, Frankfurt am Main"},
     {"email", "E-Mail", 125, false, false, nullptr},
 };
 // A text column gives room to the others down to this width.

@@ -1,11 +1,12 @@
 #include "mainwindow/SplashForm.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -70,6 +71,26 @@ TSplashF::TSplashF(QWidget* parent)
         const QRect area = screen->geometry();
         move(area.center() - rect().center());
     }
+    qApp->installEventFilter(this);
+}
+
+bool TSplashF::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType() && isVisible()) {
+        auto* w = static_cast<QWidget*>(watched);
+        const Qt::WindowType art = w->windowType();
+        // A window that waits for the user; work shown while the start
+        // runs (a progress box) leaves the splash where it is.
+        if (w->isWindow() && w->isModal() && art != Qt::Popup && art != Qt::ToolTip) {
+            hide();
+            // Shown after this event: it takes the keyboard once it is there.
+            QTimer::singleShot(0, w, [w] {
+                w->raise();
+                w->activateWindow();
+            });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TSplashF::keyReleaseEvent(QKeyEvent* event)

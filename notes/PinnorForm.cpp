@@ -29,6 +29,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/shared/SharedStrings.h"
@@ -223,10 +224,11 @@ TPinnorF::TPinnorF(const QString& argument, const QString& programFolder, QWidge
     m_tray->show();
 
     resize(PNMOptionen.StartWidth, PNMOptionen.StartHeight);
+    platzBelegen();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect sg = screen->geometry();
         if (const auto pos = GridPosition(PNMOptionen.Position, size(), sg.size()))
-            move(sg.topLeft() + *pos);
+            move(sg.topLeft() + Kaskade(*pos, PNMOptionen.Position, m_stufe, size(), sg.size()));
     }
 
     initialAlarm();
@@ -911,6 +913,32 @@ bool TPinnorF::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QPoint TPinnorF::Kaskade(QPoint grid, int position, int stufe, QSize note, QSize screen)
+{
+    constexpr int kSchritt = 24;
+    const int column = position / 3;
+    const int row = position % 3;
+    const int x = grid.x() + (column == 2 ? -1 : 1) * kSchritt * stufe;
+    const int y = grid.y() + (row == 2 ? -1 : 1) * kSchritt * stufe;
+    return QPoint(std::clamp(x, 0, std::max(0, screen.width() - note.width())),
+                  std::clamp(y, 0, std::max(0, screen.height() - note.height())));
+}
+
+void TPinnorF::platzBelegen()
+{
+    // A place is a name only one living note can listen under; a note that
+    // ended gives its place free.
+    constexpr int kStufen = 12;
+    for (int stufe = 0; stufe < kStufen; ++stufe) {
+        auto platz = std::make_unique<ipc::WindowClassListener>(QStringLiteral("PinnovistaPlatz%1").arg(stufe));
+        if (platz->listen()) {
+            m_platz = std::move(platz);
+            m_stufe = stufe;
+            return;
+        }
+    }
 }
 
 std::optional<QPoint> TPinnorF::GridPosition(int position, QSize note, QSize screen)

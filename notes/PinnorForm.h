@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 #include "core/shared/LaunchBlock.h"
 #include "notes/PinnorAlarm.h"
 
@@ -17,6 +19,10 @@ class QSystemTrayIcon;
 class QTextEdit;
 class QTimer;
 class QToolButton;
+
+namespace ipc {
+class WindowClassListener;
+}
 
 namespace pnm {
 
@@ -85,6 +91,14 @@ public:
     // Top-left corner of a note of the given size in the grid cell
     // Position (0..8) of a screen; a position above 8 gives nothing.
     static std::optional<QPoint> GridPosition(int position, QSize note, QSize screen);
+    // The place of the note that stands stufe places down a cascade from
+    // its grid cell: 24 pixels a step towards the screen's middle, never
+    // beyond the screen.
+    static QPoint Kaskade(QPoint grid, int position, int stufe, QSize note, QSize screen);
+    // The cascade step this note holds while it lives (the first one no
+    // other note holds), so that notes started one after the other do not
+    // lie exactly on top of each other.
+    int Stufe() const { return m_stufe; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -96,6 +110,7 @@ private:
     void buildWindow();
     void buildMenus();
     void readArgument(const QString& argument);
+    void platzBelegen();
     void initialAlarm();
     // Reads the alarm field into the alarm state; shows the error box.
     AlarmEntry evaluateField(bool pastRule);
@@ -139,6 +154,8 @@ private:
     bool m_dragging = false;
     bool m_shownOnce = false;
     bool m_closing = false;
+    int m_stufe = 0;
+    std::unique_ptr<ipc::WindowClassListener> m_platz;
 };
 
 // The global of the running program's note (not owned).

@@ -272,8 +272,11 @@ void DataBinding::writeLink(Link& link)
         return;
     QString text = ControlText(link.control);
     // A date field takes the short forms a date control takes ("2112",
-    // "21.12.26", "21.12."); they are written out whole for the field.
-    if (field->DataType() == db::FieldType::Date || field->DataType() == db::FieldType::DateTime) {
+    // "21.12.26", "21.12."); they are written out whole for the field. A
+    // field with a text handler of its own reads what was typed itself (a
+    // birthday has rules of its own for what a short form means).
+    const bool datum = field->DataType() == db::FieldType::Date || field->DataType() == db::FieldType::DateTime;
+    if (datum && !field->Setup().OnSetText) {
         if (const std::optional<QDate> d = LeseDatum(text, win::Today()))
             text = d->toString(QStringLiteral("dd.MM.yyyy"));
     }

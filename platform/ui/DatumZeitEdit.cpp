@@ -232,6 +232,19 @@ void DatumEdit::focusOutEvent(QFocusEvent* event)
         QDateEdit::focusOutEvent(event);
 }
 
+bool DatumEdit::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
+}
+
+void DatumEdit::focusInEvent(QFocusEvent* event)
+{
+    // Past the date control's own: it writes the value back over the text
+    // (a typed text that does not read would turn into the old date) and
+    // selects one part only. The spin box's selects all when Tab enters.
+    QAbstractSpinBox::focusInEvent(event);
+}
+
 void DatumEdit::mousePressEvent(QMouseEvent* event)
 {
     const bool leer = istLeer();
@@ -289,6 +302,16 @@ void ZeitEdit::focusOutEvent(QFocusEvent* event)
         QWidget::focusOutEvent(event);
     else
         QTimeEdit::focusOutEvent(event);
+}
+
+bool ZeitEdit::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
+}
+
+void ZeitEdit::focusInEvent(QFocusEvent* event)
+{
+    QAbstractSpinBox::focusInEvent(event); // as DatumEdit's
 }
 
 QAbstractSpinBox* ErsteFehlerhafteEingabe(QWidget* root)

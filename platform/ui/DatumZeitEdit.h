@@ -44,6 +44,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Tab and Shift+Tab go to the next and previous control, as from any
+    // other field, not from part to part of the date; entered by them, the
+    // whole text is selected, so what is typed replaces all of it. Getting
+    // the focus keeps the text as it stands.
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     std::optional<QDate> lies(const QString& text) const;
@@ -62,6 +68,8 @@ protected:
     QDateTime dateTimeFromText(const QString& text) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 // The first date or time control below root whose text does not read, or

@@ -227,6 +227,34 @@ TEST(SerienGenerator, LongPostponementsAndFarEndDatesAreNotCut)
     EXPECT_EQ(SerienTerminDatum(lang.Termine.last()), D("31.12.2200"));
 }
 
+TEST(SerienGenerator, SeriesUpToTheLastDayAreCutOnlyWhenTooLong)
+{
+    // Every date up to 31.12.9999 that fits: complete, nothing reported.
+    const TSerienErgebnis jahre = BuildSerienTermine(BisDatum(Jaehrlich(31, 11), "01.01.2026", "31.12.9999"), {});
+    EXPECT_FALSE(jahre.Gekappt);
+    EXPECT_FALSE(jahre.Fehler);
+    EXPECT_EQ(jahre.Termine.size(), 7974);
+    EXPECT_EQ(SerienTerminDatum(jahre.Termine.last()), D("31.12.9999"));
+    const TSerienErgebnis monate = BuildSerienTermine(BisDatum(MonatlichTag(0), "01.01.2026", "31.12.9999"), {});
+    EXPECT_FALSE(monate.Gekappt);
+    EXPECT_EQ(monate.Termine.size(), 7974 * 12);
+
+    // Every day: the list stops at its bound and says so.
+    const TSerienErgebnis tage = BuildSerienTermine(BisDatum(Taeglich(), "01.01.2026", "31.12.9999"), {});
+    EXPECT_TRUE(tage.Gekappt);
+    ASSERT_EQ(tage.Termine.size(), kSerieMaxTermine);
+    EXPECT_EQ(SerienTerminDatum(tage.Termine.last()), D("01.01.2026").addDays(kSerieMaxTermine - 1));
+    // Exactly as many days as the bound: whole.
+    const QDate letzter = D("01.01.2026").addDays(kSerieMaxTermine - 1);
+    TSerienRegel genau = Taeglich();
+    genau.SerieBeginn = D("01.01.2026");
+    genau.SerieEnde = letzter;
+    genau.SerieEndeDatum = true;
+    const TSerienErgebnis voll = BuildSerienTermine(genau, {});
+    EXPECT_FALSE(voll.Gekappt);
+    EXPECT_EQ(voll.Termine.size(), kSerieMaxTermine);
+}
+
 TEST(SerienGenerator, FiniteSeriesRunPastAHundredYears)
 {
     // Every 10th year, 12 times: 110 years.

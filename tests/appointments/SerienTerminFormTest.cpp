@@ -11,12 +11,15 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "appointments/SerienListeForm.h"
 #include "core/DateCalc.h"
 #include "core/Globals.h"
 #include "core/ModulGlobals.h"
+#include "platform/ui/Bildschirm.h"
 #include "platform/win/Clock.h"
 #include "tests/support/TestSupport.h"
 
@@ -104,6 +107,48 @@ TEST_F(SerienTerminFormTest, DatesTypedWholeAreTaken)
     ASSERT_FALSE(m_dialogs.asked().empty());
     EXPECT_TRUE(m_dialogs.asked().back().text.startsWith(QStringLiteral("Die Eingabe \"30.02.2027\" ist kein gültiges Datum.")));
     EXPECT_FALSE(m_zustand.SerieBestaetigt);
+}
+
+TEST_F(SerienTerminFormTest, TabLeavesTheDateFields)
+{
+    TSerienTerminF f(nullptr, m_zustand, m_termine, QDate(2026, 12, 16));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    Kind<QRadioButton>(f, "RBEndeDat")->setChecked(true);
+    for (const char* name : {"DTPBegin", "DTPEnd"}) {
+        for (const char* text : {"21.12.26", "22.12.2026", ""}) {
+            SCOPED_TRACE(testing::Message() << name << " " << text);
+            auto* d = Kind<QDateEdit>(f, name);
+            d->setFocus();
+            QTest::keyClick(d, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(d, QString::fromLatin1(text));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_NE(QApplication::focusWidget(), d);
+            EXPECT_FALSE(d->isAncestorOf(QApplication::focusWidget()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            EXPECT_EQ(QApplication::focusWidget(), d);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            EXPECT_NE(QApplication::focusWidget(), d);
+        }
+    }
+    EXPECT_EQ(Kind<QDateEdit>(f, "DTPEnd")->date(), QDate(2026, 12, 22));
+}
+
+TEST_F(SerienTerminFormTest, TheDialogsAreWideEnoughForTheirTitles)
+{
+    TSerienTerminF f(nullptr, m_zustand, m_termine, QDate(2026, 12, 16));
+    f.resize(800, 600);
+    std::map<QString, std::pair<int, int>> breiten; // dialog: its width, its title's
+    const auto messen = [&](QDialog& d) { breiten[d.objectName()] = {d.width(), ui::TitelBreite(d)}; };
+    m_dialogs.onModal(QStringLiteral("TTerminAusnahmenF"), [&](QDialog& d) {
+        messen(d);
+        Kind<QPushButton>(d, "BBFeiertagsAusnahme")->click();
+    });
+    m_dialogs.onModal(QStringLiteral("TTerminAusnahmenFeiertagF"), messen);
+    Kind<QPushButton>(f, "BBAusnahmen")->click();
+    ASSERT_EQ(breiten.size(), 2u);
+    for (const auto& [name, b] : breiten)
+        EXPECT_GE(b.first, b.second) << name.toStdString();
 }
 
 TEST_F(SerienTerminFormTest, EmptyListAsksBeforeTakingOver)

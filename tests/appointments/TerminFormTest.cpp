@@ -187,6 +187,56 @@ TEST_F(TerminFormTest, DatesAndTimesTypedWholeAreSaved)
     EXPECT_EQ(gespeichert(QStringLiteral("WHERE TerminArt = 'Arztx'")), 0);
 }
 
+TEST_F(TerminFormTest, TabGoesFromTheDateAndTimeFieldsToTheNextField)
+{
+    TTerminF& f = oeffnen();
+    combo(1)->setFocus();
+    QTest::keyClicks(combo(1)->lineEdit(), QStringLiteral("Arzt"));
+    auto* datum = control<QDateEdit>("EDBEdit2");
+    auto* start = control<QTimeEdit>("EDBEdit3");
+    auto* ende = control<QTimeEdit>("EDBEdit4");
+    const auto taste = [](Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, mod);
+    };
+    const auto tippen = [](QAbstractSpinBox* box, const QString& text) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+    };
+    for (const char* text : {"21.12.26", "22.12.2026", ""}) {
+        SCOPED_TRACE(text);
+        tippen(datum, QString::fromLatin1(text));
+        taste(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), start);
+        taste(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), datum);
+    }
+    tippen(start, QStringLiteral("1000"));
+    taste(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ende);
+    QTest::keyClicks(ende, QStringLiteral("1200"));
+    taste(Qt::Key_Tab);
+    EXPECT_EQ(ende->time(), QTime(12, 0));
+
+    // Typing on lands in the next field; a date that does not read is
+    // named as typed when the record is saved.
+    tippen(datum, QStringLiteral("22.13.2026"));
+    EXPECT_EQ(datum->text(), QStringLiteral("22.13.2026"));
+    taste(Qt::Key_Tab);
+    EXPECT_EQ(datum->text(), QStringLiteral("22.13.2026"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0930"));
+    taste(Qt::Key_Tab);
+    EXPECT_EQ(start->time(), QTime(9, 30));
+    EXPECT_EQ(datum->text(), QStringLiteral("22.13.2026"));
+    m_dialogs->answer(ui::mrOk);
+    f.miPostClick();
+    EXPECT_EQ(q().State(), db::DataSetState::Insert);
+    ASSERT_FALSE(m_dialogs->asked().empty());
+    EXPECT_TRUE(m_dialogs->asked().back().text.startsWith(QStringLiteral("Die Eingabe \"22.13.2026\" ist kein gültiges Datum.")))
+        << m_dialogs->asked().back().text.toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), datum);
+}
+
 TEST_F(TerminFormTest, AnEditUnderSortAndFilterComesBackSortedFilteredOnItsRow)
 {
     add(QStringLiteral("Bahn"), QDate(2008, 3, 11));

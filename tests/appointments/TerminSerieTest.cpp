@@ -109,6 +109,7 @@ TEST_F(TerminSerieTest, EditingRewritesOnlyTheSeriesOwnRows)
 // ---- The series commands of the appointment window
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -218,4 +219,45 @@ TEST_F(TerminSerienBefehleTest, NewEditedAndDeletedSeriesTouchOnlyTheirRows)
               QStringLiteral("Der Serientermin Kurs mit 3 Einträgen wurde aus der Termin-Datenbank gelöscht."));
     EXPECT_EQ(Anzahl(QStringLiteral("TSerienNr = 1")), 0);
     EXPECT_EQ(Anzahl(QStringLiteral("TerminArt LIKE 'Einzeln%'")), 30);
+}
+
+namespace {
+
+// Notes what the window's series panel says whenever a message is shown.
+class StatusBeiMeldung : public TestDialogs {
+public:
+    explicit StatusBeiMeldung(std::function<QString()> status) : m_status(std::move(status)) {}
+    int message(ui::MsgKind kind, const QString& title, const QString& text, unsigned buttons) override
+    {
+        Gesehen << m_status();
+        return TestDialogs::message(kind, title, text, buttons);
+    }
+    QStringList Gesehen;
+
+private:
+    std::function<QString()> m_status;
+};
+
+}  // namespace
+
+TEST_F(TerminSerienBefehleTest, AWrittenSeriesLeavesNothingToCreateInTheStatus)
+{
+    TTerminF& f = Oeffnen();
+    auto* panel = f.findChild<QLabel*>(QStringLiteral("StatusPanel4"));
+    ASSERT_TRUE(panel);
+    const auto status = [panel] { return panel->isVisibleTo(panel->window()) ? panel->text() : QString(); };
+    m_dialogs.reset();
+    auto beobachter = std::make_unique<StatusBeiMeldung>(status);
+    StatusBeiMeldung& b = *beobachter;
+    m_dialogs = std::move(beobachter);
+
+    GeneratorMit(4);
+    miNeuerSerientermin1Click(f);
+    EXPECT_EQ(status(), QStringLiteral(" 4 Serientermin(e) zu erstellen "));
+    m_modul->QTermin.FieldByName(QStringLiteral("TerminArt")).SetAsString(QStringLiteral("Kurs"));
+    m_dialogs->answer(ui::mrOk);
+    f.miPostClick();
+    ASSERT_EQ(m_dialogs->asked().back().text, QStringLiteral("Es wurde eine Terminserie mit 4 neuen Terminen erstellt."));
+    EXPECT_EQ(b.Gesehen, QStringList{QString()});
+    EXPECT_EQ(status(), QString());
 }

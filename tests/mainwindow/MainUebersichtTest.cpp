@@ -376,6 +376,11 @@ TEST_F(MainUebersichtTest, DetailColumnsAndTheSixDaysShowWholeAt1024x768)
             EXPECT_GE(grid->columnWidth(c), werte.horizontalAdvance(QLatin1String(s.wert)) + 4) << s.feld;
             EXPECT_GE(grid->columnWidth(c), kopf.horizontalAdvance(titel) + 4) << s.feld;
         }
+        // A town with its postcode, as the page lists it.
+        const int wohnort = model->ColumnOfField(QStringLiteral("wohnort"));
+        ASSERT_GE(wohnort, 0);
+        EXPECT_GE(grid->columnWidth(wohnort),
+                  QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("60311, Frankfurt am Main")) + 4);
     }
     // The look-ahead shows its six days.
     auto* sechs = control<QTableView>("DBDGrid2");

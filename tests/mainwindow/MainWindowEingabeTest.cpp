@@ -2,6 +2,8 @@
 
 #include "tests/mainwindow/MainWindowFixture.h"
 
+#include "platform/win/Clock.h"
+
 // What a person types or clicks lands where they meant it.
 
 TEST_F(MainWindowTest, ClickInTheListAfterTheSaveQuestionLandsOnTheClickedAddress)
@@ -67,6 +69,44 @@ TEST_F(MainWindowTest, SaveIsRefusedWhileADateFieldHoldsNoDate)
     control<QPushButton>("SPPost")->click();
     EXPECT_EQ(qmain().State(), db::DataSetState::Browse);
     EXPECT_EQ(gespeichert(m_roots.dataDir(), "GBS"), QStringList{"28.02.1985"});
+}
+
+TEST_F(MainWindowTest, ABirthdayIsTypedWithItsYear)
+{
+    win::SetFakeNow(QDateTime(QDate(2026, 12, 18), QTime(12, 0)));
+    struct Uhr {
+        ~Uhr() { win::SetFakeNow(std::nullopt); }
+    } uhr;
+    datenordner({{"Adler", "Anna"}});
+    TKR1F& w = starten();
+    w.ShowDataPage();
+    auto* geburtstag = control<QLineEdit>("EDBEdit9");
+    const auto eingeben = [&](const char* text) {
+        geburtstag->setFocus();
+        geburtstag->selectAll();
+        tasten(geburtstag, QLatin1String(text));
+        control<QPushButton>("SPPost")->click();
+    };
+    // Two-digit years fall into the past: a birthday is never ahead.
+    const struct {
+        const char* text;
+        const char* gespeichert;
+    } faelle[] = {{"21.12.26", "21.12.1926"}, {"211285", "21.12.1985"}, {"21121985", "21.12.1985"},
+                  {"1.2.05", "01.02.2005"}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.text);
+        eingeben(f.text);
+        EXPECT_EQ(qmain().State(), db::DataSetState::Browse);
+        EXPECT_EQ(gespeichert(m_roots.dataDir(), "GBS"), QStringList{QLatin1String(f.gespeichert)});
+    }
+    // Four digits carry no year: not the 20.12. of this year, but refused.
+    m_dialogs.answer(ui::mrOk).answer(ui::mrOk);
+    eingeben("2012");
+    ASSERT_FALSE(m_dialogs.asked().empty());
+    EXPECT_EQ(m_dialogs.asked().front().text,
+              QStringLiteral("Die Eingabe \"2012\" im Datenfeld GEBURTSTAG ist kein gültiges Datum."));
+    EXPECT_EQ(qmain().State(), db::DataSetState::Edit);
+    EXPECT_EQ(gespeichert(m_roots.dataDir(), "GBS"), QStringList{QStringLiteral("01.02.2005")});
 }
 
 TEST_F(MainWindowTest, ChangingTheEditorPageTakesTheFocusAlong)

@@ -2,6 +2,8 @@
 
 #include "tests/mainwindow/MainWindowFixture.h"
 
+#include "mainwindow/ProgramStart.h"
+
 #include <QDialog>
 #include <QMenu>
 
@@ -283,21 +285,54 @@ TEST_F(MainWindowTest, ASmallScreenShowsEightRowsAndTheCommands)
     EXPECT_LE(alle->geometry().right(), leiste->width());
 }
 
+namespace {
+
+// The user administration switched on for this machine.
+void benutzerverwaltungAn()
+{
+    win::Registry reg(win::RegistryScope::LocalMachine);
+    ASSERT_TRUE(reg.openKey(kRegistryUserAdmin, true));
+    reg.writeString(QStringLiteral("UA"), QStringLiteral("1"));
+    ASSERT_TRUE(reg.closeKey());
+}
+
+} // namespace
+
 TEST_F(MainWindowTest, ARefusedLoginEndsTheStartBeforeTheModules)
 {
     datenordner();
-    {
-        win::Registry reg(win::RegistryScope::LocalMachine);
-        ASSERT_TRUE(reg.openKey(kRegistryUserAdmin, true));
-        reg.writeString(QStringLiteral("UA"), QStringLiteral("1"));
-        ASSERT_TRUE(reg.closeKey());
-    }
+    ASSERT_NO_FATAL_FAILURE(benutzerverwaltungAn());
     m_dialogs.answer(ui::mrNo); // no user list: go on with the master password? No.
     m_programm = CreateMainWindowAndModules({});
     ASSERT_TRUE(m_programm.MainForm);
     EXPECT_TRUE(m_programm.MainForm->StartAborted());
     EXPECT_FALSE(m_programm.AdressModul);
     EXPECT_FALSE(m_programm.TerminModul);
+    EXPECT_TRUE(m_dialogs.allAnswersUsed());
+}
+
+TEST_F(MainWindowTest, TheLoginOfTheStartIsTheActiveWindowAboveTheSplash)
+{
+    datenordner();
+    ASSERT_NO_FATAL_FAILURE(benutzerverwaltungAn());
+    m_dialogs.answer(ui::mrYes); // no user list: go on with the master password
+    bool gezeigt = false;
+    m_dialogs.onModal(QStringLiteral("TLoginF"), [&](QDialog& d) {
+        d.setWindowModality(Qt::ApplicationModal); // as the dialog service shows it
+        d.show();
+        QCoreApplication::processEvents();
+        QWidget* splash = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("SplashF"))
+                splash = w;
+        ASSERT_TRUE(splash);
+        EXPECT_FALSE(splash->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), &d);
+        gezeigt = true;
+        d.reject();
+    });
+    EXPECT_EQ(RunMirvelo(*qApp), 1);
+    EXPECT_TRUE(gezeigt);
     EXPECT_TRUE(m_dialogs.allAnswersUsed());
 }
 

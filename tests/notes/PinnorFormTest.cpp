@@ -138,6 +138,28 @@ TEST_F(PinnorFormTest, NoteWithoutStoredSettings)
     EXPECT_EQ(note->windowOpacity(), 1.0);
 }
 
+TEST_F(PinnorFormTest, ANoteStartedBesideAnotherStandsOffsetFromIt)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint zelle = screen.topLeft() + *TPinnorF::GridPosition(7, {300, 225}, screen.size());
+    auto erste = start(QStringLiteral("eins"));
+    auto zweite = start(QStringLiteral("zwei"));
+    auto dritte = start(QStringLiteral("drei"));
+    EXPECT_EQ(erste->pos(), zelle);
+    // At the right edge the cascade runs to the left and down.
+    EXPECT_EQ(zweite->pos(), zelle + QPoint(-24, 24));
+    EXPECT_EQ(dritte->pos(), zelle + QPoint(-48, 48));
+    // A closed note gives its place to the next one.
+    zweite.reset();
+    auto vierte = start(QStringLiteral("vier"));
+    EXPECT_EQ(vierte->pos(), zelle + QPoint(-24, 24));
+
+    // Near an edge the cascade stays on the screen.
+    const QPoint unten = TPinnorF::Kaskade({5, 600 - 225 - 35}, 2, 3, {300, 225}, {800, 600});
+    EXPECT_EQ(unten, QPoint(5 + 72, 600 - 225 - 35 - 72));
+    EXPECT_EQ(TPinnorF::Kaskade({0, 0}, 0, 40, {300, 225}, {800, 600}), QPoint(500, 375));
+}
+
 TEST_F(PinnorFormTest, StartVariants)
 {
     store("TimerStart", 0);

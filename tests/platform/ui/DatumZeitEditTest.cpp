@@ -109,6 +109,9 @@ TEST_F(DatumZeitEditTest, UnreadableTextStaysInError)
     EXPECT_TRUE(m_datum->Fehler());
     EXPECT_TRUE(m_datum->property("eingabeFehler").toBool());
     EXPECT_EQ(ui::ErsteFehlerhafteEingabe(&m_fenster), m_datum);
+    // Focused to be mended, it still shows what was typed, and says so.
+    EXPECT_EQ(m_datum->text(), QStringLiteral("31.02.2026"));
+    EXPECT_TRUE(ui::EingabeFehlerText(m_datum).startsWith(QStringLiteral("Die Eingabe \"31.02.2026\"")));
 
     tippen(m_datum, QStringLiteral("28.02.2026"));
     m_anderes->setFocus();
@@ -121,6 +124,57 @@ TEST_F(DatumZeitEditTest, UnreadableTextStaysInError)
     EXPECT_TRUE(m_zeit->Fehler());
     EXPECT_EQ(ui::ErsteFehlerhafteEingabe(&m_fenster), m_zeit);
     EXPECT_TRUE(m_zeit->hasFocus());
+}
+
+TEST_F(DatumZeitEditTest, TabLeavesFromAnyPartOfTheText)
+{
+    m_datum->setLeerErlaubt(true);
+    const auto fokus = [] { return QApplication::focusWidget(); };
+    const auto taste = [&](Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QTest::keyClick(fokus(), key, mod);
+    };
+    // Text typed (readable, unreadable or none), caret at its start, in
+    // the middle or at its end.
+    const struct {
+        bool datum;
+        const char* text;
+        int caret;
+    } faelle[] = {
+        {true, "21.12.26", 0},  {true, "21.12.26", 4},   {true, "22.12.2026", 10}, {true, "", 0},
+        {true, "31.02.2026", 3}, {false, "1000", 0},     {false, "10:00", 3},      {false, "25", 1},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.datum << " " << f.text << " " << f.caret);
+        QAbstractSpinBox* box = f.datum ? static_cast<QAbstractSpinBox*>(m_datum) : m_zeit;
+        QWidget* davor = f.datum ? nullptr : m_datum;
+        QWidget* danach = f.datum ? static_cast<QWidget*>(m_zeit) : m_anderes;
+        tippen(box, QString::fromLatin1(f.text));
+        box->findChild<QLineEdit*>()->setCursorPosition(f.caret);
+        taste(Qt::Key_Tab);
+        EXPECT_EQ(fokus(), danach);
+        taste(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(fokus(), box);
+        box->findChild<QLineEdit*>()->setCursorPosition(f.caret);
+        taste(Qt::Key_Backtab, Qt::ShiftModifier);
+        if (davor)
+            EXPECT_EQ(fokus(), davor);
+        else
+            EXPECT_NE(fokus(), box);
+    }
+    // What was typed was taken on the way out.
+    EXPECT_EQ(m_zeit->time(), QTime(10, 0));
+
+    // Entered by Tab, what is typed replaces the whole text.
+    m_datum->setFocus();
+    taste(Qt::Key_Tab);
+    QTest::keyClicks(fokus(), QStringLiteral("1130"));
+    taste(Qt::Key_Tab);
+    EXPECT_EQ(m_zeit->time(), QTime(11, 30));
+    taste(Qt::Key_Tab, Qt::ShiftModifier);
+    taste(Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClicks(fokus(), QStringLiteral("3112"));
+    taste(Qt::Key_Tab);
+    EXPECT_EQ(m_datum->date(), QDate(2026, 12, 31));
 }
 
 TEST_F(DatumZeitEditTest, AnEmptyControlStandsForNoDate)
