@@ -1089,11 +1089,24 @@ void TUebersichtSeite::FindDialog1Find(const QString& text, bool matchCase, bool
     m_main.SetStatusBar();
 }
 
+bool TUebersichtSeite::NichtGanz(const QString& was)
+{
+    if (!m_detail || (!m_detail->SeiteAbgebrochen() && !m_detail->SeiteUnvollstaendig()))
+        return false;
+    ui::MessageDlg(QStringLiteral("Die Übersicht ist nicht vollständig erstellt worden und kann nicht ") + was
+                       + QStringLiteral(" werden.\nBitte erstellen Sie die Übersicht erneut."),
+                   ui::MsgKind::Warning, ui::BtnOk);
+    return true;
+}
+
 void TUebersichtSeite::miSpeichernunter1Click()
 {
     if (Wartet([this] { miSpeichernunter1Click(); }))
         return;
     guarded(705, QStringLiteral("Fehler beim Speichern der Gesamtübersicht."), Report::Box, [&] {
+        // A page that will not become whole is refused before its file is asked for.
+        if (m_detail && m_detail->SeiteAbgebrochen() && NichtGanz(QStringLiteral("gespeichert")))
+            return;
         QString datei = ui::dialogs().saveFileName(&m_main, QStringLiteral("Gesamtübersicht speichern unter"), QString(),
                                                    QStringLiteral("Rich Text Format (*.rtf)"));
         if (datei.isEmpty())
@@ -1103,6 +1116,8 @@ void TUebersichtSeite::miSpeichernunter1Click()
         QString fehler;
         if (m_detail) {
             m_detail->SeiteVervollstaendigen();
+            if (NichtGanz(QStringLiteral("gespeichert")))
+                return;
             m_detail->LinksMarkieren();
         }
         if (!win::SaveToFile(datei, ui::WriteRtf(*m_c.RichEditUebersicht->document(), QColor(Qt::black)), &fehler))
@@ -1136,6 +1151,8 @@ void TUebersichtSeite::miGesamtbericht1Click()
     m_c.RichEditUebersicht->setFocus();
     if (m_detail)
         m_detail->SeiteVervollstaendigen();
+    if (NichtGanz(QStringLiteral("gedruckt")))
+        return;
     Drucke(*m_c.RichEditUebersicht->document(), QStringLiteral("Mirvelo - Ereignisübersicht"), [this] {
         if (m_detail)
             m_detail->LinksMarkieren();

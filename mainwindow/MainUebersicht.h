@@ -219,6 +219,9 @@ private:
     // befehl waits until that part has ended (TKRDetail::NachDemBau); true
     // when it was put off. ersetzt: it replaces the page being written.
     bool Wartet(std::function<void()> befehl, bool ersetzt = false);
+    // A page that is not whole is neither saved nor printed: tells the user
+    // (was: "gespeichert", "gedruckt") and gives true.
+    bool NichtGanz(const QString& was);
     void LinkKlick(QTextBrowser* edit, bool aufgaben, int position, Qt::MouseButton button);
     void LinkHover(QTextBrowser* edit, int position);
     void Purpur(QTextBrowser* edit, int start, int end);

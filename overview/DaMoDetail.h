@@ -183,6 +183,11 @@ public:
     // page at once, the rest from the event loop, a part at a time, so the
     // window answers meanwhile. The page is then not yet whole.
     bool SeiteUnvollstaendig() const { return m_jahresRest != nullptr || m_startRest != nullptr; }
+    // The page shown will not become whole: a part of it could not be read
+    // or written (its rest was dropped), or the address table could not be
+    // read in one state. Such a page is never called finished, and saving
+    // and printing refuse it; the next page build clears the mark.
+    bool SeiteAbgebrochen() const { return m_seiteAbgebrochen; }
     // Writes the rest at once (printing, saving and the search need all of
     // the page). Not while a page or a part of one is being written: a
     // command that arrives then waits for it with NachDemBau.
@@ -198,6 +203,9 @@ public:
     // tageJeLesen > 0 reads that many day indexes at a time (otherwise the
     // width follows the number of lines read).
     static void SetJahresTeile(int ersteEintraege, int msJeTeil, int tageJeLesen = 0);
+    // Tests: runs after each range of days the year overview read (inside
+    // the read, before the table's state is compared); empty: none.
+    static void SetNachJahresBereich(std::function<void()> nachBereich);
 
     // ---- Shared with the further databases' module
     // Calculated fields of an event query of kind art and view ansicht.
@@ -263,6 +271,8 @@ private:
         };
         std::vector<Stand> staende;
         bool geaendert = false;
+        // A range could not be read (reported): the page misses its lines.
+        bool fehler = false;
         int lesenAb = 0;
         int breite = 8;
         bool festeBreite = false;
@@ -280,10 +290,16 @@ private:
     static bool JahresStandGleich(TJahresRest& r);
     // Writes the year overview of jahr with the statements abfragen (its
     // first part where it is written in parts); false when the table
-    // changed while the lines written were read.
-    bool JahresSeite(const std::vector<TJahresRest::Abfrage>& abfragen, int jahr);
-    // JahresSeite until the lines were read from one state of the table.
+    // changed while the lines written were read. einStand: every line is
+    // read at once in one read transaction per data folder, so no commit
+    // of another program comes between the ranges (it waits meanwhile).
+    bool JahresSeite(const std::vector<TJahresRest::Abfrage>& abfragen, int jahr, bool einStand);
+    // JahresSeite until the lines were read from one state of the table;
+    // where that fails, a page that says so (SeiteAbgebrochen).
     void JahresSchreiben(const std::vector<TJahresRest::Abfrage>& abfragen, int jahr);
+    void JahresNichtGanz(int jahr);
+    // The page is at its end: finished when whole, else marked so.
+    void JahresEnde(bool ok);
     static bool JahresFertig(const TJahresRest& r) { return r.gelesen && r.naechste >= r.zeilen.size(); }
     // Writes the entries of r up to bis (exclusive).
     void JahresEintraege(TRichWriter& w, TJahresRest& r, qsizetype bis, const std::function<void(int, int)>& fortschritt);
@@ -315,6 +331,7 @@ private:
     std::unique_ptr<QTextDocument> m_aufgaben;
     int m_modus = 0;
     bool m_baut = false;
+    bool m_seiteAbgebrochen = false;
     bool m_linksInDerAnsicht = false;
     bool m_linksOffen = false;
     bool m_monatFaellig = false;
