@@ -803,7 +803,7 @@ void TUebersichtSeite::LinkKlick(QTextBrowser* edit, bool aufgaben, int position
         EMailRec.Subject.clear();
         if (UebersichtTyp != 1 && UebersichtTyp != 2 && UebersichtTyp != 5 && UebersichtTyp != 6)
             return;
-        const TLinkSpan span = FindLinkSpan(edit->document()->toPlainText(), position);
+        const TLinkSpan span = FindLinkSpan(*edit->document(), position);
         if (!span.valid() || span.text == QStringLiteral("?"))
             return;
         const bool links = button == Qt::LeftButton;
@@ -888,7 +888,7 @@ void TUebersichtSeite::LinkHover(QTextBrowser* edit, int position)
         EMailRec.Internet2.clear();
         QString text;
         if (UebersichtTyp == 1 || UebersichtTyp == 2 || UebersichtTyp == 5 || UebersichtTyp == 6) {
-            const TLinkSpan span = FindLinkSpan(edit->document()->toPlainText(), position);
+            const TLinkSpan span = FindLinkSpan(*edit->document(), position);
             if (span.valid() && LinkArt(span.text, true) != TLinkArt::Keine)
                 text = span.text;
         }
@@ -1698,7 +1698,7 @@ void TUebersichtSeite::RichEditListeMouseUp(int position, Qt::MouseButton button
         return;
     try {
         NamenslisteBereit();
-        const TLinkSpan span = FindLinkSpan(RichEditListe->document()->toPlainText(), position);
+        const TLinkSpan span = FindLinkSpan(*RichEditListe->document(), position);
         if (!span.valid() || span.text.trimmed().isEmpty())
             return;
         const int zeile = RichEditListe->document()->findBlock(position).blockNumber();
@@ -1720,7 +1720,7 @@ void TUebersichtSeite::RichEditListeMouseMove(int position)
     // Any span is a name here, whatever page the overview shows.
     QString name;
     guarded(815, QStringLiteral("Fehler beim Auswerten des Hyperlinks."), Report::LogAndBox, [&] {
-        name = FindLinkSpan(RichEditListe->document()->toPlainText(), position).text;
+        name = FindLinkSpan(*RichEditListe->document(), position).text;
     });
     RichEditListe->viewport()->setCursor(name.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
     RichEditListe->viewport()->setToolTip(QString());
