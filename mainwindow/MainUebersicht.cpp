@@ -118,6 +118,14 @@ TUebersichtSeite::TUebersichtSeite(TKR1F& main, const TUebersichtControls& contr
 {
     setObjectName(QStringLiteral("UebersichtSeite"));
     m_c.RichEditUebersicht->setReadOnly(true);
+    // The links are the text's « » spans, handled here; the document has
+    // no anchors. Qt's own anchor lookup on every mouse move, press and
+    // release asks each paragraph before the mouse for its place (a long
+    // page laid out up to there each time): off.
+    const auto ohneAnker = [](QTextEdit* edit) {
+        edit->setTextInteractionFlags(edit->textInteractionFlags() & ~Qt::LinksAccessibleByMouse);
+    };
+    ohneAnker(m_c.RichEditUebersicht);
     m_c.RichEditUebersicht->viewport()->installEventFilter(this);
     m_c.RichEditUebersicht->viewport()->setMouseTracking(true);
 
@@ -128,6 +136,7 @@ TUebersichtSeite::TUebersichtSeite(TKR1F& main, const TUebersichtControls& contr
     RichEditTask->setObjectName(QStringLiteral("RichEditTask"));
     RichEditTask->setOpenLinks(false);
     RichEditTask->setReadOnly(true);
+    ohneAnker(RichEditTask);
     RichEditTask->viewport()->installEventFilter(this);
     RichEditTask->viewport()->setMouseTracking(true);
     if (auto* layout = qobject_cast<QVBoxLayout*>(m_c.TaskPanel->layout())) {
@@ -385,6 +394,9 @@ void TUebersichtSeite::AttachDetail(TKRDetail& detail)
     // layout per paragraph.
     if (!dynamic_cast<ui::SeitenLayout*>(detail.Uebersicht()->documentLayout())) {
         auto* layout = new ui::SeitenLayout(detail.Uebersicht());
+        // Only the paragraphs shown are laid out: a page of a million
+        // entries is never measured whole.
+        layout->SetNurGezeigtes(true);
         // The record links of a year overview are drawn by the view.
         layout->SetZusatzFormate([d = &detail](const QTextBlock& absatz) {
             QList<QTextLayout::FormatRange> formate;

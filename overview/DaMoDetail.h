@@ -274,7 +274,10 @@ private:
         // A range could not be read (reported): the page misses its lines.
         bool fehler = false;
         int lesenAb = 0;
-        int breite = 8;
+        // Days per range: from one on, doubled while a range gives fewer
+        // lines than asked for (a day of a million birthdays has about
+        // 2,700: the first page waits for no more).
+        int breite = 1;
         bool festeBreite = false;
         bool gelesen = false;
         int zaehler = 0;

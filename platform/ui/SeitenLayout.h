@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTextDocumentLayout>
+#include <QHash>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -48,6 +49,14 @@ public:
     // measured anew.
     using ZusatzFormate = std::function<QList<QTextLayout::FormatRange>(const QTextBlock& absatz)>;
     void SetZusatzFormate(ZusatzFormate formate);
+
+    // Only the paragraphs drawn or hit are measured (a page of a million
+    // paragraphs is never laid out whole): the others stand with an
+    // estimate, the height measured last for a paragraph of the same
+    // formats (else the one before it), and nothing is measured from the
+    // event loop. The page's height is then the sum of those estimates.
+    void SetNurGezeigtes(bool ja);
+    bool NurGezeigtes() const { return m_nurGezeigtes; }
 
     // Paragraphs whose lines are kept at the moment (tests).
     int GehalteneZeilen() const { return int(m_gehalten.size()); }
@@ -100,8 +109,17 @@ private:
     void vergessen();
     void groesseMelden();
 
+    // The height a paragraph not yet measured stands with (SetNurGezeigtes).
+    float schaetzung(const QTextBlock& block, float sonst) const;
+    // Measuring from the event loop, unless only what is shown is measured.
+    void spaeterMessen();
+
     Rahmen m_rahmen;
     ZusatzFormate m_zusatz;
+    bool m_nurGezeigtes = false;
+    // Height of a one-line paragraph by its paragraph and first character
+    // format, as measured last.
+    QHash<quint64, float> m_gelernt;
     // Per paragraph: its height, and whether it waits to be measured again
     // (its height then the old one or an estimate).
     std::vector<float> m_hoehe;

@@ -4,10 +4,12 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -1312,7 +1314,7 @@ TEST_F(MainUebersichtTest, StartPageCommandsGivenWhileItIsWritten)
     EXPECT_FALSE(detail.SeiteUnvollstaendig());
 }
 
-TEST_F(MainUebersichtTest, LongStartPageIsLaidOutFromTheEventLoop)
+TEST_F(MainUebersichtTest, LongStartPageIsLaidOutWhereShown)
 {
     const QString folder = ordner();
     struct Zurueck {
@@ -1356,13 +1358,17 @@ TEST_F(MainUebersichtTest, LongStartPageIsLaidOutFromTheEventLoop)
         EXPECT_TRUE(uebersicht()->isEnabled());
     };
     pruefe();
-    // What the event loop does in parts: the page measured whole, each
-    // entry a line below the one before it.
-    for (int i = 0; i < 1000 && layout->MisstNoch(); ++i)
+    // Only what is shown is measured, the event loop measures nothing more:
+    // the rest stands with the height measured for paragraphs like it, and
+    // measured whole the page is about as high.
+    for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
-    EXPECT_FALSE(layout->MisstNoch());
+    EXPECT_TRUE(layout->MisstNoch());
+    const qreal geschaetzt = abstand();
+    layout->AllesMessen();
     const qreal ganz = abstand();
     EXPECT_GT(ganz, 1500 * QFontMetricsF(doc->defaultFont()).height() * 0.8);
+    EXPECT_NEAR(geschaetzt, ganz, ganz * 0.02);
 
     // Rebuilt with a selection in the middle of the page: the caret goes
     // back to the start, the new page is again measured from the event loop.
@@ -1375,6 +1381,20 @@ TEST_F(MainUebersichtTest, LongStartPageIsLaidOutFromTheEventLoop)
     pruefe();
     layout->AllesMessen();
     EXPECT_EQ(abstand(), ganz);
+
+    // The mouse moved over the page's end finds the link under it without
+    // asking the paragraphs above it for their places (each would be laid
+    // out).
+    uebersicht()->resize(600, 400);
+    uebersicht()->verticalScrollBar()->setValue(uebersicht()->verticalScrollBar()->maximum());
+    QWidget* flaeche = uebersicht()->viewport();
+    const QPointF mitte(flaeche->width() / 2.0, flaeche->height() / 2.0);
+    QMouseEvent zug(QEvent::MouseMove, mitte, flaeche->mapToGlobal(mitte), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(flaeche, &zug);
+    const QTextBlock unter = doc->findBlock(uebersicht()->cursorForPosition(mitte.toPoint()).position());
+    ASSERT_GT(unter.blockNumber(), 1000);
+    for (const QTextBlock& b : {doc->findBlockByNumber(unter.blockNumber() - 5), doc->findBlockByNumber(10)})
+        EXPECT_EQ(b.layout()->lineCount(), 0) << b.blockNumber();
 
     // Written in parts: the whole page takes the place of its first screen
     // and is again laid out from the event loop, not up to its end at once.
