@@ -781,7 +781,7 @@ void TUebersichtSeite::LinkKlick(QTextBrowser* edit, bool aufgaben, int position
         EMailRec.Subject.clear();
         if (UebersichtTyp != 1 && UebersichtTyp != 2 && UebersichtTyp != 5 && UebersichtTyp != 6)
             return;
-        const TLinkSpan span = FindLinkSpan(edit->document()->toPlainText(), position);
+        const TLinkSpan span = FindLinkSpan(*edit->document(), position);
         if (!span.valid() || span.text == QStringLiteral("?"))
             return;
         const bool links = button == Qt::LeftButton;
@@ -870,7 +870,7 @@ void TUebersichtSeite::LinkHover(QTextBrowser* edit, int position)
         EMailRec.Internet2.clear();
         QString text;
         if (UebersichtTyp == 1 || UebersichtTyp == 2 || UebersichtTyp == 5 || UebersichtTyp == 6) {
-            const TLinkSpan span = FindLinkSpan(edit->document()->toPlainText(), position);
+            const TLinkSpan span = FindLinkSpan(*edit->document(), position);
             if (span.valid() && LinkArt(span.text, true) != TLinkArt::Keine)
                 text = span.text;
         }
@@ -1065,9 +1065,22 @@ void TUebersichtSeite::FindDialog1Find(const QString& text, bool matchCase, bool
     m_main.SetStatusBar();
 }
 
+bool TUebersichtSeite::NichtGanz(const QString& was)
+{
+    if (!m_detail || (!m_detail->SeiteAbgebrochen() && !m_detail->SeiteUnvollstaendig()))
+        return false;
+    ui::MessageDlg(QStringLiteral("Die Übersicht ist nicht vollständig erstellt worden und kann nicht ") + was
+                       + QStringLiteral(" werden.\nBitte erstellen Sie die Übersicht erneut."),
+                   ui::MsgKind::Warning, ui::BtnOk);
+    return true;
+}
+
 void TUebersichtSeite::miSpeichernunter1Click()
 {
     guarded(705, QStringLiteral("Fehler beim Speichern der Gesamtübersicht."), Report::Box, [&] {
+        // A page that will not become whole is refused before its file is asked for.
+        if (m_detail && m_detail->SeiteAbgebrochen() && NichtGanz(QStringLiteral("gespeichert")))
+            return;
         QString datei = ui::dialogs().saveFileName(&m_main, QStringLiteral("Gesamtübersicht speichern unter"), QString(),
                                                    QStringLiteral("Rich Text Format (*.rtf)"));
         if (datei.isEmpty())
@@ -1077,6 +1090,8 @@ void TUebersichtSeite::miSpeichernunter1Click()
         QString fehler;
         if (m_detail) {
             m_detail->SeiteVervollstaendigen();
+            if (NichtGanz(QStringLiteral("gespeichert")))
+                return;
             m_detail->LinksMarkieren();
         }
         if (!win::SaveToFile(datei, ui::WriteRtf(*m_c.RichEditUebersicht->document(), QColor(Qt::black)), &fehler))
@@ -1108,6 +1123,8 @@ void TUebersichtSeite::miGesamtbericht1Click()
     m_c.RichEditUebersicht->setFocus();
     if (m_detail)
         m_detail->SeiteVervollstaendigen();
+    if (NichtGanz(QStringLiteral("gedruckt")))
+        return;
     Drucke(*m_c.RichEditUebersicht->document(), QStringLiteral("Mirvelo - Ereignisübersicht"), [this] {
         if (m_detail)
             m_detail->LinksMarkieren();
@@ -1653,7 +1670,7 @@ void TUebersichtSeite::RichEditListeMouseUp(int position, Qt::MouseButton button
         return;
     try {
         NamenslisteBereit();
-        const TLinkSpan span = FindLinkSpan(RichEditListe->document()->toPlainText(), position);
+        const TLinkSpan span = FindLinkSpan(*RichEditListe->document(), position);
         if (!span.valid() || span.text.trimmed().isEmpty())
             return;
         const int zeile = RichEditListe->document()->findBlock(position).blockNumber();
@@ -1675,7 +1692,7 @@ void TUebersichtSeite::RichEditListeMouseMove(int position)
     // Any span is a name here, whatever page the overview shows.
     QString name;
     guarded(815, QStringLiteral("Fehler beim Auswerten des Hyperlinks."), Report::LogAndBox, [&] {
-        name = FindLinkSpan(RichEditListe->document()->toPlainText(), position).text;
+        name = FindLinkSpan(*RichEditListe->document(), position).text;
     });
     RichEditListe->viewport()->setCursor(name.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
     RichEditListe->viewport()->setToolTip(QString());

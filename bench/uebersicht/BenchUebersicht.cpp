@@ -39,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -416,7 +417,7 @@ void fenster(const QString& daten, int n)
     };
     const auto fertig = [&] {
         return !programm.DetailModul
-               || (!programm.DetailModul->SeiteUnvollstaendig() && !programm.DetailModul->Baut() && ausgemessen());
+               || (!programm.DetailModul->SeiteUnvollstaendig() && ausgemessen());
     };
     do
         ereignisse();
@@ -454,6 +455,22 @@ void fenster(const QString& daten, int n)
         ruhe.exec();
     }
     zeile(QStringLiteral("  then one second with the whole page shown and the window idle: ") + ganz.lap());
+    // The mouse moved over the page: each move looks up the link under it.
+    {
+        constexpr int kZuege = 200;
+        QWidget* flaeche = text->viewport();
+        Stopwatch zuege;
+        for (int i = 0; i < kZuege; ++i) {
+            const QPointF p(10 + (i * 37) % std::max(1, flaeche->width() - 20),
+                            10 + (i * 53) % std::max(1, flaeche->height() - 20));
+            QMouseEvent zug(QEvent::MouseMove, p, flaeche->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(flaeche, &zug);
+        }
+        zeile(QStringLiteral("  a mouse move over the whole page: %1 ms (cpu %2 ms), of %3 moves")
+                  .arg(zuege.wallSeconds() * 1e3 / kZuege, 0, 'f', 2)
+                  .arg(zuege.cpuSeconds() * 1e3 / kZuege, 0, 'f', 2)
+                  .arg(kZuege));
+    }
     const double spitze = fensterSpitze.mb();
     zeile(QStringLiteral("  the window's anonymous peak over it all: %1 MB   [target 400 MB: %2]")
               .arg(spitze, 0, 'f', 1)

@@ -42,6 +42,7 @@
 #include "overview/JahrestagSucheForm.h"
 #include "overview/SternzeichenForm.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/SeitenLayout.h"
@@ -1110,6 +1111,125 @@ TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
     EXPECT_EQ(geschlossen.count(), 1);
     EXPECT_FALSE(m_programm.MainForm->isVisible());
     EXPECT_FALSE(detail.SeiteUnvollstaendig());
+}
+
+// Another program writes the address table while the year overview is
+// read: after every range of days read, it adds an address through a
+// connection of its own. Read anew, the page meets a change again; it is
+// then read in one read transaction (the other program's writes wait
+// meanwhile: here they find the table busy) and ends whole, with the
+// entries of one state of the table. A range that cannot be read leaves a
+// page that is not called finished, and saving and printing refuse it.
+TEST_F(MainUebersichtTest, YearOverviewWhileAnotherProgramWritesTheTable)
+{
+    const QString folder = vierzigGeburtstage();
+    TKRDetail& detail = *m_programm.DetailModul;
+    struct Zurueck {
+        ~Zurueck()
+        {
+            TKRDetail::SetJahresTeile(400);
+            teile::SetBudgetMs(teile::kBudgetMs);
+            TKRDetail::SetNachJahresBereich({});
+        }
+    } zurueck;
+    sqlite3* roh = nullptr;
+    const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"));
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &roh), SQLITE_OK);
+    struct Schliessen {
+        sqlite3* db;
+        ~Schliessen() { sqlite3_close(db); }
+    } schliessen{roh};
+    db::RegisterSqlFunctions(roh); // the indexes use them
+    int geschrieben = 0, wartet = 0;
+    const auto schreiben = [&] {
+        const int k = geschrieben + wartet;
+        const QDate geburt(1980, 1 + k % 12, 1 + (k * 5) % 28);
+        const QString sql = QStringLiteral("INSERT INTO krdaten (Nachname, Vorname, Anrede, Geburtstag, GBS, GBSi) "
+                                           "VALUES ('Neu%1', 'Eva', 'Frau', '%2', '%3', %4)")
+                                .arg(k)
+                                .arg(geburt.toString(Qt::ISODate), DateToStrDE(geburt))
+                                .arg(DayIndex2000(DateToStrDE(geburt)));
+        const int rc = sqlite3_exec(roh, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            ++geschrieben;
+        else if (rc == SQLITE_BUSY)
+            ++wartet;
+        else
+            ADD_FAILURE() << sqlite3_errmsg(roh);
+    };
+    const auto status = [&] {
+        QStringList texte;
+        for (const QLabel* l : m_programm.MainForm->statusBar()->findChildren<QLabel*>())
+            texte << l->text();
+        return texte;
+    };
+    const auto bisGanz = [&] {
+        for (int i = 0; i < 5000 && detail.SeiteUnvollstaendig(); ++i)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(detail.SeiteUnvollstaendig());
+    };
+
+    // A week read at a time, the first part of five entries shown at once.
+    TKRDetail::SetJahresTeile(5, 7);
+    teile::SetBudgetMs(0);
+    TKRDetail::SetNachJahresBereich(schreiben);
+    seite().miJahrestag1Click();
+    bisGanz();
+    TKRDetail::SetNachJahresBereich({});
+    EXPECT_FALSE(detail.SeiteAbgebrochen());
+    EXPECT_GT(geschrieben, 0);
+    EXPECT_GT(wartet, 0);
+    // Every address of the table as it is now, each once.
+    QStringList namen;
+    {
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(roh, "SELECT Nachname FROM krdaten", -1, &st, nullptr), SQLITE_OK);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            namen << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    ASSERT_EQ(namen.size(), 43 + geschrieben);
+    const QString text = uebersicht()->document()->toPlainText();
+    for (const QString& n : std::as_const(namen))
+        EXPECT_EQ(text.count(n.toUpper() + QLatin1Char(',')), 1) << n.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("«Mirvelo: ")), namen.size());
+    EXPECT_TRUE(status().contains(QStringLiteral(" Jahres-Ereignisübersicht:  %1  Ereignisse").arg(namen.size())))
+        << status().join(u'|').toStdString();
+    for (const ui::Asked& a : m_dialogs.asked())
+        EXPECT_NE(a.what, QStringLiteral("message")) << a.text.toStdString();
+
+    // A range that cannot be read, after the first part was shown.
+    int bereiche = 0;
+    TKRDetail::SetNachJahresBereich([&] {
+        if (++bereiche == 12)
+            throw db::DbError(db::DbError::Kind::Locked, QStringLiteral("Die Tabelle ist gesperrt."));
+    });
+    m_dialogs.answer(ui::mrOk);
+    seite().miJahrestag1Click();
+    bisGanz();
+    TKRDetail::SetNachJahresBereich({});
+    EXPECT_TRUE(detail.SeiteAbgebrochen());
+    ASSERT_FALSE(meldungen().isEmpty());
+    EXPECT_TRUE(meldungen().last().contains(QStringLiteral("Fehlercode <6520>"))) << meldungen().last().toStdString();
+    const QString rtf = m_roots.path(QStringLiteral("docs/abgebrochen"));
+    m_dialogs.answer(ui::mrOk);
+    seite().miSpeichernunter1Click();
+    EXPECT_FALSE(QFile::exists(rtf + QStringLiteral(".rtf")));
+    EXPECT_TRUE(meldungen().last().contains(QStringLiteral("nicht vollständig"))) << meldungen().last().toStdString();
+    bool gedruckt = false;
+    m_dialogs.onModal(QStringLiteral("PrintDialog1"), [&](QDialog&) { gedruckt = true; });
+    m_dialogs.answer(ui::mrOk);
+    seite().miGesamtbericht1Click();
+    EXPECT_FALSE(gedruckt);
+    EXPECT_TRUE(m_dialogs.allAnswersUsed());
+
+    // The next page is whole again, and saved.
+    seite().miJahrestag1Click();
+    bisGanz();
+    EXPECT_FALSE(detail.SeiteAbgebrochen());
+    m_dialogs.answerText(rtf);
+    seite().miSpeichernunter1Click();
+    EXPECT_TRUE(ReadTestFile(rtf + QStringLiteral(".rtf")).contains("NAME39"));
 }
 
 // The overview of the report period comes in parts as well. A command
