@@ -70,18 +70,15 @@ int ProgressPosition(int total, int done)
 void TProgressF::SetProgress(int total, int done, const QString& text)
 {
     try {
-        // Processing events may close and free this window; check after each.
-        QPointer<TProgressF> self(this);
+        // Painted here and now, without processing events: the work that
+        // drives the bar may run in a part (platform/teile), inside which no
+        // input and no other part may run.
         ProgressBar1->setValue(ProgressPosition(total, done));
-        QApplication::processEvents();
-        if (!self)
-            return;
         Label1->setText(QString::number(ProgressBar1->value()) + QStringLiteral(" %  ") + text);
-        QApplication::processEvents();
-        if (!self)
-            return;
         if (!isVisible())
             ui::dialogs().showModeless(*this);
+        if (isVisible())
+            repaint();
     } catch (...) {
         // The operation that drives the bar must never fail because of it.
     }

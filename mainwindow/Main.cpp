@@ -39,6 +39,7 @@
 #include "mainwindow/MainUebersicht.h"
 #include "mainwindow/MirveloIcon.h"
 #include "mainwindow/ProgramStart.h"
+#include "platform/teile/Teile.h"
 #include "mainwindow/MainDatenbank.h"
 #include "mainwindow/MainExportImport.h"
 #include "overview/DaMoDetail.h"
@@ -565,29 +566,23 @@ void TKR1F::showEvent(QShowEvent* event)
 
 void TKR1F::closeEvent(QCloseEvent* event)
 {
-    // Input is handled while the overview writes a page: closing then ends
-    // the writing once its part has ended, and closes after it.
-    if (!m_closing && KRDetail && KRDetail->Baut()) {
-        event->ignore();
-        KRDetail->NachDemBau(
-            [fenster = QPointer<TKR1F>(this)] {
-                if (fenster)
-                    fenster->close();
-            },
-            true);
-        return;
-    }
-    if (m_closing || FormCloseQuery()) {
+    // A close always arrives between two parts of the work in parts (none
+    // processes events inside). No part runs while the close sequence asks
+    // and saves; once it may close, everything pending is cancelled, so the
+    // program ends whatever was still to be written or read. A close that
+    // the sequence refuses (a cancelled save) lets the work go on.
+    if (!m_closing) {
+        teile::Halt halt;
+        if (!FormCloseQuery()) {
+            event->ignore();
+            return;
+        }
         m_closing = true;
-        // What is left of a page written in parts is not written any more.
-        if (KRDetail)
-            KRDetail->NachDemBau([] {}, true);
-        FormClose();
-        event->accept();
-        emit Closed();
-    } else {
-        event->ignore();
     }
+    teile::AllesAbbrechen();
+    FormClose();
+    event->accept();
+    emit Closed();
 }
 
 void TKR1F::resizeEvent(QResizeEvent* event)
@@ -663,7 +658,7 @@ TProgramm CreateMainWindowAndModules(const std::function<void()>& between)
     InstallProgrammHooks(THookZeit::VorDemFenster);
     programm.HooksInstalliert = true;
     programm.MainForm = std::make_unique<TKR1F>();
-    HoldBackgroundKeysUntilPainted(*programm.MainForm);
+    HoldPartsUntilPainted(*programm.MainForm);
     if (between)
         between();
     if (programm.MainForm->StartAborted())

@@ -37,6 +37,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/MainUebersicht.h"
 #include "overview/DaMoDetail.h"
+#include "platform/teile/Teile.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/CopyProgress.h"
@@ -149,10 +150,9 @@ void NeueUebersicht(TKR1F& f)
                           ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
                != ui::mrYes)
         return;
-    if (KRDetail) {
-        KRDetail->BuildEreignisVorschau();
-        KRDetail->BuildMonatsEreignisse();
-    }
+    // The command "Aktuelle Ereignisübersicht": the page of the new folder.
+    if (TUebersichtSeite* seite = f.Uebersicht())
+        seite->miEreignisse1Click();
 }
 
 bool PostPending(TKR1F& f) { return f.DBNavMainBeforeAction(TKR1F::nbFirst); }
@@ -482,17 +482,6 @@ static void miReorganisation1Click(TKR1F& f)
 
 void SwitchToRegDB(TKR1F& f, const QString& folder)
 {
-    // Not under a page being written: once its part has ended, the page is
-    // dropped and the folder changes.
-    if (KRDetail && KRDetail->Baut()) {
-        KRDetail->NachDemBau(
-            [fenster = QPointer<TKR1F>(&f), folder] {
-                if (fenster)
-                    SwitchToRegDB(*fenster, folder);
-            },
-            true);
-        return;
-    }
     const QString alt = DBPath;
     DBOperationActive = true;
     FieldEventsActive = false;
@@ -505,6 +494,9 @@ void SwitchToRegDB(TKR1F& f, const QString& folder)
                        ui::MsgKind::Information, ui::BtnOk);
     } else {
         Sanduhr s;
+        // Nothing of the old folder is read or written on: the rest of its
+        // lists and of its page is dropped first.
+        teile::AllesAbbrechen();
         try {
             if (!QFileInfo(folder).isDir() || !TabelleVorhanden(folder, TTabelle::Adressen))
                 throw std::runtime_error("keine Datenbank");
@@ -544,14 +536,6 @@ void SwitchToRegDB(TKR1F& f, const QString& folder)
 
 static void miDatenbankverwalten1Click(TKR1F& f)
 {
-    // Its dialog may close every dataset: not under a page being written.
-    if (KRDetail && KRDetail->Baut()) {
-        KRDetail->NachDemBau([fenster = QPointer<TKR1F>(&f)] {
-            if (fenster)
-                miDatenbankverwalten1Click(*fenster);
-        });
-        return;
-    }
     DBOperationActive = true;
     FieldEventsActive = false;
     TerminEventsOn = false;
@@ -562,8 +546,15 @@ static void miDatenbankverwalten1Click(TKR1F& f)
     }
     DBChange = TDBChange{};
     {
+        // Nothing runs in parts while the manager copies, moves or connects
+        // folders; when it closes the datasets (it changes the folder), the
+        // work of the old folder is dropped first.
+        teile::Halt halt;
         TDBChangeF form(&f);
-        form.CloseAllDatasets = [] { CloseAllDatasets(); };
+        form.CloseAllDatasets = [] {
+            teile::AllesAbbrechen();
+            CloseAllDatasets();
+        };
         form.IsDBFolderReadOnly = [](const QString& folder) { return IsDBFolderReadOnly(folder); };
         Zentrieren(f, form);
         ModalStatus = 80;
@@ -571,6 +562,8 @@ static void miDatenbankverwalten1Click(TKR1F& f)
         ModalStatus = 0;
     }
     const bool offen = KRDB == nullptr || KRDB->QMain.Active();
+    if (DBChange.OK || DBPath != alt)
+        teile::AllesAbbrechen();
     if (DBChange.OK) {
         AddProtokollEntry(QStringLiteral("DB-Wechsel von: ") + alt, true);
         AddProtokollEntry(QStringLiteral("DB-Wechsel nach: ") + DBPath, true);

@@ -492,26 +492,8 @@ void TUebersichtSeite::StartUebersicht()
     });
 }
 
-bool TUebersichtSeite::Wartet(std::function<void()> befehl, bool ersetzt)
-{
-    if (!m_detail || !m_detail->Baut())
-        return false;
-    QPointer<TUebersichtSeite> seite(this);
-    m_detail->NachDemBau(
-        [seite, befehl = std::move(befehl)] {
-            if (seite)
-                befehl();
-        },
-        ersetzt);
-    return true;
-}
-
 void TUebersichtSeite::Baue(const std::function<void()>& schritte, bool fehlerLoeschen)
 {
-    // A new page asked for while one is written replaces it once the part
-    // under way has ended.
-    if (Wartet([this, schritte, fehlerLoeschen] { Baue(schritte, fehlerLoeschen); }, true))
-        return;
     if (!m_detail)
         return;
     if (fehlerLoeschen)
@@ -668,8 +650,6 @@ void TUebersichtSeite::miNamenstagsregister1Click()
 
 void TUebersichtSeite::miEreignisseErstellen1Click()
 {
-    if (Wartet([this] { miEreignisseErstellen1Click(); }))
-        return;
     if (!m_detail)
         return;
     ::ErrorLogged = false;
@@ -703,8 +683,6 @@ void TUebersichtSeite::miEreignisseErstellen1Click()
 
 void TUebersichtSeite::miJahrestag1Click()
 {
-    if (Wartet([this] { miJahrestag1Click(); }))
-        return;
     if (!m_detail)
         return;
     JahrestagSuche.OK = false;
@@ -854,6 +832,10 @@ void TUebersichtSeite::LinkKlick(QTextBrowser* edit, bool aufgaben, int position
         }
         const TDatensatzLink link = ParseDatensatzLink(span.text);
         const bool fremd = link.dbNr >= 1 && link.dbNr <= kMDBAAnzahl;
+        // A page of the data folder used before a change of folder: its
+        // numbers name records of that folder, not of this one.
+        if (!fremd && m_detail && m_detail->SeitenOrdner() != DBPath)
+            return;
         const auto oeffne = [&](TTerminVerwaltung& eigen, TTerminVerwaltung& viewer, TFensterHook h, TFensterHook hv) {
             eigen.GotoNr = link.nr;
             viewer.GotoNr = link.nr;
@@ -996,10 +978,6 @@ bool TUebersichtSeite::eventFilter(QObject* watched, QEvent* event)
 
 void TUebersichtSeite::miInGesamtUebersichtSuchen1Click()
 {
-    // Commands that need the whole page wait for the part being written;
-    // their dialogs let the writing go on.
-    if (Wartet([this] { miInGesamtUebersichtSuchen1Click(); }))
-        return;
     guarded(820, QStringLiteral("Fehler beim Aufruf der Textsuche."), Report::Box, [&] {
         if (m_c.PageControl1->currentIndex() != 0)
             m_c.PageControl1->setCurrentIndex(0);
@@ -1048,8 +1026,6 @@ void TUebersichtSeite::miInGesamtUebersichtSuchen1Click()
 void TUebersichtSeite::FindDialog1Find(const QString& text, bool matchCase, bool wholeWord)
 {
     if (text.isEmpty())
-        return;
-    if (Wartet([this, text, matchCase, wholeWord] { FindDialog1Find(text, matchCase, wholeWord); }))
         return;
     guarded(825, QStringLiteral("Fehler in der Textsuche."), Report::Box, [&] {
         QTextBrowser* edit = RichEditTask->hasFocus() ? RichEditTask : m_c.RichEditUebersicht;
@@ -1113,8 +1089,6 @@ bool TUebersichtSeite::NichtGanz(const QString& was)
 
 void TUebersichtSeite::miSpeichernunter1Click()
 {
-    if (Wartet([this] { miSpeichernunter1Click(); }))
-        return;
     guarded(705, QStringLiteral("Fehler beim Speichern der Gesamtübersicht."), Report::Box, [&] {
         // A page that will not become whole is refused before its file is asked for.
         if (m_detail && m_detail->SeiteAbgebrochen() && NichtGanz(QStringLiteral("gespeichert")))
@@ -1156,8 +1130,6 @@ void TUebersichtSeite::Drucke(QTextDocument& doc, const QString& titel, const st
 
 void TUebersichtSeite::miGesamtbericht1Click()
 {
-    if (Wartet([this] { miGesamtbericht1Click(); }))
-        return;
     if (m_c.PageControl1->currentIndex() != 0)
         m_c.PageControl1->setCurrentIndex(0);
     m_c.RichEditUebersicht->setFocus();

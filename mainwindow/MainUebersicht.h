@@ -215,10 +215,6 @@ private:
     bool m_namenslisteVeraltet = true;
     // Build frame of the overview commands: cursor, page 0, status bar.
     void Baue(const std::function<void()>& schritte, bool fehlerLoeschen = true);
-    // While the engine writes a page (input is handled inside its parts),
-    // befehl waits until that part has ended (TKRDetail::NachDemBau); true
-    // when it was put off. ersetzt: it replaces the page being written.
-    bool Wartet(std::function<void()> befehl, bool ersetzt = false);
     // A page that is not whole is neither saved nor printed: tells the user
     // (was: "gespeichert", "gedruckt") and gives true.
     bool NichtGanz(const QString& was);

@@ -10,7 +10,7 @@
 #include "mainwindow/SplashForm.h"
 #include "core/Fehlercode.h"
 #include "core/ListenU.h"
-#include "platform/db/DataSetKeysHold.h"
+#include "platform/teile/Teile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ipc/WindowMessages.h"
 #include "mainwindow/ProgrammHooks.h"
@@ -55,9 +55,9 @@ namespace {
 
 // Child of the window: watches the program's paints until one falls in the
 // window, and ends the hold once that paint is done.
-class KeysUntilPainted : public QObject {
+class PartsUntilPainted : public QObject {
 public:
-    explicit KeysUntilPainted(QWidget& window)
+    explicit PartsUntilPainted(QWidget& window)
         : QObject(&window)
         , m_window(&window)
     {
@@ -84,12 +84,12 @@ protected:
 private:
     QWidget* m_window;
     bool m_released = false;
-    std::unique_ptr<db::BackgroundKeysHold> m_hold = std::make_unique<db::BackgroundKeysHold>();
+    std::unique_ptr<teile::Halt> m_hold = std::make_unique<teile::Halt>();
 };
 
 } // namespace
 
-void HoldBackgroundKeysUntilPainted(QWidget& window) { new KeysUntilPainted(window); }
+void HoldPartsUntilPainted(QWidget& window) { new PartsUntilPainted(window); }
 
 bool HandOverToRunningCopy()
 {

@@ -39,11 +39,12 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Holds the rest of the keys of the lists opened from now on
-// (db::BackgroundKeysHold) until the window is first painted: the first
-// screen does not wait for them, and they follow on the next pass of the
-// event loop. Released as well when the window goes before it was painted.
-void HoldBackgroundKeysUntilPainted(QWidget& window);
+// Holds all work in parts (teile::Halt: the rest of the lists' keys, of
+// the start page, the page's measuring) until the window is first painted:
+// the first screen does not wait for them, and they follow on the next pass
+// of the event loop. Released as well when the window goes before it was
+// painted.
+void HoldPartsUntilPainted(QWidget& window);
 
 // True when another copy runs (and no development environment is open):
 // that copy was asked to show itself and this start must end.

@@ -1,6 +1,5 @@
 #include "overview/DaMoDetail.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -554,15 +553,6 @@ QStringList TKRDetail::VorschauBedingung(int art, int ansicht)
 
 void TKRDetail::BuildEreignisVorschau()
 {
-    // Input is handled between the kinds; a page build or a second rebuild
-    // asked for meanwhile must not reopen the queries under this one.
-    if (m_baut)
-        return;
-    m_baut = true;
-    struct Ende {
-        TKRDetail* d;
-        ~Ende() { d->BauEnde(); }
-    } ende{this};
     KRStart.AnzahlHeute = 0;
     KRStart.AnzahlVorschau = 0;
     if (SuchTage.empty())
@@ -582,9 +572,6 @@ void TKRDetail::BuildEreignisVorschau()
             q[V].Close();
             DetailAnzahl[art][1] = 0;
         }
-        // Input may be handled between two kinds; Bauen() refuses a second
-        // build meanwhile.
-        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
     }
     if (m_host)
         m_host->SetGALabels();
@@ -1471,19 +1458,14 @@ void TKRDetail::ZaehleStart()
 
 bool TKRDetail::Bauen(int code, const QString& text, const std::function<void()>& schritte)
 {
-    // Messages are processed while a page is built; a second request then
-    // would write into the half-built page.
-    if (m_baut)
-        return false;
     JahresRestVerwerfen();
-    m_baut = true;
     m_linksOffen = false;
+    m_seitenOrdner = DBPath;
     m_seiteAbgebrochen = false;
     const bool ok = guarded(code, text, Report::LogAndBox, schritte);
     // A build that failed on its way leaves what it wrote, not a whole page.
     if (!ok)
         m_seiteAbgebrochen = true;
-    BauEnde();
     return ok;
 }
 

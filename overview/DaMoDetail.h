@@ -15,6 +15,7 @@
 #include "core/Globals.h"
 #include "core/ModulListe.h" // MonatsName
 #include "platform/db/Query.h"
+#include "platform/teile/Teile.h"
 
 class IDetailHost;
 class QTextBlock;
@@ -165,7 +166,9 @@ public:
     void RenderFeiertagJahr(int jahr);
 
     int UebersichtModus() const { return m_modus; }
-    bool Baut() const { return m_baut; }
+    // The data folder the pages (overview and task list) were built from:
+    // their record links of the own database name records of that folder.
+    const QString& SeitenOrdner() const { return m_seitenOrdner; }
     // In the window the year overview leaves the look of its record links
     // to the view, whose layout draws it (a million entries would otherwise
     // keep two more text fragments each): the page's document then holds
@@ -180,8 +183,10 @@ public:
     qsizetype JahresAnzahl() const { return m_jahresAnzahl; }
 
     // A year overview shown in the window is written in parts: the first
-    // page at once, the rest from the event loop, a part at a time, so the
-    // window answers meanwhile. The page is then not yet whole.
+    // page at once, the rest from the event loop, a part at a time
+    // (platform/teile), so the window answers meanwhile. The page is then
+    // not yet whole. A new page drops the rest of the old one; closing,
+    // quitting and a new data folder cancel it (teile::AllesAbbrechen).
     bool SeiteUnvollstaendig() const { return m_jahresRest != nullptr || m_startRest != nullptr; }
     // The page shown will not become whole: a part of it could not be read
     // or written (its rest was dropped), or the address table could not be
@@ -189,20 +194,12 @@ public:
     // and printing refuse it; the next page build clears the mark.
     bool SeiteAbgebrochen() const { return m_seiteAbgebrochen; }
     // Writes the rest at once (printing, saving and the search need all of
-    // the page). Not while a page or a part of one is being written: a
-    // command that arrives then waits for it with NachDemBau.
+    // the page).
     void SeiteVervollstaendigen();
-    // Input is handled while a page or a part of one is written (its
-    // progress window lets it through). Runs befehl at once where nothing
-    // is being written; otherwise it waits until the writing has ended and
-    // runs from the event loop, so that it never acts on a half-written
-    // part. ersetzt: the command replaces the page (a new build, closing):
-    // what is left of a page written in parts is dropped first.
-    void NachDemBau(std::function<void()> befehl, bool ersetzt = false);
-    // Entries of the first part, and milliseconds of writing per later part;
+    // Entries of the first part (and of each batch of a later part);
     // tageJeLesen > 0 reads that many day indexes at a time (otherwise the
     // width follows the number of lines read).
-    static void SetJahresTeile(int ersteEintraege, int msJeTeil, int tageJeLesen = 0);
+    static void SetJahresTeile(int ersteEintraege, int tageJeLesen = 0);
     // Tests: runs after each range of days the year overview read (inside
     // the read, before the table's state is compared); empty: none.
     static void SetNachJahresBereich(std::function<void()> nachBereich);
@@ -229,16 +226,16 @@ public:
 
     // The overview of the report period with a window is written in parts
     // as well: its head and first entries at once (the first screen), the
-    // rest from the event loop. Entries per batch, and milliseconds of
-    // writing per later part (at least one batch).
-    static void SetStartTeile(int eintraege, int msJeTeil);
+    // rest from the event loop. Entries per batch (a later part writes at
+    // least one).
+    static void SetStartTeile(int eintraege);
 
 private:
     void SetupQueries();
     void OpenQuery(db::Query& q, const QString& select, const QStringList& lines);
     void ZaehleStart();
     bool MitDBTeil() const;
-    // Runs one page build: refuses a second one while a build runs.
+    // Runs one page build; the rest of the page before it is dropped.
     bool Bauen(int code, const QString& text, const std::function<void()>& schritte);
     void Kopf(TRichWriter& w, const QString& titel);
     // What the year overview and the overall appointment list write below
@@ -306,25 +303,19 @@ private:
     static bool JahresFertig(const TJahresRest& r) { return r.gelesen && r.naechste >= r.zeilen.size(); }
     // Writes the entries of r up to bis (exclusive).
     void JahresEintraege(TRichWriter& w, TJahresRest& r, qsizetype bis, const std::function<void(int, int)>& fortschritt);
-    // One part of the rest (ganz: all of it).
-    void JahresWeiter(bool ganz);
+    // One part of the rest.
+    void JahresTeil(const teile::Frist& frist);
     // A new page replaces the one still being written.
     void JahresRestVerwerfen();
-    // The next part from the event loop (once, however often asked).
-    // Runs weiter(false) from the event loop after ms, once however often asked.
-    void TeilPlanen(bool& geplant, int ms, void (TKRDetail::*weiter)(bool));
-    void WeiterPlanen(int ms);
-    bool m_weiterGeplant = false;
+    // The rest of the page (year or start page) in parts from the event
+    // loop: queued once, however often asked.
+    void SeiteInTeilen();
+    teile::Id m_seitenArbeit = 0;
     // Merges the link formats into the paragraph's text unless it holds
     // them already (kLinksImText). Without melde (one paragraph) it marks
     // the paragraph so; with it (the whole page, melde called before a
     // paragraph with links) the marks are taken away.
     static void absatzMarkieren(QTextCursor& c, QTextBlock& absatz, const std::function<void()>& melde);
-    // Ends a build or part: commands that arrived meanwhile run next.
-    void BauEnde();
-    void WartendeAusfuehren();
-    std::vector<std::function<void()>> m_wartend;
-    bool m_ersetzen = false;
     std::unique_ptr<TJahresRest> m_jahresRest;
     qsizetype m_jahresAnzahl = 0;
 
@@ -333,7 +324,7 @@ private:
     std::unique_ptr<QTextDocument> m_uebersicht;
     std::unique_ptr<QTextDocument> m_aufgaben;
     int m_modus = 0;
-    bool m_baut = false;
+    QString m_seitenOrdner;
     bool m_seiteAbgebrochen = false;
     bool m_linksInDerAnsicht = false;
     bool m_linksOffen = false;
@@ -362,11 +353,8 @@ private:
     void StartEintraege(TRichWriter& w, TStartRest& r, qsizetype bis);
     // What follows the last entry.
     static void StartSchluss(TRichWriter& w);
-    // One part of the rest (ganz: all of it), and the next from the event
-    // loop (once, however often asked).
-    void StartWeiter(bool ganz);
-    void StartPlanen(int ms);
-    bool m_startGeplant = false;
+    // One part of the rest.
+    void StartTeil(const teile::Frist& frist);
     std::unique_ptr<TStartRest> m_startRest;
 };
 

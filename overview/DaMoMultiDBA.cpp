@@ -1,6 +1,5 @@
 #include "overview/DaMoMultiDBA.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -192,7 +191,6 @@ bool TKRMultiDBA::BuildMDBAEreignisVorschau(const QString& ordner)
                 ok = false;
             }
         }
-        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
     }
     return ok;
 }

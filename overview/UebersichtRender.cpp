@@ -5,7 +5,6 @@
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -72,10 +71,8 @@ const TEAFontStyle& ea(int i)
 }
 
 // The overview of the report period in a window: entries per batch (the
-// first part is one batch) and milliseconds of writing per later part (its
-// links take about as long again).
+// first part is one batch; a later part writes batches within its time).
 int g_startEintraege = 400;
-int g_startMs = 25;
 
 // Shows the rich edit again whatever happened while it was written.
 class Bereit {
@@ -345,19 +342,16 @@ void TKRDetail::RenderUebersicht()
         // addition at once.
         rest->seite->setPageSize(QSizeF(0, 0));
         m_startRest = std::move(rest);
-        // Not in the event loop's first pass: the window's first paint and
-        // the input waiting come first.
-        StartPlanen(g_startMs);
+        SeiteInTeilen();
         return;
     }
     StartSchluss(w);
     links(w, *m_uebersicht, QStringLiteral("der Jahresübersicht formatiert."));
 }
 
-void TKRDetail::SetStartTeile(int eintraege, int msJeTeil)
+void TKRDetail::SetStartTeile(int eintraege)
 {
     g_startEintraege = std::max(1, eintraege);
-    g_startMs = std::max(0, msJeTeil);
 }
 
 void TKRDetail::StartEintraege(TRichWriter& w, TStartRest& r, qsizetype bis)
@@ -415,40 +409,30 @@ void TKRDetail::StartSchluss(TRichWriter& w)
     w.Leerzeile(ea(0).Name);
 }
 
-void TKRDetail::TeilPlanen(bool& geplant, int ms, void (TKRDetail::*weiter)(bool))
+void TKRDetail::SeiteInTeilen()
 {
-    if (geplant)
+    if (teile::Offen(m_seitenArbeit))
         return;
-    geplant = true;
-    QTimer::singleShot(ms, this, [this, &geplant, weiter] {
-        geplant = false;
-        (this->*weiter)(false);
-    });
+    // One work for whatever is left of the page (a page written anew while
+    // its rest is written goes on in the same work).
+    m_seitenArbeit = teile::Einreihen(
+        this, teile::Art::Seite,
+        [this](const teile::Frist& frist) {
+            if (m_jahresRest)
+                JahresTeil(frist);
+            else if (m_startRest)
+                StartTeil(frist);
+            return SeiteUnvollstaendig();
+        },
+        // Closing, quitting or a new data folder: the rest is not written.
+        [this] { JahresRestVerwerfen(); });
 }
 
-void TKRDetail::StartPlanen(int ms)
+void TKRDetail::StartTeil(const teile::Frist& frist)
 {
-    TeilPlanen(m_startGeplant, ms, &TKRDetail::StartWeiter);
-}
-
-void TKRDetail::StartWeiter(bool ganz)
-{
-    if (!m_startRest)
-        return;
-    if (m_baut) {
-        // A page or a part of one is being written (its progress lets
-        // input through): this part waits for it.
-        if (!ganz)
-            StartPlanen(g_startMs);
-        return;
-    }
-    m_baut = true;
     TStartRest& r = *m_startRest;
     QTextDocument& seite = *r.seite;
     const qsizetype anzahl = qsizetype(EreignisArray.size());
-    QElapsedTimer uhr;
-    uhr.start();
-    const qint64 budgetNs = qint64(g_startMs) * 1000000;
     const bool ok = guarded(6530, QStringLiteral("Fehler beim Erstellen der Gesamtübersicht."), Report::LogAndBox, [&] {
         {
             TRichWriter w(seite);
@@ -457,19 +441,15 @@ void TKRDetail::StartWeiter(bool ganz)
             w.SetFirstIndent(35);
             do
                 StartEintraege(w, r, std::min(anzahl, r.naechste + g_startEintraege));
-            while (r.naechste < anzahl && (ganz || uhr.nsecsElapsed() < budgetNs));
+            while (r.naechste < anzahl && !frist.Um());
             if (r.naechste >= anzahl)
                 StartSchluss(w);
         }
         if (EreignisAusgabe.SetEreignisLinks)
             r.linksAb = FormatHyperlinks(seite, false, {}, r.linksAb, r.naechste < anzahl);
     });
-    BauEnde();
-    if (ok && m_startRest && m_startRest->naechste < anzahl) {
-        if (!ganz)
-            StartPlanen(0);
+    if (ok && m_startRest && m_startRest->naechste < anzahl)
         return;
-    }
     if (!ok || !m_startRest) {
         // A part that failed leaves the page without its rest (a new page
         // that dropped it counts on its own).
@@ -529,25 +509,16 @@ void TKRDetail::RenderAufgabenliste()
 namespace {
 
 // The year overview in the window: entries of the first part (and of each
-// batch after it), and the milliseconds of writing per later part (a part
-// ends with the batch that fills them, so the window answers in between).
+// batch after it; a later part writes batches within its time).
 int g_ersteEintraege = 400;
-int g_msJeTeil = 40;
 int g_tageJeLesen = 0;
-// The share of a later part's time spent reading and writing it (the rest
-// is mostly the view's layout of it), as the last part measured it; about
-// 0.4 on a page of birthdays.
-double g_schreibAnteil = 0.4;
-// Batches of entries per later part at most.
-constexpr int kStapelJeTeil = 4;
 
 } // namespace
 
-void TKRDetail::SetJahresTeile(int ersteEintraege, int msJeTeil, int tageJeLesen)
+void TKRDetail::SetJahresTeile(int ersteEintraege, int tageJeLesen)
 {
     g_tageJeLesen = std::max(0, tageJeLesen);
     g_ersteEintraege = std::max(1, ersteEintraege);
-    g_msJeTeil = std::max(0, msJeTeil);
 }
 
 void TKRDetail::JahresEintraege(TRichWriter& w, TJahresRest& r, qsizetype bis,
@@ -829,34 +800,13 @@ bool TKRDetail::JahresSeite(const std::vector<TJahresRest::Abfrage>& abfragen, i
         return true;
     }
     m_jahresRest = std::move(rest);
-    WeiterPlanen(0);
+    SeiteInTeilen();
     return true;
 }
 
-void TKRDetail::WeiterPlanen(int ms)
+void TKRDetail::JahresTeil(const teile::Frist& frist)
 {
-    TeilPlanen(m_weiterGeplant, ms, &TKRDetail::JahresWeiter);
-}
-
-void TKRDetail::JahresWeiter(bool ganz)
-{
-    if (!m_jahresRest)
-        return;
-    if (m_baut) {
-        // A part is being written (its progress lets input through).
-        if (!ganz)
-            WeiterPlanen(g_msJeTeil);
-        return;
-    }
-    m_baut = true;
     TJahresRest& r = *m_jahresRest;
-    // The view lays a part out when its edit ends, after the writing: the
-    // writing stops at its share of the last part's time, so that the whole
-    // part stays near g_msJeTeil.
-    QElapsedTimer uhr;
-    uhr.start();
-    const qint64 schreibNs = qint64(g_msJeTeil * g_schreibAnteil * 1e6);
-    qint64 geschriebenNs = 0;
     const bool ok = guarded(6550, QStringLiteral("Fehler beim Erstellen der Ereignis-Jahresübersicht."),
                             Report::LogAndBox, [&] {
                                 EinEdit edit(*m_uebersicht);
@@ -866,10 +816,6 @@ void TKRDetail::JahresWeiter(bool ganz)
                                     // The empty line before a heading keeps
                                     // the indent of the entry before it.
                                     w.SetFirstIndent(35);
-                                    // Writing costs far less than the layout that
-                                    // follows it: a part also ends after a few
-                                    // batches, so that its layout stays short.
-                                    int stapel = 0;
                                     do {
                                         // Some batches per read (fewer statements);
                                         // a fixed width reads per batch.
@@ -880,10 +826,8 @@ void TKRDetail::JahresWeiter(bool ganz)
                                         JahresEintraege(w, r,
                                                         std::min<qsizetype>(r.zeilen.size(), r.naechste + g_ersteEintraege),
                                                         {});
-                                    } while (!JahresFertig(r)
-                                             && (ganz || (uhr.nsecsElapsed() < schreibNs && ++stapel < kStapelJeTeil)));
+                                    } while (!JahresFertig(r) && !frist.Um());
                                 }
-                                geschriebenNs = uhr.nsecsElapsed();
                                 const bool mehr = !JahresFertig(r);
                                 if (EreignisAusgabe.SetEreignisLinks && !m_linksOffen)
                                     r.linksAb = FormatHyperlinks(*m_uebersicht, false, {}, r.linksAb, mehr);
@@ -893,12 +837,12 @@ void TKRDetail::JahresWeiter(bool ganz)
                             });
     if (ok && m_jahresRest && m_jahresRest->geaendert) {
         // The table changed while the page was written: the page is
-        // written anew from the table as it is now.
+        // written anew from the table as it is now (its rest, where there
+        // is one, in the parts that follow).
         const std::vector<TJahresRest::Abfrage> abfragen = m_jahresRest->abfragen;
         const int jahr = m_jahresRest->jahr;
         const bool neu = guarded(6550, QStringLiteral("Fehler beim Erstellen der Ereignis-Jahresübersicht."),
                                  Report::LogAndBox, [&] { JahresSchreiben(abfragen, jahr); });
-        BauEnde();
         // Its rest follows from the event loop; a page written whole
         // (a fault on the way: not whole) is at its end.
         if (!m_jahresRest)
@@ -911,18 +855,12 @@ void TKRDetail::JahresWeiter(bool ganz)
     // million entries), which it would keep otherwise.
     malloc_trim(0);
 #endif
-    BauEnde();
-    if (ok && m_jahresRest && !JahresFertig(*m_jahresRest)) {
-        if (!ganz && geschriebenNs > 0)
-            g_schreibAnteil = std::clamp(double(geschriebenNs) / double(uhr.nsecsElapsed()), 0.1, 1.0);
-        if (!ganz)
-            WeiterPlanen(0);
+    if (ok && m_jahresRest && !JahresFertig(*m_jahresRest))
         return;
-    }
     // Dropped by a new page: that page counts now.
     if (ok && !m_jahresRest)
         return;
-    const bool vollstaendig = ok && !m_jahresRest->fehler;
+    const bool vollstaendig = ok && m_jahresRest && !m_jahresRest->fehler;
     JahresRestVerwerfen();
     JahresEnde(vollstaendig);
 }
@@ -949,21 +887,16 @@ void TKRDetail::JahresRestVerwerfen()
 
 void TKRDetail::SeiteVervollstaendigen()
 {
-    while (m_jahresRest && !m_baut)
-        JahresWeiter(true);
-    while (m_startRest && !m_baut)
-        StartWeiter(true);
+    teile::Vollenden(m_seitenArbeit);
 }
 
 void TKRDetail::LinksMarkieren()
 {
     // Only a whole page: the parts still to come would not be marked.
-    if (!m_linksOffen || m_jahresRest || m_baut)
+    if (!m_linksOffen || m_jahresRest)
         return;
     // Paragraph by paragraph, as the view drew them; a paragraph that
     // holds its links already (a clicked link coloured) stays as it is.
-    // Its progress lets input through: commands wait as for a part.
-    m_baut = true;
     Fortschritt fortschritt(QStringLiteral("der Jahresübersicht formatiert."));
     const int gesamt = m_uebersicht->blockCount();
     QTextCursor c(m_uebersicht.get());
@@ -972,7 +905,6 @@ void TKRDetail::LinksMarkieren()
         absatzMarkieren(c, absatz, [&] { fortschritt(gesamt, absatz.blockNumber() + 1); });
     c.endEditBlock();
     m_linksOffen = false;
-    BauEnde();
 }
 
 void TKRDetail::absatzMarkieren(QTextCursor& c, QTextBlock& absatz, const std::function<void()>& melde)
@@ -1007,38 +939,6 @@ void TKRDetail::AbsatzLinksMarkieren(int position)
     c.beginEditBlock();
     absatzMarkieren(c, absatz, {});
     c.endEditBlock();
-}
-
-void TKRDetail::NachDemBau(std::function<void()> befehl, bool ersetzt)
-{
-    if (!m_baut) {
-        if (ersetzt)
-            JahresRestVerwerfen();
-        befehl();
-        return;
-    }
-    m_wartend.push_back(std::move(befehl));
-    m_ersetzen = m_ersetzen || ersetzt;
-}
-
-void TKRDetail::BauEnde()
-{
-    m_baut = false;
-    if (m_wartend.empty())
-        return;
-    if (std::exchange(m_ersetzen, false))
-        JahresRestVerwerfen();
-    QTimer::singleShot(0, this, [this] { WartendeAusfuehren(); });
-}
-
-void TKRDetail::WartendeAusfuehren()
-{
-    // A command that starts writing again makes the ones after it wait
-    // anew (each asks NachDemBau again).
-    std::vector<std::function<void()>> befehle;
-    befehle.swap(m_wartend);
-    for (std::function<void()>& b : befehle)
-        b();
 }
 
 void TKRDetail::RenderJahresTermine()

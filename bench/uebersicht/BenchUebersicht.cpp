@@ -424,7 +424,7 @@ void fenster(const QString& daten, int n)
     };
     const auto fertig = [&] {
         return !programm.DetailModul
-               || (!programm.DetailModul->SeiteUnvollstaendig() && !programm.DetailModul->Baut() && ausgemessen());
+               || (!programm.DetailModul->SeiteUnvollstaendig() && ausgemessen());
     };
     do
         ereignisse();

@@ -1,20 +1,16 @@
 #include "platform/db/DataSet.h"
-#include "platform/db/DataSetKeysHold.h"
 
 #include <QByteArrayView>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
-#include <QPointer>
-#include <QTimer>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <deque>
 #include <iterator>
 #include <cstring>
 #include <string>
@@ -32,6 +28,7 @@
 #include "platform/db/SqlFunctions.h"
 #include "platform/db/SqlTranslator.h"
 #include "platform/db/Values.h"
+#include "platform/teile/Teile.h"
 
 namespace db {
 
@@ -49,60 +46,12 @@ constexpr int kHeadKeys = 512;
 // checked for a head, and the fewest of them that must pass.
 constexpr int kHeadCandidates = 1024;
 constexpr size_t kHeadFewest = 64;
-// The rest of the keys is read in parts of about this many milliseconds,
-// one per pass of the event loop, so the window answers meanwhile; the
-// clock is looked at every so many keys.
-constexpr qint64 kRestPartMs = 50;
+// The rest of the keys is read in parts from the event loop (platform/teile:
+// one part a pass, within the parts' time), so the window answers
+// meanwhile; the clock is looked at every so many keys.
 constexpr int kRestClockRows = 512;
-qint64 restPartMs = kRestPartMs;
 // Key of the row of a pending insert.
 constexpr qint64 kPendingKey = std::numeric_limits<qint64>::min();
-
-// Open holds (BackgroundKeysHold) and the reads of the rest of the keys
-// waiting for them; a read whose cursor is gone is dropped.
-int keysHolds = 0;
-
-std::vector<std::pair<QPointer<QObject>, std::function<void()>>>& heldKeyReads()
-{
-    static std::vector<std::pair<QPointer<QObject>, std::function<void()>>> reads;
-    return reads;
-}
-
-// The rests of keys under way, read one part per pass of the event loop
-// whatever the number of lists (the address list, its print copy and the
-// name list at a start): the first until it is complete, then the next.
-// part() reads one and says whether more follow; owner is the cursor's
-// timer object (a closed list's part is dropped).
-struct KeyPart {
-    QPointer<QObject> owner;
-    std::function<bool()> part;
-};
-std::deque<KeyPart> keyParts;
-bool keyPartsDue = false;
-
-void driveKeyParts();
-
-void scheduleKeyParts()
-{
-    if (keyPartsDue || keyParts.empty() || !QCoreApplication::instance())
-        return;
-    keyPartsDue = true;
-    QTimer::singleShot(0, QCoreApplication::instance(), driveKeyParts);
-}
-
-void driveKeyParts()
-{
-    keyPartsDue = false;
-    while (!keyParts.empty() && !keyParts.front().owner)
-        keyParts.pop_front();
-    if (keyParts.empty())
-        return;
-    KeyPart p = std::move(keyParts.front());
-    keyParts.pop_front();
-    if (p.part() && p.owner)
-        keyParts.push_front(std::move(p));
-    scheduleKeyParts();
-}
 
 [[noreturn]] void stateError(const QString& what) { throw DbError(DbError::Kind::State, what); }
 
@@ -544,6 +493,15 @@ struct Cursor {
 
     // Whether a statement of the rest is under way (settleKeyReads).
     bool restRunning() const { return (rest && !rest->read) || (lookupRest && lookupRest->step != LookupRest::Step::Done); }
+    // Ends a statement of the rest under way (its parts were cancelled): no
+    // read stays open on the table; a later need of the keys reads anew.
+    void restAbbrechen()
+    {
+        if (rest && !rest->read)
+            rest.reset();
+        if (lookupRest && lookupRest->step != LookupRest::Step::Done)
+            lookupRest.reset();
+    }
     // A part of the rest of the keys; true when it has run to its end.
     bool restPart(qint64 budgetMs) { return lookupInParts ? lookupRestPart(budgetMs) : readRestPart(budgetMs); }
 
@@ -1464,17 +1422,16 @@ void DataSet::Open()
     m_eof = m_cursor->keys.empty();
     loadCurrent();
     if (!m_cursor->complete && QCoreApplication::instance()) {
-        // The rest of the keys once the event loop runs (after the first
-        // screen is painted); a call that needs them reads them at once.
+        // The rest of the keys in parts once the event loop runs (after the
+        // first screen is painted); a call that needs them reads them at
+        // once. Closing the list drops its parts (later is their owner).
         m_cursor->later = std::make_unique<QObject>();
-        std::function<void()> read = [this] {
-            keyParts.push_back({m_cursor->later.get(), [this] { return DatabaseImpl::readKeysPart(*this); }});
-            scheduleKeyParts();
-        };
-        if (keysHolds > 0)
-            heldKeyReads().push_back({m_cursor->later.get(), std::move(read)});
-        else
-            read();
+        teile::Einreihen(m_cursor->later.get(), teile::Art::Liste,
+                         [this](const teile::Frist& frist) { return DatabaseImpl::readKeysPart(*this, frist); },
+                         [this] {
+                             if (m_cursor)
+                                 m_cursor->restAbbrechen();
+                         });
     }
     notify(DataChange::Kind::StateChanged);
     notify(DataChange::Kind::Reset);
@@ -1655,32 +1612,17 @@ void DataSet::calcFields(Buffer& buffer)
 
 // ---------------------------------------------------------------- rows
 
-BackgroundKeysHold::BackgroundKeysHold() { ++keysHolds; }
-
-BackgroundKeysHold::~BackgroundKeysHold()
-{
-    if (--keysHolds > 0)
-        return;
-    auto reads = std::move(heldKeyReads());
-    heldKeyReads().clear();
-    for (auto& [later, read] : reads)
-        if (later)
-            QTimer::singleShot(0, later.get(), std::move(read));
-}
-
-
-void SetBackgroundKeysPartMs(long long ms) { restPartMs = ms; }
-
 void DataSet::SetKeysInBackground(bool on) { m_keysInBackground = on; }
 
 bool DataSet::KeysComplete() const { return !Active() || m_cursor->complete; }
 
-bool DatabaseImpl::readKeysPart(DataSet& ds)
+bool DatabaseImpl::readKeysPart(DataSet& ds, const teile::Frist& frist)
 {
     if (!ds.Active() || ds.m_cursor->complete)
         return false;
     try {
-        if ((ds.m_cursor->restInParts || ds.m_cursor->lookupInParts) && !ds.m_cursor->restPart(restPartMs))
+        if ((ds.m_cursor->restInParts || ds.m_cursor->lookupInParts)
+            && !ds.m_cursor->restPart(frist.Unbegrenzt() ? -1 : teile::BudgetMs()))
             return true;
         ds.ReadRemainingKeys();
     } catch (...) {

@@ -14,6 +14,7 @@
 
 #include "platform/db/SqlTranslator.h"
 #include "platform/db/TableLock.h"
+#include "platform/teile/Teile.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -247,7 +248,7 @@ struct DatabaseImpl final : sql::Catalog {
     void settleKeyReads();
     // A part of the rest of a dataset's keys (SetKeysInBackground); true
     // where more follow (at the next pass of the event loop).
-    static bool readKeysPart(DataSet& ds);
+    static bool readKeysPart(DataSet& ds, const teile::Frist& frist);
 
     int execStatement(const QString& sql, const QVariantMap& params);
     void createTable(const sql::Statement& st);

@@ -1,6 +1,5 @@
 #include "platform/ui/SeitenLayout.h"
 
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
@@ -18,9 +17,8 @@ namespace {
 // Lines kept for drawing and hits: a few screens of paragraphs.
 constexpr std::size_t kGehalten = 256;
 
-// Measuring from the event loop: milliseconds per step; paragraphs of a
-// change measured at once (a screen and more).
-constexpr qint64 kMsJeSchritt = 20;
+// Paragraphs of a change measured at once (a screen and more); the rest
+// from the event loop, in parts (platform/teile).
 constexpr int kSofort = 200;
 
 // Tops are kept for groups of paragraphs (a paragraph's top is its group's
@@ -32,25 +30,31 @@ constexpr int kStueck = 64;
 SeitenLayout::SeitenLayout(QTextDocument* doc) : QAbstractTextDocumentLayout(doc)
 {
     m_rahmen = aktuellerRahmen();
-    m_nachmessen.setSingleShot(true);
-    connect(&m_nachmessen, &QTimer::timeout, this, [this] {
-        // Inside an edit of the document (its events processed meanwhile)
-        // the paragraphs may not yet be those counted here: later.
-        if (document()->blockCount() != int(m_hoehe.size())) {
-            m_nachmessen.start(kMsJeSchritt);
-            return;
-        }
-        const int ab = nachmessen(kMsJeSchritt);
+}
+
+void SeitenLayout::spaeterMessen()
+{
+    if (m_offenAb < 0 || m_nurGezeigtes || teile::Offen(m_nachmessen))
+        return;
+    m_nachmessen = teile::Einreihen(this, teile::Art::Layout, [this](const teile::Frist& frist) {
+        // Inside an edit of the document the paragraphs may not yet be
+        // those counted here: a later part.
+        if (document()->blockCount() != int(m_hoehe.size()))
+            return true;
+        const int ab = nachmessen(frist);
         if (ab >= 0) {
             ungueltigAb(ab);
             groesseMelden();
             emit update();
         }
-        spaeterMessen();
+        return m_offenAb >= 0 && !m_nurGezeigtes;
     });
 }
 
-SeitenLayout::~SeitenLayout() = default;
+SeitenLayout::~SeitenLayout()
+{
+    teile::Abbrechen(m_nachmessen);
+}
 
 SeitenLayout::Rahmen SeitenLayout::aktuellerRahmen() const
 {
@@ -137,15 +141,9 @@ void SeitenLayout::SetNurGezeigtes(bool ja)
 {
     m_nurGezeigtes = ja;
     if (ja)
-        m_nachmessen.stop();
+        teile::Abbrechen(m_nachmessen);
     else
         spaeterMessen();
-}
-
-void SeitenLayout::spaeterMessen()
-{
-    if (m_offenAb >= 0 && !m_nurGezeigtes)
-        m_nachmessen.start(0);
 }
 
 void SeitenLayout::messe(int nr, int anzahl)
@@ -187,18 +185,18 @@ void SeitenLayout::vormerken(int nr)
         m_offenAb = nr;
 }
 
-int SeitenLayout::nachmessen(qint64 ms)
+int SeitenLayout::nachmessen(const teile::Frist& frist)
 {
     if (m_offenAb < 0)
         return -1;
-    QElapsedTimer uhr;
-    uhr.start();
     const int n = int(m_hoehe.size());
     int erster = -1;
     int i = m_offenAb;
-    for (; i < n && (ms < 0 || uhr.elapsed() < ms); ++i) {
+    for (; i < n; ++i) {
         if (!m_vorgemerkt[std::size_t(i)])
             continue;
+        if (erster >= 0 && frist.Um())
+            break;
         messe(i, 1);
         if (erster < 0)
             erster = i;
@@ -227,8 +225,8 @@ bool SeitenLayout::messeMarkierte(int von, int bis)
 
 void SeitenLayout::AllesMessen()
 {
-    const int ab = nachmessen(-1);
-    m_nachmessen.stop();
+    const int ab = nachmessen(teile::Frist(-1));
+    teile::Abbrechen(m_nachmessen);
     if (ab < 0)
         return;
     ungueltigAb(ab);

@@ -4,11 +4,12 @@
 #include <QHash>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "platform/teile/Teile.h"
 
 namespace ui {
 
@@ -90,9 +91,12 @@ private:
     void messe(int nr, int anzahl);
     // Marks paragraph nr to be measured again.
     void vormerken(int nr);
-    // Measures marked paragraphs from m_offenAb on for about ms
-    // milliseconds (all for ms < 0); the first one measured, or -1.
-    int nachmessen(qint64 ms);
+    // Measures marked paragraphs from m_offenAb on within frist (at least
+    // one); the first one measured, or -1.
+    int nachmessen(const teile::Frist& frist);
+    // The rest of the marked paragraphs in parts from the event loop
+    // (none where only what is shown is measured).
+    void spaeterMessen();
     // Measures the marked paragraphs among von..bis; whether any was.
     bool messeMarkierte(int von, int bis);
     // The top of paragraph nr below the page's top margin.
@@ -111,8 +115,6 @@ private:
 
     // The height a paragraph not yet measured stands with (SetNurGezeigtes).
     float schaetzung(const QTextBlock& block, float sonst) const;
-    // Measuring from the event loop, unless only what is shown is measured.
-    void spaeterMessen();
 
     Rahmen m_rahmen;
     ZusatzFormate m_zusatz;
@@ -132,7 +134,7 @@ private:
     QSizeF m_groesse;
     // The first paragraph that may wait to be measured again (-1: none).
     int m_offenAb = -1;
-    QTimer m_nachmessen;
+    teile::Id m_nachmessen = 0;
     // Lines kept for drawing and hits, most recent last.
     struct Gehalten {
         int nr;

@@ -48,6 +48,7 @@
 #include "platform/db/SqlFunctions.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/SeitenLayout.h"
+#include "platform/teile/Teile.h"
 #include "platform/win/Clock.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/PdfLesen.h"
@@ -108,10 +109,10 @@ protected:
     }
 
     // Gives befehl as a user's input arrives while a year overview is
-    // written in parts: from a timer that fires inside the writing of a
-    // part (its progress handles input), never from the test body; then
-    // lets the event loop run until the page is whole and the command done.
-    // Whether it was given inside a part.
+    // written in parts: from a timer that fires while the rest of the page
+    // is pending (between two parts), never from the test body; then lets
+    // the event loop run until the page is whole and the command done.
+    // Whether it was given while the rest was pending.
     bool imTeil(const std::function<void()>& befehl, const std::function<bool()>& fertig = {})
     {
         TKRDetail& detail = *m_programm.DetailModul;
@@ -119,7 +120,7 @@ protected:
         QTimer t;
         t.setInterval(0);
         QObject::connect(&t, &QTimer::timeout, [&] {
-            if (gegeben || !detail.Baut() || !detail.SeiteUnvollstaendig())
+            if (gegeben || !detail.SeiteUnvollstaendig())
                 return;
             gegeben = true;
             t.stop();
@@ -896,7 +897,7 @@ TEST_F(MainUebersichtTest, YearOverviewInPartsIsTheWholePage)
     vierzigGeburtstage();
     TKRDetail& detail = *m_programm.DetailModul;
     struct Zurueck {
-        ~Zurueck() { TKRDetail::SetJahresTeile(400, 40); }
+        ~Zurueck() { TKRDetail::SetJahresTeile(400); teile::SetBudgetMs(teile::kBudgetMs); }
     } zurueck;
     const auto jahresuebersicht = [&] {
         seite().miJahrestag1Click();
@@ -913,7 +914,8 @@ TEST_F(MainUebersichtTest, YearOverviewInPartsIsTheWholePage)
             texte << l->text();
         return texte;
     };
-    TKRDetail::SetJahresTeile(100000, 40);
+    TKRDetail::SetJahresTeile(100000);
+    teile::SetBudgetMs(teile::kBudgetMs);
     const auto [ganzInTeilen, ganz] = jahresuebersicht();
     // The view draws the record links; saving and printing mark them in
     // the document first.
@@ -928,7 +930,8 @@ TEST_F(MainUebersichtTest, YearOverviewInPartsIsTheWholePage)
     ASSERT_TRUE(ganz.contains(QStringLiteral("NAME39")));
     ASSERT_TRUE(ganz.contains(QStringLiteral("eva0@example.org")));
 
-    TKRDetail::SetJahresTeile(5, 0);
+    TKRDetail::SetJahresTeile(5);
+    teile::SetBudgetMs(0);
     seite().miJahrestag1Click();
     ASSERT_TRUE(detail.SeiteUnvollstaendig());
     EXPECT_TRUE(uebersicht()->isEnabled());
@@ -975,7 +978,7 @@ TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
     const QString folder = vierzigGeburtstage();
     TKRDetail& detail = *m_programm.DetailModul;
     struct Zurueck {
-        ~Zurueck() { TKRDetail::SetJahresTeile(400, 40); }
+        ~Zurueck() { TKRDetail::SetJahresTeile(400); teile::SetBudgetMs(teile::kBudgetMs); }
     } zurueck;
     const auto status = [&] {
         QStringList texte;
@@ -990,7 +993,8 @@ TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
             n << m.next().captured();
         return n;
     };
-    TKRDetail::SetJahresTeile(100000, 40);
+    TKRDetail::SetJahresTeile(100000);
+    teile::SetBudgetMs(teile::kBudgetMs);
     seite().miJahrestag1Click();
     ASSERT_FALSE(detail.SeiteUnvollstaendig());
     const QString ganz = uebersicht()->document()->toHtml();
@@ -1003,7 +1007,8 @@ TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
     const QString ganzMarkiert = uebersicht()->document()->toHtml();
     EXPECT_NE(ganzMarkiert, ganz);
     EXPECT_TRUE(ReadTestFile(ganzRtf + QStringLiteral(".rtf")).contains("Times New Roman"));
-    TKRDetail::SetJahresTeile(5, 0);
+    TKRDetail::SetJahresTeile(5);
+    teile::SetBudgetMs(0);
     const auto teilweise = [&] {
         seite().miJahrestag1Click();
         return detail.SeiteUnvollstaendig();
@@ -1080,7 +1085,8 @@ TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
     db::RegisterSqlFunctions(roh); // the indexes use them
     // A day read at a time: the rest of the year is still to be read when
     // the address moves from 1 January to 30 December.
-    TKRDetail::SetJahresTeile(5, 0, 1);
+    TKRDetail::SetJahresTeile(5, 1);
+    teile::SetBudgetMs(0);
     for (sqlite3* wer : {static_cast<sqlite3*>(nullptr), roh}) {
         const int nummer = wer ? 12 : 0; // born on 1 January
         ASSERT_TRUE(teilweise());
@@ -1123,7 +1129,8 @@ TEST_F(MainUebersichtTest, YearOverviewWhileAnotherProgramWritesTheTable)
     struct Zurueck {
         ~Zurueck()
         {
-            TKRDetail::SetJahresTeile(400, 40);
+            TKRDetail::SetJahresTeile(400);
+            teile::SetBudgetMs(teile::kBudgetMs);
             TKRDetail::SetNachJahresBereich({});
         }
     } zurueck;
@@ -1165,7 +1172,8 @@ TEST_F(MainUebersichtTest, YearOverviewWhileAnotherProgramWritesTheTable)
     };
 
     // A week read at a time, the first part of five entries shown at once.
-    TKRDetail::SetJahresTeile(5, 0, 7);
+    TKRDetail::SetJahresTeile(5, 7);
+    teile::SetBudgetMs(0);
     TKRDetail::SetNachJahresBereich(schreiben);
     seite().miJahrestag1Click();
     bisGanz();
@@ -1235,12 +1243,13 @@ TEST_F(MainUebersichtTest, StartPageCommandsGivenWhileItIsWritten)
     vierzigGeburtstage();
     TKRDetail& detail = *m_programm.DetailModul;
     struct Zurueck {
-        ~Zurueck() { TKRDetail::SetStartTeile(400, 25); }
+        ~Zurueck() { TKRDetail::SetStartTeile(400); teile::SetBudgetMs(teile::kBudgetMs); }
     } zurueck;
     // A month ahead: six entries, four of them on one day.
     Vorausschau.Tage = 30;
     SuchTage.resize(31);
-    TKRDetail::SetStartTeile(100000, 40);
+    TKRDetail::SetStartTeile(100000);
+    teile::SetBudgetMs(teile::kBudgetMs);
     seite().miEreignisse1Click();
     ASSERT_FALSE(detail.SeiteUnvollstaendig());
     const QString ganz = uebersicht()->document()->toHtml();
@@ -1256,7 +1265,8 @@ TEST_F(MainUebersichtTest, StartPageCommandsGivenWhileItIsWritten)
         letzter = m.next().captured();
     ASSERT_FALSE(letzter.isEmpty());
 
-    TKRDetail::SetStartTeile(1, 0);
+    TKRDetail::SetStartTeile(1);
+    teile::SetBudgetMs(0);
     const auto teilweise = [&] {
         seite().miEreignisse1Click();
         return detail.SeiteUnvollstaendig();
@@ -1318,10 +1328,11 @@ TEST_F(MainUebersichtTest, LongStartPageIsLaidOutWhereShown)
 {
     const QString folder = ordner();
     struct Zurueck {
-        ~Zurueck() { TKRDetail::SetStartTeile(400, 25); }
+        ~Zurueck() { TKRDetail::SetStartTeile(400); teile::SetBudgetMs(teile::kBudgetMs); }
     } zurueck;
     // The whole page at once: what the view lays out from the event loop.
-    TKRDetail::SetStartTeile(100000, 40);
+    TKRDetail::SetStartTeile(100000);
+    teile::SetBudgetMs(teile::kBudgetMs);
     {
         db::Transaction tx(folder);
         db::Query q;
@@ -1398,7 +1409,8 @@ TEST_F(MainUebersichtTest, LongStartPageIsLaidOutWhereShown)
 
     // Written in parts: the whole page takes the place of its first screen
     // and is again laid out from the event loop, not up to its end at once.
-    TKRDetail::SetStartTeile(400, 0);
+    TKRDetail::SetStartTeile(400);
+    teile::SetBudgetMs(0);
     seite().miEreignisse1Click();
     ASSERT_TRUE(m_programm.DetailModul->SeiteUnvollstaendig());
     for (int i = 0; i < 1000 && m_programm.DetailModul->SeiteUnvollstaendig(); ++i)

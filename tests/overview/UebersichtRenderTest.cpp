@@ -9,6 +9,7 @@
 #include "overview/JahrestagSucheForm.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Colors.h"
+#include "platform/teile/Teile.h"
 #include "tests/overview/OverviewFixture.h"
 
 namespace {
@@ -268,17 +269,18 @@ TEST_F(UebersichtRenderTest, YearOverviewReadByRangesOfDaysKeepsTheOrderOfTheWho
     JahrestagSucheJahr = 2025;
     engine();
     struct Zurueck {
-        ~Zurueck() { TKRDetail::SetJahresTeile(400, 40); }
+        ~Zurueck() { TKRDetail::SetJahresTeile(400); teile::SetBudgetMs(teile::kBudgetMs); }
     } zurueck;
     // Whole, and in parts of one entry (as the shown window writes it).
-    for (const auto& [tage, teile] : {std::pair{1, false}, std::pair{3, false}, std::pair{0, false},
-                                      std::pair{1, true}, std::pair{2, true}, std::pair{0, true}}) {
-        SCOPED_TRACE(testing::Message() << tage << (teile ? " in parts" : " whole"));
-        m_host.shown = teile;
-        TKRDetail::SetJahresTeile(teile ? 1 : 400, 0, tage);
+    teile::SetBudgetMs(0);
+    for (const auto& [tage, inTeilen] : {std::pair{1, false}, std::pair{3, false}, std::pair{0, false},
+                                         std::pair{1, true}, std::pair{2, true}, std::pair{0, true}}) {
+        SCOPED_TRACE(testing::Message() << tage << (inTeilen ? " in parts" : " whole"));
+        m_host.shown = inTeilen;
+        TKRDetail::SetJahresTeile(inTeilen ? 1 : 400, tage);
         m_detail->OpenJahresQueries();
         m_detail->CreateEreignisJahresuebersicht();
-        EXPECT_EQ(m_detail->SeiteUnvollstaendig(), teile);
+        EXPECT_EQ(m_detail->SeiteUnvollstaendig(), inTeilen);
         m_detail->SeiteVervollstaendigen();
         EXPECT_EQ(m_detail->JahresAnzahl(), qsizetype(std::size(zeilen)));
         const QString seite = m_detail->Uebersicht()->toPlainText();
@@ -309,7 +311,7 @@ TEST_F(UebersichtRenderTest, YearOverviewReadByDaysWalksEachIndexEntryAboutOnce)
     JahrestagSucheJahr = 2024;
     engine();
     struct Zurueck {
-        ~Zurueck() { TKRDetail::SetJahresTeile(400, 40); }
+        ~Zurueck() { TKRDetail::SetJahresTeile(400); teile::SetBudgetMs(teile::kBudgetMs); }
     } zurueck;
     QStringList alleMonate, halbesJahr;
     for (int m = 1; m <= 12; ++m)
@@ -328,7 +330,8 @@ TEST_F(UebersichtRenderTest, YearOverviewReadByDaysWalksEachIndexEntryAboutOnce)
     };
     for (const auto& q : quellen) {
         SCOPED_TRACE(q.name);
-        TKRDetail::SetJahresTeile(400, 40);
+        TKRDetail::SetJahresTeile(400);
+        teile::SetBudgetMs(teile::kBudgetMs);
         m_detail->OpenJahresQueries();
         if (q.sql)
             m_detail->SetJahresQuery(0, q.sql());
@@ -341,7 +344,8 @@ TEST_F(UebersichtRenderTest, YearOverviewReadByDaysWalksEachIndexEntryAboutOnce)
             ASSERT_EQ(anzahl, 2 * 366);
         // One statement per day: each reads its own day's entries, not every
         // entry from the first day on.
-        TKRDetail::SetJahresTeile(400, 0, 1);
+        TKRDetail::SetJahresTeile(400, 1);
+        teile::SetBudgetMs(0);
         vorher = db::Database::ReadSelectSteps();
         m_detail->CreateEreignisJahresuebersicht();
         const qint64 tageweise = db::Database::ReadSelectSteps() - vorher;
@@ -391,9 +395,10 @@ TEST_F(UebersichtRenderTest, OverviewInPartsIsThePageWrittenAtOnce)
     engine();
     views();
     struct Zurueck {
-        ~Zurueck() { TKRDetail::SetStartTeile(400, 25); }
+        ~Zurueck() { TKRDetail::SetStartTeile(400); teile::SetBudgetMs(teile::kBudgetMs); }
     } zurueck;
-    TKRDetail::SetStartTeile(1000, 40);
+    TKRDetail::SetStartTeile(1000);
+    teile::SetBudgetMs(teile::kBudgetMs);
     m_detail->CreateGesamtuebersicht();
     ASSERT_FALSE(m_detail->SeiteUnvollstaendig());
     const QString ganz = m_detail->Uebersicht()->toHtml();
@@ -406,7 +411,8 @@ TEST_F(UebersichtRenderTest, OverviewInPartsIsThePageWrittenAtOnce)
     for (const auto& [eintraege, ereignisschleife] :
          {std::pair{1, true}, std::pair{4, true}, std::pair{1, false}, std::pair{7, false}}) {
         SCOPED_TRACE(testing::Message() << eintraege << (ereignisschleife ? " event loop" : " completed"));
-        TKRDetail::SetStartTeile(eintraege, 0);
+        TKRDetail::SetStartTeile(eintraege);
+        teile::SetBudgetMs(0);
         views();
         m_detail->CreateGesamtuebersicht();
         ASSERT_TRUE(m_detail->SeiteUnvollstaendig());
@@ -424,7 +430,8 @@ TEST_F(UebersichtRenderTest, OverviewInPartsIsThePageWrittenAtOnce)
     }
 
     // A new page drops what is left of the one being written.
-    TKRDetail::SetStartTeile(1, 0);
+    TKRDetail::SetStartTeile(1);
+    teile::SetBudgetMs(0);
     views();
     m_detail->CreateGesamtuebersicht();
     ASSERT_TRUE(m_detail->SeiteUnvollstaendig());
@@ -437,25 +444,28 @@ TEST_F(UebersichtRenderTest, OverviewInPartsIsThePageWrittenAtOnce)
     EXPECT_FALSE(text.contains(QStringLiteral("NAME"))) << text.toStdString();
 }
 
-TEST_F(UebersichtRenderTest, NoSecondBuildWhileOneRuns)
+// A build processes no events: input (here a timer) waits until it is
+// done, and never starts a second build inside it.
+TEST_F(UebersichtRenderTest, NothingRunsInsideABuild)
 {
     adresse("Meier", "Anna", "Frau", QDate(1984, 3, 10));
     engine();
     views();
-    // A request that arrives while the queries are rebuilt is refused.
     bool lief = false;
     QTimer::singleShot(0, [&] {
         lief = true;
-        EXPECT_TRUE(m_detail->Baut());
         m_detail->CreateFeiertagsuebersicht();
-        m_detail->BuildEreignisVorschau();
     });
     UebersichtTyp = 1;
     m_detail->BuildEreignisVorschau();
-    EXPECT_TRUE(lief);
+    m_detail->CreateGesamtuebersicht();
+    EXPECT_FALSE(lief);
     EXPECT_EQ(UebersichtTyp, 1);
-    EXPECT_FALSE(m_detail->Baut());
     EXPECT_EQ(DetailAnzahl[0][0], 1);
+    for (int i = 0; i < 20 && !lief; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(lief);
+    EXPECT_EQ(UebersichtTyp, 8);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "platform/db/DataSetKeysHold.h"
+#include "platform/teile/Teile.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -821,7 +821,7 @@ TEST_F(LongListTest, RestOfTheKeysInPartsWithCommandsMeanwhile)
 {
     const int n = 2000;
     Fill(n);
-    db::SetBackgroundKeysPartMs(0);
+    teile::SetBudgetMs(0);
     const auto anderswoGeschrieben = [&](db::DataSet&) {
         db::Query w;
         OpenQuery(w, {QStringLiteral("SELECT * FROM krdaten.db")});
@@ -905,7 +905,7 @@ TEST_F(LongListTest, RestOfTheKeysInPartsWithCommandsMeanwhile)
             Exec(QStringLiteral("DELETE FROM krdaten.db WHERE Nachname = 'AAA'"));
         }
     }
-    db::SetBackgroundKeysPartMs(50);
+    teile::SetBudgetMs(teile::kBudgetMs);
 }
 
 // The rest of the keys arrive from the event loop as rows appended; where
