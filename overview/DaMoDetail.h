@@ -355,6 +355,8 @@ private:
     static void StartSchluss(TRichWriter& w);
     // One part of the rest.
     void StartTeil(const teile::Frist& frist);
+    // Drops the rest: the engine's own document back in place of the copy.
+    void StartRestVerwerfen();
     std::unique_ptr<TStartRest> m_startRest;
 };
 

@@ -455,7 +455,7 @@ void TKRDetail::StartTeil(const teile::Frist& frist)
         // that dropped it counts on its own).
         if (!ok && m_startRest)
             m_seiteAbgebrochen = true;
-        m_startRest.reset();
+        StartRestVerwerfen();
         return;
     }
     // The whole page in place of the copy of its first screen; the view
@@ -875,9 +875,23 @@ void TKRDetail::JahresEnde(bool ok)
         m_host->UebersichtVollstaendig();
 }
 
+void TKRDetail::StartRestVerwerfen()
+{
+    if (!m_startRest)
+        return;
+    // The engine's own document, the one its view's layout belongs to,
+    // takes the place of the copy of its first screen again (the next page
+    // is written into it): the view is given it before the copy goes.
+    const std::unique_ptr<QTextDocument> ersteSeite = std::exchange(m_uebersicht, std::move(m_startRest->seite));
+    m_startRest.reset();
+    m_uebersicht->setPageSize(ersteSeite->pageSize());
+    if (m_host)
+        m_host->SetUebersichtBereit(false, true, false);
+}
+
 void TKRDetail::JahresRestVerwerfen()
 {
-    m_startRest.reset();
+    StartRestVerwerfen();
     if (!m_jahresRest)
         return;
     m_jahresRest.reset();

@@ -1420,6 +1420,27 @@ TEST_F(MainUebersichtTest, LongStartPageIsLaidOutWhereShown)
     layout = dynamic_cast<ui::SeitenLayout*>(doc->documentLayout());
     ASSERT_TRUE(layout);
     pruefe();
+
+    // A year overview asked for while the rest is written (or a part that
+    // fails) drops the rest: the next page is written into the engine's own
+    // document, the one its view lays out only where shown, not into the
+    // copy of the first screen.
+    m_dialogs.onModal(QStringLiteral("JahrestagSucheF"), [](QDialog& d) {
+        auto& form = static_cast<TJahrestagSucheF&>(d);
+        form.CBFeld2->setCurrentIndex(0);
+        form.CBEdit2->setCurrentText(QStringLiteral("2024"));
+        form.BBOkClick();
+    });
+    seite().miEreignisse1Click();
+    ASSERT_TRUE(m_programm.DetailModul->SeiteUnvollstaendig());
+    seite().miJahrestag1Click();
+    for (int i = 0; i < 1000 && m_programm.DetailModul->SeiteUnvollstaendig(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(uebersicht()->document()->toPlainText().contains(QStringLiteral("Jahresübersicht")));
+    EXPECT_EQ(uebersicht()->document(), m_programm.DetailModul->Uebersicht());
+    layout = dynamic_cast<ui::SeitenLayout*>(uebersicht()->document()->documentLayout());
+    ASSERT_TRUE(layout);
+    EXPECT_TRUE(layout->NurGezeigtes());
 }
 
 TEST_F(MainUebersichtTest, TheNameListCountsAnImportsAddressesAtOnce)
