@@ -950,10 +950,16 @@ bool TUebersichtSeite::eventFilter(QObject* watched, QEvent* event)
     if (edit) {
         auto* me = static_cast<QMouseEvent*>(event);
         const int pos = zeichenAn(edit, me->position().toPoint());
-        if (event->type() == QEvent::MouseMove)
+        if (event->type() == QEvent::MouseMove) {
             LinkHover(edit, pos);
-        else
+            // The view's own hover handling (anchors, list markers) walks
+            // every paragraph of the page on each move; the pages have
+            // neither, and the cursor is set here. A drag still selects.
+            if (me->buttons() == Qt::NoButton)
+                return true;
+        } else {
             LinkKlick(edit, edit == RichEditTask, pos, me->button());
+        }
     } else if (watched == CBMonat && event->type() == QEvent::KeyPress) {
         if (CBMonatKeyDown(static_cast<QKeyEvent*>(event)->key()))
             return true;
