@@ -158,6 +158,26 @@ protected:
         return folder;
     }
 
+    // A connection of its own to the folder's address table, as another
+    // program has one (closed when it goes).
+    struct AndereVerbindung {
+        sqlite3* db = nullptr;
+        ~AndereVerbindung() { sqlite3_close(db); }
+    };
+    std::unique_ptr<AndereVerbindung> andereVerbindung(const QString& folder)
+    {
+        auto v = std::make_unique<AndereVerbindung>();
+        const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"));
+        if (sqlite3_open(QFile::encodeName(datei).constData(), &v->db) != SQLITE_OK) {
+            ADD_FAILURE() << "the address table cannot be opened";
+            sqlite3_close(v->db);
+            v->db = nullptr;
+            return v;
+        }
+        db::RegisterSqlFunctions(v->db); // the indexes use them
+        return v;
+    }
+
     TUebersichtSeite& seite() { return *m_programm.MainForm->Uebersicht(); }
     QTextBrowser* uebersicht() { return control<QTextBrowser>("RichEditUebersicht"); }
     int stelle(const QString& text) { return int(uebersicht()->document()->toPlainText().indexOf(text)); }
@@ -1074,15 +1094,10 @@ TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
         q.SQL().SetText(QString(sql).replace(QStringLiteral("krdaten"), QStringLiteral("krdaten.db")));
         q.ExecSQL();
     };
-    sqlite3* roh = nullptr;
-    const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"));
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &roh), SQLITE_OK);
-    struct Schliessen {
-        sqlite3* db;
-        ~Schliessen() { sqlite3_close(db); }
-    } schliessen{roh};
+    const std::unique_ptr<AndereVerbindung> andere = andereVerbindung(folder);
+    sqlite3* roh = andere->db;
+    ASSERT_TRUE(roh);
     sqlite3_busy_timeout(roh, 5000);
-    db::RegisterSqlFunctions(roh); // the indexes use them
     // A day read at a time: the rest of the year is still to be read when
     // the address moves from 1 January to 30 December.
     TKRDetail::SetJahresTeile(5, 1);
@@ -1134,14 +1149,10 @@ TEST_F(MainUebersichtTest, YearOverviewWhileAnotherProgramWritesTheTable)
             TKRDetail::SetNachJahresBereich({});
         }
     } zurueck;
-    sqlite3* roh = nullptr;
-    const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"));
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &roh), SQLITE_OK);
-    struct Schliessen {
-        sqlite3* db;
-        ~Schliessen() { sqlite3_close(db); }
-    } schliessen{roh};
-    db::RegisterSqlFunctions(roh); // the indexes use them
+    // Another program's connection: it finds the table busy at once.
+    const std::unique_ptr<AndereVerbindung> andere = andereVerbindung(folder);
+    sqlite3* roh = andere->db;
+    ASSERT_TRUE(roh);
     int geschrieben = 0, wartet = 0;
     const auto schreiben = [&] {
         const int k = geschrieben + wartet;
