@@ -116,6 +116,58 @@ TLinkSpan FindLinkSpan(const QString& text, int pos)
     return span;
 }
 
+namespace {
+
+// A paragraph's text as toPlainText() gives it.
+QString klarText(const QTextBlock& b)
+{
+    QString t = b.text();
+    for (QChar& c : t) {
+        switch (c.unicode()) {
+        case 0xfdd0:
+        case 0xfdd1:
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator: c = QLatin1Char('\n'); break;
+        case QChar::Nbsp: c = QLatin1Char(' '); break;
+        default: break;
+        }
+    }
+    return t;
+}
+
+} // namespace
+
+TLinkSpan FindLinkSpan(const QTextDocument& doc, int pos)
+{
+    // Only the paragraphs the scan can reach are read: from the one 100
+    // characters before pos on, up to the first » at or after pos (a »
+    // before pos ends the backward scan first).
+    pos = std::clamp(pos, 0, std::max(0, doc.characterCount() - 1));
+    QTextBlock b = doc.findBlock(std::max(0, pos - 100));
+    if (!b.isValid())
+        return {};
+    const int anfang = b.position();
+    QString text = klarText(b);
+    const auto weiter = [&] {
+        b = b.next();
+        if (!b.isValid())
+            return false;
+        text += QLatin1Char('\n');
+        text += klarText(b);
+        return true;
+    };
+    while (anfang + text.size() < pos && weiter()) {
+    }
+    TLinkSpan span = FindLinkSpan(text, pos - anfang);
+    while (span.valid() && span.end == text.size() && weiter())
+        span = FindLinkSpan(text, pos - anfang);
+    if (span.valid()) {
+        span.start += anfang;
+        span.end += anfang;
+    }
+    return span;
+}
+
 int AktionsLink(const QString& span)
 {
     return aktionsLink(span);

@@ -31,6 +31,10 @@ struct TLinkSpan {
     bool valid() const { return start >= 0; }
 };
 TLinkSpan FindLinkSpan(const QString& text, int pos);
+// The same on the document's text as toPlainText() gives it, with positions
+// in the document; reads only the paragraphs around pos (a hover on a long
+// page copies no page text).
+TLinkSpan FindLinkSpan(const QTextDocument& doc, int pos);
 
 enum class TLinkArt {
     Keine,

@@ -118,6 +118,14 @@ TUebersichtSeite::TUebersichtSeite(TKR1F& main, const TUebersichtControls& contr
 {
     setObjectName(QStringLiteral("UebersichtSeite"));
     m_c.RichEditUebersicht->setReadOnly(true);
+    // The links are the text's « » spans, handled here; the document has
+    // no anchors. Qt's own anchor lookup on every mouse move, press and
+    // release asks each paragraph before the mouse for its place (a long
+    // page laid out up to there each time): off.
+    const auto ohneAnker = [](QTextEdit* edit) {
+        edit->setTextInteractionFlags(edit->textInteractionFlags() & ~Qt::LinksAccessibleByMouse);
+    };
+    ohneAnker(m_c.RichEditUebersicht);
     m_c.RichEditUebersicht->viewport()->installEventFilter(this);
     m_c.RichEditUebersicht->viewport()->setMouseTracking(true);
 
@@ -128,6 +136,7 @@ TUebersichtSeite::TUebersichtSeite(TKR1F& main, const TUebersichtControls& contr
     RichEditTask->setObjectName(QStringLiteral("RichEditTask"));
     RichEditTask->setOpenLinks(false);
     RichEditTask->setReadOnly(true);
+    ohneAnker(RichEditTask);
     RichEditTask->viewport()->installEventFilter(this);
     RichEditTask->viewport()->setMouseTracking(true);
     if (auto* layout = qobject_cast<QVBoxLayout*>(m_c.TaskPanel->layout())) {
@@ -385,6 +394,9 @@ void TUebersichtSeite::AttachDetail(TKRDetail& detail)
     // layout per paragraph.
     if (!dynamic_cast<ui::SeitenLayout*>(detail.Uebersicht()->documentLayout())) {
         auto* layout = new ui::SeitenLayout(detail.Uebersicht());
+        // Only the paragraphs shown are laid out: a page of a million
+        // entries is never measured whole.
+        layout->SetNurGezeigtes(true);
         // The record links of a year overview are drawn by the view.
         layout->SetZusatzFormate([d = &detail](const QTextBlock& absatz) {
             QList<QTextLayout::FormatRange> formate;
@@ -781,7 +793,7 @@ void TUebersichtSeite::LinkKlick(QTextBrowser* edit, bool aufgaben, int position
         EMailRec.Subject.clear();
         if (UebersichtTyp != 1 && UebersichtTyp != 2 && UebersichtTyp != 5 && UebersichtTyp != 6)
             return;
-        const TLinkSpan span = FindLinkSpan(edit->document()->toPlainText(), position);
+        const TLinkSpan span = FindLinkSpan(*edit->document(), position);
         if (!span.valid() || span.text == QStringLiteral("?"))
             return;
         const bool links = button == Qt::LeftButton;
@@ -870,7 +882,7 @@ void TUebersichtSeite::LinkHover(QTextBrowser* edit, int position)
         EMailRec.Internet2.clear();
         QString text;
         if (UebersichtTyp == 1 || UebersichtTyp == 2 || UebersichtTyp == 5 || UebersichtTyp == 6) {
-            const TLinkSpan span = FindLinkSpan(edit->document()->toPlainText(), position);
+            const TLinkSpan span = FindLinkSpan(*edit->document(), position);
             if (span.valid() && LinkArt(span.text, true) != TLinkArt::Keine)
                 text = span.text;
         }
@@ -938,10 +950,16 @@ bool TUebersichtSeite::eventFilter(QObject* watched, QEvent* event)
     if (edit) {
         auto* me = static_cast<QMouseEvent*>(event);
         const int pos = zeichenAn(edit, me->position().toPoint());
-        if (event->type() == QEvent::MouseMove)
+        if (event->type() == QEvent::MouseMove) {
             LinkHover(edit, pos);
-        else
+            // The view's own hover handling (anchors, list markers) walks
+            // every paragraph of the page on each move; the pages have
+            // neither, and the cursor is set here. A drag still selects.
+            if (me->buttons() == Qt::NoButton)
+                return true;
+        } else {
             LinkKlick(edit, edit == RichEditTask, pos, me->button());
+        }
     } else if (watched == CBMonat && event->type() == QEvent::KeyPress) {
         if (CBMonatKeyDown(static_cast<QKeyEvent*>(event)->key()))
             return true;
@@ -1065,9 +1083,22 @@ void TUebersichtSeite::FindDialog1Find(const QString& text, bool matchCase, bool
     m_main.SetStatusBar();
 }
 
+bool TUebersichtSeite::NichtGanz(const QString& was)
+{
+    if (!m_detail || (!m_detail->SeiteAbgebrochen() && !m_detail->SeiteUnvollstaendig()))
+        return false;
+    ui::MessageDlg(QStringLiteral("Die Übersicht ist nicht vollständig erstellt worden und kann nicht ") + was
+                       + QStringLiteral(" werden.\nBitte erstellen Sie die Übersicht erneut."),
+                   ui::MsgKind::Warning, ui::BtnOk);
+    return true;
+}
+
 void TUebersichtSeite::miSpeichernunter1Click()
 {
     guarded(705, QStringLiteral("Fehler beim Speichern der Gesamtübersicht."), Report::Box, [&] {
+        // A page that will not become whole is refused before its file is asked for.
+        if (m_detail && m_detail->SeiteAbgebrochen() && NichtGanz(QStringLiteral("gespeichert")))
+            return;
         QString datei = ui::dialogs().saveFileName(&m_main, QStringLiteral("Gesamtübersicht speichern unter"), QString(),
                                                    QStringLiteral("Rich Text Format (*.rtf)"));
         if (datei.isEmpty())
@@ -1077,6 +1108,8 @@ void TUebersichtSeite::miSpeichernunter1Click()
         QString fehler;
         if (m_detail) {
             m_detail->SeiteVervollstaendigen();
+            if (NichtGanz(QStringLiteral("gespeichert")))
+                return;
             m_detail->LinksMarkieren();
         }
         if (!win::SaveToFile(datei, ui::WriteRtf(*m_c.RichEditUebersicht->document(), QColor(Qt::black)), &fehler))
@@ -1108,6 +1141,8 @@ void TUebersichtSeite::miGesamtbericht1Click()
     m_c.RichEditUebersicht->setFocus();
     if (m_detail)
         m_detail->SeiteVervollstaendigen();
+    if (NichtGanz(QStringLiteral("gedruckt")))
+        return;
     Drucke(*m_c.RichEditUebersicht->document(), QStringLiteral("Mirvelo - Ereignisübersicht"), [this] {
         if (m_detail)
             m_detail->LinksMarkieren();
@@ -1653,7 +1688,7 @@ void TUebersichtSeite::RichEditListeMouseUp(int position, Qt::MouseButton button
         return;
     try {
         NamenslisteBereit();
-        const TLinkSpan span = FindLinkSpan(RichEditListe->document()->toPlainText(), position);
+        const TLinkSpan span = FindLinkSpan(*RichEditListe->document(), position);
         if (!span.valid() || span.text.trimmed().isEmpty())
             return;
         const int zeile = RichEditListe->document()->findBlock(position).blockNumber();
@@ -1675,7 +1710,7 @@ void TUebersichtSeite::RichEditListeMouseMove(int position)
     // Any span is a name here, whatever page the overview shows.
     QString name;
     guarded(815, QStringLiteral("Fehler beim Auswerten des Hyperlinks."), Report::LogAndBox, [&] {
-        name = FindLinkSpan(RichEditListe->document()->toPlainText(), position).text;
+        name = FindLinkSpan(*RichEditListe->document(), position).text;
     });
     RichEditListe->viewport()->setCursor(name.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
     RichEditListe->viewport()->setToolTip(QString());

@@ -215,6 +215,9 @@ private:
     bool m_namenslisteVeraltet = true;
     // Build frame of the overview commands: cursor, page 0, status bar.
     void Baue(const std::function<void()>& schritte, bool fehlerLoeschen = true);
+    // A page that is not whole is neither saved nor printed: tells the user
+    // (was: "gespeichert", "gedruckt") and gives true.
+    bool NichtGanz(const QString& was);
     void LinkKlick(QTextBrowser* edit, bool aufgaben, int position, Qt::MouseButton button);
     void LinkHover(QTextBrowser* edit, int position);
     void Purpur(QTextBrowser* edit, int start, int end);

@@ -1012,6 +1012,21 @@ const QRegularExpression& orderByZeile()
 
 } // namespace
 
+namespace {
+
+std::function<void()>& nachJahresBereich()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+} // namespace
+
+void TKRDetail::SetNachJahresBereich(std::function<void()> nachBereich)
+{
+    nachJahresBereich() = std::move(nachBereich);
+}
+
 void TKRDetail::JahresLesen(TJahresRest& r, qsizetype anzahl)
 {
     // Day indexes run from 0 (01.01.) to 365 (31.12.); 29.02. (59) shares
@@ -1036,9 +1051,13 @@ void TKRDetail::JahresLesen(TJahresRest& r, qsizetype anzahl)
                     r.zeilen << z;
                 });
             }
+            if (nachJahresBereich())
+                nachJahresBereich()();
         } catch (...) {
             jahresLeseFehler(zeile);
             bis = kLetzterIndex + 1;
+            // The lines of the days not read are missing: the page is not whole.
+            r.fehler = true;
         }
         if (!JahresStandGleich(r)) {
             // Lines of two states of the table must not meet in one page.
@@ -1442,7 +1461,12 @@ bool TKRDetail::Bauen(int code, const QString& text, const std::function<void()>
     JahresRestVerwerfen();
     m_linksOffen = false;
     m_seitenOrdner = DBPath;
-    return guarded(code, text, Report::LogAndBox, schritte);
+    m_seiteAbgebrochen = false;
+    const bool ok = guarded(code, text, Report::LogAndBox, schritte);
+    // A build that failed on its way leaves what it wrote, not a whole page.
+    if (!ok)
+        m_seiteAbgebrochen = true;
+    return ok;
 }
 
 void TKRDetail::CreateGesamtuebersicht()
@@ -1463,7 +1487,9 @@ void TKRDetail::CreateGesamtuebersicht()
         try {
             RenderUebersicht();
         } catch (...) {
-            // A page that could not be written whole still shows what it has.
+            // A page that could not be written whole still shows what it
+            // has, but is not taken for whole.
+            m_seiteAbgebrochen = true;
         }
         ZaehleStart();
         CollectAufgaben();

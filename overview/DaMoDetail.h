@@ -188,6 +188,11 @@ public:
     // not yet whole. A new page drops the rest of the old one; closing,
     // quitting and a new data folder cancel it (teile::AllesAbbrechen).
     bool SeiteUnvollstaendig() const { return m_jahresRest != nullptr || m_startRest != nullptr; }
+    // The page shown will not become whole: a part of it could not be read
+    // or written (its rest was dropped), or the address table could not be
+    // read in one state. Such a page is never called finished, and saving
+    // and printing refuse it; the next page build clears the mark.
+    bool SeiteAbgebrochen() const { return m_seiteAbgebrochen; }
     // Writes the rest at once (printing, saving and the search need all of
     // the page).
     void SeiteVervollstaendigen();
@@ -195,6 +200,9 @@ public:
     // tageJeLesen > 0 reads that many day indexes at a time (otherwise the
     // width follows the number of lines read).
     static void SetJahresTeile(int ersteEintraege, int tageJeLesen = 0);
+    // Tests: runs after each range of days the year overview read (inside
+    // the read, before the table's state is compared); empty: none.
+    static void SetNachJahresBereich(std::function<void()> nachBereich);
 
     // ---- Shared with the further databases' module
     // Calculated fields of an event query of kind art and view ansicht.
@@ -260,8 +268,13 @@ private:
         };
         std::vector<Stand> staende;
         bool geaendert = false;
+        // A range could not be read (reported): the page misses its lines.
+        bool fehler = false;
         int lesenAb = 0;
-        int breite = 8;
+        // Days per range: from one on, doubled while a range gives fewer
+        // lines than asked for (a day of a million birthdays has about
+        // 2,700: the first page waits for no more).
+        int breite = 1;
         bool festeBreite = false;
         bool gelesen = false;
         int zaehler = 0;
@@ -277,10 +290,16 @@ private:
     static bool JahresStandGleich(TJahresRest& r);
     // Writes the year overview of jahr with the statements abfragen (its
     // first part where it is written in parts); false when the table
-    // changed while the lines written were read.
-    bool JahresSeite(const std::vector<TJahresRest::Abfrage>& abfragen, int jahr);
-    // JahresSeite until the lines were read from one state of the table.
+    // changed while the lines written were read. einStand: every line is
+    // read at once in one read transaction per data folder, so no commit
+    // of another program comes between the ranges (it waits meanwhile).
+    bool JahresSeite(const std::vector<TJahresRest::Abfrage>& abfragen, int jahr, bool einStand);
+    // JahresSeite until the lines were read from one state of the table;
+    // where that fails, a page that says so (SeiteAbgebrochen).
     void JahresSchreiben(const std::vector<TJahresRest::Abfrage>& abfragen, int jahr);
+    void JahresNichtGanz(int jahr);
+    // The page is at its end: finished when whole, else marked so.
+    void JahresEnde(bool ok);
     static bool JahresFertig(const TJahresRest& r) { return r.gelesen && r.naechste >= r.zeilen.size(); }
     // Writes the entries of r up to bis (exclusive).
     void JahresEintraege(TRichWriter& w, TJahresRest& r, qsizetype bis, const std::function<void(int, int)>& fortschritt);
@@ -306,6 +325,7 @@ private:
     std::unique_ptr<QTextDocument> m_aufgaben;
     int m_modus = 0;
     QString m_seitenOrdner;
+    bool m_seiteAbgebrochen = false;
     bool m_linksInDerAnsicht = false;
     bool m_linksOffen = false;
     bool m_monatFaellig = false;
@@ -335,6 +355,8 @@ private:
     static void StartSchluss(TRichWriter& w);
     // One part of the rest.
     void StartTeil(const teile::Frist& frist);
+    // Drops the rest: the engine's own document back in place of the copy.
+    void StartRestVerwerfen();
     std::unique_ptr<TStartRest> m_startRest;
 };
 

@@ -7,6 +7,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <limits>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -19,6 +20,7 @@
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
 #include "core/LinkSpan.h"
+#include "core/ListenU.h"
 #include "core/ListenUFelder.h"
 #include "core/ProgressForm.h"
 #include "core/ModulGlobals.h"
@@ -28,6 +30,8 @@
 #include "overview/Ereignis.h"
 #include "overview/Ereignistexte.h"
 #include "overview/RichWriter.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/win/Clock.h"
 
 namespace {
@@ -447,7 +451,11 @@ void TKRDetail::StartTeil(const teile::Frist& frist)
     if (ok && m_startRest && m_startRest->naechste < anzahl)
         return;
     if (!ok || !m_startRest) {
-        m_startRest.reset();
+        // A part that failed leaves the page without its rest (a new page
+        // that dropped it counts on its own).
+        if (!ok && m_startRest)
+            m_seiteAbgebrochen = true;
+        StartRestVerwerfen();
         return;
     }
     // The whole page in place of the copy of its first screen; the view
@@ -582,21 +590,78 @@ void TKRDetail::RenderJahresuebersicht()
     JahresSchreiben(abfragen, jahr);
 }
 
-void TKRDetail::JahresSchreiben(const std::vector<TJahresRest::Abfrage>& abfragen, int jahr)
+namespace {
+
+QString jahresTitel(int jahr)
 {
-    // A change by another program while the lines are read: read again
-    // (a page written in parts is written anew from its next part on, when
-    // the change comes later). After some tries the page stays as read.
-    for (int versuch = 0; versuch < 3; ++versuch)
-        if (JahresSeite(abfragen, jahr))
-            return;
-    if (m_jahresRest)
-        m_jahresRest->geaendert = false;
+    const bool jubilaeum = JahrestagSuche.FeldIndex == 1;
+    return QStringLiteral("Jahresübersicht -  \"") + (jubilaeum ? QStringLiteral("Jubiläen") : QStringLiteral("Jahrestage"))
+           + QStringLiteral("\"  für das Jahr:  ") + QString::number(jahr);
 }
 
-bool TKRDetail::JahresSeite(const std::vector<TJahresRest::Abfrage>& abfragen, int jahr)
+// The read transactions of the year overview's data folders, from the
+// first read of the table's state to the last line: no commit of another
+// program comes in between (it waits, as long as its busy timeout lets it).
+class LeseStand {
+public:
+    explicit LeseStand(const std::vector<QString>& ordner)
+    {
+        for (const QString& o : ordner)
+            m_tx.push_back(std::make_unique<db::Transaction>(o));
+    }
+
+private:
+    // Nothing is written: each is rolled back when it ends.
+    std::vector<std::unique_ptr<db::Transaction>> m_tx;
+};
+
+} // namespace
+
+void TKRDetail::JahresSchreiben(const std::vector<TJahresRest::Abfrage>& abfragen, int jahr)
+{
+    // A change by another program while the lines are read: the page is
+    // read anew (a page written in parts from its first part on, when the
+    // change comes later). Where the table changes faster than that, every
+    // line is read in one read transaction, and the page is still whole.
+    constexpr int kVersucheInTeilen = 2;
+    for (int versuch = 0; versuch < kVersucheInTeilen; ++versuch)
+        if (JahresSeite(abfragen, jahr, false))
+            return;
+    if (JahresSeite(abfragen, jahr, true))
+        return;
+    JahresNichtGanz(jahr);
+}
+
+void TKRDetail::JahresNichtGanz(int jahr)
 {
     JahresRestVerwerfen();
+    m_jahresAnzahl = 0;
+    m_seiteAbgebrochen = true;
+    const bool fokus = m_host && m_host->IsShown();
+    Bereit bereit(m_host, false, fokus);
+    {
+        TRichWriter w(*m_uebersicht);
+        Kopf(w, jahresTitel(jahr));
+        Rahmen(w);
+        w.SetAlignment(Qt::AlignLeft);
+        w.SetFont(FontStyle::Bold, kNavy, ea(0).Name, 11);
+        w.SetFirstIndent(20);
+        w.AddLine(QString());
+        w.AddLine(QStringLiteral("Die Jahresübersicht ist nicht vollständig: Die Adressdaten wurden während des Lesens "
+                                 "laufend von einem anderen Programm geändert. Bitte erstellen Sie die Übersicht erneut."));
+        w.Fertig();
+    }
+    const QString meldung = FehlercodeText(6550, QStringLiteral("Fehler beim Erstellen der Ereignis-Jahresübersicht."))
+                            + QStringLiteral("\n\nDie Adressdaten wurden während des Lesens laufend von einem anderen "
+                                             "Programm geändert.");
+    AddProtokollEntry(meldung, true);
+    ui::MessageDlg(meldung, ui::MsgKind::Error, ui::BtnOk);
+}
+
+bool TKRDetail::JahresSeite(const std::vector<TJahresRest::Abfrage>& abfragen, int jahr, bool einStand)
+{
+    JahresRestVerwerfen();
+    m_seiteAbgebrochen = false;
     // In the shown window the first page comes at once and the rest from
     // the event loop; otherwise (printing from a test, no window) the page
     // is written whole here.
@@ -633,16 +698,30 @@ bool TKRDetail::JahresSeite(const std::vector<TJahresRest::Abfrage>& abfragen, i
     rest->abfragen = abfragen;
     // The lines of the first part (all of them without a shown window),
     // in their order: each range of days is read and sorted on its own.
-    JahresStandNehmen(*rest);
-    JahresLesen(*rest, inTeilen ? g_ersteEintraege : 4096);
+    if (einStand) {
+        std::vector<QString> ordner;
+        for (const TJahresRest::Abfrage& a : abfragen)
+            if (std::find(ordner.begin(), ordner.end(), a.ordner) == ordner.end())
+                ordner.push_back(a.ordner);
+        try {
+            LeseStand stand(ordner);
+            JahresStandNehmen(*rest);
+            JahresLesen(*rest, std::numeric_limits<qsizetype>::max());
+        } catch (...) {
+            // No read transaction (one of this program's own is open).
+            return false;
+        }
+    } else {
+        JahresStandNehmen(*rest);
+        JahresLesen(*rest, inTeilen ? g_ersteEintraege : 4096);
+    }
     if (rest->geaendert)
         return false;
     std::optional<EinEdit> edit;
     {
         TRichWriter w(*m_uebersicht);
         const bool jubilaeum = JahrestagSuche.FeldIndex == 1;
-        Kopf(w, QStringLiteral("Jahresübersicht -  \"") + (jubilaeum ? QStringLiteral("Jubiläen") : QStringLiteral("Jahrestage"))
-                    + QStringLiteral("\"  für das Jahr:  ") + QString::number(jahr));
+        Kopf(w, jahresTitel(jahr));
         // After the page was cleared (never inside an edit).
         edit.emplace(*m_uebersicht);
         Rahmen(w);
@@ -714,8 +793,12 @@ bool TKRDetail::JahresSeite(const std::vector<TJahresRest::Abfrage>& abfragen, i
             rest->linksAb = FormatHyperlinks(*m_uebersicht, false, {}, 0, !fertig);
         }
     }
-    if (fertig)
+    if (fertig) {
+        // Without a shown window the page is written whole here.
+        if (rest->fehler)
+            m_seiteAbgebrochen = true;
         return true;
+    }
     m_jahresRest = std::move(rest);
     SeiteInTeilen();
     return true;
@@ -760,11 +843,10 @@ void TKRDetail::JahresTeil(const teile::Frist& frist)
         const int jahr = m_jahresRest->jahr;
         const bool neu = guarded(6550, QStringLiteral("Fehler beim Erstellen der Ereignis-Jahresübersicht."),
                                  Report::LogAndBox, [&] { JahresSchreiben(abfragen, jahr); });
-        if (!neu)
-            JahresRestVerwerfen();
-        // The status bar counts the entries read anew.
-        if (m_host)
-            m_host->UebersichtVollstaendig();
+        // Its rest follows from the event loop; a page written whole
+        // (a fault on the way: not whole) is at its end.
+        if (!m_jahresRest)
+            JahresEnde(neu);
         return;
     }
 #ifdef __GLIBC__
@@ -775,15 +857,41 @@ void TKRDetail::JahresTeil(const teile::Frist& frist)
 #endif
     if (ok && m_jahresRest && !JahresFertig(*m_jahresRest))
         return;
-    const bool vollstaendig = ok && m_jahresRest;
+    // Dropped by a new page: that page counts now.
+    if (ok && !m_jahresRest)
+        return;
+    const bool vollstaendig = ok && m_jahresRest && !m_jahresRest->fehler;
     JahresRestVerwerfen();
-    if (vollstaendig && m_host)
+    JahresEnde(vollstaendig);
+}
+
+void TKRDetail::JahresEnde(bool ok)
+{
+    if (!ok || m_seiteAbgebrochen) {
+        m_seiteAbgebrochen = true;
+        return;
+    }
+    if (m_host)
         m_host->UebersichtVollstaendig();
+}
+
+void TKRDetail::StartRestVerwerfen()
+{
+    if (!m_startRest)
+        return;
+    // The engine's own document, the one its view's layout belongs to,
+    // takes the place of the copy of its first screen again (the next page
+    // is written into it): the view is given it before the copy goes.
+    const std::unique_ptr<QTextDocument> ersteSeite = std::exchange(m_uebersicht, std::move(m_startRest->seite));
+    m_startRest.reset();
+    m_uebersicht->setPageSize(ersteSeite->pageSize());
+    if (m_host)
+        m_host->SetUebersichtBereit(false, true, false);
 }
 
 void TKRDetail::JahresRestVerwerfen()
 {
-    m_startRest.reset();
+    StartRestVerwerfen();
     if (!m_jahresRest)
         return;
     m_jahresRest.reset();

@@ -29,7 +29,8 @@
 // (RssAnon); a step the bench checks also its target and whether it was
 // met. Prints figures only; never fails on a time.
 // MIRVELO_BENCH_DATEN names a folder that keeps the filled address tables
-// for the next run. With MIRVELO_BENCH_DUMP set to a folder, the pages written are saved
+// for the next run. MIRVELO_BENCH_ALLES_MESSEN set: the window's view
+// measures every paragraph of the page (for comparing). With MIRVELO_BENCH_DUMP set to a folder, the pages written are saved
 // there as HTML (and the overview lines as text), so that a change of the
 // engine can be checked for unchanged output.
 #include <QAction>
@@ -39,6 +40,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -381,6 +383,11 @@ void fenster(const QString& daten, int n)
     JahrestagSuche.UseFeld.fill(false);
     JahrestagSuche.UseFeld[0] = true;
     JahrestagSuche.UseMonat.fill(true);
+    // For comparing: the view measures every paragraph from the event loop,
+    // as it did before it measured only what it shows.
+    if (!qEnvironmentVariableIsEmpty("MIRVELO_BENCH_ALLES_MESSEN"))
+        if (auto* layout = dynamic_cast<ui::SeitenLayout*>(text->document()->documentLayout()))
+            layout->SetNurGezeigtes(false);
 
     // How long the window answers no input at worst: the longest pass of
     // its event loop from the click on, the click's own command (which
@@ -409,14 +416,15 @@ void fenster(const QString& daten, int n)
     // The first page as the user sees it: the view enabled with its first
     // lines, painted.
     const auto bereit = [&] { return text->isEnabled() && text->document()->blockCount() > 30; };
-    // Whole: written, and every paragraph measured by the view's layout.
+    // Whole: written, and every paragraph measured by the view's layout
+    // where it measures them all (it measures only what it shows).
     const auto ausgemessen = [&] {
         const auto* layout = dynamic_cast<const ui::SeitenLayout*>(text->document()->documentLayout());
-        return !layout || !layout->MisstNoch();
+        return !layout || layout->NurGezeigtes() || !layout->MisstNoch();
     };
     const auto fertig = [&] {
         return !programm.DetailModul
-               || (!programm.DetailModul->SeiteUnvollstaendig() && !programm.DetailModul->Baut() && ausgemessen());
+               || (!programm.DetailModul->SeiteUnvollstaendig() && ausgemessen());
     };
     do
         ereignisse();
@@ -454,6 +462,22 @@ void fenster(const QString& daten, int n)
         ruhe.exec();
     }
     zeile(QStringLiteral("  then one second with the whole page shown and the window idle: ") + ganz.lap());
+    // The mouse moved over the page: each move looks up the link under it.
+    {
+        constexpr int kZuege = 200;
+        QWidget* flaeche = text->viewport();
+        Stopwatch zuege;
+        for (int i = 0; i < kZuege; ++i) {
+            const QPointF p(10 + (i * 37) % std::max(1, flaeche->width() - 20),
+                            10 + (i * 53) % std::max(1, flaeche->height() - 20));
+            QMouseEvent zug(QEvent::MouseMove, p, flaeche->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(flaeche, &zug);
+        }
+        zeile(QStringLiteral("  a mouse move over the whole page: %1 ms (cpu %2 ms), of %3 moves")
+                  .arg(zuege.wallSeconds() * 1e3 / kZuege, 0, 'f', 2)
+                  .arg(zuege.cpuSeconds() * 1e3 / kZuege, 0, 'f', 2)
+                  .arg(kZuege));
+    }
     const double spitze = fensterSpitze.mb();
     zeile(QStringLiteral("  the window's anonymous peak over it all: %1 MB   [target 400 MB: %2]")
               .arg(spitze, 0, 'f', 1)

@@ -35,7 +35,7 @@ SeitenLayout::SeitenLayout(QTextDocument* doc) : QAbstractTextDocumentLayout(doc
 
 void SeitenLayout::spaeterMessen()
 {
-    if (m_offenAb < 0 || teile::Offen(m_nachmessen))
+    if (m_offenAb < 0 || m_nurGezeigtes || teile::Offen(m_nachmessen))
         return;
     m_nachmessen = teile::Einreihen(this, teile::Art::Layout, [this](const teile::Frist& frist) {
         // Inside an edit of the document the paragraphs may not yet be
@@ -48,7 +48,7 @@ void SeitenLayout::spaeterMessen()
             groesseMelden();
             emit update();
         }
-        return m_offenAb >= 0;
+        return m_offenAb >= 0 && !m_nurGezeigtes;
     });
 }
 
@@ -129,6 +129,32 @@ std::unique_ptr<QTextLayout> SeitenLayout::auslegen(const QTextBlock& block, qre
     return tl;
 }
 
+namespace {
+
+quint64 formatSchluessel(const QTextBlock& block)
+{
+    const QTextBlock::iterator it = block.begin();
+    const int zeichen = it.atEnd() ? block.charFormatIndex() : it.fragment().charFormatIndex();
+    return (quint64(quint32(block.blockFormatIndex())) << 32) | quint32(zeichen);
+}
+
+} // namespace
+
+float SeitenLayout::schaetzung(const QTextBlock& block, float sonst) const
+{
+    const auto it = m_gelernt.constFind(formatSchluessel(block));
+    return it != m_gelernt.constEnd() ? *it : sonst;
+}
+
+void SeitenLayout::SetNurGezeigtes(bool ja)
+{
+    m_nurGezeigtes = ja;
+    if (ja)
+        teile::Abbrechen(m_nachmessen);
+    else
+        spaeterMessen();
+}
+
 void SeitenLayout::messe(int nr, int anzahl)
 {
     QTextBlock block = document()->findBlockByNumber(nr);
@@ -142,6 +168,8 @@ void SeitenLayout::messe(int nr, int anzahl)
         }
         m_hoehe[std::size_t(i)] = float(unten + bf.bottomMargin());
         m_vorgemerkt[std::size_t(i)] = false;
+        if (m_nurGezeigtes && tl->lineCount() == 1)
+            m_gelernt.insert(formatSchluessel(block), float(hoehe));
     }
 }
 
@@ -356,18 +384,20 @@ void SeitenLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         } else {
             // The paragraphs of the change replace those they were; until
             // measured each is as high as the one before it.
-            const float schaetzung = von > 0 ? m_hoehe[std::size_t(von - 1)]
+            const float standIn = von > 0 ? m_hoehe[std::size_t(von - 1)]
                                              : float(QFontMetricsF(neu.schrift).lineSpacing());
             const auto ersetze = [&](auto& v, auto wert) {
                 v.erase(v.begin() + von, v.begin() + von + alte);
                 v.insert(v.begin() + von, std::size_t(neue), wert);
             };
-            ersetze(m_hoehe, schaetzung);
+            ersetze(m_hoehe, standIn);
             ersetze(m_vorgemerkt, false);
             if (m_offenAb > von)
                 m_offenAb = std::max(von, m_offenAb + (n - alt));
-            // A screen of them at once, the rest from the event loop.
-            const int sofort = std::min(neue, kSofort);
+            // A screen of them at once, the rest from the event loop; only
+            // measuring what is shown, paragraphs added below the first
+            // screen wait to be drawn, each with its estimate.
+            const int sofort = m_nurGezeigtes && von >= kSofort ? 0 : std::min(neue, kSofort);
             messe(von, sofort);
             for (int i = von + sofort; i < von + neue; ++i)
                 vormerken(i);
@@ -379,6 +409,17 @@ void SeitenLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     // The first screen of a whole page at once.
     if (ab == 0 && m_offenAb == 0)
         messeMarkierte(0, std::min(n, kSofort) - 1);
+    // The paragraphs left unmeasured stand with the height of measured ones
+    // like them (the first screen's just now).
+    if (m_nurGezeigtes && m_offenAb >= 0 && ab < n) {
+        float vorher = ab > 0 ? m_hoehe[std::size_t(ab - 1)] : float(QFontMetricsF(neu.schrift).lineSpacing());
+        QTextBlock b = doc->findBlockByNumber(ab);
+        for (int i = ab; i < n && b.isValid(); ++i, b = b.next()) {
+            if (m_vorgemerkt[std::size_t(i)])
+                m_hoehe[std::size_t(i)] = schaetzung(b, vorher);
+            vorher = m_hoehe[std::size_t(i)];
+        }
+    }
     spaeterMessen();
     ungueltigAb(ab);
     groesseMelden();

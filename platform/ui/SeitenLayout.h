@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTextDocumentLayout>
+#include <QHash>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -52,6 +53,14 @@ public:
     using ZusatzFormate = std::function<QList<QTextLayout::FormatRange>(const QTextBlock& absatz)>;
     void SetZusatzFormate(ZusatzFormate formate);
 
+    // Only the paragraphs drawn or hit are measured (a page of a million
+    // paragraphs is never laid out whole): the others stand with an
+    // estimate, the height measured last for a paragraph of the same
+    // formats (else the one before it), and nothing is measured from the
+    // event loop. The page's height is then the sum of those estimates.
+    void SetNurGezeigtes(bool ja);
+    bool NurGezeigtes() const { return m_nurGezeigtes; }
+
     // Paragraphs whose lines are kept at the moment (tests).
     int GehalteneZeilen() const { return int(m_gehalten.size()); }
     // Whether paragraphs wait to be measured again; measures them all now.
@@ -88,7 +97,8 @@ private:
     // Measures marked paragraphs from m_offenAb on within frist (at least
     // one); the first one measured, or -1.
     int nachmessen(const teile::Frist& frist);
-    // The rest of the marked paragraphs in parts from the event loop.
+    // The rest of the marked paragraphs in parts from the event loop
+    // (none where only what is shown is measured).
     void spaeterMessen();
     // Measures the marked paragraphs among von..bis; whether any was.
     bool messeMarkierte(int von, int bis);
@@ -108,8 +118,15 @@ private:
     void vergessen();
     void groesseMelden();
 
+    // The height a paragraph not yet measured stands with (SetNurGezeigtes).
+    float schaetzung(const QTextBlock& block, float sonst) const;
+
     Rahmen m_rahmen;
     ZusatzFormate m_zusatz;
+    bool m_nurGezeigtes = false;
+    // Height of a one-line paragraph by its paragraph and first character
+    // format, as measured last.
+    QHash<quint64, float> m_gelernt;
     // Per paragraph: its height, and whether it waits to be measured again
     // (its height then the old one or an estimate).
     std::vector<float> m_hoehe;

@@ -4,10 +4,12 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -42,6 +44,7 @@
 #include "overview/JahrestagSucheForm.h"
 #include "overview/SternzeichenForm.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/SeitenLayout.h"
@@ -156,6 +159,26 @@ protected:
         neu("Huber", "Karl", "Herr", QDate(1970, 3, 12), "");
         neu("Zander", "Zoe", "Frau", QDate(1990, 7, 1), "");
         return folder;
+    }
+
+    // A connection of its own to the folder's address table, as another
+    // program has one (closed when it goes).
+    struct AndereVerbindung {
+        sqlite3* db = nullptr;
+        ~AndereVerbindung() { sqlite3_close(db); }
+    };
+    std::unique_ptr<AndereVerbindung> andereVerbindung(const QString& folder)
+    {
+        auto v = std::make_unique<AndereVerbindung>();
+        const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"));
+        if (sqlite3_open(QFile::encodeName(datei).constData(), &v->db) != SQLITE_OK) {
+            ADD_FAILURE() << "the address table cannot be opened";
+            sqlite3_close(v->db);
+            v->db = nullptr;
+            return v;
+        }
+        db::RegisterSqlFunctions(v->db); // the indexes use them
+        return v;
     }
 
     TUebersichtSeite& seite() { return *m_programm.MainForm->Uebersicht(); }
@@ -1112,15 +1135,10 @@ TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
         q.SQL().SetText(QString(sql).replace(QStringLiteral("krdaten"), QStringLiteral("krdaten.db")));
         q.ExecSQL();
     };
-    sqlite3* roh = nullptr;
-    const QString datei = db::Database::ForFolder(folder)->TableFilePath(QStringLiteral("krdaten.db"));
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &roh), SQLITE_OK);
-    struct Schliessen {
-        sqlite3* db;
-        ~Schliessen() { sqlite3_close(db); }
-    } schliessen{roh};
+    const std::unique_ptr<AndereVerbindung> andere = andereVerbindung(folder);
+    sqlite3* roh = andere->db;
+    ASSERT_TRUE(roh);
     sqlite3_busy_timeout(roh, 5000);
-    db::RegisterSqlFunctions(roh); // the indexes use them
     // A day read at a time: the rest of the year is still to be read when
     // the address moves from 1 January to 30 December.
     TKRDetail::SetJahresTeile(5, 1);
@@ -1151,6 +1169,121 @@ TEST_F(MainUebersichtTest, YearOverviewCommandsGivenInsideAPart)
     EXPECT_EQ(geschlossen.count(), 1);
     EXPECT_FALSE(m_programm.MainForm->isVisible());
     EXPECT_FALSE(detail.SeiteUnvollstaendig());
+}
+
+// Another program writes the address table while the year overview is
+// read: after every range of days read, it adds an address through a
+// connection of its own. Read anew, the page meets a change again; it is
+// then read in one read transaction (the other program's writes wait
+// meanwhile: here they find the table busy) and ends whole, with the
+// entries of one state of the table. A range that cannot be read leaves a
+// page that is not called finished, and saving and printing refuse it.
+TEST_F(MainUebersichtTest, YearOverviewWhileAnotherProgramWritesTheTable)
+{
+    const QString folder = vierzigGeburtstage();
+    TKRDetail& detail = *m_programm.DetailModul;
+    struct Zurueck {
+        ~Zurueck()
+        {
+            TKRDetail::SetJahresTeile(400);
+            teile::SetBudgetMs(teile::kBudgetMs);
+            TKRDetail::SetNachJahresBereich({});
+        }
+    } zurueck;
+    // Another program's connection: it finds the table busy at once.
+    const std::unique_ptr<AndereVerbindung> andere = andereVerbindung(folder);
+    sqlite3* roh = andere->db;
+    ASSERT_TRUE(roh);
+    int geschrieben = 0, wartet = 0;
+    const auto schreiben = [&] {
+        const int k = geschrieben + wartet;
+        const QDate geburt(1980, 1 + k % 12, 1 + (k * 5) % 28);
+        const QString sql = QStringLiteral("INSERT INTO krdaten (Nachname, Vorname, Anrede, Geburtstag, GBS, GBSi) "
+                                           "VALUES ('Neu%1', 'Eva', 'Frau', '%2', '%3', %4)")
+                                .arg(k)
+                                .arg(geburt.toString(Qt::ISODate), DateToStrDE(geburt))
+                                .arg(DayIndex2000(DateToStrDE(geburt)));
+        const int rc = sqlite3_exec(roh, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            ++geschrieben;
+        else if (rc == SQLITE_BUSY)
+            ++wartet;
+        else
+            ADD_FAILURE() << sqlite3_errmsg(roh);
+    };
+    const auto status = [&] {
+        QStringList texte;
+        for (const QLabel* l : m_programm.MainForm->statusBar()->findChildren<QLabel*>())
+            texte << l->text();
+        return texte;
+    };
+    const auto bisGanz = [&] {
+        for (int i = 0; i < 5000 && detail.SeiteUnvollstaendig(); ++i)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(detail.SeiteUnvollstaendig());
+    };
+
+    // A week read at a time, the first part of five entries shown at once.
+    TKRDetail::SetJahresTeile(5, 7);
+    teile::SetBudgetMs(0);
+    TKRDetail::SetNachJahresBereich(schreiben);
+    seite().miJahrestag1Click();
+    bisGanz();
+    TKRDetail::SetNachJahresBereich({});
+    EXPECT_FALSE(detail.SeiteAbgebrochen());
+    EXPECT_GT(geschrieben, 0);
+    EXPECT_GT(wartet, 0);
+    // Every address of the table as it is now, each once.
+    QStringList namen;
+    {
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(roh, "SELECT Nachname FROM krdaten", -1, &st, nullptr), SQLITE_OK);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            namen << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    ASSERT_EQ(namen.size(), 43 + geschrieben);
+    const QString text = uebersicht()->document()->toPlainText();
+    for (const QString& n : std::as_const(namen))
+        EXPECT_EQ(text.count(n.toUpper() + QLatin1Char(',')), 1) << n.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("«Mirvelo: ")), namen.size());
+    EXPECT_TRUE(status().contains(QStringLiteral(" Jahres-Ereignisübersicht:  %1  Ereignisse").arg(namen.size())))
+        << status().join(u'|').toStdString();
+    for (const ui::Asked& a : m_dialogs.asked())
+        EXPECT_NE(a.what, QStringLiteral("message")) << a.text.toStdString();
+
+    // A range that cannot be read, after the first part was shown.
+    int bereiche = 0;
+    TKRDetail::SetNachJahresBereich([&] {
+        if (++bereiche == 12)
+            throw db::DbError(db::DbError::Kind::Locked, QStringLiteral("Die Tabelle ist gesperrt."));
+    });
+    m_dialogs.answer(ui::mrOk);
+    seite().miJahrestag1Click();
+    bisGanz();
+    TKRDetail::SetNachJahresBereich({});
+    EXPECT_TRUE(detail.SeiteAbgebrochen());
+    ASSERT_FALSE(meldungen().isEmpty());
+    EXPECT_TRUE(meldungen().last().contains(QStringLiteral("Fehlercode <6520>"))) << meldungen().last().toStdString();
+    const QString rtf = m_roots.path(QStringLiteral("docs/abgebrochen"));
+    m_dialogs.answer(ui::mrOk);
+    seite().miSpeichernunter1Click();
+    EXPECT_FALSE(QFile::exists(rtf + QStringLiteral(".rtf")));
+    EXPECT_TRUE(meldungen().last().contains(QStringLiteral("nicht vollständig"))) << meldungen().last().toStdString();
+    bool gedruckt = false;
+    m_dialogs.onModal(QStringLiteral("PrintDialog1"), [&](QDialog&) { gedruckt = true; });
+    m_dialogs.answer(ui::mrOk);
+    seite().miGesamtbericht1Click();
+    EXPECT_FALSE(gedruckt);
+    EXPECT_TRUE(m_dialogs.allAnswersUsed());
+
+    // The next page is whole again, and saved.
+    seite().miJahrestag1Click();
+    bisGanz();
+    EXPECT_FALSE(detail.SeiteAbgebrochen());
+    m_dialogs.answerText(rtf);
+    seite().miSpeichernunter1Click();
+    EXPECT_TRUE(ReadTestFile(rtf + QStringLiteral(".rtf")).contains("NAME39"));
 }
 
 // The overview of the report period comes in parts as well. A command
@@ -1243,7 +1376,7 @@ TEST_F(MainUebersichtTest, StartPageCommandsGivenWhileItIsWritten)
     EXPECT_FALSE(detail.SeiteUnvollstaendig());
 }
 
-TEST_F(MainUebersichtTest, LongStartPageIsLaidOutFromTheEventLoop)
+TEST_F(MainUebersichtTest, LongStartPageIsLaidOutWhereShown)
 {
     const QString folder = ordner();
     struct Zurueck {
@@ -1288,13 +1421,17 @@ TEST_F(MainUebersichtTest, LongStartPageIsLaidOutFromTheEventLoop)
         EXPECT_TRUE(uebersicht()->isEnabled());
     };
     pruefe();
-    // What the event loop does in parts: the page measured whole, each
-    // entry a line below the one before it.
-    for (int i = 0; i < 1000 && layout->MisstNoch(); ++i)
+    // Only what is shown is measured, the event loop measures nothing more:
+    // the rest stands with the height measured for paragraphs like it, and
+    // measured whole the page is about as high.
+    for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
-    EXPECT_FALSE(layout->MisstNoch());
+    EXPECT_TRUE(layout->MisstNoch());
+    const qreal geschaetzt = abstand();
+    layout->AllesMessen();
     const qreal ganz = abstand();
     EXPECT_GT(ganz, 1500 * QFontMetricsF(doc->defaultFont()).height() * 0.8);
+    EXPECT_NEAR(geschaetzt, ganz, ganz * 0.02);
 
     // Rebuilt with a selection in the middle of the page: the caret goes
     // back to the start, the new page is again measured from the event loop.
@@ -1307,6 +1444,20 @@ TEST_F(MainUebersichtTest, LongStartPageIsLaidOutFromTheEventLoop)
     pruefe();
     layout->AllesMessen();
     EXPECT_EQ(abstand(), ganz);
+
+    // The mouse moved over the page's end finds the link under it without
+    // asking the paragraphs above it for their places (each would be laid
+    // out).
+    uebersicht()->resize(600, 400);
+    uebersicht()->verticalScrollBar()->setValue(uebersicht()->verticalScrollBar()->maximum());
+    QWidget* flaeche = uebersicht()->viewport();
+    const QPointF mitte(flaeche->width() / 2.0, flaeche->height() / 2.0);
+    QMouseEvent zug(QEvent::MouseMove, mitte, flaeche->mapToGlobal(mitte), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(flaeche, &zug);
+    const QTextBlock unter = doc->findBlock(uebersicht()->cursorForPosition(mitte.toPoint()).position());
+    ASSERT_GT(unter.blockNumber(), 1000);
+    for (const QTextBlock& b : {doc->findBlockByNumber(unter.blockNumber() - 5), doc->findBlockByNumber(10)})
+        EXPECT_EQ(b.layout()->lineCount(), 0) << b.blockNumber();
 
     // Written in parts: the whole page takes the place of its first screen
     // and is again laid out from the event loop, not up to its end at once.
@@ -1321,6 +1472,27 @@ TEST_F(MainUebersichtTest, LongStartPageIsLaidOutFromTheEventLoop)
     layout = dynamic_cast<ui::SeitenLayout*>(doc->documentLayout());
     ASSERT_TRUE(layout);
     pruefe();
+
+    // A year overview asked for while the rest is written (or a part that
+    // fails) drops the rest: the next page is written into the engine's own
+    // document, the one its view lays out only where shown, not into the
+    // copy of the first screen.
+    m_dialogs.onModal(QStringLiteral("JahrestagSucheF"), [](QDialog& d) {
+        auto& form = static_cast<TJahrestagSucheF&>(d);
+        form.CBFeld2->setCurrentIndex(0);
+        form.CBEdit2->setCurrentText(QStringLiteral("2024"));
+        form.BBOkClick();
+    });
+    seite().miEreignisse1Click();
+    ASSERT_TRUE(m_programm.DetailModul->SeiteUnvollstaendig());
+    seite().miJahrestag1Click();
+    for (int i = 0; i < 1000 && m_programm.DetailModul->SeiteUnvollstaendig(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(uebersicht()->document()->toPlainText().contains(QStringLiteral("Jahresübersicht")));
+    EXPECT_EQ(uebersicht()->document(), m_programm.DetailModul->Uebersicht());
+    layout = dynamic_cast<ui::SeitenLayout*>(uebersicht()->document()->documentLayout());
+    ASSERT_TRUE(layout);
+    EXPECT_TRUE(layout->NurGezeigtes());
 }
 
 TEST_F(MainUebersichtTest, TheNameListCountsAnImportsAddressesAtOnce)

@@ -256,6 +256,30 @@ QString zeichen(const QTextDocument& doc)
     return s;
 }
 
+// A hover on a long page reads the paragraphs around the mouse only: the
+// span it finds is the one the page's whole text gives, at every position.
+TEST(LinkSpan, ScannerOnTheDocumentFindsWhatTheWholeTextGives)
+{
+    for (const bool offen : {false, true}) {
+        QTextDocument doc;
+        schreibeSeite(doc, offen);
+        QTextCursor c(&doc);
+        c.movePosition(QTextCursor::End);
+        c.insertBlock();
+        c.insertText(kAuf + QString(130, QLatin1Char('x')));
+        c.insertBlock();
+        c.insertText(QStringLiteral("y") + kZu + QStringLiteral(" z ") + kAuf + QStringLiteral("Mirvelo: 7") + kZu);
+        const QString ganz = doc.toPlainText();
+        for (int pos = -1; pos <= int(ganz.size()) + 1; ++pos) {
+            const TLinkSpan a = FindLinkSpan(ganz, pos);
+            const TLinkSpan b = FindLinkSpan(doc, pos);
+            EXPECT_EQ(b.text, a.text) << pos;
+            EXPECT_EQ(b.start, a.start) << pos;
+            EXPECT_EQ(b.end, a.end) << pos;
+        }
+    }
+}
+
 TEST(LinkSpan, FormatHyperlinksStylesEverySpan)
 {
     QTextDocument doc;
