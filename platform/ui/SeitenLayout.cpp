@@ -169,7 +169,7 @@ void SeitenLayout::messe(int nr, int anzahl)
         m_hoehe[std::size_t(i)] = float(unten + bf.bottomMargin());
         m_vorgemerkt[std::size_t(i)] = false;
         if (m_nurGezeigtes && tl->lineCount() == 1)
-            m_gelernt.insert(formatSchluessel(block), float(hoehe));
+            m_gelernt.insert(formatSchluessel(block), m_hoehe[std::size_t(i)]);
     }
 }
 

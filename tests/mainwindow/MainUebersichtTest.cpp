@@ -1019,9 +1019,13 @@ TEST_F(MainUebersichtTest, AFoundEntryOfALongYearOverviewStaysInView)
     EXPECT_TRUE(imTeil([&] { seite().FindDialog1Find(gesucht, false, false); }));
     auto* layout = dynamic_cast<ui::SeitenLayout*>(uebersicht()->document()->documentLayout());
     ASSERT_TRUE(layout);
-    for (int i = 0; i < 5000 && layout->MisstNoch(); ++i)
+    // The overview view measures what it shows; the rest of the page is
+    // written (and its paragraphs placed by their estimates) meanwhile.
+    for (int i = 0; i < 5000 && detail.SeiteUnvollstaendig(); ++i)
         QCoreApplication::processEvents();
-    EXPECT_FALSE(layout->MisstNoch());
+    EXPECT_FALSE(detail.SeiteUnvollstaendig());
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents();
     EXPECT_EQ(uebersicht()->textCursor().selectedText(), gesucht);
     ASSERT_FALSE(gezeigt.isNull());
     EXPECT_GT(uebersicht()->viewport()->height(), 50);
@@ -1449,7 +1453,9 @@ TEST_F(MainUebersichtTest, LongStartPageIsLaidOutWhereShown)
     // asking the paragraphs above it for their places (each would be laid
     // out).
     uebersicht()->resize(600, 400);
-    uebersicht()->verticalScrollBar()->setValue(uebersicht()->verticalScrollBar()->maximum());
+    // Scrolled as the user does (a scroll-bar action), so the view no longer
+    // keeps the caret's paragraph in place.
+    uebersicht()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
     QWidget* flaeche = uebersicht()->viewport();
     const QPointF mitte(flaeche->width() / 2.0, flaeche->height() / 2.0);
     QMouseEvent zug(QEvent::MouseMove, mitte, flaeche->mapToGlobal(mitte), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
