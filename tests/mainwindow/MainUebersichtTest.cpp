@@ -29,7 +29,6 @@
 
 #include "core/DatenTransfer.h"
 #include "core/DateCalc.h"
-#include "core/FensterHooks.h"
 #include "core/LinkSpan.h"
 #include "core/ListenUFelder.h"
 #include "core/ProgressForm.h"
@@ -236,9 +235,12 @@ TEST_F(MainUebersichtTest, LinksOfTheOverview)
     seite().RichEditUebersichtMouseUp(ende + 1, Qt::LeftButton);
     EXPECT_EQ(m_geoeffnet.size(), 1);
 
-    // An action link runs its window hook; without one nothing happens.
+    // An action link opens its window.
     int protokoll = 0;
-    SetFensterHook(TFensterHook::Protokoll, [&](int) { ++protokoll; });
+    m_dialogs.onModal(QStringLiteral("TProtokollF"), [&](QDialog& d) {
+        ++protokoll;
+        d.setResult(QDialog::Rejected);
+    });
     ErrorLogged = true;
     seite().miGesamtTermineBevorstehendClick(); // keeps the error notice
     const int link = stelle(QStringLiteral("Protokoll anzeigen"));
