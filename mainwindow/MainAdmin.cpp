@@ -29,7 +29,6 @@
 #include "core/DaMoKR.h"
 #include "core/DatenTransfer.h"
 #include "core/Fehlercode.h"
-#include "core/FensterHooks.h"
 #include "core/Globals.h"
 #include "core/ListenU.h"
 #include "core/ListenUDefaults.h"

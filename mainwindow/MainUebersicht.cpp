@@ -46,7 +46,6 @@
 #include "core/DateCalc.h"
 #include "core/ExtrWork.h"
 #include "core/Fehlercode.h"
-#include "core/FensterHooks.h"
 #include "core/Globals.h"
 #include "core/LinkSpan.h"
 #include "core/MailLink.h"
@@ -62,6 +61,7 @@
 #include "overview/NamenstagU.h"
 #include "overview/VorausschauForm.h"
 #include "overview/SternzeichenForm.h"
+#include "mainwindow/Fensteroeffner.h"
 #include "mainwindow/AdressListe.h"
 #include "core/EMailLinks.h"
 #include "mainwindow/Main.h"
@@ -804,11 +804,11 @@ void TUebersichtSeite::LinkKlick(QTextBrowser* edit, bool aufgaben, int position
             if (!links || aufgaben)
                 return;
             Purpur(edit, span.start, span.end);
-            static constexpr std::pair<TFensterHook, int> kBefehle[] = {
-                {TFensterHook::Optionen, 1}, {TFensterHook::Datensicherung, 0}, {TFensterHook::Protokoll, 0},
-                {TFensterHook::MultiDBA, 0}, {TFensterHook::Ereignisse, 0},     {TFensterHook::Jahresuebersicht, 0}};
-            const auto [hook, arg] = kBefehle[AktionsLink(span.text)];
-            OpenFensterHook(hook, arg);
+            static constexpr std::pair<TFenster, int> kBefehle[] = {
+                {TFenster::Optionen, 1}, {TFenster::Datensicherung, 0}, {TFenster::Protokoll, 0},
+                {TFenster::MultiDBA, 0}, {TFenster::Ereignisse, 0},     {TFenster::Jahresuebersicht, 0}};
+            const auto [fenster, arg] = kBefehle[AktionsLink(span.text)];
+            OeffneFenster(m_main, fenster, arg);
             return;
         }
         case TLinkArt::EMail:
@@ -836,7 +836,7 @@ void TUebersichtSeite::LinkKlick(QTextBrowser* edit, bool aufgaben, int position
         // numbers name records of that folder, not of this one.
         if (!fremd && m_detail && m_detail->SeitenOrdner() != DBPath)
             return;
-        const auto oeffne = [&](TTerminVerwaltung& eigen, TTerminVerwaltung& viewer, TFensterHook h, TFensterHook hv) {
+        const auto oeffne = [&](TTerminVerwaltung& eigen, TTerminVerwaltung& viewer, TFenster h, TFenster hv) {
             eigen.GotoNr = link.nr;
             viewer.GotoNr = link.nr;
             if (fremd)
@@ -844,11 +844,11 @@ void TUebersichtSeite::LinkKlick(QTextBrowser* edit, bool aufgaben, int position
             if (!links)
                 return;
             Purpur(edit, span.start, span.end);
-            OpenFensterHook(fremd ? hv : h);
+            OeffneFenster(m_main, fremd ? hv : h);
         };
         if (aufgaben) {
             if (link.quelle == QStringLiteral("LUMERIX:"))
-                oeffne(TaskVerwaltung, TaskViewerVerwaltung, TFensterHook::Aufgaben, TFensterHook::AufgabenViewer);
+                oeffne(TaskVerwaltung, TaskViewerVerwaltung, TFenster::Aufgaben, TFenster::AufgabenViewer);
             return;
         }
         if (link.quelle == QStringLiteral("MIRVELO:")) {
@@ -857,7 +857,7 @@ void TUebersichtSeite::LinkKlick(QTextBrowser* edit, bool aufgaben, int position
                 AdressViewerVerwaltung.DBPfad = MDBA[link.dbNr];
                 if (links) {
                     Purpur(edit, span.start, span.end);
-                    OpenFensterHook(TFensterHook::AdressViewer);
+                    OeffneFenster(m_main, TFenster::AdressViewer);
                 }
                 return;
             }
@@ -865,9 +865,9 @@ void TUebersichtSeite::LinkKlick(QTextBrowser* edit, bool aufgaben, int position
                 Purpur(edit, span.start, span.end);
             GeheZuAdresse(link.nr, links);
         } else if (link.quelle == QStringLiteral("KALVARO:")) {
-            oeffne(TerminVerwaltung, TerminViewerVerwaltung, TFensterHook::Termine, TFensterHook::TerminViewer);
+            oeffne(TerminVerwaltung, TerminViewerVerwaltung, TFenster::Termine, TFenster::TerminViewer);
         } else if (link.quelle == QStringLiteral("VARNETH:")) {
-            oeffne(NoteVerwaltung, NoteViewerVerwaltung, TFensterHook::Notizen, TFensterHook::NotizViewer);
+            oeffne(NoteVerwaltung, NoteViewerVerwaltung, TFenster::Notizen, TFenster::NotizViewer);
         }
     });
     m_main.SetStatusBar();

@@ -11,7 +11,6 @@
 #include "core/BenutzerLoginU.h"
 #include "core/DaMoKR.h"
 #include "core/DatenTransfer.h"
-#include "core/FensterHooks.h"
 #include "core/Globals.h"
 #include "core/HelpContext.h"
 #include "core/KR1Cfg.h"
@@ -30,54 +29,6 @@
 #include "mainwindow/MainViewer.h"
 
 namespace {
-
-// A command of the main window, or nothing once the window is gone.
-template <typename Klick>
-FensterOpener befehl(TKR1F* main, Klick klick)
-{
-    const QPointer<TKR1F> f(main);
-    return [f, klick](int argument) {
-        if (f)
-            klick(*f, argument);
-    };
-}
-
-void installiereFensteroeffner(TKR1F* main, TKRTermin* modul)
-{
-    InstallViewerHooks(*main, *modul);
-    // The windows select the record their slot's GotoNr names.
-    SetFensterHook(TFensterHook::Termine, befehl(main, [](TKR1F& f, int) { f.miTermineClick(); }));
-    SetFensterHook(TFensterHook::Aufgaben, befehl(main, [](TKR1F& f, int) { f.miAufgabenClick(); }));
-    SetFensterHook(TFensterHook::Notizen, befehl(main, [](TKR1F& f, int) { f.miNotizClick(); }));
-    // The backup runs as its menu item does, and not while that is disabled.
-    SetFensterHook(TFensterHook::Datensicherung, befehl(main, [](TKR1F& f, int) {
-                       if (QAction* a = f.findChild<QAction*>(QStringLiteral("miBackup")))
-                           a->trigger();
-                   }));
-    SetFensterHook(TFensterHook::Protokoll, befehl(main, [](TKR1F& f, int) { ZeigeProtokoll(&f); }));
-    // The overview's action links open the set-up dialogs.
-    SetFensterHook(TFensterHook::Ereignisse, befehl(main, [](TKR1F& f, int) {
-                       if (f.Uebersicht())
-                           f.Uebersicht()->miEreignisseErstellen1Click();
-                   }));
-    SetFensterHook(TFensterHook::MultiDBA, befehl(main, [](TKR1F& f, int) {
-                       if (f.Uebersicht())
-                           f.Uebersicht()->miMultiDBAbfrage1Click();
-                   }));
-    SetFensterHook(TFensterHook::Jahresuebersicht, befehl(main, [](TKR1F& f, int) {
-                       if (f.Uebersicht())
-                           f.Uebersicht()->miJahrestag1Click();
-                   }));
-    SetFensterHook(TFensterHook::Optionen, befehl(main, [](TKR1F& f, int seite) { ShowOptionDialog(f, seite); }));
-}
-
-bool alleFensteroeffner()
-{
-    for (int i = 0; i < int(TFensterHook::Anzahl); ++i)
-        if (!HasFensterHook(TFensterHook(i)))
-            return false;
-    return true;
-}
 
 using Z = THookZeit;
 
@@ -167,7 +118,6 @@ const THookVerbindung kTabelle[] = {
      },
      [] { SetShowHelpContextHandler({}); }, HasShowHelpContextHandler},
 
-    {"SetFensterHook", Z::NachDenModulen, installiereFensteroeffner, ClearFensterHooks, alleFensteroeffner},
     {"UebersichtNeuHook", Z::NachDenModulen,
      [](TKR1F* main, TKRTermin*) {
          const QPointer<TKR1F> f(main);

@@ -6,7 +6,7 @@ class TKR1F;
 class TKRTermin;
 
 // The hooks through which lower layers reach windows and commands above
-// them (core/FensterHooks.h, AdressDialoge.h, ModulDialoge.h,
+// them (AdressDialoge.h, ModulDialoge.h,
 // DatenTransfer.h, ModulDruckSQL.h, the handlers of help, log-in and
 // timers, and the desktop's URL opener and beep). One table says which
 // installer sets each hook and when; the program installs them from it

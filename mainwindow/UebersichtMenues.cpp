@@ -23,7 +23,7 @@
 
 #include "core/DaMoKR.h"
 #include "core/EMailLinks.h"
-#include "core/FensterHooks.h"
+#include "mainwindow/Fensteroeffner.h"
 #include "core/Fehlercode.h"
 #include "core/Globals.h"
 #include "core/ListenU.h"
@@ -230,12 +230,12 @@ void TUebersichtSeite::SPInfoLeftClick()
 
 void TUebersichtSeite::pmiOptionenClick()
 {
-    OpenFensterHook(TFensterHook::Optionen, 6);
+    OeffneFenster(m_main, TFenster::Optionen, 6);
 }
 
 void TUebersichtSeite::pmiAusgabeoptionen1Click()
 {
-    OpenFensterHook(TFensterHook::Optionen, 4);
+    OeffneFenster(m_main, TFenster::Optionen, 4);
 }
 
 // ---- Name list -----------------------------------------------------------------

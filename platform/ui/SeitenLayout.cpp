@@ -21,6 +21,8 @@ constexpr std::size_t kGehalten = 256;
 // Paragraphs of a change measured at once (a screen and more); the rest
 // from the event loop, in parts (platform/teile).
 constexpr int kSofort = 200;
+// Paragraphs measured between two looks at the clock.
+constexpr int kJeBlick = 32;
 
 // Tops are kept for groups of paragraphs (a paragraph's top is its group's
 // plus the heights before it in the group).
@@ -199,11 +201,12 @@ int SeitenLayout::nachmessen(const teile::Frist& frist)
         return -1;
     const int n = int(m_hoehe.size());
     int erster = -1;
+    int gemessen = 0;
     int i = m_offenAb;
     for (; i < n; ++i) {
         if (!m_vorgemerkt[std::size_t(i)])
             continue;
-        if (erster >= 0 && frist.Um())
+        if (++gemessen % kJeBlick == 0 && frist.Um())
             break;
         messe(i, 1);
         if (erster < 0)

@@ -31,12 +31,12 @@
 
 #include "core/DatenTransfer.h"
 #include "core/DateCalc.h"
-#include "core/FensterHooks.h"
 #include "core/LinkSpan.h"
 #include "core/ListenUFelder.h"
 #include "core/ProgressForm.h"
 #include "core/ReminderForm.h"
 #include "core/TerminReminderU.h"
+#include "mainwindow/MainDatenbank.h"
 #include "mainwindow/MainUebersicht.h"
 #include "output/CSVImportU.h"
 #include "output/ImportForm.h"
@@ -260,9 +260,12 @@ TEST_F(MainUebersichtTest, LinksOfTheOverview)
     seite().RichEditUebersichtMouseUp(ende + 1, Qt::LeftButton);
     EXPECT_EQ(m_geoeffnet.size(), 1);
 
-    // An action link runs its window hook; without one nothing happens.
+    // An action link opens its window.
     int protokoll = 0;
-    SetFensterHook(TFensterHook::Protokoll, [&](int) { ++protokoll; });
+    m_dialogs.onModal(QStringLiteral("TProtokollF"), [&](QDialog& d) {
+        ++protokoll;
+        d.setResult(QDialog::Rejected);
+    });
     ErrorLogged = true;
     seite().miGesamtTermineBevorstehendClick(); // keeps the error notice
     const int link = stelle(QStringLiteral("Protokoll anzeigen"));
@@ -274,6 +277,62 @@ TEST_F(MainUebersichtTest, LinksOfTheOverview)
     // A holiday page has no live links.
     seite().pmiFeiertage1Click();
     EXPECT_EQ(UebersichtTyp, 8);
+}
+
+// A change of the data folder on the overview page rebuilds it for the new
+// folder at once. Made elsewhere, the user may keep the old page: its
+// record links then open nothing, never the record of the same number in
+// the new folder.
+TEST_F(MainUebersichtTest, AFolderSwitchLeavesNoLinkToTheOldFolder)
+{
+    const QString alt = ordner();
+    const QString neu = m_roots.path(QStringLiteral("neu"));
+    QDir().mkpath(neu);
+    {
+        db::Query q;
+        ASSERT_TRUE(CreateTabelle(q, neu, TTabelle::Adressen));
+        for (const char* name : {"Erster", "Zweiter"}) {
+            q.Close();
+            q.SQL().SetText(QStringLiteral("INSERT INTO krdaten.db (Nachname, Vorname, Geburtstag, GBS, GBSi) "
+                                           "VALUES (:n, 'Eva', :d, :s, :i)"));
+            const QDate geburt(1980, 3, 11);
+            q.SetParam(QStringLiteral("n"), QString::fromLatin1(name));
+            q.SetParam(QStringLiteral("d"), geburt);
+            q.SetParam(QStringLiteral("s"), DateToStrDE(geburt));
+            q.SetParam(QStringLiteral("i"), DayIndex2000(DateToStrDE(geburt)));
+            q.ExecSQL();
+        }
+    }
+    EreignisAusgabe.SetEreignisLinks = true;
+    TKR1F& w = starten();
+    ASSERT_GT(stelle(QStringLiteral("MEIER")), 0);
+
+    // On the overview page: the new folder's page at once.
+    SwitchToRegDB(w, neu);
+    EXPECT_EQ(DBPath, neu);
+    EXPECT_GT(stelle(QStringLiteral("ERSTER")), 0);
+    EXPECT_LT(stelle(QStringLiteral("MEIER")), 0);
+    EXPECT_EQ(m_programm.DetailModul->SeitenOrdner(), neu);
+
+    // Back to the old folder's page, then a switch made on the data page
+    // whose question is answered with Nein: the page stays, its links die.
+    SwitchToRegDB(w, alt);
+    ASSERT_GT(stelle(QStringLiteral("MEIER")), 0);
+    control<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    m_dialogs.answer(ui::mrNo);
+    SwitchToRegDB(w, neu);
+    EXPECT_GT(stelle(QStringLiteral("MEIER")), 0);
+    qmain().Last();
+    const QString vorher = qmain().FieldByName(QStringLiteral("Nachname")).AsString();
+    ASSERT_EQ(vorher, QStringLiteral("Zweiter"));
+    const int link = stelle(QStringLiteral("Mirvelo: 0001"));
+    ASSERT_GT(link, 0);
+    seite().RichEditUebersichtMouseUp(link + 3, Qt::LeftButton);
+    EXPECT_EQ(qmain().FieldByName(QStringLiteral("Nachname")).AsString(), vorher);
+    // Rebuilt, the page links to the new folder's records again.
+    seite().miEreignisse1Click();
+    seite().RichEditUebersichtMouseUp(stelle(QStringLiteral("Mirvelo: 0001")) + 3, Qt::LeftButton);
+    EXPECT_EQ(qmain().FieldByName(QStringLiteral("Nachname")).AsString(), QStringLiteral("Erster"));
 }
 
 TEST_F(MainUebersichtTest, FindWrapsOnceAndSaveAndPrint)

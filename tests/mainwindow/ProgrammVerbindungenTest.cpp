@@ -26,7 +26,6 @@
 #include "core/AdressDialoge.h"
 #include "core/DatenTransfer.h"
 #include "core/DateCalc.h"
-#include "core/FensterHooks.h"
 #include "core/GridSettings.h"
 #include "core/KR1Cfg.h"
 #include "core/Globals.h"
@@ -187,7 +186,7 @@ public:
     }
 
     // Every hook of the wiring table is set while the program runs, each
-    // named once; every window hook among them.
+    // named once.
     void hooksPruefen()
     {
         std::set<std::string> namen;
@@ -196,8 +195,6 @@ public:
             if (v.Installiert)
                 EXPECT_TRUE(v.Installiert()) << v.Hook;
         }
-        for (int i = 0; i < int(TFensterHook::Anzahl); ++i)
-            EXPECT_TRUE(HasFensterHook(TFensterHook(i))) << "window hook " << i;
         EXPECT_TRUE(win::HasUrlOpener());
         EXPECT_TRUE(ModulDialoge.Suchassistent);
         EXPECT_TRUE(ReportDateiDruckVerfuegbar());
@@ -209,8 +206,6 @@ public:
         for (const THookVerbindung& v : ProgrammHookTabelle())
             if (v.Installiert)
                 EXPECT_FALSE(v.Installiert()) << v.Hook;
-        for (int i = 0; i < int(TFensterHook::Anzahl); ++i)
-            EXPECT_FALSE(HasFensterHook(TFensterHook(i))) << "window hook " << i;
         EXPECT_FALSE(win::HasUrlOpener());
         EXPECT_FALSE(win::HasBeepHandler());
     }

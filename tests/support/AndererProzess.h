@@ -11,9 +11,13 @@
 #include <functional>
 
 #include <QByteArray>
+#include <QFile>
+
+#include <sqlite3.h>
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlFunctions.h"
 
 // Another program that has a table open (a shared lock, as any reader
 // holds): a forked child keeps a query open until the object goes. With
@@ -70,6 +74,44 @@ private:
     int m_release[2] = {-1, -1};
     bool m_holds = false;
 };
+// Another program that writes a table while this one works: a forked child
+// runs anzahl statements on the table's file, each its own commit, 15 ms
+// apart, and then ends (the object waits for it when it goes).
+// The statements may use the program's SQL functions (the indexes do).
+class SchreibenderProzess {
+public:
+    SchreibenderProzess(const QString& datei, const QString& sql, int anzahl)
+    {
+        const QByteArray pfad = QFile::encodeName(datei);
+        const QByteArray text = sql.toUtf8();
+        m_pid = ::fork();
+        if (m_pid != 0)
+            return;
+        sqlite3* roh = nullptr;
+        if (sqlite3_open(pfad.constData(), &roh) == SQLITE_OK) {
+            sqlite3_busy_timeout(roh, 5000);
+            db::RegisterSqlFunctions(roh);
+            for (int i = 0; i < anzahl; ++i) {
+                sqlite3_exec(roh, text.constData(), nullptr, nullptr, nullptr);
+                ::usleep(15000);
+            }
+        }
+        sqlite3_close(roh);
+        ::_exit(0);
+    }
+    ~SchreibenderProzess()
+    {
+        int status = 0;
+        if (m_pid > 0)
+            ::waitpid(m_pid, &status, 0);
+    }
+    SchreibenderProzess(const SchreibenderProzess&) = delete;
+    SchreibenderProzess& operator=(const SchreibenderProzess&) = delete;
+
+private:
+    pid_t m_pid = -1;
+};
+
 // Runs arbeit in a forked child whose files may not grow past grenze bytes
 // (as on a disk that fills up: a write past it fails, the signal is
 // ignored) and returns what arbeit returned. Call it while this process
