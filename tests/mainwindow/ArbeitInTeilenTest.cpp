@@ -139,6 +139,10 @@ TEST_F(ArbeitInTeilenTest, EveryCommandDoesWhatWasAskedWhateverIsPending)
              TKRDetail::SetStartTeile(100000);
              starten();
              abwarten();
+             // The window's view measures only what it shows; measured
+             // whole, the rest is measured in parts.
+             if (auto* layout = dynamic_cast<ui::SeitenLayout*>(uebersicht()->document()->documentLayout()))
+                 layout->SetNurGezeigtes(false);
              seite().miEreignisse1Click();
          },
          [&] {
